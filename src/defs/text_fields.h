@@ -1,0 +1,64 @@
+// Field functions that take a definition-file line apart, and the file and
+// path functions every subsystem uses.
+//
+// A field function works on one zero-terminated line and a position (an index
+// into it) that the caller keeps from field to field. The number readers
+// leave the position at the first character of the number they read, so the
+// next "," or ";" search starts inside that number.
+#ifndef PAXLOM_DEFS_TEXT_FIELDS_H
+#define PAXLOM_DEFS_TEXT_FIELDS_H
+
+#include <cstddef>
+#include <cstdio>
+
+// Advances over blanks and "=" (not tabs).
+void SkipBlanksAndEquals(int *position, const char *line);
+// Advances over blanks, tabs, "=" and the full-width blank (0x81 0x40).
+void SkipFieldSeparators(int *position, const char *line);
+
+// The number starting at the first of "1234567890-.\n" at or after the
+// position; 0 (position left) when there is none.
+void ReadFloatField(int *position, const char *line, float *value);
+void ReadDoubleField(int *position, const char *line, double *value);
+// The number after the next ","; 0 (position left) when there is no comma.
+void ReadNextFloatField(int *position, const char *line, float *value);
+void ReadNextDoubleField(int *position, const char *line, double *value);
+// The optional second value behind a ";" ("10;12"); 0 when absent or when a
+// "," comes first.
+void ReadSemicolonFloat(int *position, const char *line, float *value);
+
+// Reads a "quoted" text into a new heap string (free it with free). Frees the
+// string *name held before. On a missing quote *name becomes null and the
+// position moves to the next blank or tab, or the line's end.
+void ReadQuotedName(int *position, const char *line, char **name);
+
+// The last occurrence of the single-byte character, skipping the trail bytes
+// of double-byte characters; null when there is none.
+const char *FindLastCharDbcs(const char *text, char c);
+
+// directory + "\" + name (no doubled "\"; the name alone for an empty
+// directory). 1 done, 0 when the result does not fit (result left empty).
+int JoinPath(const char *directory, const char *name, char *result, size_t capacity);
+
+// The full path of a data file: a name with "\" is made absolute and taken as
+// it is; otherwise the first that opens of directory\name, the name in the
+// current folder and (untested) the program folder's. 1 done, 0 when it does
+// not fit (result left empty).
+int ResolveDataFilePath(const char *directory, const char *name, char *result, size_t capacity);
+
+// Each component replaced by its listed (long) name. 1 done, 0 when the path
+// does not exist or the result does not fit (result untouched then).
+int GetLongPath(const char *path, char *result, size_t capacity);
+
+// Formats one double with a printf format into at most capacity bytes
+// (terminator included). Returns the characters written.
+int FormatString(char *buffer, size_t capacity, const char *format, double value);
+
+// Opens a file with the C library; null when it cannot be opened.
+FILE *OpenFileStream(const char *path, const char *mode);
+
+// The directory of the program file with a trailing "\" (set by the settings
+// reader).
+extern char gProgramDir[260];
+
+#endif

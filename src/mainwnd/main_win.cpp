@@ -1,0 +1,52 @@
+// The program's entry point: registers the main window class (its name is
+// string resource 109), creates the main window and runs the message loop.
+// Start-up and shutdown grow here as the subsystems arrive.
+#include <windows.h>
+
+#include "resource.h"
+
+namespace {
+char gWindowClass[100] = "PAXLOM2000";
+char gWindowTitle[100] = "PAXLOM2000";
+
+LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_DESTROY:
+      PostQuitMessage(0);
+      return 0;
+    default:
+      return DefWindowProcA(window, message, wParam, lParam);
+  }
+}
+
+ATOM RegisterMainClass(HINSTANCE instance) {
+  WNDCLASSEXA wc = {};
+  wc.cbSize = sizeof wc;
+  wc.style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
+  wc.lpfnWndProc = MainWindowProc;
+  wc.hInstance = instance;
+  wc.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(IDI_PAXLOM));
+  wc.hCursor = LoadCursorA(nullptr, (LPCSTR)IDC_ARROW);
+  wc.hbrBackground = (HBRUSH)(COLOR_WINDOW + 1);
+  wc.lpszClassName = gWindowClass;
+  wc.hIconSm = wc.hIcon;
+  return RegisterClassExA(&wc);
+}
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
+  LoadStringA(instance, IDC_PAXLOM, gWindowClass, sizeof gWindowClass);
+  LoadStringA(instance, IDS_APP_TITLE, gWindowTitle, sizeof gWindowTitle);
+  if (!RegisterMainClass(instance)) return 1;
+  HWND window = CreateWindowExA(0, gWindowClass, gWindowTitle, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, 0, 800, 600,
+                                nullptr, nullptr, instance, nullptr);
+  if (!window) return 1;
+  ShowWindow(window, show);
+  UpdateWindow(window);
+  MSG msg;
+  while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+  return (int)msg.wParam;
+}

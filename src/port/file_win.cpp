@@ -1,0 +1,57 @@
+// Files, folders and paths on Windows.
+#include <windows.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "port/port.h"
+#include "port/port_internal.h"
+
+FILE *OpenPlatformStream(const char *path, const char *mode) { return fopen(path, mode); }
+
+int FileExists(const char *path) { return path && GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES; }
+
+int GetFileWriteTime(const char *path, int64_t *time) {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!path || !GetFileAttributesExA(path, GetFileExInfoStandard, &data)) return 0;
+  *time = ((int64_t)data.ftLastWriteTime.dwHighDateTime << 32) | data.ftLastWriteTime.dwLowDateTime;
+  return 1;
+}
+
+int RemoveFile(const char *path) { return path && DeleteFileA(path) ? 1 : 0; }
+
+int RenameFile(const char *from, const char *to) { return from && to && MoveFileA(from, to) ? 1 : 0; }
+
+int GetCurrentFolder(char *buffer, size_t capacity) {
+  if (!buffer || capacity == 0) return 0;
+  DWORD n = GetCurrentDirectoryA((DWORD)capacity, buffer);
+  return n > 0 && n < capacity ? 1 : 0;
+}
+
+int SetCurrentFolder(const char *path) { return path && SetCurrentDirectoryA(path) ? 1 : 0; }
+
+int MakeFullPath(const char *path, char *buffer, size_t capacity) {
+  if (!path || !buffer || capacity == 0) return 0;
+  DWORD n = GetFullPathNameA(path, (DWORD)capacity, buffer, nullptr);
+  return n > 0 && n < capacity ? 1 : 0;
+}
+
+int FindListedName(const char *path, char *name, size_t capacity) {
+  if (!path || !name || capacity == 0) return 0;
+  WIN32_FIND_DATAA data;
+  HANDLE find = FindFirstFileA(path, &data);
+  if (find == INVALID_HANDLE_VALUE) return 0;
+  FindClose(find);
+  size_t n = strlen(data.cFileName);
+  if (n >= capacity) return 0;
+  memcpy(name, data.cFileName, n + 1);
+  return 1;
+}
+
+int GetProgramPath(char *buffer, size_t capacity) {
+  if (!buffer || capacity == 0) return 0;
+  DWORD n = GetModuleFileNameA(nullptr, buffer, (DWORD)capacity);
+  return n > 0 && n < capacity ? 1 : 0;
+}
+
+int IsLeadByte(unsigned char byte) { return IsDBCSLeadByte(byte) ? 1 : 0; }

@@ -1,0 +1,110 @@
+// The operating-system seam of the portable core.
+//
+// Everything the core needs from the operating system goes through the
+// functions below; the core never includes <windows.h>. Each section names
+// the files that provide it: *_win.cpp for the program (Win32), *_posix.cpp
+// for the native build of tests, fuzzers and benchmarks. Both sides pass the
+// same contract tests (tests/port).
+//
+// Result codes follow the rest of the program: 1 success, 0 failure.
+// Paths are byte strings in the program's code page (Shift-JIS) with "\" as
+// the separator; the POSIX side accepts "\" and "/" alike.
+#ifndef PAXLOM_PORT_PORT_H
+#define PAXLOM_PORT_PORT_H
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+// ---- Message boxes (msgbox.cpp, msgbox_win.cpp / msgbox_posix.cpp) ----------
+
+// Flags and answers have the values of the Win32 message-box API so that
+// callers can pass them straight through.
+enum MessageBoxFlags : unsigned {
+  MSGBOX_OK = 0x0,
+  MSGBOX_YESNO = 0x4,
+  MSGBOX_ICON_ERROR = 0x10,
+  MSGBOX_ICON_QUESTION = 0x20,
+  MSGBOX_ICON_WARNING = 0x30,
+  MSGBOX_ICON_INFORMATION = 0x40,
+  MSGBOX_TOPMOST = 0x40000,
+};
+enum MessageBoxAnswer : int { MSGBOX_ANSWER_OK = 1, MSGBOX_ANSWER_YES = 6, MSGBOX_ANSWER_NO = 7 };
+
+// Shows a modal, topmost message box and returns the button pressed. Blocks
+// until answered. While recording is on (tests), nothing is shown: the box is
+// logged and answered from the scripted queue (OK, or No for Yes/No boxes,
+// when the queue is empty).
+int ShowMessageBox(const char *caption, const char *text, unsigned flags);
+
+struct RecordedMessageBox {
+  char caption[256];
+  char text[1024];
+  unsigned flags;
+};
+void SetMessageBoxRecording(int on);
+void QueueMessageBoxAnswer(int answer);
+int CountRecordedMessageBoxes();
+// Returns the n-th recorded box (0 first), or null.
+const RecordedMessageBox *GetRecordedMessageBox(int n);
+void ClearRecordedMessageBoxes();
+
+// ---- Files, folders and paths (file.cpp, file_win.cpp / file_posix.cpp) -----
+
+// Opens a C stream; null when the file cannot be opened (or a fault is
+// injected, see below). The caller closes it with fclose.
+FILE *OpenStream(const char *path, const char *mode);
+// 1 when the path names an existing file or folder.
+int FileExists(const char *path);
+// Last-write time in 100 ns units since 1601 (Win32 FILETIME); 1, or 0 when
+// the file does not exist.
+int GetFileWriteTime(const char *path, int64_t *time);
+// 1 deleted, 0 failed.
+int RemoveFile(const char *path);
+// Renames or moves a file; fails when the target exists. 1 done, 0 failed.
+int RenameFile(const char *from, const char *to);
+// The current folder without a trailing separator ("C:\" keeps its own).
+// 1 done, 0 when it does not fit the capacity.
+int GetCurrentFolder(char *buffer, size_t capacity);
+int SetCurrentFolder(const char *path);
+// The absolute form of a path (like the C library's _fullpath). 1 done, 0 when
+// it does not fit.
+int MakeFullPath(const char *path, char *buffer, size_t capacity);
+// The name the directory listing reports for the path's last component (its
+// long name in its stored case), like FindFirstFileA's cFileName. 1 found,
+// 0 when the path does not exist or the name does not fit.
+int FindListedName(const char *path, char *name, size_t capacity);
+// The program file's full path. 1 done, 0 when it does not fit.
+int GetProgramPath(char *buffer, size_t capacity);
+// 1 when the byte is a lead byte of a double-byte character in the program's
+// code page (Shift-JIS: 0x81-0x9F, 0xE0-0xFC).
+int IsLeadByte(unsigned char byte);
+
+// Fault injection for tests: after `count` more successful opens, OpenStream
+// fails once (persistent 0) or from then on (persistent 1). A negative count
+// turns injection off.
+void SetOpenStreamFault(int count, int persistent);
+
+// ---- Clock, threads and time (clock_win.cpp / clock_posix.cpp) -------------
+
+// Milliseconds from an arbitrary start; wraps like GetTickCount.
+uint32_t GetTickMilliseconds();
+void SleepMilliseconds(uint32_t ms);
+int CountProcessors();
+struct LocalClock {
+  int year, month, day, hour, minute, second, milliseconds;
+};
+void GetLocalClock(LocalClock *clock);
+
+// ---- Named shared memory (shmem_win.cpp / shmem_posix.cpp) -----------------
+
+struct SharedMemory;  // opaque
+// Opens the named block, creating it with `size` bytes (zero-filled) when no
+// other instance has it. `*created` is 1 when this call created it. `*size`
+// returns the block's real size, which may differ when another instance made
+// it. Null when it cannot be opened.
+SharedMemory *OpenSharedMemory(const char *name, size_t *size, int *created);
+void *GetSharedMemoryData(SharedMemory *memory);
+void CloseSharedMemory(SharedMemory *memory);
+
+#endif

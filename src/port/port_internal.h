@@ -1,0 +1,11 @@
+// What the shared seam files (msgbox.cpp, file.cpp) need from the side that is
+// built: one implementation in *_win.cpp, one in *_posix.cpp.
+#ifndef PAXLOM_PORT_PORT_INTERNAL_H
+#define PAXLOM_PORT_PORT_INTERNAL_H
+
+#include <cstdio>
+
+int ShowPlatformMessageBox(const char *caption, const char *text, unsigned flags);
+FILE *OpenPlatformStream(const char *path, const char *mode);
+
+#endif

@@ -1,0 +1,55 @@
+// Test entry point shared by every test program: each test starts from the
+// documented initial state of every subsystem (see test_support.h).
+#include <gtest/gtest.h>
+
+#include "test_support.h"
+
+int main(int argc, char **argv) {
+  testing::InitGoogleTest(&argc, argv);
+  testing::AddGlobalTestEnvironment(new PaxlomTestEnvironment);
+  return RUN_ALL_TESTS();
+}
+
+#ifdef _WIN32
+#include <windows.h>
+
+void ScratchFolderTest::MakeFolder(const std::string &path) { CreateDirectoryA(path.c_str(), nullptr); }
+
+void ScratchFolderTest::RemoveTree(const std::string &path) {
+  WIN32_FIND_DATAA data;
+  HANDLE find = FindFirstFileA((path + "\\*").c_str(), &data);
+  if (find != INVALID_HANDLE_VALUE) {
+    do {
+      std::string name = data.cFileName;
+      if (name == "." || name == "..") continue;
+      std::string child = path + "\\" + name;
+      if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+        RemoveTree(child);
+      else
+        DeleteFileA(child.c_str());
+    } while (FindNextFileA(find, &data));
+    FindClose(find);
+  }
+  RemoveDirectoryA(path.c_str());
+}
+#else
+#include <ftw.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+std::string Posix(const std::string &path) {
+  std::string p = path;
+  for (char &c : p)
+    if (c == '\\') c = '/';
+  return p;
+}
+int RemoveEntry(const char *path, const struct stat *, int, struct FTW *) { return remove(path); }
+}  // namespace
+
+void ScratchFolderTest::MakeFolder(const std::string &path) { mkdir(Posix(path).c_str(), 0755); }
+
+void ScratchFolderTest::RemoveTree(const std::string &path) {
+  nftw(Posix(path).c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
+}
+#endif

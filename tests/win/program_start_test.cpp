@@ -1,0 +1,58 @@
+// paxlom.exe under Wine: it starts, shows its main window (found by the class
+// name of string resource 109), and closes cleanly on WM_CLOSE.
+#include <windows.h>
+
+#include <string>
+
+#include "test_support.h"
+
+namespace {
+std::string ProgramPath() {
+  char self[MAX_PATH];
+  GetModuleFileNameA(nullptr, self, MAX_PATH);
+  std::string dir(self);
+  dir.erase(dir.find_last_of('\\'));
+  // Test programs live in <build>\tests, the program in <build>.
+  return dir.substr(0, dir.find_last_of('\\')) + "\\paxlom.exe";
+}
+
+struct Started {
+  PROCESS_INFORMATION process;
+  HWND window;
+};
+
+HWND WaitForWindow(const char *className, DWORD processId, int timeoutMs) {
+  for (int waited = 0; waited < timeoutMs; waited += 50) {
+    HWND w = nullptr;
+    while ((w = FindWindowExA(nullptr, w, className, nullptr)) != nullptr) {
+      DWORD owner = 0;
+      GetWindowThreadProcessId(w, &owner);
+      if (owner == processId) return w;
+    }
+    Sleep(50);
+  }
+  return nullptr;
+}
+}  // namespace
+
+TEST(ProgramStart, OpensMainWindowAndClosesWithCodeZero) {
+  std::string exe = ProgramPath();
+  std::string cmd = "\"" + exe + "\"";
+  STARTUPINFOA si = {};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi = {};
+  ASSERT_TRUE(CreateProcessA(exe.c_str(), &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+      << exe << " error " << GetLastError();
+  HWND window = WaitForWindow("PAXLOM2000", pi.dwProcessId, 20000);
+  ASSERT_NE(window, nullptr);
+  char title[100] = "";
+  GetWindowTextA(window, title, sizeof title);
+  EXPECT_STREQ(title, "PAXLOM2000");
+  PostMessageA(window, WM_CLOSE, 0, 0);
+  ASSERT_EQ(WaitForSingleObject(pi.hProcess, 20000), WAIT_OBJECT_0);
+  DWORD code = 99;
+  GetExitCodeProcess(pi.hProcess, &code);
+  EXPECT_EQ(code, 0u);
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
+}
