@@ -18,10 +18,6 @@
 #include <string>
 #include <vector>
 
-#ifndef PAXLOM_FUZZ_CORPUS
-#define PAXLOM_FUZZ_CORPUS PAXLOM_TEST_DATA "/../../fuzz/corpus"
-#endif
-
 inline void ReplayCorpus(const char *name, int (*entry)(const uint8_t *, size_t)) {
   std::string dir = std::string(PAXLOM_FUZZ_CORPUS) + "/" + name;
   DIR *d = opendir(dir.c_str());
