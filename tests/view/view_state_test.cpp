@@ -282,8 +282,8 @@ TEST_F(ViewState, ApplyViewChange) {
   ApplyViewChange(nullptr);
   EXPECT_DOUBLE_EQ(gRotCentre[0], 50.5);  // 101 x 1 / 2
   EXPECT_DOUBLE_EQ(gRotCentre[1], 25.5);
-  // Screen centre (0.5, 0.5): x from trunc(-49.5) to 50, y from 26 to -24.
-  EXPECT_DOUBLE_EQ(gViewScale, 720.0 / 99);
+  // Screen centre (0.5, 0.5): x from -50 to 50, y from 26 to -24.
+  EXPECT_DOUBLE_EQ(gViewScale, 7.2);
 }
 
 TEST_F(ViewState, NothingChangesInBatchMode) {
