@@ -51,13 +51,16 @@ TEST(Geometry, DirectionQuadrant) {
   }
 }
 
+// An arc of radius 10 about the centre and the box expected in its plane.
+struct ArcCase {
+  const char *name;
+  int direction;
+  double startDeg, sweepDeg;
+  double minX, maxX, minY, maxY;
+};
+
 TEST(Geometry, ArcExtent) {
-  struct Case {
-    const char *name;
-    int direction;
-    double startDeg, sweepDeg;
-    double minX, maxX, minY, maxY;
-  } cases[] = {
+  ArcCase cases[] = {
       // Radius 10 about (0, 0); start and end on the circle.
       {"ccw 350 to 80 crosses 0", 3, 350, 90, 10 * std::cos(Rad(80)), 10, 10 * std::sin(Rad(350)),
        10 * std::sin(Rad(80))},
@@ -67,7 +70,7 @@ TEST(Geometry, ArcExtent) {
        10 * std::sin(Rad(10)), 10 * std::sin(Rad(80))},
       {"near full circle", 3, 30, 359.8, -10, 10, -10, 10},
   };
-  for (const Case &c : cases) {
+  for (const ArcCase &c : cases) {
     double endDeg = c.startDeg + (c.direction == 3 ? c.sweepDeg : -c.sweepDeg);
     // The arc in the YZ plane (X normal) tests the axis indices.
     double centre[3] = {2, 0, 0};
@@ -94,12 +97,7 @@ TEST(Geometry, ArcExtentStartAtCentreKeepsEndPoints) {
 }
 
 TEST(Geometry, ToolArcExtent) {
-  struct Case {
-    const char *name;
-    int direction;
-    double startDeg, sweepDeg;
-    double minX, maxX, minY, maxY;
-  } cases[] = {
+  ArcCase cases[] = {
       // Radius 10 about (0, 0), tool radius 2 (R = 12).
       {"ccw quarter 0 to 90", 3, 0, 90, -2, 12, 0, 12},
       {"cw quarter 90 to 0", 2, 90, 90, 0, 12, -2, 12},
@@ -107,7 +105,7 @@ TEST(Geometry, ToolArcExtent) {
       {"full circle", 3, 45, 359.9, -12, 12, -12, 12},
   };
   double centre[2] = {0, 0};
-  for (const Case &c : cases) {
+  for (const ArcCase &c : cases) {
     double endDeg = c.startDeg + (c.direction == 3 ? c.sweepDeg : -c.sweepDeg);
     double start[2] = {10 * std::cos(Rad(c.startDeg)), 10 * std::sin(Rad(c.startDeg))};
     double end[2] = {10 * std::cos(Rad(endDeg)), 10 * std::sin(Rad(endDeg))};
