@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "app/pending_settings.h"
+#include "defs/settings.h"
 #include "defs/text_fields.h"
 #include "port/port.h"
 
@@ -88,13 +89,10 @@ void ReadAtcType(const char *line) {
 }
 
 void ReportIgnoredAttachment(int number) {
-  if (gBatchMode) return;
-  char text[256];
-  if (gEnglishUi)
-    snprintf(text, sizeof text, "ATTACHMENT %d of the MTL-file is not a number from 1 to 10 and is ignored.", number);
-  else
-    snprintf(text, sizeof text, "機械定義ファイルのATTACHMENT %dは1から10の番号ではないので無視します。", number);
-  ShowMessageBox("PAXLOM2000", text, MSGBOX_OK | MSGBOX_TOPMOST);
+  char english[256], japanese[256];
+  snprintf(english, sizeof english, "ATTACHMENT %d of the MTL-file is not a number from 1 to 10 and is ignored.", number);
+  snprintf(japanese, sizeof japanese, "機械定義ファイルのATTACHMENT %dは1から10の番号ではないので無視します。", number);
+  ShowReaderMessage(english, japanese);
 }
 
 // 0 when the line is an eleventh attachment and the reading ends.

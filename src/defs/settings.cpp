@@ -309,14 +309,16 @@ void ReadSettingText(const char *section, const char *key, const char *fallback,
 
 int SettingIs(const char *value, const char *word) { return strncasecmp(value, word, strlen(word)) == 0; }
 
-void ReportRefusedSetting(const char *key) {
+void ShowReaderMessage(const char *english, const char *japanese) {
   if (gBatchMode) return;  // an unattended run must not wait for a click
-  char text[512];
-  if (gEnglishUi)
-    snprintf(text, sizeof text, "The value of \"%s\" in the settings file is not valid; the default is used.", key);
-  else
-    snprintf(text, sizeof text, "設定ファイルの「%s」の値が正しくないので既定値を使います。", key);
-  ShowMessageBox("PAXLOM2000", text, MSGBOX_OK | MSGBOX_TOPMOST);
+  ShowMessageBox("PAXLOM2000", gEnglishUi ? english : japanese, MSGBOX_OK | MSGBOX_TOPMOST);
+}
+
+void ReportRefusedSetting(const char *key) {
+  char english[512], japanese[512];
+  snprintf(english, sizeof english, "The value of \"%s\" in the settings file is not valid; the default is used.", key);
+  snprintf(japanese, sizeof japanese, "設定ファイルの「%s」の値が正しくないので既定値を使います。", key);
+  ShowReaderMessage(english, japanese);
 }
 
 void ParseInitialSize(const char *text) {

@@ -96,7 +96,9 @@ int IsStartFolderCurrent();
 // prefix test of value words (case-insensitive).
 void ReadSettingText(const char *section, const char *key, const char *fallback, char *buffer, size_t capacity);
 int SettingIs(const char *value, const char *word);
-// Tells the user that a key's value was refused (not in batch mode).
+// A reader's message box in the user's language (not in batch mode).
+void ShowReaderMessage(const char *english, const char *japanese);
+// Tells the user that a key's value was refused.
 void ReportRefusedSetting(const char *key);
 
 // The values before the settings are read.

@@ -6,17 +6,7 @@
 #include "defs/settings_reset.h"
 #include "test_support.h"
 
-class Colors : public ScratchFolderTest {
- protected:
-  void SetUp() override {
-    ScratchFolderTest::SetUp();
-    ResetAllSettings();
-  }
-  void TearDown() override {
-    ResetAllSettings();
-    ScratchFolderTest::TearDown();
-  }
-};
+class Colors : public SettingsReaderTest {};
 
 TEST_F(Colors, ValueGrammar) {
   struct Case {
@@ -55,7 +45,9 @@ TEST_F(Colors, ColourFileSetsOnlyTheEditingCopyOfItsKeys) {
   EXPECT_EQ(gEditCutPathColor, 0x00FF0000u);
   EXPECT_EQ(gCutPathColor, 0x00010101u);  // the active colour waits for the caller
   for (const ColorSlot &slot : kColorSlots)
-    if (slot.edit != &gEditCutPathColor) EXPECT_EQ(*slot.edit, *slot.active) << slot.fileKey;
+    if (slot.edit != &gEditCutPathColor) {
+      EXPECT_EQ(*slot.edit, *slot.active) << slot.fileKey;
+    }
 
   // Longer keys win over their prefixes; the file calls the background
   // "BACKGROUND COLOR"; the line end is not part of a word.

@@ -17,17 +17,7 @@ std::string ExamplePath(const char *name) {
 }
 }  // namespace
 
-class ExampleShop : public ScratchFolderTest {
- protected:
-  void SetUp() override {
-    ScratchFolderTest::SetUp();
-    ResetAllSettings();
-  }
-  void TearDown() override {
-    ResetAllSettings();
-    ScratchFolderTest::TearDown();
-  }
-};
+class ExampleShop : public SettingsReaderTest {};
 
 TEST_F(ExampleShop, SettingsAndColourFile) {
   strcpy(gSettingsFileName, ExamplePath("paxlom.ini").c_str());

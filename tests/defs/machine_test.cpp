@@ -6,16 +6,8 @@
 #include "defs/settings_reset.h"
 #include "test_support.h"
 
-class Machine : public ScratchFolderTest {
+class Machine : public SettingsReaderTest {
  protected:
-  void SetUp() override {
-    ScratchFolderTest::SetUp();
-    ResetAllSettings();
-  }
-  void TearDown() override {
-    ResetAllSettings();
-    ScratchFolderTest::TearDown();
-  }
   void Read(const std::string &text) {
     std::string path = Path("m.mtl");
     ASSERT_TRUE(WriteWholeFile(path, text));

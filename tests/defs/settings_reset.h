@@ -11,6 +11,7 @@
 #include "defs/machine.h"
 #include "defs/settings.h"
 #include "defs/tool_table.h"
+#include "test_support.h"
 
 inline void ResetAllSettings() {
   ResetSettingsState();
@@ -25,5 +26,18 @@ inline void ResetAllSettings() {
   gProcessorCount = 1;
   gEnglishUi = 0;
 }
+
+// A scratch folder and the readers' initial values before and after.
+class SettingsReaderTest : public ScratchFolderTest {
+ protected:
+  void SetUp() override {
+    ScratchFolderTest::SetUp();
+    ResetAllSettings();
+  }
+  void TearDown() override {
+    ResetAllSettings();
+    ScratchFolderTest::TearDown();
+  }
+};
 
 #endif
