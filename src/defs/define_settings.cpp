@@ -12,8 +12,9 @@
 #include "defs/settings.h"
 #include "defs/text_fields.h"
 #include "defs/tool_table.h"
-#include "view/pending_settings.h"
-#include "work/pending_settings.h"
+#include "view/view_state.h"
+#include "nc/pending_grid.h"
+#include "work/work_grid.h"
 
 #include <initializer_list>
 

@@ -18,8 +18,9 @@
 #include "defs/text_fields.h"
 #include "defs/tool_table.h"
 #include "port/port.h"
-#include "view/pending_settings.h"
-#include "work/pending_settings.h"
+#include "view/view_state.h"
+#include "nc/pending_grid.h"
+#include "work/work_grid.h"
 
 #include <initializer_list>
 
@@ -36,7 +37,7 @@ double gOriginBoxSize[3];
 double gOriginMargins[6];
 int32_t gBasicModelGiven;
 int32_t gShareMode;
-char gShareName[36];
+char gShareName[37];
 int32_t gSyncDisplayBlocks;
 char gNcDir[260];
 char gLogDir[260], gLengthReportDir[260], gVerifyReportDir[260];

@@ -34,7 +34,7 @@ extern double gOriginBoxSize[3];
 extern double gOriginMargins[6];
 extern int32_t gBasicModelGiven;
 extern int32_t gShareMode;
-extern char gShareName[36];
+extern char gShareName[37];
 extern int32_t gSyncDisplayBlocks;
 // [NCdata], [OUTPUTdata]
 extern char gNcDir[260];

@@ -9,8 +9,9 @@
 #include "defs/settings_reset.h"
 #include "defs/text_fields.h"
 #include "test_support.h"
-#include "view/pending_settings.h"
-#include "work/pending_settings.h"
+#include "view/view_state.h"
+#include "nc/pending_grid.h"
+#include "work/work_grid.h"
 
 class Settings : public ScratchFolderTest {
  protected:
