@@ -271,6 +271,7 @@ void ReadWaitCodes(const char *line, int keyLength, int lineNumber) {
   const char *p = line + keyLength;
   int refused = 0;
   for (;;) {
+    const char *segment = p + strspn(p, " \t=");
     while (*p && !isdigit((unsigned char)*p) && !isalpha((unsigned char)*p)) p++;
     if (!*p) break;
     if (isdigit((unsigned char)*p)) {
@@ -280,6 +281,9 @@ void ReadWaitCodes(const char *line, int keyLength, int lineNumber) {
         gWaitMCodeCount++;
       }
     } else {
+      // The whole item names the file, so that a path cannot hide behind
+      // the characters before its first letter.
+      p = segment;
       size_t n = strcspn(p, ",");
       while (n > 0 && (p[n - 1] == ' ' || p[n - 1] == '\t' || p[n - 1] == '\n' || p[n - 1] == '\r')) n--;
       char name[64];
