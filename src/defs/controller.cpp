@@ -119,6 +119,12 @@ int FindNumberStart(const char *line, int from) {
   return -1;
 }
 
+// Truncated like an int conversion, kept inside what an int can hold.
+int32_t TruncateColor(float v) {
+  if (!(v > -1e9f && v < 1e9f)) return 0;
+  return (int32_t)v;
+}
+
 // One message per refused line; the reader reports nothing else.
 void ReportRefusedLine(int lineNumber, const char *line) {
   char text[1200];
@@ -234,10 +240,11 @@ void ReadBlockSkip(const char *line, int keyLength, int lineNumber) {
   int refused = 0;
   ReadFloatField(&p, line, &v);
   for (;;) {
-    int n = (int)v;
-    if (v < 1) n = 1;
-    if (n <= 9)
-      gBlockSkipSwitches[n] = 1;
+    // Compared as a float first: a huge or NaN value has no int form.
+    if (v < 1)
+      gBlockSkipSwitches[1] = 1;
+    else if (v < 10)
+      gBlockSkipSwitches[(int)v] = 1;
     else
       refused = 1;
     if (!strchr(line + p, ',')) break;
@@ -472,8 +479,8 @@ void ReadControllerLine(const char *line, int lineNumber) {
     ReadFloatField(&p, line, &v[0]);
     for (int i = 1; i < 6; i++) ReadNextFloatField(&p, line, &v[i]);
     for (int i = 0; i < 3; i++) {
-      gNameTextColor[i] = (int32_t)v[i];
-      gNameBackColor[i] = (int32_t)v[i + 3];
+      gNameTextColor[i] = TruncateColor(v[i]);
+      gNameBackColor[i] = TruncateColor(v[i + 3]);
     }
   } else if (KEY("UNIT(SCALE)")) {
     int r = MatchUnitWords(line, keyLength, kScaleWords, 2, kScaleResults);
