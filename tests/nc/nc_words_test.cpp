@@ -50,7 +50,9 @@ TEST_F(NcWords, RealReadersThatKeepThePosition) {
     if (c.which == 2) ReadRealWordDivided(&pos, c.block, 1000, &v);
     if (c.which == 3) ReadPlainRealWord(&pos, c.block, &v);
     EXPECT_DOUBLE_EQ(v, c.value) << c.which << " " << c.block;
-    if (c.which < 3) EXPECT_EQ(pos, 1);
+    if (c.which < 3) {
+      EXPECT_EQ(pos, 1);
+    }
   }
 }
 
