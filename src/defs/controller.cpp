@@ -247,7 +247,11 @@ void ReadBlockSkip(const char *line, int keyLength, int lineNumber) {
       gBlockSkipSwitches[(int)v] = 1;
     else
       refused = 1;
-    if (!strchr(line + p, ',')) break;
+    // A comma without a number behind it leaves the position on it; the
+    // next search starts after it.
+    const char *comma = strchr(line + p + (line[p] == ',' ? 1 : 0), ',');
+    if (!comma) break;
+    p = (int)(comma - line);
     ReadNextFloatField(&p, line, &v);
   }
   gBlockSkipOn = 0;

@@ -128,6 +128,12 @@ TEST_F(ControllerFile, BlockSkipSwitches) {
   EXPECT_EQ(gBlockSkipSwitches[4], 1);
   EXPECT_EQ(gBlockSkipSwitches[9], 1);
   EXPECT_EQ(gBlockSkipSwitches[2], 0);
+  // A last line without a line end and a comma without a number.
+  Read("OPTIONAL BLOCK SKIP 5,x,,6");
+  EXPECT_EQ(gBlockSkipSwitches[5], 1);
+  EXPECT_EQ(gBlockSkipSwitches[6], 1);
+  Read("OPTIONAL BLOCK SKIP 3,y");
+  EXPECT_EQ(gBlockSkipSwitches[3], 1);
 }
 
 TEST_F(ControllerFile, ReplacePairs) {
