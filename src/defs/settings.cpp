@@ -14,7 +14,7 @@
 #include "defs/colors.h"
 #include "defs/define_settings.h"
 #include "defs/machine.h"
-#include "defs/pending_settings.h"
+#include "defs/controller.h"
 #include "defs/text_fields.h"
 #include "defs/tool_table.h"
 #include "port/port.h"

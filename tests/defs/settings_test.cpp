@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "defs/pending_settings.h"
+#include "defs/controller.h"
 #include "defs/settings_reset.h"
 #include "defs/text_fields.h"
 #include "test_support.h"

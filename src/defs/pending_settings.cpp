@@ -1,3 +1,0 @@
-#include "defs/pending_settings.h"
-
-char gControllerFilePath[260] = "";

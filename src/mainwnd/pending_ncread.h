@@ -1,0 +1,11 @@
+// Stand-ins for run state that the NC source and the stop test use before the
+// run driver lands.
+#ifndef PAXLOM_MAINWND_PENDING_NCREAD_H
+#define PAXLOM_MAINWND_PENDING_NCREAD_H
+
+#include <cstdint>
+
+extern int32_t gRunMode;      // 0 idle
+extern int32_t gStopRequest;  // one-shot stop before the next block
+
+#endif
