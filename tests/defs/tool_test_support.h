@@ -1,0 +1,26 @@
+// Resets every global the tool readers and the current tool touch, so each
+// test starts from the readers' defaults.
+#ifndef PAXLOM_TESTS_DEFS_TOOL_TEST_SUPPORT_H
+#define PAXLOM_TESTS_DEFS_TOOL_TEST_SUPPORT_H
+
+#include "app/pending_tools.h"
+#include "defs/current_tool.h"
+#include "defs/pending_tools.h"
+#include "defs/tool_table.h"
+#include "mainwnd/pending_tools.h"
+#include "nc/pending_tools.h"
+#include "view/pending_tools.h"
+#include "work/pending_tools.h"
+
+inline void ResetToolGlobals() {
+  ResetToolTableState();
+  ResetCurrentToolState();
+  ResetPendingDefsForTools();
+  ResetPendingWorkForTools();
+  ResetPendingRunForTools();
+  ResetPendingAppForTools();
+  ResetPendingNcForTools();
+  ResetPendingViewForTools();
+}
+
+#endif
