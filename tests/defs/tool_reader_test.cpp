@@ -371,3 +371,42 @@ TEST_F(ToolReader, TwoHundredTools) {
   EXPECT_EQ(gArborTopHeight, 270.0);
 }
 }  // namespace
+
+namespace {
+// The example shop's table, read as the shop reads it (its holder file
+// beside it).
+TEST_F(ToolReader, ExampleShopTable) {
+  std::string data = PAXLOM_TEST_DATA;
+  std::string examples = data.substr(0, data.size() - strlen("tests/data")) + "examples/atc.ttl";
+  for (char &ch : examples)
+    if (ch == '/') ch = '\\';
+  snprintf(gToolTablePath, sizeof gToolTablePath, "%s", examples.c_str());
+  ReadToolTable();
+  ASSERT_EQ(gToolTableStatus, 1);
+  EXPECT_EQ(gArborFileStatus, 1);
+  const int kinds[] = {0, TOOL_KIND_BALL, TOOL_KIND_FLAT, TOOL_KIND_BULL, TOOL_KIND_GENERAL, TOOL_KIND_TAPER_BALL};
+  for (int n = 1; n <= 5; n++) {
+    EXPECT_EQ(gToolRecords[n].defined, 1) << n;
+    EXPECT_EQ(gToolRecords[n].kind, kinds[n]) << n;
+    EXPECT_EQ(gToolPens[n], n);
+    EXPECT_EQ(gToolArbors[n].present, 1) << n;
+  }
+  EXPECT_STREQ(gToolRecords[4].name, "Drill D8");
+  // Tools 1-4 carry the BT40 holder of the header's arbor file.
+  EXPECT_EQ(gToolArbors[2].kind, ARBOR_KIND_ARBOR3);
+  EXPECT_EQ(gToolArbors[2].stepCount, 2);
+  EXPECT_EQ(gToolArbors[2].diameters[2], 63.0f);
+  EXPECT_EQ(gToolArbors[5].kind, ARBOR_KIND_ARBOR);
+  EXPECT_EQ(gToolArbors[5].stepCount, 2);
+  EXPECT_EQ(gToolLengths[2].kind, LENGTH_KIND_NECK_CUTTING);
+  EXPECT_EQ(gToolLengths[5].kind, LENGTH_KIND_NECK_TAPER);
+  EXPECT_EQ(gToolOptFeeds[5].pairCount[OPT_FEED_ANY], 2);
+  // 30% of the D16 section: 30 * 256 * pi / 400.
+  EXPECT_NEAR(gToolLimits[3].values[0], 60.318579f, 1e-4);
+  // Tool 1 is current: a ball of R5 on an 80 mm length in the BT40 holder.
+  EXPECT_EQ(gCurrentToolNo, 1);
+  EXPECT_EQ(gCutRadius, 5.0);
+  EXPECT_EQ(gArborTopHeight, 130.0);
+  EXPECT_EQ(gArborTopRadius, 31.5);
+}
+}  // namespace
