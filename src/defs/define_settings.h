@@ -22,7 +22,16 @@ extern int32_t gToolTopColorMode;  // 1 specified, 0 pen
 extern float gWorkMargin[3];
 extern int32_t gLoadControlPointMode, gNewControlPointMode;  // 0 box-top, 1 current, 2 specify
 extern double gLoadSpecifiedPoint[3], gSpecifiedPoint[3];
-extern int32_t gToolBasePoint;
+// "TOOL BASE POINT"
+enum ToolBasePoint : int32_t {
+  TOOL_BASE_BOTTOM = 0,
+  TOOL_BASE_BALL_CENTER = 1,
+  TOOL_BASE_F_CENTER = 2,
+  TOOL_BASE_R_HEIGHT = 3,
+  TOOL_BASE_LENGTH_TOP = 4,
+  TOOL_BASE_ARBOR_TOP = 5,
+};
+extern int32_t gToolBasePoint;  // ToolBasePoint
 extern double gMinWorkPitch;
 extern double gWorkPitchSetting;
 extern int32_t gWorkPitchAuto;

@@ -5,7 +5,8 @@
 
 #include <cstdint>
 
-extern int32_t gRunMode;      // 0 idle
+#include "mainwnd/pending_tools.h"
+
 extern int32_t gStopRequest;  // one-shot stop before the next block
 
 #endif
