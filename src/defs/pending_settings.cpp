@@ -1,0 +1,3 @@
+#include "defs/pending_settings.h"
+
+char gControllerFilePath[260] = "";

@@ -1,0 +1,161 @@
+// Snapshot and undo of the work model, thinning, the automatic pitch and the
+// volume difference between the two buffer sets. The callers (runs, edits,
+// the undo and thinning commands) finish the grid bookkeeping themselves:
+// coordinate table, move pitch, cell area, the current tool.
+#include "work/snapshot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <utility>
+
+#include "defs/define_settings.h"
+#include "defs/settings.h"
+#include "nc/pending_grid.h"
+#include "view/view_state.h"
+#include "work/work_grid.h"
+
+WorkSnapshot gWorkSnapshot;
+double gVolumeDifference = 0.0;
+
+static const double kPitchTable[23] = {0.001, 0.002, 0.005, 0.01, 0.02, 0.025, 0.05, 0.1,
+                                       0.2,   0.25,  0.5,   1,    1.5,  2,     2.5,  3,
+                                       4,     5,     6,     7,    8,     9,    10};
+
+static int HasSnapshotBuffers() {
+  return gKeepReferenceLayer && gHeightsA && gHeightsB && gCellAttrsA && gCellAttrsB;
+}
+
+static float *OtherHeights() { return gHeights == gHeightsA ? gHeightsB : gHeightsA; }
+static uint8_t *OtherAttrs() { return gCellAttrs == gCellAttrsA ? gCellAttrsB : gCellAttrsA; }
+
+void SaveWorkSnapshot() {
+  if (!HasSnapshotBuffers()) return;
+  WorkSnapshot &s = gWorkSnapshot;
+  s.markState = gCellMarkState;
+  s.maxX = gWorkMaxX;
+  s.maxY = gWorkMaxY;
+  s.topZ = gWorkTopZ;
+  memcpy(s.controlPoint, gControlPoint, sizeof s.controlPoint);
+  s.originX = gWorkOriginX;
+  s.originY = gWorkOriginY;
+  s.baseZ = gWorkBaseZ;
+  s.workState = gWorkState;
+  s.countX = gGridCountX;
+  s.countY = gGridCountY;
+  memcpy(s.workOffset, gActiveWorkOffset, sizeof s.workOffset);
+  s.pitch = gWorkPitch;
+  size_t cells = gGridCellCount > 0 ? (size_t)gGridCellCount : 0;
+  memcpy(OtherAttrs(), gCellAttrs, cells);
+  memcpy(OtherHeights(), gHeights, cells * sizeof(float));
+}
+
+void SwapWorkSnapshot() {
+  if (!HasSnapshotBuffers()) return;
+  WorkSnapshot &s = gWorkSnapshot;
+  double oldOriginX = gWorkOriginX, oldOriginY = gWorkOriginY;
+  int32_t oldCountX = gGridCountX, oldCountY = gGridCountY;
+  std::swap(s.markState, gCellMarkState);
+  std::swap(s.maxX, gWorkMaxX);
+  std::swap(s.maxY, gWorkMaxY);
+  std::swap(s.topZ, gWorkTopZ);
+  for (int i = 0; i < 3; i++) std::swap(s.controlPoint[i], gControlPoint[i]);
+  std::swap(s.originX, gWorkOriginX);
+  std::swap(s.originY, gWorkOriginY);
+  std::swap(s.baseZ, gWorkBaseZ);
+  std::swap(s.workState, gWorkState);
+  std::swap(s.countX, gGridCountX);
+  std::swap(s.countY, gGridCountY);
+  for (int i = 0; i < 3; i++) std::swap(s.workOffset[i], gActiveWorkOffset[i]);
+  std::swap(s.pitch, gWorkPitch);
+  gWorkBottomZ = gWorkBaseZ;
+  gGridLastX = gGridCountX - 1;
+  gGridLastY = gGridCountY - 1;
+  gGridCellCount = gGridCountX * gGridCountY;
+  if (gGridCountX != oldCountX || gGridCountY != oldCountY) {
+    ComputeDrawStep(1);
+    gRotCentre[0] -= gWorkOriginX - oldOriginX;
+    gRotCentre[1] -= gWorkOriginY - oldOriginY;
+  }
+  gHeights = OtherHeights();
+  gCellAttrs = OtherAttrs();
+  ClearLineNumberLayer();
+}
+
+void CoarsenWorkGrid() {
+  int32_t k = gThinCount;
+  if (k < 1 || !gHeights || !gCellAttrs) return;  // a count of 0 would divide by zero
+  int32_t lastX = gGridLastX, lastY = gGridLastY, nx = gGridCountX;
+  int32_t fx = lastX / k + 1, fy = lastY / k + 1;
+  if (gThinXEdge && (int64_t)k * (fx - 1) < lastX) fx++;
+  if (gThinYEdge && (int64_t)k * (fy - 1) < lastY) fy++;
+  // Keep two nodes per axis, as the thinning dialog shows it.
+  fx = std::max(fx, 2);
+  fy = std::max(fy, 2);
+  // Row-major in place: a destination never lies after its source.
+  size_t dst = 0;
+  for (int32_t i = 0; i < fy; i++) {
+    int64_t row = std::min<int64_t>((int64_t)k * i, lastY);
+    for (int32_t j = 0; j < fx; j++, dst++) {
+      int64_t col = std::min<int64_t>((int64_t)k * j, lastX);
+      size_t src = (size_t)(row * nx + col);
+      gHeights[dst] = gHeights[src];
+      gCellAttrs[dst] = gCellAttrs[src];
+      if (gCellLineNumbers) gCellLineNumbers[dst] = gCellLineNumbers[src];
+    }
+  }
+  gWorkPitch = k * gWorkPitch;
+  gGridCountX = fx;
+  gGridCountY = fy;
+  gGridLastX = fx - 1;
+  gGridLastY = fy - 1;
+  gGridCellCount = fx * fy;
+  gWorkMaxX = gWorkOriginX + (fx - 1) * gWorkPitch;
+  gWorkMaxY = gWorkOriginY + (fy - 1) * gWorkPitch;
+}
+
+// Node count along one side for a pitch, at least 2. Sides far beyond any
+// grid saturate instead of overflowing.
+static int64_t AutoPitchNodes(double length, double pitch) {
+  double n = std::trunc(length / pitch + 1.5);
+  if (!(n < 4e9)) return 4000000000LL;
+  return std::max<int64_t>((int64_t)n, 2);
+}
+
+void ChooseAutoPitch() {
+  if (gWorkPitchAuto) {
+    double dx = gWorkBoxMax[0] - gWorkBoxMin[0], dy = gWorkBoxMax[1] - gWorkBoxMin[1];
+    for (double p : kPitchTable) {
+      // 64 bits: ordinary boxes at fine pitches exceed 32-bit counts.
+      int64_t cells = AutoPitchNodes(dx, p) * AutoPitchNodes(dy, p);
+      if (cells <= (int64_t)gAutoPitchCells) {
+        gWorkPitchSetting = p;
+        break;
+      }
+    }
+  }
+  if (gMinWorkPitch > 0 && gWorkPitchSetting <= gMinWorkPitch) gWorkPitchSetting = gMinWorkPitch;
+  gWorkPitch = gWorkPitchSetting;
+  if (gMovePitchAuto) gMovePitch = gMovePitchFactor * gWorkPitchSetting;
+}
+
+void ComputeGridVolumeDifference() {
+  gVolumeDifference = 0.0;
+  if (!HasSnapshotBuffers() || gGridCountX < 1 || gGridCountY < 1) return;
+  const float *cur = gHeights, *other = OtherHeights();
+  double sum = 0.0;
+  for (int32_t row = 0; row < gGridCountY; row++) {
+    double wr = (row == 0 || row == gGridLastY) ? 0.5 : 1.0;
+    for (int32_t col = 0; col < gGridCountX; col++) {
+      double w = wr * ((col == 0 || col == gGridLastX) ? 0.5 : 1.0);
+      size_t i = (size_t)row * gGridCountX + col;
+      sum += w * ((double)cur[i] - (double)other[i]);
+    }
+  }
+  gVolumeDifference = sum * gCellArea;
+}
+
+void ResetSnapshotState() {
+  gWorkSnapshot = WorkSnapshot{};
+  gVolumeDifference = 0.0;
+}

@@ -1,0 +1,45 @@
+// The second buffer set of the work grid as a snapshot: taken before each run
+// or undoable edit, swapped by the undo command, read by the edits and the
+// removed-volume figure. Also the grid maintenance that changes the pitch:
+// thinning to a coarser grid and the automatic pitch of a new model box.
+//
+// Everything here needs the reference layer (gKeepReferenceLayer) except the
+// thinning and the automatic pitch.
+#ifndef PAXLOM_WORK_SNAPSHOT_H
+#define PAXLOM_WORK_SNAPSHOT_H
+
+#include <cstdint>
+
+// The parameters of whichever buffer set is not current.
+struct WorkSnapshot {
+  int32_t markState;
+  double maxX;
+  double maxY;
+  double topZ;
+  double controlPoint[3];
+  double originX;
+  double originY;
+  double baseZ;
+  int32_t workState;
+  int32_t countX;
+  double workOffset[3];
+  int32_t countY;
+  double pitch;
+};
+
+extern WorkSnapshot gWorkSnapshot;
+extern double gVolumeDifference;
+
+void SaveWorkSnapshot();
+// Undo: exchanges the live model with the snapshot; twice restores it.
+void SwapWorkSnapshot();
+// Thins the grid to gThinCount times the pitch, in place.
+void CoarsenWorkGrid();
+// PITCH(WORK) AUTO: the finest table pitch within the cell budget.
+void ChooseAutoPitch();
+// gVolumeDifference = current minus snapshot volume (trapezoidal weights).
+void ComputeGridVolumeDifference();
+
+void ResetSnapshotState();
+
+#endif

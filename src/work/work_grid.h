@@ -1,0 +1,86 @@
+// The work model: a height field of nx x ny nodes spaced by the work pitch,
+// with an attribute byte and optionally the NC line that last cut each node.
+// This file owns the grid's globals and its memory (allocation with reuse,
+// release, the named shared layers) and the small whole-grid operations.
+// Snapshot, undo, thinning and the automatic pitch are in snapshot.h; the
+// screen projection of a node is in projection.h.
+//
+// Only the window thread allocates, releases or resizes the grid; cutting
+// workers write the nodes of their own rows.
+#ifndef PAXLOM_WORK_WORK_GRID_H
+#define PAXLOM_WORK_WORK_GRID_H
+
+#include <cstdint>
+
+enum WORK_STATE : int32_t {
+  WORK_STATE_EMPTY = 0,     // no heights
+  WORK_STATE_UNIFORM = 1,   // plain block, every height = top
+  WORK_STATE_MODIFIED = 2,  // cut, edited, loaded or shared
+};
+
+// CellAttribute: one byte per node.
+enum CELL_ATTR : uint8_t {
+  CELL_ATTR_PENKI = 0x01,     // mark: interference, comparison or paint
+  CELL_ATTR_PEN_MASK = 0x0E,  // pen code (pen x 2)
+  CELL_ATTR_CUT_MASK = 0x30,
+  CELL_ATTR_UP_CUT = 0x10,        // node left of the motion
+  CELL_ATTR_DOWN_CUT = 0x20,      // node right of the motion
+  CELL_ATTR_VERTICAL_CUT = 0x30,  // no XY motion
+};
+
+// A screen point laid out like the Win32 POINT.
+struct ScreenPoint {
+  int32_t x, y;
+};
+
+// WorkGrid
+extern int32_t gGridCountX, gGridCountY;  // nx (row stride), ny
+extern int32_t gGridLastX, gGridLastY;    // nx - 1, ny - 1
+extern int32_t gGridCellCount;            // nx * ny
+extern double gWorkPitch;
+extern double gCellArea;
+extern double gWorkOriginX, gWorkOriginY;  // machine XY of node (0, 0)
+extern double gWorkBaseZ;
+extern double gWorkMaxX, gWorkMaxY;
+extern double gWorkTopZ;
+extern double gWorkBottomZ;
+extern double gWorkBoxMin[3], gWorkBoxMax[3];
+extern float *gHeightsA, *gHeightsB, *gHeights;
+extern uint8_t *gCellAttrsA, *gCellAttrsB, *gCellAttrs;
+extern int32_t *gCellLineNumbers;  // null without the line-number layer
+extern float *gBasicHeights;       // -100000 or below: no data
+extern float *gMergeHeights;
+extern int16_t *gScreenXY;  // cellCount screen x, then cellCount screen y
+extern double *gCellCoord;  // i * pitch for i < max(nx, ny)
+extern int32_t gWorkState;  // WORK_STATE
+extern int32_t gGridAllocated;
+extern int32_t gGridAllocX, gGridAllocY;
+extern int32_t gCellMarkState;  // 0 none, 1 all painted, 2 some marked
+
+// Scratch buffers sized with the grid.
+extern int32_t *gIntRowBuffer;           // nx
+extern ScreenPoint *gFrontWallPoints;    // nx + 2
+extern ScreenPoint *gSideWallPoints;     // ny + 2
+extern ScreenPoint *gPolyPoints;         // max(300, nx, ny) + 3
+
+// Allocates what the current nx, ny need, keeping buffers that are still big
+// enough. 1 done, 0 when memory or a shared layer failed (everything is then
+// released). The caller sets gGridAllocated after success.
+int AllocateWorkGridLayers(int fillCoords);
+void FreeWorkGridLayers();
+// Releases only the buffers the current nx, ny have outgrown.
+void FreeOutgrownGridLayers();
+
+int EnsureBasicModelGrid();
+void FreeBasicModelGrid();
+
+void ClearAttributeLayers();
+void ClearLineNumberLayer();
+void ResetHeightMap();
+void ClampHeightsToBottom();
+unsigned EstimateWorkMemoryBytes();
+
+// Back to the values before any model; releases every buffer.
+void ResetWorkGridState();
+
+#endif
