@@ -19,9 +19,6 @@ int32_t gBatchOffsetKind = 0;
 int32_t gBatchDiffPaint = 0;
 int32_t gBatchMode = 0;
 
-int32_t gProgramBits = 32;
-int32_t gProcessorCount = 1;
-int32_t gOsVersionCode = 0;
 int32_t gEnglishUi = 0;
 int32_t gEditorKind = 0;
 int32_t gSyncMachineAccepted = 0;

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "app/sysinfo.h"  // gProgramBits, gProcessorCount, gOsVersionCode
+
 // Command line: file choices and the values it gives before the settings.
 extern char gSettingsFileName[260];  // "paxlom.ini"
 extern int32_t gSettingsFileGiven;
@@ -24,10 +26,6 @@ extern int32_t gBatchOffsetKind;  // 0: no offset edit
 extern int32_t gBatchDiffPaint;   // 0: no difference painting
 extern int32_t gBatchMode;
 
-// Start-up and system information.
-extern int32_t gProgramBits;  // 32
-extern int32_t gProcessorCount;
-extern int32_t gOsVersionCode;
 // Message file: 1 when the English texts are used.
 extern int32_t gEnglishUi;
 // External editor link: 99 when the editor plug-in runs the editor.
