@@ -11,9 +11,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/pending_grid.h"
-#include "defs/pending_dmf.h"
-#include "defs/pending_grid.h"
+#include "app/pending_settings.h"
+#include "defs/current_tool.h"
+#include "defs/settings.h"
 #include "defs/tool_table.h"
 #include "mainwnd/pending_dmf.h"
 #include "port/port.h"
@@ -218,7 +218,7 @@ void WidenBoxByTurned(double box[6], double x, double y, double z) {
 int32_t CountTurnedNodes(double extent, double pitch) {
   double n = std::trunc(extent / pitch + 1.5);
   if (!(n <= (double)DMF_MAX_CELLS)) return 0;
-  return std::max(2, (int32_t)n);
+  return n < 2.0 ? 2 : (int32_t)n;
 }
 
 // Raises the nodes of one grid line (stride apart, count of them) that lie

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "defs/pending_dmf.h"
+#include "defs/settings.h"
 #include "grid_test_support.h"
 #include "mainwnd/pending_dmf.h"
 #include "work/dmf.h"
