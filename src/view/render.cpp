@@ -233,7 +233,7 @@ int ChooseViewPaint() {
     return gWorkState == WORK_STATE_EMPTY ? VIEW_PAINT_BACKGROUND : VIEW_PAINT_COPY;
   if (gWorkState == WORK_STATE_MODIFIED || gCellMarkState == 2) return VIEW_PAINT_SHADED;
   if (gWorkState == WORK_STATE_UNIFORM) return VIEW_PAINT_UNIFORM;
-  return VIEW_PAINT_BACKGROUND;
+  return VIEW_PAINT_CLEAR;
 }
 
 void BeginShadedRender() {

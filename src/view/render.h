@@ -29,6 +29,7 @@ enum VIEW_PAINT : int32_t {
   VIEW_PAINT_COPY = 1,        // copy the existing picture
   VIEW_PAINT_SHADED = 2,      // render the grid quad by quad
   VIEW_PAINT_UNIFORM = 3,     // render the untouched block
+  VIEW_PAINT_CLEAR = 4,       // a render is due but there is no model: background
 };
 // During a run every paint renders again; idle or paused only on gRerender.
 int ChooseViewPaint();

@@ -86,6 +86,7 @@ TEST_F(QuadColour, TriangleCodesAndMarks) {
 
 TEST_F(QuadColour, DiscolorationBand) {
   ASSERT_EQ(BuildGrid(2, 2, 1.0), 1);
+  ClearAttributeLayers();
   gFlatShade = 25;
   gDiscolorationLower = 4;
   gDiscolorationUpper = 6;
@@ -113,6 +114,7 @@ TEST_F(QuadColour, DiscolorationBand) {
 // and row: normal (0, -0.447, 0.894), base 21, q^8 = 0.0366, 21 + 28 x 0.0366.
 TEST_F(QuadColour, NonSquareQuadsShadeLikeTheirNeighbours) {
   ASSERT_EQ(BuildGrid(3, 3, 1.0), 1);
+  ClearAttributeLayers();
   SetAngles(0, 0);
   struct Case {
     const char *name;
@@ -136,6 +138,7 @@ TEST_F(QuadColour, NonSquareQuadsShadeLikeTheirNeighbours) {
 
 TEST_F(QuadColour, TrianglesFacingAwayKeepTheirBrush) {
   ASSERT_EQ(BuildGrid(2, 2, 1.0), 1);
+  ClearAttributeLayers();
   SetAngles(0, 80);  // looking along +y
   // A steep face falling towards +y faces away from the viewer.
   gHeights[0] = gHeights[1] = 10;

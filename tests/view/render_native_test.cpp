@@ -249,7 +249,7 @@ TEST_F(Render, PaintDecision) {
       {"running renders", 1, 0, 0, 2, 0, VIEW_PAINT_SHADED},
       {"untouched block", 0, 0, 1, 1, 0, VIEW_PAINT_UNIFORM},
       {"marked block", 0, 0, 1, 1, 2, VIEW_PAINT_SHADED},
-      {"rerender without a model", 0, 0, 1, 0, 0, VIEW_PAINT_BACKGROUND},
+      {"rerender without a model", 0, 0, 1, 0, 0, VIEW_PAINT_CLEAR},
   };
   for (const Case &c : cases) {
     gRunMode = c.runMode;
