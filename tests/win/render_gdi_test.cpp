@@ -18,6 +18,24 @@
 
 namespace {
 
+// A top-down 32-bit DIB section of w x h selected into a new gMemDc as the
+// off-screen picture; returns its pixels (0x00RRGGBB).
+uint32_t *MakeDibPicture(int w, int h) {
+  BITMAPINFO bi = {};
+  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+  bi.bmiHeader.biWidth = w;
+  bi.bmiHeader.biHeight = -h;
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 32;
+  bi.bmiHeader.biCompression = BI_RGB;
+  void *bits = nullptr;
+  gMemBitmap = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  gMemDc = CreateCompatibleDC(nullptr);
+  SelectObject(gMemDc, gMemBitmap);
+  gScreenRect = RECT{0, 0, w, h};
+  return static_cast<uint32_t *>(bits);
+}
+
 const COLORREF kWork = RGB(200, 100, 50);
 const COLORREF kBackground = RGB(230, 240, 250);
 
@@ -26,7 +44,6 @@ class DibRender : public GridTest {
  protected:
   static const int kWidth = 400, kHeight = 300;
   uint32_t *bits_ = nullptr;
-  HBITMAP dib_ = nullptr;
 
   void SetUp() override {
     GridTest::SetUp();
@@ -34,19 +51,8 @@ class DibRender : public GridTest {
     gPenColors[0] = kWork;
     gBackgroundColor = kBackground;
     CreateGdiResources(GetModuleHandleA(nullptr));
-    BITMAPINFO bi = {};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = kWidth;
-    bi.bmiHeader.biHeight = -kHeight;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
-    dib_ = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, (void **)&bits_, nullptr, 0);
-    ASSERT_NE(dib_, nullptr);
-    gMemDc = CreateCompatibleDC(nullptr);
-    gMemBitmap = dib_;
-    SelectObject(gMemDc, dib_);
-    gScreenRect = RECT{0, 0, kWidth, kHeight};
+    bits_ = MakeDibPicture(kWidth, kHeight);
+    ASSERT_NE(bits_, nullptr);
   }
   void TearDown() override {
     DeleteGdiResources();  // also the DC, the DIB section and the clip region
@@ -185,6 +191,7 @@ TEST(GdiResources, ProgramHoldsEveryViewCursor) {
 
 namespace {
 
+// The main window's view messages, as paxlom.exe routes them.
 LRESULT CALLBACK ViewWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_CREATE:
@@ -268,17 +275,7 @@ TEST(ViewWindow, PaintsAShadedBlock) {
 TEST_F(DibRender, LargeGridsAtFitToWindow) {
   DeleteGdiResources();
   CreateGdiResources(GetModuleHandleA(nullptr));
-  BITMAPINFO bi = {};
-  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-  bi.bmiHeader.biWidth = 1024;
-  bi.bmiHeader.biHeight = -768;
-  bi.bmiHeader.biPlanes = 1;
-  bi.bmiHeader.biBitCount = 32;
-  void *bits = nullptr;
-  gMemBitmap = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-  gMemDc = CreateCompatibleDC(nullptr);
-  SelectObject(gMemDc, gMemBitmap);
-  gScreenRect = RECT{0, 0, 1024, 768};
+  uint32_t *bits = MakeDibPicture(1024, 768);
   gViewClipRgn = CreateRectRgn(140, 15, 1024, 768);
   for (int n : {1000, 2000}) {
     ASSERT_EQ(BuildBlockScene({n, n, 0.5, 20.0, 0.0, 315, 45, {140, 15, 1024, 768}}), 1);
@@ -296,7 +293,7 @@ TEST_F(DibRender, LargeGridsAtFitToWindow) {
     printf("full render %dx%d at fit (step %d): %.1f ms\n", n, n, gDrawBlockCells, ms);
     int32_t sx, sy;
     ProjectPointInt(n * 0.25, n * 0.25, gHeights[n / 2 * n + n / 2], &sx, &sy);
-    uint32_t v = ((uint32_t *)bits)[sy * 1024 + sx];
+    uint32_t v = bits[sy * 1024 + sx];
     EXPECT_NE(v & 0xFFFFFF, 0xE6F0FAu) << "the work is drawn at the centre";
   }
 }
