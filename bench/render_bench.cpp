@@ -5,8 +5,8 @@
 
 #include <cmath>
 
-#include "app/pending_grid.h"
-#include "defs/pending_grid.h"
+#include "app/pending_settings.h"
+#include "defs/define_settings.h"
 #include "view/quad_color.h"
 #include "view/render.h"
 #include "view/render_record.h"

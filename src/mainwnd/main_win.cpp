@@ -44,6 +44,7 @@ ATOM RegisterMainClass(HINSTANCE instance) {
   wc.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(IDI_PAXLOM));
   wc.hCursor = LoadCursorA(nullptr, (LPCSTR)IDC_ARROW);
   wc.hbrBackground = (HBRUSH)(COLOR_WINDOW + 1);
+  wc.lpszMenuName = MAKEINTRESOURCEA(IDC_PAXLOM);
   wc.lpszClassName = gWindowClass;
   wc.hIconSm = wc.hIcon;
   return RegisterClassExA(&wc);

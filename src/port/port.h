@@ -107,4 +107,25 @@ SharedMemory *OpenSharedMemory(const char *name, size_t *size, int *created);
 void *GetSharedMemoryData(SharedMemory *memory);
 void CloseSharedMemory(SharedMemory *memory);
 
+// ---- Profile (INI) files (profile_win.cpp / profile_posix.cpp) ------------
+
+// Sectioned key-value files read and written with the rules of the Win32
+// profile calls: sections and keys compare without regard to case, blanks
+// around keys and values are dropped, one pair of matching surrounding quotes
+// (' or ") is stripped from a value, lines starting with ";" are comments,
+// and only the first section of a name is searched. Give a full path: on
+// Windows a bare name would be looked for in the Windows folder.
+
+// Copies the value (or the default, its trailing blanks dropped, when the
+// section, the key or the file is missing) into the buffer, truncated to
+// capacity - 1 bytes. Returns the bytes copied. Does not block on UI.
+int ReadIniString(const char *section, const char *key, const char *fallback, char *buffer, size_t capacity,
+                  const char *path);
+// The value's leading decimal integer (sign allowed; 0 when it does not start
+// with one); the default when the key is missing or its value is empty.
+int ReadIniInt(const char *section, const char *key, int fallback, const char *path);
+// Sets one key, creating the section and the file as needed; every other line
+// of the file is kept. 1 written, 0 failed.
+int WriteIniString(const char *section, const char *key, const char *value, const char *path);
+
 #endif

@@ -8,9 +8,9 @@
 
 #include <cmath>
 
-#include "app/pending_grid.h"
-#include "defs/pending_grid.h"
-#include "defs/pending_render.h"
+#include "app/pending_settings.h"
+#include "defs/define_settings.h"
+#include "defs/colors.h"
 #include "mainwnd/pending_render.h"
 #include "view/shade.h"
 #include "view/view_state.h"

@@ -5,10 +5,12 @@
 // grid's polygon buffer.
 #include "view/render.h"
 
-#include "app/pending_grid.h"
-#include "defs/pending_grid.h"
-#include "defs/pending_render.h"
+#include "app/pending_settings.h"
+#include "defs/define_settings.h"
+#include "defs/colors.h"
 #include "mainwnd/pending_render.h"
+#include "mainwnd/pending_tools.h"
+#include "nc/nc_source.h"
 #include "view/quad_color.h"
 #include "view/shade.h"
 #include "view/view_state.h"
@@ -229,7 +231,7 @@ void DrawMeshLines() {
 }
 
 int ChooseViewPaint() {
-  if ((gRunMode == RUN_MODE_IDLE || gBlockHeld) && gRerender != 1)
+  if ((gRunMode == 0 || gBlockHeld) && gRerender != 1)
     return gWorkState == WORK_STATE_EMPTY ? VIEW_PAINT_BACKGROUND : VIEW_PAINT_COPY;
   if (gWorkState == WORK_STATE_MODIFIED || gCellMarkState == 2) return VIEW_PAINT_SHADED;
   if (gWorkState == WORK_STATE_UNIFORM) return VIEW_PAINT_UNIFORM;

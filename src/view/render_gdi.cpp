@@ -5,9 +5,10 @@
 
 #include <mmsystem.h>
 
-#include "app/pending_grid.h"
+#include "app/pending_settings.h"
 #include "app/pending_render.h"
-#include "defs/pending_render.h"
+#include "defs/colors.h"
+#include "defs/define_settings.h"
 #include "mainwnd/pending_render.h"
 #include "mainwnd/pending_render_win.h"
 #include "nc/pending_grid.h"

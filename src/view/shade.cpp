@@ -2,7 +2,8 @@
 // are made from these by shade_gdi.cpp, and the tests check the ramps here.
 #include "view/shade.h"
 
-#include "defs/pending_render.h"
+#include "defs/colors.h"
+#include "defs/define_settings.h"
 
 int ComputeShadeChannel(int c, int s) {
   if (s < 25) return (int)(c * 0.4 + c * (0.024 * s));

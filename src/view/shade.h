@@ -21,6 +21,9 @@ enum SHADE_RAMP : int32_t {
   SHADE_RAMP_RED = 500,
 };
 
+// Values of "COLOR MODE" (gColorMode).
+enum COLOR_MODE : int32_t { COLOR_MODE_TOOL_PEN = 0, COLOR_MODE_CUT_SIDE = 1 };
+
 // One channel (0-255) of shade s: 0-24 from 40 % of the colour up to 97.6 %,
 // 25 the colour itself, 26-49 up to white.
 int ComputeShadeChannel(int channel, int shade);

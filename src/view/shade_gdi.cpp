@@ -4,8 +4,11 @@
 // recreate single objects in place.
 #include "view/shade_gdi.h"
 
+#include "../../resources/resource.h"
+
 #include "app/pending_render.h"
-#include "defs/pending_render.h"
+#include "defs/colors.h"
+#include "defs/define_settings.h"
 #include "defs/tool_table.h"
 #include "mainwnd/pending_render.h"
 #include "mainwnd/pending_render_win.h"
@@ -48,17 +51,17 @@ struct CursorSlot {
   HCURSOR *cursor;
   int resource;
 } const kCursors[] = {
-    {&gRotateCursor, IDC_ROTATE},         {&gZoomCursor, IDC_ZOOM},
-    {&gPanCursor, IDC_PAN},               {&gLightCursor, IDC_LIGHT},
-    {&gMeasureCursor, IDC_MEASURE},       {&gInspectCursor, IDC_INSPECT},
-    {&gWeldingCursor, IDC_WELDING},       {&gGrinderCursor, IDC_GRINDER},
-    {&gGrinderActiveCursor, IDC_GRINDER_ACTIVE}, {&gPaperCursor, IDC_PAPER},
-    {&gBrushCursor, IDC_BRUSH},           {&gHeraCursor, IDC_HERA},
-    {&gWatchSurfaceCursor, IDC_WATCH_SURFACE}, {&gWatchCellCursor, IDC_WATCH_CELL},
-    {&gRotateIdleCursor, IDC_ROTATE_IDLE}, {&gViewCursor, IDC_VIEW},
-    {&gZoomBoxCursor, IDC_ZOOM_BOX},      {&gZoomCursorNW, IDC_ZOOM_NW},
-    {&gZoomCursorSE, IDC_ZOOM_SE},        {&gZoomCursorNE, IDC_ZOOM_NE},
-    {&gZoomCursorSW, IDC_ZOOM_SW},
+    {&gRotateCursor, IDC_CURSOR_ROTATE},         {&gZoomCursor, IDC_CURSOR_ZOOM},
+    {&gPanCursor, IDC_CURSOR_PAN},               {&gLightCursor, IDC_CURSOR_LIGHT},
+    {&gMeasureCursor, IDC_CURSOR_MEASURE},       {&gInspectCursor, IDC_CURSOR_INSPECT},
+    {&gWeldingCursor, IDC_CURSOR_WELDING},       {&gGrinderCursor, IDC_CURSOR_GRINDER},
+    {&gGrinderActiveCursor, IDC_CURSOR_GRINDER_ACTIVE}, {&gPaperCursor, IDC_CURSOR_PAPER},
+    {&gBrushCursor, IDC_CURSOR_BRUSH},           {&gHeraCursor, IDC_CURSOR_HERA},
+    {&gWatchSurfaceCursor, IDC_CURSOR_WATCH_SURFACE}, {&gWatchCellCursor, IDC_CURSOR_WATCH_CELL},
+    {&gRotateIdleCursor, IDC_CURSOR_ROTATE_IDLE}, {&gViewCursor, IDC_CURSOR_VIEW},
+    {&gZoomBoxCursor, IDC_CURSOR_ZOOM_BOX},      {&gZoomCursorNW, IDC_CURSOR_ZOOM_NW},
+    {&gZoomCursorSE, IDC_CURSOR_ZOOM_SE},        {&gZoomCursorNE, IDC_CURSOR_ZOOM_NE},
+    {&gZoomCursorSW, IDC_CURSOR_ZOOM_SW},
 };
 
 void DeletePen(HPEN *pen) {

@@ -9,31 +9,6 @@
 
 #include "view/shade.h"
 
-// Cursor resources of the program.
-enum CursorResource {
-  IDC_ROTATE_IDLE = 238,
-  IDC_INSPECT = 240,
-  IDC_GRINDER = 241,
-  IDC_GRINDER_ACTIVE = 242,
-  IDC_ZOOM = 243,
-  IDC_HERA = 244,
-  IDC_PAN = 245,
-  IDC_PAPER = 246,
-  IDC_ROTATE = 247,
-  IDC_MEASURE = 248,
-  IDC_WELDING = 249,
-  IDC_ZOOM_BOX = 250,
-  IDC_ZOOM_NW = 251,
-  IDC_ZOOM_SE = 252,
-  IDC_ZOOM_NE = 253,
-  IDC_ZOOM_SW = 254,
-  IDC_BRUSH = 255,
-  IDC_LIGHT = 257,
-  IDC_VIEW = 258,
-  IDC_WATCH_SURFACE = 265,
-  IDC_WATCH_CELL = 266,
-};
-
 extern HBRUSH gShadeBrushes[SHADE_BRUSH_COUNT];
 extern HBRUSH gBackgroundBrush;
 

@@ -7,8 +7,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/pending_grid.h"
-#include "defs/pending_grid.h"
+#include "app/pending_settings.h"
+#include "defs/define_settings.h"
+#include "defs/settings.h"
 #include "mainwnd/pending_grid.h"
 #include "view/pending_grid.h"
 #include "work/projection.h"

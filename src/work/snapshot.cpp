@@ -9,7 +9,8 @@
 #include <cstring>
 #include <utility>
 
-#include "defs/pending_grid.h"
+#include "defs/define_settings.h"
+#include "defs/settings.h"
 #include "nc/pending_grid.h"
 #include "view/view_state.h"
 #include "work/work_grid.h"

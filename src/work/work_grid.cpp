@@ -14,7 +14,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "defs/pending_grid.h"
+#include "defs/define_settings.h"
+#include "defs/settings.h"
 #include "port/port.h"
 #include "view/pending_grid.h"
 #include "view/view_state.h"

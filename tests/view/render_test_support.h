@@ -5,8 +5,11 @@
 #define PAXLOM_TESTS_VIEW_RENDER_TEST_SUPPORT_H
 
 #include "../work/grid_test_support.h"
-#include "defs/pending_render.h"
+#include "defs/colors.h"
+#include "defs/define_settings.h"
 #include "mainwnd/pending_render.h"
+#include "mainwnd/pending_tools.h"
+#include "nc/nc_source.h"
 #include "view/quad_color.h"
 #include "view/render.h"
 #include "view/shade.h"
@@ -27,7 +30,7 @@ inline void ResetRenderTestState() {
   gToolDisplay = 1;
   gSoundOn = 0;
   gDifferenceMode = 0;
-  gRunMode = RUN_MODE_IDLE;
+  gRunMode = 0;
   gBlockHeld = 0;
   gCutSoundState = 0;
 }

@@ -6,8 +6,9 @@
 
 #include <cstring>
 
-#include "app/pending_grid.h"
-#include "defs/pending_grid.h"
+#include "app/pending_settings.h"
+#include "defs/define_settings.h"
+#include "defs/settings.h"
 #include "mainwnd/pending_grid.h"
 #include "nc/pending_grid.h"
 #include "test_support.h"

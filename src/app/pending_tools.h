@@ -1,0 +1,14 @@
+// Application-shell globals that the tool table reader and the current tool
+// read, declared here until the shell lands.
+#ifndef PAXLOM_APP_PENDING_TOOLS_H
+#define PAXLOM_APP_PENDING_TOOLS_H
+
+#include <cstdint>
+
+#include "app/pending_settings.h"
+
+extern int32_t gCommandLineTool;  // "-T file,n": n > 0 becomes the current tool
+
+void ResetPendingAppForTools();
+
+#endif

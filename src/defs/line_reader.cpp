@@ -1,0 +1,40 @@
+// Whole-line reads and the small text helpers of the definition readers.
+#include "defs/line_reader.h"
+
+#include <climits>
+#include <cmath>
+
+int ReadDefinitionLine(FILE *file, std::string *line) {
+  for (;;) {
+    line->clear();
+    int c = getc(file);
+    if (c == EOF) return 0;
+    bool tooLong = false;
+    while (c != EOF) {
+      if (line->size() < DEFINITION_LINE_MAX)
+        line->push_back((char)c);
+      else
+        tooLong = true;
+      if (c == '\n') break;
+      c = getc(file);
+    }
+    if (!tooLong) return 1;
+  }
+}
+
+int StartsWithKey(const char *text, const char *key) {
+  for (; *key; text++, key++) {
+    unsigned char a = (unsigned char)*text, b = (unsigned char)*key;
+    if (a >= 'a' && a <= 'z') a = (unsigned char)(a - 'a' + 'A');
+    if (b >= 'a' && b <= 'z') b = (unsigned char)(b - 'a' + 'A');
+    if (a != b) return 0;
+  }
+  return 1;
+}
+
+int TruncateToInt(double value) {
+  if (std::isnan(value)) return 0;
+  if (value >= (double)INT_MAX) return INT_MAX;
+  if (value <= (double)INT_MIN) return INT_MIN;
+  return (int)value;
+}

@@ -1,0 +1,25 @@
+// Reads one text line of a definition file, whatever its length, so that no
+// reader has to split or overrun a fixed buffer. Used by the tool table and
+// arbor file readers.
+#ifndef PAXLOM_DEFS_LINE_READER_H
+#define PAXLOM_DEFS_LINE_READER_H
+
+#include <cstdio>
+#include <string>
+
+// Longest line a reader takes; a longer one is skipped as a whole.
+enum { DEFINITION_LINE_MAX = 65535 };
+
+// The next line with its "\n" (none on a last line without one); 1 read, 0 at
+// the end of the file. A NUL byte ends the line's text for the field
+// functions, like any C string.
+int ReadDefinitionLine(FILE *file, std::string *line);
+
+// 1 when text begins with key, compared without regard to ASCII case.
+int StartsWithKey(const char *text, const char *key);
+
+// A number truncated toward zero like a C cast, but defined for every
+// input: NaN gives 0, values beyond the int range the nearest end.
+int TruncateToInt(double value);
+
+#endif

@@ -1,0 +1,204 @@
+// The machine definition reader. See machine.h.
+#include "defs/machine.h"
+
+#include <strings.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "app/pending_settings.h"
+#include "defs/settings.h"
+#include "defs/text_fields.h"
+#include "port/port.h"
+
+char gMachineName[256];
+int32_t gMachineNameLength;
+int32_t gAtcType, gAtcDirectTForm, gAtcDirectToolDigits, gAtcDirectHDigits;
+float gToolChangeTime;
+float gRapidRate[3], gRapidAccel[3], gMaxFeedrate[3], gCutAccel[3];
+int32_t gInitialAttachment;
+int32_t gAttachmentIds[ATTACHMENT_MAX_LINES];
+int32_t gAttachmentCount;
+AttachmentRecord gAttachments[ATTACHMENT_MAX_NUMBER + 1];
+char gMachineFilePath[260];
+int64_t gMachineFileTime;
+int32_t gMachineFileStatus;
+
+namespace {
+// The position `offset` characters into the line, never past its end.
+int At(const char *line, int offset) {
+  int n = (int)strlen(line);
+  return offset < n ? offset : n;
+}
+
+int StartsWith(const char *text, const char *key) { return strncasecmp(text, key, strlen(key)) == 0; }
+
+// The first number behind the key, after blanks and "=".
+float ReadNumber(const char *line, const char *key) {
+  int position = (int)strlen(key);
+  SkipBlanksAndEquals(&position, line);
+  float v;
+  ReadFloatField(&position, line, &v);
+  return v;
+}
+
+// "RAPID(X)" and its Y and Z siblings: 0-2, or -1 when the line is none of them.
+int AxisKey(const char *line, const char *stem) {
+  static const char kAxes[] = "XYZ";
+  char key[64];
+  for (int i = 0; i < 3; i++) {
+    snprintf(key, sizeof key, "%s(%c)", stem, kAxes[i]);
+    if (StartsWith(line, key)) return i;
+  }
+  return -1;
+}
+
+void ReadName(const char *line) {
+  int position = At(line, 5);
+  SkipBlanksAndEquals(&position, line);
+  size_t n = strcspn(line + position, "\r\n");
+  if (n > sizeof gMachineName - 1) n = sizeof gMachineName - 1;
+  memcpy(gMachineName, line + position, n);
+  gMachineName[n] = 0;
+  gMachineNameLength = (int32_t)n;
+  if (CallSyncPluginGetName(gMachineName)) gSyncMachineAccepted = 1;
+}
+
+void ReadAtcType(const char *line) {
+  int position = (int)strlen("ATC TYPE");
+  SkipBlanksAndEquals(&position, line);
+  const char *v = line + position;
+  if (StartsWith(v, "DIRECT")) {
+    gAtcType = ATC_TYPE_DIRECT;
+    // "DIRECT", one character, then "T" n "," m.
+    int t = At(line, position + 7);
+    if (t == position + 7 && (line[t] == 'T' || line[t] == 't')) {
+      const char *comma = strchr(line + t + 1, ',');
+      if (comma) {
+        gAtcDirectTForm = 4;
+        gAtcDirectToolDigits = atoi(line + t + 1);
+        gAtcDirectHDigits = atoi(comma + 1);
+      }
+    }
+  } else if (StartsWith(v, "WAIT2")) {
+    gAtcType = ATC_TYPE_WAIT2;
+  } else if (StartsWith(v, "WAIT")) {
+    gAtcType = ATC_TYPE_WAIT;
+  }
+}
+
+void ReportIgnoredAttachment(int number) {
+  char english[256], japanese[256];
+  snprintf(english, sizeof english, "ATTACHMENT %d of the MTL-file is not a number from 1 to 10 and is ignored.", number);
+  snprintf(japanese, sizeof japanese, "機械定義ファイルのATTACHMENT %dは1から10の番号ではないので無視します。", number);
+  ShowReaderMessage(english, japanese);
+}
+
+// 0 when the line is an eleventh attachment and the reading ends.
+int ReadAttachment(const char *line) {
+  int position = At(line, 11);
+  char *end;
+  long number = strtol(line + position, &end, 10);
+  if (number < 1 || number > ATTACHMENT_MAX_NUMBER) {
+    // The table holds attachments 1-10 only.
+    ReportIgnoredAttachment((int)(number < -99999 ? -99999 : number > 99999 ? 99999 : number));
+    return 1;
+  }
+  if (gAttachmentCount >= ATTACHMENT_MAX_LINES) return 0;
+  gAttachmentIds[gAttachmentCount++] = (int32_t)number;
+  position = (int)(end - line);
+  SkipBlanksAndEquals(&position, line);
+  if (!StartsWith(line + position, "SQUARE")) return 1;
+  position += 6;
+  AttachmentRecord &a = gAttachments[number];
+  a.square = 1;
+  a.sectionCount = 0;
+  float width, length;
+  ReadFloatField(&position, line, &width);
+  ReadNextFloatField(&position, line, &length);
+  while (width != 0 && a.sectionCount < ATTACHMENT_MAX_SECTIONS) {
+    a.widths[a.sectionCount] = width;
+    a.lengths[a.sectionCount] = length;
+    a.sectionCount++;
+    ReadNextFloatField(&position, line, &width);
+    if (width == 0) break;
+    ReadNextFloatField(&position, line, &length);
+  }
+  return 1;
+}
+
+// 0 when the reading of the file ends at this line.
+int ReadMachineLine(const char *line) {
+  int axis;
+  if (StartsWith(line, "NAME")) {
+    ReadName(line);
+  } else if (StartsWith(line, "ATC TYPE")) {
+    ReadAtcType(line);
+  } else if (StartsWith(line, "TOOL CHANGE TIME")) {
+    gToolChangeTime = ReadNumber(line, "TOOL CHANGE TIME");
+  } else if ((axis = AxisKey(line, "RAPID")) >= 0) {
+    gRapidRate[axis] = ReadNumber(line, "RAPID(X)");
+  } else if ((axis = AxisKey(line, "RAPID ACCELERATION")) >= 0) {
+    gRapidAccel[axis] = ReadNumber(line, "RAPID ACCELERATION(X)");
+  } else if ((axis = AxisKey(line, "MAXIMUM FEEDRATE")) >= 0) {
+    gMaxFeedrate[axis] = ReadNumber(line, "MAXIMUM FEEDRATE(X)");
+  } else if (StartsWith(line, "MAXIMUM FEEDRATE")) {
+    gMaxFeedrate[0] = gMaxFeedrate[1] = gMaxFeedrate[2] = ReadNumber(line, "MAXIMUM FEEDRATE");
+  } else if ((axis = AxisKey(line, "ACCELERATION")) >= 0) {
+    gCutAccel[axis] = ReadNumber(line, "ACCELERATION(X)");
+  } else if ((axis = AxisKey(line, "MAXIMUM ACCELERATION")) >= 0) {
+    gCutAccel[axis] = ReadNumber(line, "MAXIMUM ACCELERATION(X)");
+  } else if (StartsWith(line, "INI")) {
+    int position = 3;
+    SkipBlanksAndEquals(&position, line);
+    gInitialAttachment = atoi(line + At(line, position + 10));  // behind the word "ATTACHMENT"
+  } else if (StartsWith(line, "ATTACHMENT")) {
+    return ReadAttachment(line);
+  }
+  return 1;
+}
+}  // namespace
+
+void ReadMachineFile() {
+  gAtcType = ATC_TYPE_DIRECT;
+  gAtcDirectTForm = 0;
+  if (!GetFileWriteTime(gMachineFilePath, &gMachineFileTime)) gMachineFileTime = 0;
+  FILE *f = OpenFileStream(gMachineFilePath, "r");
+  if (!f) {
+    gMachineFileStatus = -1;
+    return;
+  }
+  gMachineFileStatus = 1;
+  // Every read starts from no attachments, so removed lines lose their effect.
+  for (AttachmentRecord &a : gAttachments) a.square = 0;
+  gAttachmentCount = 0;
+  gInitialAttachment = 0;
+  char line[1024];
+  while (fgets(line, sizeof line, f))
+    if (!ReadMachineLine(line)) break;
+  fclose(f);
+}
+
+void ResetMachineState() {
+  gMachineName[0] = 0;
+  gMachineNameLength = 0;
+  gAtcType = ATC_TYPE_DIRECT;
+  gAtcDirectTForm = gAtcDirectToolDigits = gAtcDirectHDigits = 0;
+  gToolChangeTime = 1.0f;
+  for (int i = 0; i < 3; i++) {
+    gRapidRate[i] = 10000.0f;
+    gRapidAccel[i] = 0.1f;
+    gMaxFeedrate[i] = 10000.0f;
+    gCutAccel[i] = 0.3f;
+  }
+  gInitialAttachment = 0;
+  memset(gAttachmentIds, 0, sizeof gAttachmentIds);
+  gAttachmentCount = 0;
+  memset(gAttachments, 0, sizeof gAttachments);
+  gMachineFilePath[0] = 0;
+  gMachineFileTime = 0;
+  gMachineFileStatus = 0;
+}
+
+[[maybe_unused]] static const int gMachineInitialised = (ResetMachineState(), 1);

@@ -1,0 +1,430 @@
+// The block reader, the in-memory sub-program table and the look-ahead
+// buffer; see nc_source.h. Lines are read in pieces that always leave room
+// for the "\n" and the terminator in the 256-byte block buffer, so a long
+// line comes as several blocks and nothing writes past a buffer.
+#include "nc/nc_source.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "app/pending_ncread.h"
+#include "defs/controller.h"
+#include "defs/controller.h"
+#include "defs/define_settings.h"
+#include "defs/text_fields.h"
+#include "mainwnd/pending_ncread.h"
+#include "nc/block_filter.h"
+#include "nc/pending_ncread.h"
+#include "port/port.h"
+
+char gBlockText[BLOCK_TEXT_SIZE];
+int32_t gBlockLength;
+int32_t gBlockHeld;
+FILE *gNcFile;
+char gNcFilePath[260];
+
+int32_t gNcLineCounter;
+int32_t gSubLevel;
+int32_t gLevelLine[SUB_LEVEL_MAX + 1];
+FILE *gLevelFile[SUB_LEVEL_MAX + 1];
+int32_t gLevelInMemory[SUB_LEVEL_MAX + 1];
+int32_t gLevelTableIndex[SUB_LEVEL_MAX + 1];
+int32_t gLevelTextPos[SUB_LEVEL_MAX + 1];
+char gLevelName[SUB_LEVEL_MAX + 1][SUB_NAME_SIZE];
+int32_t gEditorLine;
+PluginPathRecord gPluginPathRecord;
+SubProgramTable gSubProgramTable;
+PreReadBuffer gPreReadBuffer;
+
+namespace {
+
+// Longest piece of a line that leaves room for "\n" and the terminator.
+const int32_t kPieceMax = BLOCK_TEXT_SIZE - 2;
+
+// Reads one line, or the next piece of a longer one, into buf (room for
+// BLOCK_TEXT_SIZE bytes). The length, 0 at the end of the file.
+int32_t ReadLinePiece(FILE *f, char *buf) {
+  if (!f || !fgets(buf, kPieceMax + 1, f)) return 0;
+  int32_t n = (int32_t)strlen(buf);
+  if (n == kPieceMax && buf[n - 1] != '\n') {
+    // A line of exactly the piece's length keeps its own line end.
+    int c = getc(f);
+    if (c == '\r') {
+      int d = getc(f);
+      if (d == '\n')
+        c = '\n';
+      else if (d != EOF)
+        ungetc(d, f);
+    }
+    if (c == '\n') {
+      buf[n++] = '\n';
+      buf[n] = 0;
+    } else if (c != EOF && c != '\r') {
+      ungetc(c, f);
+    }
+  }
+  return n;
+}
+
+// CR LF becomes LF; a line without a line end gets one.
+void NormaliseLineEnd() {
+  int32_t n = (int32_t)strlen(gBlockText);
+  if (n >= 2 && gBlockText[n - 2] == '\r' && gBlockText[n - 1] == '\n') {
+    gBlockText[n - 2] = '\n';
+    gBlockText[--n] = 0;
+  } else if (n == 0 || gBlockText[n - 1] != '\n') {
+    if (n > kPieceMax) n = kPieceMax;
+    gBlockText[n++] = '\n';
+    gBlockText[n] = 0;
+  }
+  gBlockLength = n;
+}
+
+int32_t EndOfText() {
+  gNcModalState.incremental = 0;
+  gProgramEndState = (gSegmentList.count > 0 || gPreReadBuffer.count > 0) ? 1 : 2;
+  return 0;
+}
+
+void CountMoveLine() {
+  if (gCompState == 0) gCurrentMove.lineNo++;
+}
+
+void CloseLevel(int32_t level) {
+  if (gLevelFile[level]) fclose(gLevelFile[level]);
+  gLevelFile[level] = nullptr;
+  gLevelInMemory[level] = 0;
+  gLevelTableIndex[level] = 0;
+  gLevelTextPos[level] = 0;
+  gLevelLine[level] = 0;
+  gLevelName[level][0] = 0;
+}
+
+// Steps 4a-4c: 1 a line is in gBlockText, 0 a sub-program level ended,
+// -1 the main text ended.
+int32_t ReadSourceLine() {
+  if (gSubLevel == 0) {
+    int32_t n = ReadLinePiece(gNcFile, gBlockText);
+    if (n == 0) return -1;
+    gBlockLength = n;
+    gNcLineCounter++;
+    CountMoveLine();
+    if (gRunMode > 0 && gEditorLinked && (gPreReadBlocks == 0 || gPreReadBuffer.count == 0))
+      StepEditorLine(gEditorKind, gNcLineCounter);
+    if (gProgressBar && gReadPluginIndex < 0) AddProgress((uint32_t)n);
+    return 1;
+  }
+  int32_t level = gSubLevel;
+  if (!gLevelInMemory[level]) {
+    int32_t n = ReadLinePiece(gLevelFile[level], gBlockText);
+    if (n == 0) {
+      CloseLevel(level);
+      gSubLevel--;
+      return 0;
+    }
+    gBlockLength = n;
+    gLevelLine[level]++;
+    CountMoveLine();
+    return 1;
+  }
+  const SubProgramTable &t = gSubProgramTable;
+  int32_t index = gLevelTableIndex[level];
+  int64_t at = (t.text && index >= 0 && index < t.count) ? (int64_t)t.offsets[index] + gLevelTextPos[level] : -1;
+  if (at < 0 || at >= t.textSize) {
+    // The table's text ran out before M99: back to the caller.
+    CloseLevel(level);
+    gSubLevel--;
+    return 0;
+  }
+  const char *line = t.text + at;
+  int32_t n = (int32_t)strnlen(line, (size_t)(t.textSize - at));
+  int32_t copy = n > kPieceMax ? kPieceMax : n;
+  memcpy(gBlockText, line, (size_t)copy);
+  gBlockText[copy++] = '\n';
+  gBlockText[copy] = 0;
+  gBlockLength = copy;
+  gLevelLine[level]++;
+  gEditorLine = gLevelLine[level];
+  CountMoveLine();
+  if (gRunMode > 0 && gEditorLinked && gEditorCanJump) {
+    if (gLevelTextPos[level] == 0)
+      JumpEditorToLine(gEditorKind, gEditorLine, 0);
+    else
+      StepEditorLine(gEditorKind, gEditorLine);
+  }
+  gLevelTextPos[level] += n + 1;
+  return 1;
+}
+
+void SetLevelName(int32_t level, const char *name, size_t length) {
+  if (length > SUB_NAME_SIZE - 1) length = SUB_NAME_SIZE - 1;
+  memcpy(gLevelName[level], name, length);
+  gLevelName[level][length] = 0;
+}
+
+// Appends bytes to the table's text, growing it as needed (REPLACE may make
+// the text longer than the file). 1 / 0 out of memory.
+int AppendTableText(int32_t *capacity, const char *bytes, int32_t n) {
+  SubProgramTable &t = gSubProgramTable;
+  if (t.textSize + n > *capacity) {
+    int32_t want = *capacity ? *capacity : 4096;
+    while (want < t.textSize + n) want *= 2;
+    char *grown = (char *)realloc(t.text, (size_t)want);
+    if (!grown) return 0;
+    t.text = grown;
+    *capacity = want;
+  }
+  memcpy(t.text + t.textSize, bytes, (size_t)n);
+  t.textSize += n;
+  return 1;
+}
+
+void SetNcDirFromPath(const char *path) {
+  const char *slash = FindLastCharDbcs(path, '\\');
+  const char *colon = strchr(path, ':');
+  const char *end = slash ? slash + 1 : (colon ? colon + 1 : path);
+  size_t n = (size_t)(end - path);
+  if (n >= sizeof gNcDir) n = 0;
+  memcpy(gNcDir, path, n);
+  gNcDir[n] = 0;
+}
+
+// The character that decides how the prescan treats a line: its first
+// letter, "(", ";" or "\n", or the one after an N word.
+const char *FindLineKey(const char *line) {
+  const char *p = line + strcspn(line, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz(;\n");
+  if (*p == 'N' || *p == 'n') {
+    p++;
+    p += strcspn(p, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz(\n");
+  }
+  return p;
+}
+
+}  // namespace
+
+int32_t NextBlock() {
+  if (gBlockHeld) {
+    gBlockHeld = 0;
+    return 1;
+  }
+  if (gReadPluginIndex >= 0) {
+    int32_t status = 0;
+    ReadPluginPathRecord(&status);
+    if (gReadPluginIndex < 3 && gReadPlugins[gReadPluginIndex].totalBlock) AddProgress(1);
+    gNcLineCounter = gPluginPathRecord.line ? gPluginPathRecord.line : gNcLineCounter + 1;
+    if (gCompState == 0) gCurrentMove.lineNo = gNcLineCounter;
+    return status ? 1 : EndOfText();
+  }
+  if (gPreReadBlocks > 0) {
+    PreReadBuffer &b = gPreReadBuffer;
+    if (gCompState == 3 && b.served) {
+      if (b.count > 1 && b.pos < b.count - 1) return 1;
+      if (b.pos == b.count - 1) NextPreReadBlock();
+    }
+    if (gCompState >= 4) return 1;
+  }
+  for (;;) {
+    int32_t fromMemory = gSubLevel > 0 && gLevelInMemory[gSubLevel];
+    int32_t r = ReadSourceLine();
+    if (r == 0) return 0;
+    if (r < 0) return EndOfText();
+    // In-memory text had the rules applied when it was loaded.
+    if (gReplaceCount > 0 && !fromMemory) ApplyReplaceRules(&gBlockLength, gBlockText);
+    if (gCodeCheck) {
+      int32_t column;
+      if (CheckBlockCharacters(gBlockText, &column)) {
+        NormaliseLineEnd();
+        return 0;
+      }
+    }
+    if (!gBlockSkipOn || !IsBlockSkipped()) break;
+  }
+  NormaliseLineEnd();
+  return 1;
+}
+
+void ReadPluginPathRecord(int32_t *status) {
+  *status = 0;
+  if (gReadPluginIndex < 0 || gReadPluginIndex >= 3 || !gReadPlugins[gReadPluginIndex].path) return;
+  PluginPathRecord &r = gPluginPathRecord;
+  gReadPlugins[gReadPluginIndex].path(&r.line, &r.motion, &r.reserved, r.target, r.centre, &r.plane, &r.feed,
+                                      &r.extra1, &r.extra2, status);
+}
+
+void SkipPluginPathRecord(int32_t *status) {
+  *status = 0;
+  if (gReadPluginIndex < 0 || gReadPluginIndex >= 3 || !gReadPlugins[gReadPluginIndex].path) return;
+  PluginPathRecord &r = gPluginPathRecord;
+  int32_t motion;
+  double target[3];
+  gReadPlugins[gReadPluginIndex].path(&r.line, &motion, &r.reserved, target, r.centre, &r.plane, &r.feed,
+                                      &r.extra1, &r.extra2, status);
+}
+
+void PushPreReadBlock() {
+  PreReadBuffer &b = gPreReadBuffer;
+  if (b.count >= PRE_READ_MAX) return;
+  memcpy(b.texts[b.count], gBlockText, BLOCK_TEXT_SIZE);
+  b.texts[b.count][BLOCK_TEXT_SIZE - 1] = 0;
+  b.lines[b.count] = gNcLineCounter;
+  b.count++;
+}
+
+void NextPreReadBlock() {
+  PreReadBuffer &b = gPreReadBuffer;
+  if (b.count <= 0) return;
+  if (b.count == 1) {
+    b.served = 0;
+    b.pos = 0;
+  } else {
+    b.pos++;
+    if (b.pos >= b.count) {
+      memcpy(b.texts[0], b.texts[b.count - 1], BLOCK_TEXT_SIZE);
+      b.lines[0] = b.lines[b.count - 1];
+      b.served = 0;
+      b.pos = 0;
+      b.count = 1;
+    }
+  }
+  if (gRunMode > 0 && gEditorLinked && b.pos > 0) StepEditorLine(gEditorKind, b.lines[b.pos]);
+}
+
+int AllocateSubProgramIndex() {
+  SubProgramTable &t = gSubProgramTable;
+  if (!t.numbers) t.numbers = (int32_t *)calloc(SUB_PROGRAM_MAX, sizeof(int32_t));
+  if (!t.offsets) t.offsets = (int32_t *)calloc(SUB_PROGRAM_MAX, sizeof(int32_t));
+  if (!t.lines) t.lines = (int32_t *)calloc(SUB_PROGRAM_MAX, sizeof(int32_t));
+  return t.numbers && t.offsets && t.lines;
+}
+
+void PrescanNcFile() {
+  if (gReadPluginIndex >= 0) return;
+  SubProgramTable &t = gSubProgramTable;
+  int64_t time = 0;
+  if (!GetFileWriteTime(gNcFilePath, &time)) time = 0;
+  if (t.text && time == t.fileTime) return;
+  t.fileTime = time;
+  free(t.text);
+  t.text = nullptr;
+  t.textSize = 0;
+  t.count = 0;
+  t.mainProgramBytes = 0;
+  if (!AllocateSubProgramIndex()) return;
+  FILE *f = OpenFileStream(gNcFilePath, "rb");
+  if (!f) return;
+  SetNcDirFromPath(gNcFilePath);
+  int32_t capacity = 0, lineNumber = 0, state = 0;
+  char line[BLOCK_TEXT_SIZE];
+  int32_t n;
+  while ((n = ReadLinePiece(f, line)) > 0) {
+    lineNumber++;
+    if (t.count == 0 && state == 0) t.mainProgramBytes += n;
+    if (gReplaceCount > 0) ApplyReplaceRules(&n, line);
+    if (n >= 2 && line[n - 2] == '\r' && line[n - 1] == '\n') {
+      line[n - 2] = '\n';
+      line[--n] = 0;
+    }
+    // Every stored line ends in a terminator, the last one too.
+    if (n == 0 || line[n - 1] != '\n') {
+      line[n++] = '\n';
+      line[n] = 0;
+    }
+    int32_t offset = t.textSize;
+    if (!AppendTableText(&capacity, line, n)) break;
+    const char *key = FindLineKey(line);
+    if (*key == 'O' && state > 0) {
+      // A second O line before M99 restarts the entry.
+      if (t.count < SUB_PROGRAM_MAX) {
+        t.numbers[t.count] = atoi(key + 1);
+        t.offsets[t.count] = offset;
+        t.lines[t.count] = lineNumber - 1;
+      }
+      state = 2;
+    } else if (*key == 'M') {
+      if ((key[1] == '3' && key[2] == '0') || (key[1] == '0' && key[2] == '2'))
+        state = 1;
+      else if (key[1] == '9' && key[2] == '9' && state == 2 && t.count < SUB_PROGRAM_MAX) {
+        t.count++;
+        state = 1;
+      }
+    } else if (gDialectOsp && *key == 'R' && strncmp(key, "RTS", 3) == 0 && state == 2 &&
+               t.count < SUB_PROGRAM_MAX) {
+      t.count++;
+      state = 1;
+    }
+  }
+  fclose(f);
+  for (int32_t i = 0; i < t.textSize; i++)
+    if (t.text[i] == '\n' || t.text[i] == '\r') t.text[i] = 0;
+}
+
+int32_t FindSubProgram(int32_t number) {
+  const SubProgramTable &t = gSubProgramTable;
+  if (!t.numbers) return -1;
+  for (int32_t i = 0; i < t.count; i++)
+    if (t.numbers[i] == number) return i;
+  return -1;
+}
+
+int32_t EnterSubProgramFile(const char *name, int32_t nameLength) {
+  if (gSubLevel >= SUB_LEVEL_MAX || nameLength <= 0) return 0;
+  char bare[260], path[260];
+  if (nameLength >= (int32_t)sizeof bare) return 0;
+  memcpy(bare, name, (size_t)nameLength);
+  bare[nameLength] = 0;
+  if (!JoinPath(gNcDir, bare, path, sizeof path)) return 0;
+  FILE *f = OpenFileStream(path, "r");
+  if (!f) return 0;
+  int32_t level = ++gSubLevel;
+  CloseLevel(level);
+  gLevelFile[level] = f;
+  SetLevelName(level, bare, (size_t)nameLength);
+  return 1;
+}
+
+int32_t EnterInMemorySubProgram(int32_t index) {
+  const SubProgramTable &t = gSubProgramTable;
+  if (gSubLevel >= SUB_LEVEL_MAX || !t.text || index < 0 || index >= t.count) return 0;
+  int32_t level = ++gSubLevel;
+  CloseLevel(level);
+  gLevelInMemory[level] = 1;
+  gLevelTableIndex[level] = index;
+  gLevelLine[level] = t.lines[index];
+  char name[SUB_NAME_SIZE];
+  snprintf(name, sizeof name, t.numbers[index] < 1000 ? "O%04d" : "O%d", t.numbers[index]);
+  SetLevelName(level, name, strlen(name));
+  return 1;
+}
+
+void LeaveSubProgramLevel() {
+  if (gSubLevel <= 0) return;
+  CloseLevel(gSubLevel);
+  gSubLevel--;
+}
+
+void ResetSubProgramMemory() {
+  SubProgramTable &t = gSubProgramTable;
+  free(t.text);
+  free(t.numbers);
+  free(t.offsets);
+  free(t.lines);
+  memset(&t, 0, sizeof t);
+  for (int32_t level = 1; level <= SUB_LEVEL_MAX; level++) CloseLevel(level);
+  gSubLevel = 0;
+}
+
+void ResetNcSourceState() {
+  for (int32_t level = 1; level <= SUB_LEVEL_MAX; level++) CloseLevel(level);
+  gSubLevel = 0;
+  if (gNcFile) fclose(gNcFile);
+  gNcFile = nullptr;
+  gNcFilePath[0] = 0;
+  gNcDir[0] = 0;
+  gBlockText[0] = 0;
+  gBlockLength = 0;
+  gBlockHeld = 0;
+  gNcLineCounter = 0;
+  gEditorLine = 0;
+  memset(&gPluginPathRecord, 0, sizeof gPluginPathRecord);
+  memset(&gPreReadBuffer, 0, sizeof gPreReadBuffer);
+}

@@ -1,0 +1,108 @@
+// The NC source: delivers the NC program one block (one text line) at a time
+// from whichever source is active (a read plug-in, the main NC file, a
+// sub-program file or a sub-program held in memory), through the block
+// filters, with the line end normalised and the line counters, the progress
+// counter and the linked editor kept in step. Also the in-memory sub-program
+// table that PrescanNcFile builds and the look-ahead buffer of "PRE READ".
+//
+// Sub-program levels are entered and left by the interpreter (M98, M99)
+// through the functions below; the end of a sub-program file is handled here.
+#ifndef PAXLOM_NC_NC_SOURCE_H
+#define PAXLOM_NC_NC_SOURCE_H
+
+#include <cstdint>
+#include <cstdio>
+
+#include "defs/settings.h"
+
+enum {
+  BLOCK_TEXT_SIZE = 256,
+  SUB_LEVEL_MAX = 4,
+  SUB_NAME_SIZE = 32,
+  SUB_PROGRAM_MAX = 1000,
+  PRE_READ_MAX = 10,
+};
+
+// ---- NcSource ----
+extern char gBlockText[BLOCK_TEXT_SIZE];  // ends in "\n" and NUL after NextBlock
+extern int32_t gBlockLength;
+extern int32_t gBlockHeld;  // a block read ahead for a stop test waits here
+extern FILE *gNcFile;
+extern char gNcFilePath[260];
+// gNcDir (settings.h): the NC folder; sub-program files are looked for there.
+extern int32_t gNcLineCounter;
+extern int32_t gSubLevel;  // 0 main program .. SUB_LEVEL_MAX
+// Per level 1..SUB_LEVEL_MAX (index 0 unused).
+extern int32_t gLevelLine[SUB_LEVEL_MAX + 1];
+extern FILE *gLevelFile[SUB_LEVEL_MAX + 1];
+extern int32_t gLevelInMemory[SUB_LEVEL_MAX + 1];
+extern int32_t gLevelTableIndex[SUB_LEVEL_MAX + 1];
+extern int32_t gLevelTextPos[SUB_LEVEL_MAX + 1];
+extern char gLevelName[SUB_LEVEL_MAX + 1][SUB_NAME_SIZE];
+extern int32_t gEditorLine;
+
+// What the read plug-in reported for the last path record.
+struct PluginPathRecord {
+  int32_t line;
+  int32_t motion;
+  int32_t reserved;
+  double target[3];
+  double centre[3];
+  int32_t plane;
+  double feed;
+  int32_t extra1;
+  int32_t extra2;
+};
+extern PluginPathRecord gPluginPathRecord;
+
+// ---- SubProgramTable ----
+struct SubProgramTable {
+  char *text;        // one NUL-terminated line after another
+  int32_t textSize;  // bytes used in text
+  int32_t count;
+  int32_t *numbers;  // O number of each program
+  int32_t *offsets;  // byte offset of its O line in text
+  int32_t *lines;    // O line number - 1
+  int64_t fileTime;
+  int32_t mainProgramBytes;
+};
+extern SubProgramTable gSubProgramTable;
+
+// ---- PreReadBuffer ----
+struct PreReadBuffer {
+  char texts[PRE_READ_MAX][BLOCK_TEXT_SIZE];
+  int32_t lines[PRE_READ_MAX];
+  int32_t count;
+  int32_t pos;
+  int32_t served;
+};
+extern PreReadBuffer gPreReadBuffer;
+
+// 1 = a block is ready; 0 = none for this call (end of text with
+// gProgramEndState set, end of a sub-program file, or a CODE CHECK error).
+int32_t NextBlock();
+void PrescanNcFile();
+int32_t FindSubProgram(int32_t number);
+void ReadPluginPathRecord(int32_t *status);
+void SkipPluginPathRecord(int32_t *status);
+void PushPreReadBlock();
+void NextPreReadBlock();
+
+// Opens a sub-program file (looked for in gNcDir) as the next level. 1 done;
+// 0 when all levels are in use, the path does not fit or the file does not
+// open (the level is then unchanged).
+int32_t EnterSubProgramFile(const char *name, int32_t nameLength);
+// Enters program `index` of the in-memory table as the next level. 1 / 0.
+int32_t EnterInMemorySubProgram(int32_t index);
+// Leaves the current sub-program level (M99); nothing at level 0.
+void LeaveSubProgramLevel();
+
+// Allocates the table's index arrays when not yet present. 1 / 0.
+int AllocateSubProgramIndex();
+// Frees the in-memory table and resets the sub-program call state.
+void ResetSubProgramMemory();
+// Closes every open file of the source and returns it to its initial state
+// (the in-memory table is kept).
+void ResetNcSourceState();
+
+#endif

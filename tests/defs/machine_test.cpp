@@ -1,0 +1,143 @@
+// The machine definition reader.
+#include "defs/machine.h"
+
+#include <string>
+
+#include "defs/settings_reset.h"
+#include "test_support.h"
+
+class Machine : public SettingsReaderTest {
+ protected:
+  void Read(const std::string &text) {
+    std::string path = Path("m.mtl");
+    ASSERT_TRUE(WriteWholeFile(path, text));
+    strcpy(gMachineFilePath, path.c_str());
+    ReadMachineFile();
+  }
+};
+
+TEST_F(Machine, RatesFeedsAndTimes) {
+  Read("NAME=VUZUD V-5\n"
+       "ATC TYPE=WAIT2\n"
+       "TOOL CHANGE TIME = 4.5\n"
+       "RAPID(X)=24000\nRAPID(Z) 12000\n"
+       "RAPID ACCELERATION(Y)=0.25\n"
+       "MAXIMUM FEEDRATE 5000\nMAXIMUM FEEDRATE(Z)=2000\n"
+       "ACCELERATION(X)=0.4\nMAXIMUM ACCELERATION(X)=0.6\n"
+       "maximum acceleration(y)=0.7\n"
+       "SPINDLE 12000\n");
+  EXPECT_EQ(gMachineFileStatus, 1);
+  EXPECT_STREQ(gMachineName, "VUZUD V-5");
+  EXPECT_EQ(gMachineNameLength, 9);
+  EXPECT_EQ(gAtcType, ATC_TYPE_WAIT2);
+  EXPECT_EQ(gToolChangeTime, 4.5f);
+  EXPECT_EQ(gRapidRate[0], 24000.0f);
+  EXPECT_EQ(gRapidRate[1], 10000.0f);  // not given: the initial value
+  EXPECT_EQ(gRapidRate[2], 12000.0f);
+  EXPECT_EQ(gRapidAccel[1], 0.25f);
+  EXPECT_EQ(gMaxFeedrate[0], 5000.0f);
+  EXPECT_EQ(gMaxFeedrate[1], 5000.0f);
+  EXPECT_EQ(gMaxFeedrate[2], 2000.0f);
+  EXPECT_EQ(gCutAccel[0], 0.6f);  // the later of the two keys wins
+  EXPECT_EQ(gCutAccel[1], 0.7f);
+  EXPECT_EQ(gCutAccel[2], 0.3f);
+}
+
+TEST_F(Machine, AtcTypes) {
+  struct Case {
+    const char *line;
+    int type, form, toolDigits, hDigits;
+  } cases[] = {
+      {"ATC TYPE=DIRECT T2,3\n", ATC_TYPE_DIRECT, 4, 2, 3},
+      {"ATC TYPE=DIRECT\n", ATC_TYPE_DIRECT, 0, 0, 0},
+      {"ATC TYPE=DIRECT T2\n", ATC_TYPE_DIRECT, 0, 0, 0},  // no "," and second number
+      {"ATC TYPE=WAIT\n", ATC_TYPE_WAIT, 0, 0, 0},
+      {"ATC TYPE=WAIT2\n", ATC_TYPE_WAIT2, 0, 0, 0},
+      {"ATC TYPE=OTHER\n", ATC_TYPE_DIRECT, 0, 0, 0},
+  };
+  for (const Case &c : cases) {
+    ResetMachineState();
+    Read(c.line);
+    EXPECT_EQ(gAtcType, c.type) << c.line;
+    EXPECT_EQ(gAtcDirectTForm, c.form) << c.line;
+    if (c.form) {
+      EXPECT_EQ(gAtcDirectToolDigits, c.toolDigits);
+      EXPECT_EQ(gAtcDirectHDigits, c.hDigits);
+    }
+  }
+  // A later file without the line is DIRECT again.
+  Read("ATC TYPE=WAIT\n");
+  Read("NAME=X\n");
+  EXPECT_EQ(gAtcType, ATC_TYPE_DIRECT);
+}
+
+TEST_F(Machine, Attachments) {
+  Read("ATTACHMENT 2 SQUARE 100,50,80,30\n"
+       "ATTACHMENT 5\n"
+       "INI ATTACHMENT1\n");
+  EXPECT_EQ(gAttachmentCount, 2);
+  EXPECT_EQ(gAttachmentIds[0], 2);
+  EXPECT_EQ(gAttachmentIds[1], 5);
+  EXPECT_EQ(gInitialAttachment, 1);
+  const AttachmentRecord &a = gAttachments[2];
+  EXPECT_EQ(a.square, 1);
+  ASSERT_EQ(a.sectionCount, 2);
+  EXPECT_EQ(a.widths[0], 100.0f);
+  EXPECT_EQ(a.lengths[0], 50.0f);
+  EXPECT_EQ(a.widths[1], 80.0f);
+  EXPECT_EQ(a.lengths[1], 30.0f);
+  EXPECT_EQ(gAttachments[5].square, 0);
+
+  // Six pairs keep five; a width of 0 ends the list.
+  Read("ATTACHMENT 3 SQUARE 60,1,50,2,40,3,30,4,20,5,10,6\nATTACHMENT 4 SQUARE 60,1,0,2,40,3\n");
+  EXPECT_EQ(gAttachments[3].sectionCount, 5);
+  EXPECT_EQ(gAttachments[3].widths[4], 20.0f);
+  EXPECT_EQ(gAttachments[4].sectionCount, 1);
+  EXPECT_EQ(gInitialAttachment, 0);  // no INI line in this file
+  EXPECT_EQ(gAttachments[2].square, 0);  // removed lines lose their effect
+  EXPECT_EQ(CountRecordedMessageBoxes(), 0);
+}
+
+TEST_F(Machine, EleventhAttachmentEndsTheFile) {
+  std::string text;
+  for (int i = 1; i <= 10; i++) text += "ATTACHMENT " + std::to_string(i) + " SQUARE 10,10\n";
+  text += "ATTACHMENT 7\nRAPID(X)=1\n";
+  Read(text);
+  EXPECT_EQ(gAttachmentCount, 10);
+  EXPECT_EQ(gAttachmentIds[9], 10);
+  EXPECT_EQ(gRapidRate[0], 10000.0f);  // after the eleventh line: not read
+}
+
+TEST_F(Machine, AttachmentNumbersOutsideTheTableAreIgnored) {
+  Read("ATTACHMENT 11 SQUARE 10,10\nATTACHMENT 0\nATTACHMENT -3\nATTACHMENT 4\n");
+  EXPECT_EQ(gAttachmentCount, 1);
+  EXPECT_EQ(gAttachmentIds[0], 4);
+  ASSERT_EQ(CountRecordedMessageBoxes(), 3);
+  EXPECT_STREQ(GetRecordedMessageBox(0)->text, "機械定義ファイルのATTACHMENT 11は1から10の番号ではないので無視します。");
+  gEnglishUi = 1;
+  ClearRecordedMessageBoxes();
+  Read("ATTACHMENT 12\n");
+  ASSERT_EQ(CountRecordedMessageBoxes(), 1);
+  EXPECT_STREQ(GetRecordedMessageBox(0)->text, "ATTACHMENT 12 of the MTL-file is not a number from 1 to 10 and is ignored.");
+}
+
+TEST_F(Machine, ShortLinesAndMissingFile) {
+  // Keys at the very end of the file, without values or line ends: the
+  // fixed offsets into the line stay inside it.
+  for (const char *text : {"NAME", "ATTACHMENT", "INI", "ATC TYPE=DIRECT", "ATC TYPE=DIRECTX", "MAXIMUM FEEDRATE"}) {
+    ResetMachineState();
+    Read(text);
+    EXPECT_EQ(gMachineFileStatus, 1) << text;
+  }
+  EXPECT_EQ(gMaxFeedrate[0], 0.0f);
+  std::string longName(400, 'N');
+  Read("NAME=" + longName + "\n");
+  EXPECT_EQ(gMachineNameLength, 255);
+
+  Read("ATC TYPE=WAIT\nRAPID(X)=500\n");
+  strcpy(gMachineFilePath, Path("none.mtl").c_str());
+  ReadMachineFile();
+  EXPECT_EQ(gMachineFileStatus, -1);
+  EXPECT_EQ(gAtcType, ATC_TYPE_DIRECT);
+  EXPECT_EQ(gRapidRate[0], 500.0f);  // kept from the last file
+}

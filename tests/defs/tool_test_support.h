@@ -1,0 +1,30 @@
+// Resets every global the tool readers and the current tool touch, so each
+// test starts from the readers' defaults.
+#ifndef PAXLOM_TESTS_DEFS_TOOL_TEST_SUPPORT_H
+#define PAXLOM_TESTS_DEFS_TOOL_TEST_SUPPORT_H
+
+#include "app/pending_tools.h"
+#include "defs/current_tool.h"
+#include "defs/define_settings.h"
+#include "defs/machine.h"
+#include "defs/tool_table.h"
+#include "mainwnd/pending_tools.h"
+#include "nc/pending_tools.h"
+#include "view/pending_tools.h"
+#include "work/pending_tools.h"
+#include "work/work_grid.h"
+
+inline void ResetToolGlobals() {
+  ResetToolTableState();
+  ResetCurrentToolState();
+  ResetDefineSettingsState();
+  ResetMachineState();
+  ResetPendingWorkForTools();
+  ResetWorkGridState();
+  ResetPendingRunForTools();
+  ResetPendingAppForTools();
+  ResetPendingNcForTools();
+  ResetPendingViewForTools();
+}
+
+#endif

@@ -1,0 +1,202 @@
+// The block reader: line ends, long lines, filters on the way, end of text,
+// sub-program levels, the prescan table and plug-in path records.
+#include "nc/nc_source.h"
+
+#include <string>
+#include <vector>
+
+#include "nc_test_support.h"
+
+class NcSource : public NcReadingTest {
+ protected:
+  // Every block until NextBlock returns 0.
+  std::vector<std::string> ReadAll() {
+    std::vector<std::string> out;
+    while (NextBlock() == 1 && out.size() < 100) out.push_back(gBlockText);
+    return out;
+  }
+};
+
+TEST_F(NcSource, LineEnds) {
+  OpenNc("G01 X1\r\nG01 X2\nM30");
+  std::vector<std::string> blocks = ReadAll();
+  ASSERT_EQ(blocks.size(), 3u);
+  EXPECT_EQ(blocks[0], "G01 X1\n");
+  EXPECT_EQ(blocks[1], "G01 X2\n");
+  EXPECT_EQ(blocks[2], "M30\n");
+  EXPECT_EQ(gBlockLength, 4);
+  EXPECT_EQ(gNcLineCounter, 3);
+  EXPECT_EQ(gCurrentMove.lineNo, 3);
+  EXPECT_EQ(gProgramEndState, 2);
+}
+
+TEST_F(NcSource, LongLinesComeInPieces) {
+  std::string longLine(300, 'X');
+  std::string exact(BLOCK_TEXT_SIZE - 2, 'Y');
+  OpenNc(longLine + "\n" + exact + "\r\nZ\n");
+  std::vector<std::string> blocks = ReadAll();
+  ASSERT_EQ(blocks.size(), 4u);
+  EXPECT_EQ(blocks[0], std::string(BLOCK_TEXT_SIZE - 2, 'X') + "\n");
+  EXPECT_EQ(blocks[1], std::string(300 - (BLOCK_TEXT_SIZE - 2), 'X') + "\n");
+  // A line that just fits keeps its own line end.
+  EXPECT_EQ(blocks[2], exact + "\n");
+  EXPECT_EQ(blocks[3], "Z\n");
+  EXPECT_EQ(gNcLineCounter, 4);
+}
+
+TEST_F(NcSource, FiltersOnTheWay) {
+  ReadController("REPLACE \"AB\" \"X\"\nOPTIONAL BLOCK SKIP 2\n");
+  OpenNc("ABAB\n/2 G01\n/3 G02\nM30\n");
+  std::vector<std::string> blocks = ReadAll();
+  ASSERT_EQ(blocks.size(), 3u);
+  EXPECT_EQ(blocks[0], "XAB\n");
+  EXPECT_EQ(blocks[1], "/3 G02\n");
+  EXPECT_EQ(gNcLineCounter, 4);  // the skipped block is counted
+}
+
+TEST_F(NcSource, CodeCheckErrorEndsTheBlock) {
+  ReadController("CODE CHECK YES\nCHECK CHAR \"GX.\"\n");
+  OpenNc("G1X1.0\nG1X1.2.3\r\nG1X2\n");
+  EXPECT_EQ(NextBlock(), 1);
+  EXPECT_EQ(NextBlock(), 0);
+  EXPECT_EQ(gNcErrorCode, 5);
+  EXPECT_EQ(gNcErrorColumn, 7);
+  EXPECT_STREQ(gBlockText, "G1X1.2.3\n");
+  EXPECT_EQ(gProgramEndState, 0);
+}
+
+TEST_F(NcSource, HeldBlockIsDeliveredOnce) {
+  OpenNc("G01 X1\nG01 X2\n");
+  ASSERT_EQ(NextBlock(), 1);
+  gBlockHeld = 1;
+  ASSERT_EQ(NextBlock(), 1);
+  EXPECT_STREQ(gBlockText, "G01 X1\n");
+  EXPECT_EQ(gBlockHeld, 0);
+  ASSERT_EQ(NextBlock(), 1);
+  EXPECT_STREQ(gBlockText, "G01 X2\n");
+}
+
+TEST_F(NcSource, EndOfTextWithPendingSubMoves) {
+  OpenNc("G01 X1\n");
+  gNcModalState.incremental = 1;
+  gSegmentList.count = 2;
+  ReadAll();
+  EXPECT_EQ(gProgramEndState, 1);
+  EXPECT_EQ(gNcModalState.incremental, 0);
+}
+
+TEST_F(NcSource, SubProgramFileWithoutM99ReturnsToTheCaller) {
+  ASSERT_TRUE(WriteWholeFile("SUB1.NC", "G01 X5\nG01 X6"));
+  OpenNc("M98 <SUB1.NC>\nM30\n");
+  ASSERT_EQ(NextBlock(), 1);
+  ASSERT_EQ(EnterSubProgramFile("SUB1.NC", 7), 1);
+  EXPECT_STREQ(gLevelName[1], "SUB1.NC");
+  ASSERT_EQ(NextBlock(), 1);
+  EXPECT_STREQ(gBlockText, "G01 X5\n");
+  ASSERT_EQ(NextBlock(), 1);
+  EXPECT_STREQ(gBlockText, "G01 X6\n");
+  EXPECT_EQ(gLevelLine[1], 2);
+  EXPECT_EQ(NextBlock(), 0);
+  EXPECT_EQ(gSubLevel, 0);
+  EXPECT_EQ(gProgramEndState, 0);
+  ASSERT_EQ(NextBlock(), 1);
+  EXPECT_STREQ(gBlockText, "M30\n");
+  EXPECT_EQ(gNcLineCounter, 2);
+}
+
+TEST_F(NcSource, SubProgramLevelsAndNamesAreBounded) {
+  std::string longName(60, 'S');
+  ASSERT_TRUE(WriteWholeFile(longName, "G01\n"));
+  for (int i = 0; i < SUB_LEVEL_MAX; i++) ASSERT_EQ(EnterSubProgramFile(longName.c_str(), 60), 1);
+  EXPECT_EQ(strlen(gLevelName[4]), (size_t)SUB_NAME_SIZE - 1);
+  EXPECT_EQ(EnterSubProgramFile(longName.c_str(), 60), 0);
+  EXPECT_EQ(gSubLevel, SUB_LEVEL_MAX);
+  std::string tooLong(400, 'L');
+  LeaveSubProgramLevel();
+  EXPECT_EQ(EnterSubProgramFile(tooLong.c_str(), 400), 0);
+  EXPECT_EQ(EnterSubProgramFile("absent.nc", 9), 0);
+  EXPECT_EQ(gSubLevel, SUB_LEVEL_MAX - 1);
+}
+
+TEST_F(NcSource, PrescanTable) {
+  ReadController("RUN TYPE MEMORY\n");
+  ASSERT_TRUE(WriteWholeFile("main.nc",
+                             "O100\n"           // 1: before the main program's end: not a program
+                             "M98 P200\n"       // 2
+                             "M2\n"             // 3: one digit does not end the main program
+                             "M300\n"           // 4: counts as M30
+                             "O200 (SUB)\n"     // 5
+                             "G01 X1\n"         // 6
+                             "M99\n"            // 7
+                             "N10 O300\n"       // 8
+                             "G01 X2\r\n"       // 9
+                             "X3 M99\n"         // 10: M99 after another word is not seen
+                             "M99"));           // 11: no line end
+  strcpy(gNcFilePath, "main.nc");
+  PrescanNcFile();
+  const SubProgramTable &t = gSubProgramTable;
+  ASSERT_EQ(t.count, 2);
+  EXPECT_EQ(t.numbers[0], 200);
+  EXPECT_EQ(t.lines[0], 4);
+  EXPECT_EQ(t.numbers[1], 300);
+  EXPECT_EQ(t.lines[1], 7);
+  EXPECT_EQ(t.mainProgramBytes, 5 + 9 + 3 + 5);
+  EXPECT_EQ(FindSubProgram(300), 1);
+  EXPECT_EQ(FindSubProgram(100), -1);
+  EXPECT_STREQ(t.text + t.offsets[1], "N10 O300");
+
+  ASSERT_EQ(EnterInMemorySubProgram(1), 1);
+  EXPECT_STREQ(gLevelName[1], "O0300");
+  std::vector<std::string> blocks;
+  for (int i = 0; i < 4; i++) {
+    ASSERT_EQ(NextBlock(), 1);
+    blocks.push_back(gBlockText);
+  }
+  EXPECT_EQ(blocks[0], "N10 O300\n");
+  EXPECT_EQ(blocks[1], "G01 X2\n");
+  EXPECT_EQ(blocks[3], "M99\n");
+  EXPECT_EQ(gLevelLine[1], 11);
+  // Past the table's text the level ends instead of reading beyond it.
+  EXPECT_EQ(NextBlock(), 0);
+  EXPECT_EQ(gSubLevel, 0);
+}
+
+TEST_F(NcSource, PrescanKeepsLengthenedLines) {
+  ReadController("RUN TYPE MEMORY\nREPLACE \"Q\" \"QQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQ\"\n");
+  ASSERT_TRUE(WriteWholeFile("main.nc", "M30\nO1\nQQQQ\nM99\n"));
+  strcpy(gNcFilePath, "main.nc");
+  PrescanNcFile();
+  ASSERT_EQ(gSubProgramTable.count, 1);
+  ASSERT_EQ(EnterInMemorySubProgram(0), 1);
+  ASSERT_EQ(NextBlock(), 1);
+  ASSERT_EQ(NextBlock(), 1);
+  // Hits at 0 and 2; the Q right after each hit stays.
+  EXPECT_EQ(std::string(gBlockText), std::string(102, 'Q') + "\n");
+}
+
+namespace {
+int gRecordsLeft;
+void PX_CALL FakePath(int32_t *line, int32_t *motion, int32_t *, double target[3], double *, int32_t *, double *,
+                      int32_t *, int32_t *, int32_t *status) {
+  *line = gRecordsLeft == 2 ? 40 : 0;
+  *motion = 1;
+  target[0] = gRecordsLeft;
+  *status = gRecordsLeft > 0 ? 1 : 0;
+  gRecordsLeft--;
+}
+}  // namespace
+
+TEST_F(NcSource, ReadPluginRecords) {
+  gReadPlugins[0].module = (void *)1;
+  gReadPlugins[0].path = FakePath;
+  gReadPluginIndex = 0;
+  gRecordsLeft = 2;
+  ASSERT_EQ(NextBlock(), 1);
+  EXPECT_EQ(gNcLineCounter, 40);
+  EXPECT_EQ(gPluginPathRecord.target[0], 2.0);
+  ASSERT_EQ(NextBlock(), 1);
+  EXPECT_EQ(gNcLineCounter, 41);
+  EXPECT_EQ(gCurrentMove.lineNo, 41);
+  EXPECT_EQ(NextBlock(), 0);
+  EXPECT_EQ(gProgramEndState, 2);
+}
