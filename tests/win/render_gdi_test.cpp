@@ -270,15 +270,21 @@ TEST(ViewWindow, PaintsAShadedBlock) {
   DeleteGdiResources();
 }
 
-// Full renders of large grids at fit-to-window into a 1024 x 768 picture.
+// Full renders of large grids at fit-to-window into a 1024 x 768 picture,
+// with the level of detail and at every cell.
 // The times are printed for the record; they are not asserted.
 TEST_F(DibRender, LargeGridsAtFitToWindow) {
   DeleteGdiResources();
   CreateGdiResources(GetModuleHandleA(nullptr));
   uint32_t *bits = MakeDibPicture(1024, 768);
   gViewClipRgn = CreateRectRgn(140, 15, 1024, 768);
-  for (int n : {1000, 2000}) {
+  struct Case {
+    int n, detail;  // detail 0: every cell
+  } cases[] = {{1000, 1}, {2000, 1}, {1000, 0}};
+  for (const Case &c : cases) {
+    const int n = c.n;
     ASSERT_EQ(BuildBlockScene({n, n, 0.5, 20.0, 0.0, 315, 45, {140, 15, 1024, 768}}), 1);
+    if (!c.detail) ComputeDrawStep(0);
     for (int r = 0; r < n; r++)
       for (int c = 0; c < n; c++) gHeights[r * n + c] = (float)(15 + 3 * std::sin(c * 0.01) * std::cos(r * 0.013));
     gWorkState = WORK_STATE_MODIFIED;
