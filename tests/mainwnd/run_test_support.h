@@ -1,0 +1,39 @@
+// Shared set-up of the cutting-run tests: run state, settings, tools, grid
+// and NC state back at their start values.
+#ifndef PAXLOM_TESTS_MAINWND_RUN_TEST_SUPPORT_H
+#define PAXLOM_TESTS_MAINWND_RUN_TEST_SUPPORT_H
+
+#include "../defs/tool_test_support.h"
+#include "../work/grid_test_support.h"
+#include "app/pending_run.h"
+#include "defs/controller.h"
+#include "defs/settings.h"
+#include "mainwnd/pending_run.h"
+#include "mainwnd/run_driver.h"
+#include "mainwnd/run_steps.h"
+#include "nc/nc_source.h"
+#include "nc/pending_run.h"
+#include "work/pending_run.h"
+
+inline void ResetRunTestState() {
+  ResetToolGlobals();
+  ResetGridTestState();
+  ResetSettingsState();
+  ResetControllerState();
+  ResetNcSourceState();
+  ResetPendingAppForRun();
+  ResetPendingNcForRun();
+  ResetPendingWorkForRun();
+  ResetPendingMainForRun();
+  ResetRunState();
+  gMovePitch = 1.0;
+  gPlane = 17;
+  gPlaneAxis1 = 0;
+  gPlaneAxis2 = 1;
+  gPlaneNormalAxis = 2;
+  gCurrentMove = CurrentMove{};
+  gNcModalState = NcModalState{};
+  gNcModalState.mCode = -1;
+}
+
+#endif
