@@ -179,7 +179,7 @@ TEST_F(Alarms, InterferenceReportEntries) {
   WriteInterferenceEntry();
   gSubLevel = 0;
   CloseInterferenceFile();
-  EXPECT_EQ(ReadWholeFile("interference.txt"),
+  EXPECT_EQ(ReadReportFile("interference.txt"),
             "<<< INTERFERENCE INFORMATION >>>\n--------------"
             "\nARBOR + OVER LENGTH\n12:G01X10.\n"
             "\nTAPER\nO0100:3:G01Z-1.\n");
@@ -226,7 +226,7 @@ TEST_F(Alarms, DetailedReportWhenTheUserAskedForIt) {
   WriteInterferenceEntry();  // the detailed report replaces the plain one
   EXPECT_FALSE(gInterferenceKinds[INTERFERENCE_ARBOR]);
   CloseInterferenceFile();
-  EXPECT_EQ(ReadWholeFile("interference2.txt"),
+  EXPECT_EQ(ReadReportFile("interference2.txt"),
             "<<< INTERFERENCE2 INFORMATION >>>\n--------------"
             "\n7:G01X5.\nARBOR:1/2:X1.000000Y0.000000Z0.000000\n"
             "LENGTH+TAPER:2/2:X2.000000Y0.000000Z0.000000\n");
@@ -254,7 +254,7 @@ TEST_F(Alarms, ReportThatCannotBeCreatedIsTold) {
   SetOpenStreamFault(-1, 0);
   fclose(gLogFile);
   gLogFile = nullptr;
-  std::string log = ReadWholeFile("paxlom.log");
+  std::string log = ReadReportFile("paxlom.log");
   EXPECT_NE(log.find("interference.txt - Cannot create the report file.\n"), std::string::npos) << log;
   EXPECT_EQ(CountRecordedMessageBoxes(), 1);
 }

@@ -6,6 +6,8 @@
 
 #include "reports_test_support.h"
 
+const double kPi = 3.14159265358979323846;
+
 class DataCheck : public ReportsTest {
  protected:
   void SetUp() override {
@@ -114,8 +116,8 @@ TEST_F(DataCheck, ArcExtentsAsToolTip) {
   const double a[3] = {10, 0, 0}, b[3] = {0, 10, 0};
   SetMove(3, a, b, 100);
   gCurrentMove.startRadius = gCurrentMove.endRadius = 10;
-  gCurrentMove.sweep = M_PI / 2;
-  gCurrentMove.length = 10 * M_PI / 2;
+  gCurrentMove.sweep = kPi / 2;
+  gCurrentMove.length = 10 * kPi / 2;
   CountDataCheckMove();
   FlushSegmentTotals();
   const RunStatistics &r = gRunStatistics;
@@ -125,7 +127,7 @@ TEST_F(DataCheck, ArcExtentsAsToolTip) {
     EXPECT_NEAR(r.extentMin[i], min[i], 1e-9) << i;
     EXPECT_NEAR(r.cutExtentMax[i], max[i], 1e-9) << i;
   }
-  EXPECT_NEAR(r.length2, 5 * M_PI, 1e-9);
+  EXPECT_NEAR(r.length2, 5 * kPi, 1e-9);
 }
 
 TEST_F(DataCheck, UsedCodesWithinTheirTables) {

@@ -20,6 +20,16 @@
 #include "test_support.h"
 #include "work/pending_reports.h"
 
+#include <string>
+
+// A report written in text mode, with Windows line ends read back as "\n".
+inline std::string ReadReportFile(const std::string &path) {
+  std::string text = ReadWholeFile(path), out;
+  for (size_t i = 0; i < text.size(); i++)
+    if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) out += text[i];
+  return out;
+}
+
 class ReportsTest : public ScratchFolderTest {
  protected:
   void SetUp() override {
