@@ -80,6 +80,11 @@ int GetProgramPath(char *buffer, size_t capacity);
 // code page (Shift-JIS: 0x81-0x9F, 0xE0-0xFC).
 int IsLeadByte(unsigned char byte);
 
+// 1 when the last failed file operation ran short of system resources (Win32
+// ERROR_NO_SYSTEM_RESOURCES; ENOMEM natively), else 0. Ask right after the
+// failure: any later call may change the answer.
+int IsLastErrorNoSystemResources();
+
 // Fault injection for tests: after `count` more successful opens, OpenStream
 // fails once (persistent 0) or from then on (persistent 1). A negative count
 // turns injection off.

@@ -62,6 +62,16 @@ TEST_F(PortFiles, ListedNameKeepsStoredCase) {
   EXPECT_EQ(FindListedName(Path("absent").c_str(), name, sizeof name), 0);
 }
 
+TEST_F(PortFiles, WriteRefusedByTheStreamIsNotALackOfResources) {
+  std::string a = Path("a.txt");
+  ASSERT_TRUE(WriteWholeFile(a, "x"));
+  FILE *f = OpenStream(a.c_str(), "rb");
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(fwrite("abcd", 1, 4, f), 0u);
+  EXPECT_EQ(IsLastErrorNoSystemResources(), 0);
+  fclose(f);
+}
+
 TEST_F(PortFiles, OpenStreamFaultInjection) {
   std::string a = Path("a.txt");
   ASSERT_TRUE(WriteWholeFile(a, "x"));
