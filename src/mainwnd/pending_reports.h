@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
+#include "mainwnd/pending_render.h"  // gCutSoundState
 #include "mainwnd/pending_tools.h"
 
-extern int32_t gCutSoundState;   // 0 rapid or idle, 1 cutting, 2 feed in air, 4 a check fired
 extern int32_t gAutoStartedRun;  // started by a command-line run mode above 4
 extern int32_t gPureZMove;       // the current line moves in Z only
 
