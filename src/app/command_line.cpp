@@ -638,7 +638,6 @@ void Scanner::RunModeSuffixes(int mode, size_t start) {
 
 // -XD[+|-]margin(h|n)[p|pen][k][,width]
 void Scanner::DifferenceOption(size_t start) {
-  i_++;
   int area = gDifferenceArea, direction = 0, penColor = 0, pen = gDifferencePen, recolor = 1;
   double margin = gDifferenceMargin, width = 0;
   if (Here() == '+' || Here() == '-') area = text_[i_++] == '+' ? 1 : -1;
