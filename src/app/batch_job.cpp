@@ -129,11 +129,6 @@ void WriteCommandLineProblems() {
   CloseLogFile();
 }
 
-bool AnyBatchEdit() {
-  return gBatchOffsetKind || gBatchMergeSide || gBatchMoveKind || gBatchRotateKind || gBatchPaintKind ||
-         gBatchPeelPen || gBatchPluginCommand || gBatchDiffPaint;
-}
-
 // The first edit that is set, in a fixed order. Each command reads its
 // variable while it runs, so the variable is cleared after the send.
 void JobDriver::SendBatchEdit() {

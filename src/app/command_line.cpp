@@ -772,11 +772,6 @@ bool Scanner::SortFile(char *name, size_t capacity) {
   }
 }
 
-bool AnyBatchEdit() {
-  return gBatchOffsetKind || gBatchMergeSide || gBatchMoveKind || gBatchRotateKind || gBatchPaintKind ||
-         gBatchPeelPen || gBatchPluginCommand || gBatchDiffPaint;
-}
-
 void ClearBatchEdits() {
   gBatchOffsetKind = gBatchMergeSide = gBatchMoveKind = gBatchRotateKind = 0;
   gBatchPaintKind = gBatchPeelPen = gBatchPluginCommand = gBatchDiffPaint = 0;
@@ -834,6 +829,11 @@ int ResolveShortcutIn(char *path, size_t capacity) {
 }
 
 }  // namespace
+
+int AnyBatchEdit() {
+  return gBatchOffsetKind || gBatchMergeSide || gBatchMoveKind || gBatchRotateKind || gBatchPaintKind ||
+         gBatchPeelPen || gBatchPluginCommand || gBatchDiffPaint;
+}
 
 int ReadWorkFileToken(const char *text, size_t *position, char *name, size_t capacity,
                       const CommandLineEnvironment *env) {

@@ -125,6 +125,9 @@ int ReadWorkFileToken(const char *text, size_t *position, char *name, size_t cap
 // were. Natively there are no shortcuts.
 void ResolveShortcutPath(char *path, int *length);
 
+// 1 when any batch edit of the job is set.
+int AnyBatchEdit();
+
 // Puts every value above back to its initial value.
 void ResetCommandLineState();
 

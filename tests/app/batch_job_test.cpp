@@ -25,6 +25,14 @@ std::ostream &operator<<(std::ostream &os, const Sent &s) {
   return os << "(" << s.message << "," << s.wParam << "," << s.lParam << ")";
 }
 
+// The log is a text stream: on Windows its line ends are CR LF.
+std::string ReadLog() {
+  std::string log = ReadWholeFile("paxlom.log"), out;
+  for (char c : log)
+    if (c != '\r') out += c;
+  return out;
+}
+
 const Sent DESTROY = {JOB_WM_DESTROY, 0, 0};
 const Sent PAINT = {JOB_WM_PAINT, 0, 0};
 Sent Cmd(uintptr_t id, intptr_t lParam = 0) { return {JOB_WM_COMMAND, id, lParam}; }
@@ -134,7 +142,7 @@ TEST_P(BatchJobTable, SendsTheStepsInOrderAndEndsAsTheJobSays) {
   EXPECT_EQ(recorder.sent, c.expected);
   EXPECT_EQ(gExitCode, c.exitCode);
   EXPECT_EQ(gLogFile, nullptr) << "the log is closed when the job ends";
-  std::string log = ReadWholeFile("paxlom.log");
+  std::string log = ReadLog();
   if (c.logHas) {
     EXPECT_NE(log.find(c.logHas), std::string::npos) << log;
   } else {
@@ -172,7 +180,7 @@ TEST_F(RunLog, AppendsInTheLogFolderAndKeepsEarlierEntries) {
   EXPECT_EQ(gLogFile, first);
   AppendLogLine("new");
   CloseLogFile();
-  std::string log = ReadWholeFile("paxlom.log");
+  std::string log = ReadLog();
   EXPECT_EQ(log.substr(0, 4), "old\n");
   EXPECT_EQ(log.size(), 4 + 19 + 2 + 3u);
   EXPECT_EQ(log.substr(log.size() - 3), "new");
@@ -193,7 +201,7 @@ TEST_F(RunLog, BatchModeLogsWhatAMessageBoxWouldSay) {
   EXPECT_EQ(ShowMessageOrLog("Work Size", "Memory over!", MSGBOX_YESNO | MSGBOX_TOPMOST), MSGBOX_ANSWER_NO);
   CloseLogFile();
   EXPECT_EQ(CountRecordedMessageBoxes(), 0);
-  std::string log = ReadWholeFile("paxlom.log");
+  std::string log = ReadLog();
   EXPECT_EQ(log.substr(21), "Work Size: Memory over!\n");
   gBatchMode = 0;
   ShowMessageOrLog("Work Size", "Memory over!", MSGBOX_OK);
