@@ -7,23 +7,9 @@
 #include "port/port.h"
 
 int32_t gPumpMessages = 0;
-int32_t gCommandLineRunMode = -1;
-int32_t gNoOpenResults = 0;
-int32_t gNoOpenReports = 0;
-int32_t gExitAfterRun = 0;
 
-void OpenProgressForRun(const char *, const char *) {}
-void UpdateProgressForRun(int32_t) {}
-void UpdateSubProgramProgress(int32_t) {}
-void CloseProgressForRun() {}
 uint32_t GetProgress() { return 0; }
 void PumpMessages() {}
-void OpenLogFile() {}
-void AppendLogLine(const char *) {}
-
-FILE *OpenFileForWriteOrAppend(const char *path, int32_t append) { return OpenStream(path, append ? "a" : "w"); }
-
-int32_t DefineToolFromPathReader() { return 0; }
 
 void GetDirectoryOfPath(const char *path, char *out) {
   const char *slash = FindLastCharDbcs(path, '\\');
@@ -35,6 +21,4 @@ void GetDirectoryOfPath(const char *path, char *out) {
 
 void ResetPendingAppForRun() {
   gPumpMessages = 0;
-  gCommandLineRunMode = -1;
-  gNoOpenResults = gNoOpenReports = gExitAfterRun = 0;
 }

@@ -3,7 +3,6 @@
 
 #include "mainwnd/run_driver.h"
 
-WindowHandle gMainWindow = nullptr;
 double gStartControlPoint[3] = {0.0, 0.0, 0.0};
 int32_t gNcSelected = 0;
 int32_t gNcPanelState = 1;

@@ -8,7 +8,6 @@
 
 #include "view/view_state.h"  // WindowHandle
 
-extern WindowHandle gMainWindow;
 extern double gStartControlPoint[3];  // the I key exchanges it with the control point
 extern int32_t gNcSelected;           // an NC file is selected
 extern int32_t gNcPanelState;         // NcPanelState of the NC line, 1 idle, 2 running

@@ -16,6 +16,7 @@
 #include "defs/text_fields.h"
 #include "defs/tool_table.h"
 #include "mainwnd/pending_run.h"
+#include "nc/alarms.h"
 #include "mainwnd/run_steps.h"
 #include "nc/block_filter.h"
 #include "nc/nc_source.h"
@@ -25,36 +26,11 @@
 #include "work/snapshot.h"
 #include "work/work_grid.h"
 
-int32_t gRunMode = RUN_MODE_IDLE;
-int32_t gFastRun = 0;
-int32_t gStopRequest = 0;
-int32_t gWaitFilePending = 0;
-int32_t gWaitFileIndex = 0;
-int32_t gRunPaused = 0;
-int32_t gRunAborted = 0;
-int32_t gAlarmCode = 0;
-int32_t gOptimizeOutput = 0;
-int32_t gOptimizeRequested = 0;
-int32_t gAutoStartedRun = 0;
-uintptr_t gRunWaitTimerId = 0;
-int32_t gCutSoundState = CUT_STATUS_IDLE;
-int32_t gExitCode = 0;
-int32_t gRunBusy = 0;
-int32_t gPathShiftHeld = 0;
-FILE *gLengthReportFile = nullptr;
-char gLengthReportPath[260] = "";
-RunHooks gRunHooks = {};
-
 enum RunOutcome { RUN_OUTCOME_ENDED, RUN_OUTCOME_PAUSED, RUN_OUTCOME_ABORTED, RUN_OUTCOME_CHECK };
-
-static int32_t sSyncDisplayCounter = 0;
 
 static int KeyDown(int key) { return gRunHooks.isKeyDown ? gRunHooks.isKeyDown(key) : 0; }
 static void PlayRunSound(int sound) {
   if (gSoundOn && gRunHooks.playSound) gRunHooks.playSound(sound);
-}
-static void RepaintToolBrowser() {
-  if (gRunHooks.repaintToolBrowser) gRunHooks.repaintToolBrowser();
 }
 static void FocusMainWindow() {
   if (!gBatchMode && gRunHooks.focusMainWindow) gRunHooks.focusMainWindow();
@@ -118,7 +94,7 @@ int BuildLengthReportPath() {
 static void OpenLengthReport() {
   gLengthReportFile = nullptr;
   if (!BuildLengthReportPath()) return;
-  gLengthReportFile = OpenFileForWriteOrAppend(gLengthReportPath, gLengthReportAppend);
+  gLengthReportFile = OpenFileForWriteOrAppend(gLengthReportAppend, gLengthReportPath, gLengthReportDir, 1);
   if (gLengthReportFile) fprintf(gLengthReportFile, "%s\n", gNcFilePath);
   gMaxCentreHeight = gMaxChipWidth = gNeededTaperSlope = gArborLengthLimit = 0.0;
   gNeededUnderHeadLength = gNeededExtraLength = gMaxCutHeight = 0.0;
@@ -261,7 +237,7 @@ static int StartRun(int commandId) {
   if (gSubProgramsInFile) PrescanNcFile();
   ResetNcState();
   if (gNcThreadCount > 0) StartCutWorkers();
-  sSyncDisplayCounter = 0;
+  gSyncDisplayCounter = 0;
   if (gOptimizeOutput) OpenNcOutputs();
   gLimitLogFile = nullptr;
   OpenLimitLog(gCurrentToolNo);
@@ -344,6 +320,7 @@ static int ProcessMove() {
   } else if (IsArcMotion(m.motion) && m.length == 0.0) {
     return -1;
   }
+  gPureZMove = pureZ;
   for (int a = 0; a < 3; a++) gControlPoint[a] = m.machineEnd[a];
   gToolMoved = 1;
   if (gNcErrorCode > 0) return RUN_OUTCOME_ABORTED;
@@ -389,8 +366,8 @@ static int RunBlockLoop(int commandId, int continuation) {
       }
       if (gRunMode < RUN_MODE_TIP_PATH && KeyDown(RUN_KEY_TAB) && gRunHooks.refreshView)
         gRunHooks.refreshView(RUN_VIEW_TAB_REFRESH);
-      if (gSyncDisplayBlocks > 0 && gRunMode < RUN_MODE_RESULT && ++sSyncDisplayCounter >= gSyncDisplayBlocks) {
-        sSyncDisplayCounter = 0;
+      if (gSyncDisplayBlocks > 0 && gRunMode < RUN_MODE_RESULT && ++gSyncDisplayCounter >= gSyncDisplayBlocks) {
+        gSyncDisplayCounter = 0;
         if (gRunHooks.refreshView) gRunHooks.refreshView(RUN_VIEW_SHARED_REFRESH);
       }
       if (PollRunStopSources() < 0) {
@@ -452,7 +429,7 @@ static void EndRun() {
     gNcFile = nullptr;
   }
   if (gNcThreadCount > 0) StopCutWorkers();
-  if (gNurbsCurve.allocated) FreeNurbsBuffers();
+  if (gNurbsBuffersAllocated) FreeNurbsBuffers();
   gNcPanelState = 2;
   if (!gBatchMode) {
     if (gRunHooks.showRunState) gRunHooks.showRunState(0);
@@ -485,7 +462,7 @@ static void EndRun() {
     if (gSoundOn && gNcErrorCode <= 0) SleepMilliseconds(0);
     gAlarmCode = ChooseRunAlarm();
     if (gRunMode < RUN_MODE_RESULT || (gRunMode > RUN_MODE_RESULT && gNcErrorCode > 0))
-      ShowAlarm(gMainWindow, gAutoStartedRun, gNcFilePath, gAlarmCode);
+      ShowAlarm(gRunHooks.window, gAutoStartedRun, gNcFilePath, gAlarmCode);
   }
   if (gProgressBar) {
     if (gSubLevel > 0) {
@@ -500,7 +477,7 @@ static void EndRun() {
       gRunMode = RUN_MODE_IDLE;
       if (gRunHooks.refreshView) gRunHooks.refreshView(RUN_VIEW_FINAL_REDRAW);
     }
-    ShowAlarm(gMainWindow, gAutoStartedRun, gNcFilePath, gAlarmCode);
+    ShowAlarm(gRunHooks.window, gAutoStartedRun, gNcFilePath, gAlarmCode);
   }
   WriteToolUsageLine(gRunAborted, gAlarmCode);
   CloseLengthReport();
@@ -542,29 +519,4 @@ int HandleRunCommand(int commandId) {
   if (outcome != RUN_OUTCOME_PAUSED) EndRun();
   gRunBusy = 0;
   return 0;
-}
-
-void ResetRunState() {
-  gRunMode = RUN_MODE_IDLE;
-  gFastRun = 0;
-  gStopRequest = 0;
-  gWaitFilePending = 0;
-  gWaitFileIndex = 0;
-  gRunPaused = 0;
-  gRunAborted = 0;
-  gAlarmCode = 0;
-  gOptimizeOutput = 0;
-  gOptimizeRequested = 0;
-  gAutoStartedRun = 0;
-  gRunWaitTimerId = 0;
-  gCutSoundState = CUT_STATUS_IDLE;
-  gExitCode = 0;
-  gRunBusy = 0;
-  gPathShiftHeld = 0;
-  if (gLengthReportFile) fclose(gLengthReportFile);
-  gLengthReportFile = nullptr;
-  gLengthReportPath[0] = 0;
-  gRunHooks = RunHooks{};
-  sSyncDisplayCounter = 0;
-  ResetRunStepsState();
 }

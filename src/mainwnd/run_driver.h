@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "view/view_state.h"  // WindowHandle
+
 enum RunMode : int32_t {
   RUN_MODE_IDLE = 0,
   RUN_MODE_REAL = 1,
@@ -45,11 +47,13 @@ extern int32_t gAlarmCode;   // ALARM chosen at the end of the run
 extern int32_t gOptimizeOutput;
 extern int32_t gOptimizeRequested;  // until the optimising run's start block is written
 extern int32_t gAutoStartedRun;     // started by a command-line run mode above 4
+extern int32_t gPureZMove;          // the current line moves in Z only
 extern uintptr_t gRunWaitTimerId;
 extern int32_t gCutSoundState;  // CutStatus of the last move or step
 extern int32_t gExitCode;       // -1 when an exiting job's run was aborted
 extern int32_t gRunBusy;        // the handler is inside a run
 extern int32_t gPathShiftHeld;  // Shift was down at the start of the run
+extern int32_t gSyncDisplayCounter;  // blocks since the last "SYNC DISPLAY" refresh
 
 // Result file of the compute checks (tool requirement list).
 extern FILE *gLengthReportFile;
@@ -70,6 +74,7 @@ enum RunView { RUN_VIEW_TAB_REFRESH, RUN_VIEW_SHARED_REFRESH, RUN_VIEW_FINAL_RED
 // Every entry may be null (nothing happens). Drawing entries do nothing in
 // batch mode themselves.
 struct RunHooks {
+  WindowHandle window;  // owner of the alarm boxes
   int (*isKeyDown)(int key);  // RunKey down with the main window in front (Shift: anywhere)
   void (*setWaitCursor)(int on);  // 1 wait cursor, 0 the view's cursor again
   int (*askOptimizeOptions)();    // the optimising run's dialog; 1 OK
@@ -82,7 +87,6 @@ struct RunHooks {
   void (*redrawStep)(int drawTool);  // changed region, and the tool at the control point
   void (*redrawTool)(const double point[3]);
   void (*playSound)(int sound);  // RunSound; only called with "SOUND" on
-  void (*repaintToolBrowser)();
   void (*focusMainWindow)();
   void (*showRunState)(int running);  // menus, title and run-mode buttons
   void (*openWithShell)(const char *path);

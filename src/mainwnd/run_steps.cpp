@@ -19,11 +19,6 @@
 #include "work/pending_run.h"
 #include "work/work_grid.h"
 
-int32_t gVolumeWeightOn = 0;
-double gVolumeWeightMinDepth = 0.0, gVolumeWeightBand = 0.0, gVolumeWeightFactor = 0.0;
-double gStepVolumeRate = 0.0, gStepTorqueRate = 0.0;
-int32_t gLimitOverload = 0;
-
 static int IsArc(int motion) { return motion == MOTION_CW || motion == MOTION_CCW; }
 
 int PlanMoveSteps(const double delta[3], MoveStepPlan *plan) {
@@ -197,9 +192,9 @@ static int CutOneStep(int i, int n, const double increments[3], double stepLengt
     gRunHooks.redrawStep(drawTool);
   if (status == CUT_STATUS_CHECK) {
     if (!gInterferenceFile) OpenInterference2Report();
-    if (gInterference2Active && gInterference2File) {
+    if (gInterference2Active && gInterferenceFile) {
       WriteInterference2Entry();
-      fprintf(gInterference2File, "%d/%d:X%fY%fZ%f\n", i, n, gControlPoint[0], gControlPoint[1], gControlPoint[2]);
+      fprintf(gInterferenceFile, "%d/%d:X%fY%fZ%f\n", i, n, gControlPoint[0], gControlPoint[1], gControlPoint[2]);
     }
     if (RecordInterferenceKinds() != 0) return 1;
   }
@@ -269,7 +264,7 @@ int CutNurbsMove() {
   const NurbsCurve &c = gNurbsCurve;
   int result = 0;
   gVolumeWeightOn = 0;
-  if (c.allocated && c.knots && c.x && c.y && c.z && c.weights) {
+  if (gNurbsBuffersAllocated && c.knots && c.x && c.y && c.z && c.weights) {
     for (int span = c.order - 1; span < c.knotCount - c.order && result == 0; span++) {
       double t0 = c.knots[span], t1 = c.knots[span + 1];
       if (!(t1 > t0)) continue;
@@ -298,11 +293,4 @@ int CutNurbsMove() {
   }
   gCurrentMove.motion = MOTION_RAPID;
   return result;
-}
-
-void ResetRunStepsState() {
-  gVolumeWeightOn = 0;
-  gVolumeWeightMinDepth = gVolumeWeightBand = gVolumeWeightFactor = 0.0;
-  gStepVolumeRate = gStepTorqueRate = 0.0;
-  gLimitOverload = 0;
 }

@@ -50,6 +50,4 @@ int CutMoveInSteps(const double delta[3], int pureZ);
 // Cuts a NURBS move span by span; results as CutMoveInSteps.
 int CutNurbsMove();
 
-void ResetRunStepsState();
-
 #endif

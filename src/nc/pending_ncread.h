@@ -10,13 +10,16 @@
 
 struct NcModalState {
   int32_t incremental;  // 0 G90, 1 G91
-  int32_t mCode;        // last M number, -1 none
-  int32_t toolWord;     // last T number
-  int32_t selectedTool;  // tool to make current at the next change
-  int32_t lengthDir;     // G43 +1, G44 -1, G49 0
-  double lengthOffset;
+  int32_t cycleCode;     // active canned cycle, 80 none
+  int32_t mCode;         // last M number of the block, -1 none
+  int32_t toolWord;      // last T number
+  int32_t selectedTool;  // tool to be made current at the next change
+  int32_t dNumber, hNumber;
   int32_t spindleDir;  // M3 +1, M4 -1, M5 0
-  double feed;
+  double feed;         // last F
+  double dwell;        // seconds
+  int32_t lengthDir;   // G43 +1, G44 -1, G49 0
+  double lengthOffset;
   int32_t refReturn;  // per block: 0 none, 1 G28/G30, 2 G29, 3 G27
 };
 extern NcModalState gNcModalState;
@@ -27,7 +30,7 @@ extern int32_t gCompState;  // cutter compensation, 0 off
 
 struct CurrentMove {
   int32_t lineNo;
-  int32_t motion;  // MOTION: 0 rapid, 1 line, 2 cw, 3 ccw, 132 NURBS
+  int32_t motion;  // 0 rapid, 1 line, 2 CW, 3 CCW, 132 NURBS
   double start[3], end[3], centre[3];
   double startDir[3], endDir[3];
   double startRadius, endRadius, sweep, length, feed;

@@ -133,4 +133,19 @@ int ReadIniInt(const char *section, const char *key, int fallback, const char *p
 // of the file is kept. 1 written, 0 failed.
 int WriteIniString(const char *section, const char *key, const char *value, const char *path);
 
+// ---- Shell open and alert sound (notify.cpp, notify_win.cpp / notify_posix.cpp)
+
+// Opens a finished report with the program the shell associates with it
+// (default verb, shown normally). Does not wait. 1 started, 0 failed.
+int OpenWithShell(const char *path);
+// Plays a system sound by its alias ("SystemHand") to its end; blocks for
+// the length of the sound. Natively nothing is played.
+void PlaySystemSound(const char *alias);
+// While message-box recording is on, neither is carried out: the calls are
+// only counted and the last path or alias kept, for tests.
+int CountRecordedShellOpens();
+const char *GetLastShellOpenPath();
+int CountRecordedSystemSounds();
+void ClearRecordedNotifications();
+
 #endif

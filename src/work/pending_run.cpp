@@ -2,9 +2,7 @@
 #include "work/pending_run.h"
 
 double gMoveRemovedVolume = 0.0, gMoveRemovedTorque = 0.0;
-int32_t gMoveCutSomething = 0;
 int32_t gMoveCutSide = CUT_SIDE_NONE;
-int32_t gOverChipHit = 0, gOverLengthHit = 0, gTaperHit = 0, gArborHit = 0, gAttachmentHit = 0;
 int32_t gClearanceResult = 0;
 int32_t gWatchedCellCut = 0;
 double gCutStepPoint[3] = {0.0, 0.0, 0.0};

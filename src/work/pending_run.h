@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "work/pending_reports.h"  // hit flags, gMoveCutSomething
 #include "work/pending_tools.h"  // ContactExtent
 
 enum CutSide : int32_t {
@@ -18,9 +19,7 @@ enum CutSide : int32_t {
 
 // Step results (reset by every step).
 extern double gMoveRemovedVolume, gMoveRemovedTorque;
-extern int32_t gMoveCutSomething;
 extern int32_t gMoveCutSide;  // CutSide
-extern int32_t gOverChipHit, gOverLengthHit, gTaperHit, gArborHit, gAttachmentHit;
 extern int32_t gClearanceResult;  // 0; 1 touched; 2 within 0.1 below the enlarged profile
 extern int32_t gWatchedCellCut;   // the watched cell was cut
 

@@ -153,3 +153,15 @@ TEST(PortSharedMemory, TwoMappingsSeeEachOther) {
   CloseSharedMemory(b);
   CloseSharedMemory(a);
 }
+
+TEST(PortNotify, RecordedWhileMessageBoxesAreRecorded) {
+  ClearRecordedNotifications();
+  EXPECT_EQ(OpenWithShell(""), 0);  // nothing to open
+  EXPECT_EQ(OpenWithShell("interference.txt"), 1);
+  PlaySystemSound("SystemHand");
+  EXPECT_EQ(CountRecordedShellOpens(), 1);
+  EXPECT_STREQ(GetLastShellOpenPath(), "interference.txt");
+  EXPECT_EQ(CountRecordedSystemSounds(), 1);
+  ClearRecordedNotifications();
+  EXPECT_EQ(CountRecordedShellOpens(), 0);
+}
