@@ -9,4 +9,5 @@ void CloseProgressForRun() {}
 
 void ResetPendingAppForReports() {
   gLogFile = nullptr;
+  gNoOpenReports = 0;
 }

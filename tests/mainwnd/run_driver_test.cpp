@@ -8,16 +8,8 @@
 
 namespace {
 
-class RunDriverTest : public ScratchFolderTest {
+class RunDriverTest : public RunFixture {
  protected:
-  void SetUp() override {
-    ScratchFolderTest::SetUp();
-    ResetRunTestState();
-  }
-  void TearDown() override {
-    ResetRunTestState();
-    ScratchFolderTest::TearDown();
-  }
   void BuildBlock() {
     ASSERT_EQ(BuildGrid(6, 6, 1.0), 1);
     gWorkTopZ = 0.0;

@@ -8,6 +8,8 @@
 
 namespace {
 
+const double kPi = 3.14159265358979323846;
+
 class RunStepsTest : public ::testing::Test {
  protected:
   void SetUp() override { ResetRunTestState(); }
@@ -72,12 +74,12 @@ TEST_F(RunStepsTest, ClockwiseSpiralArcStepsWithNegativeAnglesAndInterpolatedRad
   m.startDir[0] = 1.0;
   m.startRadius = 10.0;
   m.endRadius = 12.0;
-  m.sweep = M_PI / 2;
-  m.length = 11.0 * M_PI / 2;  // 17.28: 18 steps at pitch 1
+  m.sweep = kPi / 2;
+  m.length = 11.0 * kPi / 2;  // 17.28: 18 steps at pitch 1
   double delta[3] = {-10.0, -12.0, 0.0};
   MoveStepPlan plan;
   ASSERT_EQ(PlanMoveSteps(delta, &plan), 18);
-  EXPECT_DOUBLE_EQ(plan.angleStep, -M_PI / 36);
+  EXPECT_DOUBLE_EQ(plan.angleStep, -kPi / 36);
   double p[3];
   ComputeStepPoint(&plan, 9, p);  // angle -45 degrees, radius 11
   EXPECT_NEAR(p[0], 11.0 / std::sqrt(2.0), 1e-12);

@@ -13,6 +13,7 @@
 #include "mainwnd/run_steps.h"
 #include "nc/nc_source.h"
 #include "nc/pending_run.h"
+#include "test_support.h"
 #include "work/pending_run.h"
 
 inline void ResetRunTestState() {
@@ -35,5 +36,18 @@ inline void ResetRunTestState() {
   gNcModalState = NcModalState{};
   gNcModalState.mCode = -1;
 }
+
+// A fresh scratch folder and run state per test.
+class RunFixture : public ScratchFolderTest {
+ protected:
+  void SetUp() override {
+    ScratchFolderTest::SetUp();
+    ResetRunTestState();
+  }
+  void TearDown() override {
+    ResetRunTestState();
+    ScratchFolderTest::TearDown();
+  }
+};
 
 #endif
