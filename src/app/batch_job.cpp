@@ -30,7 +30,7 @@ void OpenLogFile() {
 void WriteLogLine(FILE *file, const LocalClock &clock, const char *text) {
   if (!file) return;
   fprintf(file, "%04d/%02d/%02d %02d:%02d:%02d：%s", clock.year, clock.month, clock.day, clock.hour, clock.minute,
-          clock.second, text);
+          clock.second, text ? text : "");
 }
 
 void AppendLogLine(const char *text) {
