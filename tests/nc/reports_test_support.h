@@ -4,6 +4,7 @@
 #ifndef PAXLOM_TESTS_NC_REPORTS_TEST_SUPPORT_H
 #define PAXLOM_TESTS_NC_REPORTS_TEST_SUPPORT_H
 
+#include "app/command_line.h"
 #include "app/pending_reports.h"
 #include "defs/controller.h"
 #include "defs/current_tool.h"
@@ -50,6 +51,7 @@ class ReportsTest : public ScratchFolderTest {
     ResetCurrentToolState();
     ResetToolTableState();
     ResetPendingAppForReports();
+    ResetCommandLineState();
     ResetPendingRunForReports();
     ResetPendingWorkForReports();
     ResetPendingNcForReports();
