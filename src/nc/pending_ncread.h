@@ -19,6 +19,8 @@ extern int32_t gCompState;  // cutter compensation, 0 off
 
 struct CurrentMove {
   int32_t lineNo;
+  int32_t motion;  // MOTION: 0 rapid, 1 line, 2/3 arcs
+  double feed;
 };
 extern CurrentMove gCurrentMove;
 
