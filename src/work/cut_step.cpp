@@ -11,6 +11,7 @@
 #include "work/cut_step.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
@@ -57,7 +58,9 @@ static std::mutex gCutMutex;
 static std::condition_variable gCutWorkCv, gCutDoneCv;
 static std::atomic<int32_t> gWorkersSleeping{0};
 static std::atomic<int32_t> gCallerSleeping{0};
-static const int kSpinRounds = 20000;
+// How long a parked worker (or the waiting caller) spins before it blocks:
+// steps of a run follow each other within this time.
+static const std::chrono::microseconds kSpinTime(2000);
 
 static inline void CpuRelax() {
 #if defined(__i386__) || defined(__x86_64__)
@@ -65,12 +68,25 @@ static inline void CpuRelax() {
 #endif
 }
 
-int32_t AwaitCutBandOrder(CutBand *band) {
-  for (int i = 0; i < kSpinRounds; i++) {
-    int32_t s = band->state.load();
-    if (s == CUT_BAND_WORK || s == CUT_BAND_QUIT) return s;
-    CpuRelax();
+// Spins until ready() holds or the spin time is over; true when it held.
+template <class Ready>
+static bool SpinUntil(Ready ready) {
+  auto start = std::chrono::steady_clock::now();
+  for (;;) {
+    for (int i = 0; i < 256; i++) {
+      if (ready()) return true;
+      CpuRelax();
+    }
+    if (std::chrono::steady_clock::now() - start > kSpinTime) return false;
   }
+}
+
+int32_t AwaitCutBandOrder(CutBand *band) {
+  auto ordered = [band] {
+    int32_t s = band->state.load();
+    return s == CUT_BAND_WORK || s == CUT_BAND_QUIT;
+  };
+  if (SpinUntil(ordered)) return band->state.load();
   int32_t s;
   std::unique_lock<std::mutex> lock(gCutMutex);
   gWorkersSleeping.fetch_add(1);
@@ -104,12 +120,7 @@ static void JoinCutBands(int count) {
       if (gCutBands[i].hasThread && gCutBands[i].state.load() != CUT_BAND_DONE) return false;
     return true;
   };
-  bool done = false;
-  for (int i = 0; i < kSpinRounds && !done; i++) {
-    done = allDone();
-    if (!done) CpuRelax();
-  }
-  if (!done) {
+  if (!SpinUntil(allDone)) {
     std::unique_lock<std::mutex> lock(gCutMutex);
     gCallerSleeping.store(1);
     gCutDoneCv.wait(lock, allDone);
