@@ -19,7 +19,7 @@
 #include "nc/pending_reports.h"
 #include "nc/time_estimate.h"
 #include "test_support.h"
-#include "work/pending_reports.h"
+#include "work/cut_step.h"
 
 #include <string>
 
@@ -53,7 +53,7 @@ class ReportsTest : public ScratchFolderTest {
     ResetPendingAppForReports();
     ResetCommandLineState();
     ResetPendingRunForReports();
-    ResetPendingWorkForReports();
+    ResetCutStepState();
     ResetPendingNcForReports();
     ResetDataCheckState();
     ClearRecordedNotifications();
