@@ -40,7 +40,8 @@ TEST_F(SoundsTest, LoadsFromCurrentThenProgramFolder) {
   EXPECT_EQ(Block(gSoundPi, 7), "RIFFcur");
   EXPECT_EQ(Block(gSoundTouch, 7), "RIFFtch");
   for (const SoundFile &s : kSoundFiles) {
-    if (s.block != &gSoundPi && s.block != &gSoundTouch) EXPECT_EQ(*s.block, nullptr) << s.name;
+    if (s.block == &gSoundPi || s.block == &gSoundTouch) continue;
+    EXPECT_EQ(*s.block, nullptr) << s.name;
   }
 
   ASSERT_TRUE(WriteWholeFile(Path("pi.wav"), "RIFFnew"));

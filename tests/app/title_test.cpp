@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -207,7 +208,9 @@ TEST_F(OutputFileTest, CreatesAMissingFolderOnce) {
   ASSERT_NE(f, nullptr);
   fputs("two\n", f);
   fclose(f);
-  EXPECT_EQ(ReadWholeFile(Path("logs\\run.log")), "one\ntwo\n");
+  std::string text = ReadWholeFile(Path("logs\\run.log"));
+  text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());  // text mode on Windows
+  EXPECT_EQ(text, "one\ntwo\n");
   f = OpenFileForWriteOrAppend(0, "logs\\run.log", "logs", 1);  // "w" replaces
   ASSERT_NE(f, nullptr);
   fclose(f);
