@@ -16,7 +16,7 @@
 #include "mainwnd/pending_progress.h"
 #include "nc/nc_source.h"
 #include "nc/pending_ncread.h"      // gAlarmRaised
-#include "nc/pending_progress.h"    // gInterferenceState
+#include "nc/alarms.h"              // gInterferenceState
 #include "work/work_grid.h"
 
 char gMainTitle[MAIN_TITLE_SIZE];

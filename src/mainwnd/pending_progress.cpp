@@ -6,7 +6,6 @@ int32_t gWaitFilePending = 0;
 int32_t gWaitFileIndex = 0;
 int32_t gNcSelected = 0;
 int32_t gPumpMessages = 0;
-int32_t gSpinActive = 0;
 CursorPoint gCursorPos = {0, 0};
 
 void ResetPendingRunForProgress() {
