@@ -11,6 +11,7 @@
 #include "../../resources/resource.h"
 #include "app/command_line.h"
 #include "app/pending_cmdline.h"
+#include "app/title_paths.h"
 #include "app/pending_settings.h"
 #include "defs/settings.h"
 #include "defs/text_fields.h"
@@ -30,7 +31,7 @@ void OpenLogFile() {
 void WriteLogLine(FILE *file, const LocalClock &clock, const char *text) {
   if (!file) return;
   fprintf(file, "%04d/%02d/%02d %02d:%02d:%02d：%s", clock.year, clock.month, clock.day, clock.hour, clock.minute,
-          clock.second, text);
+          clock.second, text ? text : "");
 }
 
 void AppendLogLine(const char *text) {

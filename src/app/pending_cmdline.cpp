@@ -37,6 +37,3 @@ double gMoveWorkAmount[3];
 double gMoveWorkMinimum[3];
 int32_t gSaveResult = 1;
 
-FILE *OpenFileForWriteOrAppend(int append, const char *path, const char *, int) {
-  return OpenStream(path, append ? "a" : "w");
-}

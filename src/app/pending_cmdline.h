@@ -35,8 +35,4 @@ extern int32_t gSaveResult;
 
 // Process exit code: -1 when an exiting command-line run was aborted.
 
-// Opens an output file for appending or writing; null when it cannot be
-// opened (this stand-in neither creates the folder nor shows a message).
-FILE *OpenFileForWriteOrAppend(int append, const char *path, const char *folder, int showMessage);
-
 #endif

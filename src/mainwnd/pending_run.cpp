@@ -4,7 +4,6 @@
 #include "mainwnd/run_driver.h"
 
 double gStartControlPoint[3] = {0.0, 0.0, 0.0};
-int32_t gNcSelected = 0;
 int32_t gNcPanelState = 1;
 char gPanelBlockText[256] = "";
 
@@ -16,7 +15,6 @@ void PauseRunAtHeldBlock() {
 }
 
 void ResetPendingMainForRun() {
-  gNcSelected = 0;
   gNcPanelState = 1;
   gPanelBlockText[0] = 0;
   for (int i = 0; i < 3; i++) gStartControlPoint[i] = 0.0;

@@ -6,10 +6,10 @@
 
 #include <cstdint>
 
+#include "mainwnd/pending_progress.h"  // gNcSelected
 #include "view/view_state.h"  // WindowHandle
 
 extern double gStartControlPoint[3];  // the I key exchanges it with the control point
-extern int32_t gNcSelected;           // an NC file is selected
 extern int32_t gNcPanelState;         // NcPanelState of the NC line, 1 idle, 2 running
 extern char gPanelBlockText[256];
 

@@ -24,7 +24,6 @@ static void SetRunCursor(int on) {
 
 void InstallRunWindowHooks(HWND hwnd) {
   sRunWindow = hwnd;
-  gRunHooks.window = hwnd;
   gRunHooks.isKeyDown = IsRunKeyDown;
   gRunHooks.focusMainWindow = FocusRunWindow;
   if (!gRunHooks.setWaitCursor) gRunHooks.setWaitCursor = SetRunCursor;

@@ -7,7 +7,12 @@
 
 #include "../../resources/resource.h"
 #include "app/pending_ncread.h"
-#include "app/pending_run.h"
+#include "app/batch_job.h"
+#include "app/command_line.h"
+#include "app/pending_progress.h"
+#include "app/pending_reports.h"
+#include "app/progress.h"
+#include "app/title_paths.h"
 #include "defs/controller.h"
 #include "defs/current_tool.h"
 #include "defs/define_settings.h"
@@ -22,7 +27,8 @@
 #include "nc/nc_source.h"
 #include "nc/pending_run.h"
 #include "port/port.h"
-#include "work/pending_run.h"
+#include "mainwnd/pending_cut.h"
+#include "work/cut_step.h"
 #include "work/snapshot.h"
 #include "work/work_grid.h"
 
@@ -220,11 +226,14 @@ static int StartRun(int commandId) {
     }
   }
   if (gProgressBar) {
-    const char *caption = commandId == IDM_RUN_OPTIMIZE ? (gEnglishUi ? "Optimizing" : "最適化中")
-                          : mode >= RUN_MODE_TIP_PATH
-                              ? (gEnglishUi ? "Drawing Path" : mode == RUN_MODE_TIP_PATH ? "工具先端パス表示" : "指令点パス表示")
-                              : (gEnglishUi ? "Cutting" : "加工中");
-    OpenProgressForRun(gNcFilePath, caption);
+    if (commandId == IDM_RUN_OPTIMIZE)
+      OpenProgressForRun(gMainWindow, gNcFilePath, "最適化中", "Optimizing");
+    else if (mode == RUN_MODE_TIP_PATH)
+      OpenProgressForRun(gMainWindow, gNcFilePath, "工具先端パス表示", "Drawing Path");
+    else if (mode == RUN_MODE_COMMAND_PATH)
+      OpenProgressForRun(gMainWindow, gNcFilePath, "指令点パス表示", "Drawing Path");
+    else
+      OpenProgressForRun(gMainWindow, gNcFilePath, "加工中", "Cutting");
   }
   if (mode <= RUN_MODE_RESULT) SaveWorkSnapshot();
   gRunMode = mode;
@@ -246,7 +255,7 @@ static int StartRun(int commandId) {
   } else {
     if (gNcFile) fclose(gNcFile);
     gNcFile = OpenStream(gNcFilePath, "rb");
-    GetDirectoryOfPath(gNcFilePath, gNcDir);
+    GetDirectoryOfPath(gNcFilePath, gNcDir, sizeof gNcDir);
   }
   return 1;
 }
@@ -462,7 +471,7 @@ static void EndRun() {
     if (gSoundOn && gNcErrorCode <= 0) SleepMilliseconds(0);
     gAlarmCode = ChooseRunAlarm();
     if (gRunMode < RUN_MODE_RESULT || (gRunMode > RUN_MODE_RESULT && gNcErrorCode > 0))
-      ShowAlarm(gRunHooks.window, gAutoStartedRun, gNcFilePath, gAlarmCode);
+      ShowAlarm(gMainWindow, gAutoStartedRun, gNcFilePath, gAlarmCode);
   }
   if (gProgressBar) {
     if (gSubLevel > 0) {
@@ -477,7 +486,7 @@ static void EndRun() {
       gRunMode = RUN_MODE_IDLE;
       if (gRunHooks.refreshView) gRunHooks.refreshView(RUN_VIEW_FINAL_REDRAW);
     }
-    ShowAlarm(gRunHooks.window, gAutoStartedRun, gNcFilePath, gAlarmCode);
+    ShowAlarm(gMainWindow, gAutoStartedRun, gNcFilePath, gAlarmCode);
   }
   WriteToolUsageLine(gRunAborted, gAlarmCode);
   CloseLengthReport();

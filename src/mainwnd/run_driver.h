@@ -15,8 +15,6 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "view/view_state.h"  // WindowHandle
-
 enum RunMode : int32_t {
   RUN_MODE_IDLE = 0,
   RUN_MODE_REAL = 1,
@@ -74,7 +72,6 @@ enum RunView { RUN_VIEW_TAB_REFRESH, RUN_VIEW_SHARED_REFRESH, RUN_VIEW_FINAL_RED
 // Every entry may be null (nothing happens). Drawing entries do nothing in
 // batch mode themselves.
 struct RunHooks {
-  WindowHandle window;  // owner of the alarm boxes
   int (*isKeyDown)(int key);  // RunKey down with the main window in front (Shift: anywhere)
   void (*setWaitCursor)(int on);  // 1 wait cursor, 0 the view's cursor again
   int (*askOptimizeOptions)();    // the optimising run's dialog; 1 OK

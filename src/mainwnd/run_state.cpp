@@ -25,6 +25,8 @@ FILE *gLengthReportFile = nullptr;
 char gLengthReportPath[260] = "";
 RunHooks gRunHooks = {};
 
+double gCutStepPoint[3] = {0.0, 0.0, 0.0};
+double gPrevControlPoint[3] = {0.0, 0.0, 0.0};
 int32_t gVolumeWeightOn = 0;
 double gVolumeWeightMinDepth = 0.0, gVolumeWeightBand = 0.0, gVolumeWeightFactor = 0.0;
 double gStepVolumeRate = 0.0, gStepTorqueRate = 0.0;
@@ -55,6 +57,7 @@ void ResetRunState() {
   gLengthReportPath[0] = 0;
   gRunHooks = RunHooks{};
   gSyncDisplayCounter = 0;
+  for (int i = 0; i < 3; i++) gCutStepPoint[i] = gPrevControlPoint[i] = 0.0;
   gVolumeWeightOn = 0;
   gVolumeWeightMinDepth = gVolumeWeightBand = gVolumeWeightFactor = 0.0;
   gStepVolumeRate = gStepTorqueRate = 0.0;

@@ -7,7 +7,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/pending_run.h"
+#include "app/progress.h"
+#include "mainwnd/pending_progress.h"  // gPumpMessages
 #include "defs/controller.h"
 #include "defs/current_tool.h"
 #include "defs/define_settings.h"
@@ -16,7 +17,8 @@
 #include "nc/nc_source.h"
 #include "nc/pending_run.h"
 #include "view/pending_run.h"
-#include "work/pending_run.h"
+#include "mainwnd/pending_cut.h"
+#include "work/cut_step.h"
 #include "work/work_grid.h"
 
 static int IsArc(int motion) { return motion == MOTION_CW || motion == MOTION_CCW; }

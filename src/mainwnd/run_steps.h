@@ -22,6 +22,11 @@ struct MoveStepPlan {
   double start[3], end[3], centre[3];  // machine start, end and centre
 };
 
+// The step's control point less the grid origin in X and Y, and the control
+// point before the step, for the cutting step.
+extern double gCutStepPoint[3];
+extern double gPrevControlPoint[3];
+
 // Volume weighting of "PEAK FILTER", set per move for the kernels.
 extern int32_t gVolumeWeightOn;
 extern double gVolumeWeightMinDepth, gVolumeWeightBand, gVolumeWeightFactor;

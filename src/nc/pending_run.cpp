@@ -35,8 +35,7 @@ void EmitNcMove(int32_t, int32_t) {}
 void FinishNcBlock() {}
 void WriteNcStartBlock() {}
 
-double gArborLengthLimit = 0, gNeededUnderHeadLength = 0, gNeededExtraLength = 0;
-double gMaxCutHeight = 0, gMaxChipWidth = 0, gMaxCentreHeight = 0, gNeededTaperSlope = 0;
+double gMaxCentreHeight = 0.0;
 int32_t gToolMoved = 0;
 void WriteToolUsageLine(int32_t, int32_t) {}
 

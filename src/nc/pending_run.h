@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "nc/alarms.h"
+#include "nc/pending_cut.h"
 #include "nc/pending_ncread.h"
 #include "nc/pending_reports.h"
 #include "view/view_state.h"  // WindowHandle
@@ -59,8 +60,7 @@ void FinishNcBlock();
 void WriteNcStartBlock();
 
 // ---- tool requirement list ----
-extern double gArborLengthLimit, gNeededUnderHeadLength, gNeededExtraLength;
-extern double gMaxCutHeight, gMaxChipWidth, gMaxCentreHeight, gNeededTaperSlope;
+extern double gMaxCentreHeight;  // the others are in pending_cut.h
 extern int32_t gToolMoved;
 void WriteToolUsageLine(int32_t stopped, int32_t alarm);
 

@@ -5,7 +5,6 @@
 
 #include "../defs/tool_test_support.h"
 #include "../work/grid_test_support.h"
-#include "app/pending_run.h"
 #include "defs/controller.h"
 #include "defs/settings.h"
 #include "mainwnd/pending_run.h"
@@ -14,7 +13,8 @@
 #include "nc/nc_source.h"
 #include "nc/pending_run.h"
 #include "test_support.h"
-#include "work/pending_run.h"
+#include "mainwnd/pending_cut.h"
+#include "work/cut_step.h"
 
 inline void ResetRunTestState() {
   ResetToolGlobals();
@@ -22,9 +22,8 @@ inline void ResetRunTestState() {
   ResetSettingsState();
   ResetControllerState();
   ResetNcSourceState();
-  ResetPendingAppForRun();
   ResetPendingNcForRun();
-  ResetPendingWorkForRun();
+  ResetPendingRunForCut();
   ResetPendingMainForRun();
   ResetRunState();
   gMovePitch = 1.0;
