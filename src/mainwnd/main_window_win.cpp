@@ -22,6 +22,7 @@ HFONT gPanelFont = nullptr;
 HRGN gViewClipRgn = nullptr;
 HDC gMemDc = nullptr;
 HBITMAP gMemBitmap = nullptr;
+WNDPROC gMainDefaultProc = DefWindowProcA;
 
 LRESULT CALLBACK MainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
@@ -36,12 +37,12 @@ LRESULT CALLBACK MainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
     case WM_CLOSE: DestroyWindow(hwnd); return 0;
     case WM_WINDOWPOSCHANGED:
       if (ShouldWatchDefinitions(WA_ACTIVE)) WatchDefinitionFiles(hwnd);
-      return DefWindowProcA(hwnd, message, wParam, lParam);
+      return gMainDefaultProc(hwnd, message, wParam, lParam);
     case WM_KEYDOWN:
     case WM_KEYUP: HandleKey(hwnd, message, wParam, lParam); return 0;
     case WM_COMMAND:
       if (HandleCommand(hwnd, wParam, lParam)) return 0;
-      return DefWindowProcA(hwnd, message, wParam, lParam);
+      return gMainDefaultProc(hwnd, message, wParam, lParam);
     case WM_TIMER: HandleTimer(hwnd, wParam); return 0;
     case WM_MENUSELECT: StopViewSpin(hwnd, gSpinTimerId); return 0;
     case WM_MOUSEMOVE:
@@ -56,7 +57,7 @@ LRESULT CALLBACK MainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
         RepostWheelMessage(hwnd, wParam, lParam);
         return 0;
       }
-      return DefWindowProcA(hwnd, message, wParam, lParam);
+      return gMainDefaultProc(hwnd, message, wParam, lParam);
   }
 }
 

@@ -14,6 +14,10 @@ extern HRGN gViewClipRgn;
 extern HDC gMemDc;  // off-screen picture, as large as the desktop
 extern HBITMAP gMemBitmap;
 
+// What MainWindowProc passes unserved messages to: DefWindowProcA (tests
+// put a recorder here).
+extern WNDPROC gMainDefaultProc;
+
 LRESULT CALLBACK MainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 // main_window_win.cpp
