@@ -5,11 +5,13 @@
 #include <cstring>
 
 #include "app/pending_mainwnd.h"
+#include "app/command_line.h"
 #include "app/pending_settings.h"
 #include "defs/define_settings.h"
 #include "defs/settings.h"
 #include "port/port.h"
 #include "view/pending_mainwnd.h"
+#include "work/cut_step.h"
 #include "work/pending_mainwnd.h"
 
 char gClassName[CLASS_NAME_SIZE] = "";
@@ -30,31 +32,25 @@ enum { SYNC_BARRIER_BYTES = 9, SYNC_POSITION_BYTES = 120 };
 
 int AllocThreadBuffers() {
   FreeThreadBuffers();
-  int nc = gNcThreadCount > 0 ? gNcThreadCount : 0;
+  // The cutting step lays out its own bands and the shared handle array.
+  if (!AllocCutBands()) return 0;
   int offset = gOffsetThreadCount > 0 ? gOffsetThreadCount : 0;
-  int handles = nc > offset ? nc : offset;
-  if (handles > 0) {
-    gCutWorkerHandles = (void **)calloc((size_t)handles, sizeof *gCutWorkerHandles);
-    gOffsetExitCodes = (uint32_t *)calloc((size_t)handles, sizeof *gOffsetExitCodes);
-  }
-  if (nc > 0) gCutBands = (CutBand *)calloc((size_t)nc, sizeof *gCutBands);
-  if (offset > 0) gOffsetBands = (OffsetBand *)calloc((size_t)offset, sizeof *gOffsetBands);
-  if ((handles > 0 && (!gCutWorkerHandles || !gOffsetExitCodes)) || (nc > 0 && !gCutBands) ||
-      (offset > 0 && !gOffsetBands)) {
-    FreeThreadBuffers();
-    return 0;
+  if (offset > 0) {
+    gOffsetBands = (OffsetBand *)calloc((size_t)offset, sizeof *gOffsetBands);
+    gOffsetExitCodes = (uint32_t *)calloc((size_t)offset, sizeof *gOffsetExitCodes);
+    if (!gOffsetBands || !gOffsetExitCodes) {
+      FreeThreadBuffers();
+      return 0;
+    }
   }
   return 1;
 }
 
 void FreeThreadBuffers() {
-  free(gCutWorkerHandles);
+  FreeCutBands();
   free(gOffsetExitCodes);
-  free(gCutBands);
   free(gOffsetBands);
-  gCutWorkerHandles = nullptr;
   gOffsetExitCodes = nullptr;
-  gCutBands = nullptr;
   gOffsetBands = nullptr;
 }
 

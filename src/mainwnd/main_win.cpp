@@ -7,7 +7,11 @@
 
 #include <cstdlib>
 
+#include "app/command_line.h"
+#include "app/pending_cmdline.h"
 #include "app/pending_mainwnd.h"
+#include "app/pending_reports.h"
+#include "app/sounds.h"
 #include "app/pending_settings.h"
 #include "app/startup_win.h"
 #include "app/sysinfo.h"
@@ -16,11 +20,9 @@
 #include "defs/settings.h"
 #include "defs/tool_reader.h"
 #include "defs/tool_table.h"
-#include "mainwnd/pending_mainwnd.h"
 #include "nc/nc_source.h"
-#include "nc/pending_mainwnd.h"
 #include "port/port.h"
-#include "view/pending_mainwnd_gdi.h"
+#include "view/shade_gdi.h"
 #include "work/work_grid.h"
 
 namespace {
@@ -30,7 +32,7 @@ const int kStartFailedExitCode = 1;
 
 void StartServices(HINSTANCE instance, LPSTR commandLine) {
   OpenMessageFile();
-  UpdateSubProgramProgress();
+  UpdateSubProgramProgress(0);
   gProgramBits = GetProgramBitness();
   char extra[OS_EXTRA_SIZE];
   DescribeOperatingSystem(&gOsVersionCode, &gOsBuildNumber, gOsName, extra);
@@ -82,7 +84,7 @@ void ReleaseServices() {
   free(gCheckChars);
   gCheckChars = nullptr;
   UnloadPluginLibraries();
-  UpdateSubProgramProgress();
+  UpdateSubProgramProgress(0);
 }
 }  // namespace
 

@@ -1,7 +1,7 @@
 // Window-independent rules of the main window; see main_window.h.
 #include "mainwnd/main_window.h"
 
-#include "app/pending_mainwnd.h"
+#include "app/command_line.h"
 #include "app/pending_settings.h"
 #include "defs/define_settings.h"
 #include "view/pending_mainwnd.h"

@@ -4,11 +4,14 @@
 // that runs the command-line job. Other timers go to their owners.
 #include <windows.h>
 
-#include "app/pending_mainwnd.h"
+#include "app/batch_job.h"
+#include "app/title.h"
 #include "defs/pending_mainwnd.h"
 #include "mainwnd/main_window_win.h"
 #include "view/pending_mainwnd.h"
-#include "view/pending_mainwnd_gdi.h"
+#include "view/quad_color.h"
+#include "view/render_gdi.h"
+#include "view/shade_gdi.h"
 
 void WatchDefinitionFiles(HWND hwnd) { ReloadChangedDefinitionFiles(hwnd); }
 

@@ -3,7 +3,8 @@
 // command palette and the tool browser, and the batch auto start.
 #include <windows.h>
 
-#include "app/pending_mainwnd.h"
+#include "app/progress.h"
+#include "app/title_paths.h"
 #include "app/pending_settings.h"
 #include "app/startup.h"
 #include "defs/define_settings.h"

@@ -13,9 +13,13 @@
 #include "app/startup.h"
 #include "defs/pending_mainwnd.h"
 #include "defs/settings.h"
+#include "app/command_line.h"
+#include "app/pending_cmdline.h"
+#include "app/title_paths.h"
 #include "mainwnd/pending_mainwnd.h"
+#include "mainwnd/pending_progress.h"
 #include "view/pending_mainwnd.h"
-#include "view/pending_mainwnd_gdi.h"
+#include "view/shade_gdi.h"
 
 PAINTSTRUCT gPaint;
 HFONT gPanelFont = nullptr;

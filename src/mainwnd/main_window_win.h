@@ -8,6 +8,10 @@
 
 #include "mainwnd/main_window.h"
 
+// gClientRect and gScreenRect (main_window.h) are laid out like RECT.
+static_assert(sizeof(ScreenRect) == sizeof(RECT), "ScreenRect must match RECT");
+inline RECT *AsRect(ScreenRect *r) { return reinterpret_cast<RECT *>(r); }
+
 extern PAINTSTRUCT gPaint;  // its hdc is the DC the drawing routines use
 extern HFONT gPanelFont;
 extern HRGN gViewClipRgn;

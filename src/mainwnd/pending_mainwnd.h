@@ -1,14 +1,12 @@
-// Stand-ins for run, pump, mouse, print and point-path state that the main
-// window's life cycle reads before their owners land.
+// Stand-ins for mouse, print and point-path state that the main window's
+// life cycle reads before their owners land.
 #ifndef PAXLOM_MAINWND_PENDING_MAINWND_H
 #define PAXLOM_MAINWND_PENDING_MAINWND_H
 
 #include <cstdint>
 
-extern int32_t gExitCode;          // -1 after an aborted run of an exiting job
-extern int32_t gPumpMessages;      // long operations let messages through
-extern uintptr_t gSpinTimerId;     // timer of a spinning view, 0 when none
-extern int32_t gPrintSetupDone;    // a printer was chosen
+extern uintptr_t gSpinTimerId;      // timer of a spinning view, 0 when none
+extern int32_t gPrintSetupDone;     // a printer was chosen
 extern char gPointPathNcPath[260];  // point-path NC output name
 
 void ResetPendingMainWindowState();

@@ -10,6 +10,14 @@
 
 struct NcModalState {
   int32_t incremental;  // 0 G90, 1 G91
+  int32_t cycleCode;     // active canned cycle, 80 none
+  int32_t mCode;         // last M number of the block, -1 none
+  int32_t toolWord;      // last T number
+  int32_t selectedTool;  // tool to be made current at the next change
+  int32_t dNumber, hNumber;
+  int32_t spindleDir;  // M3 +1, M4 -1, M5 0
+  double feed;         // last F
+  double dwell;        // seconds
 };
 extern NcModalState gNcModalState;
 extern int32_t gPlane;            // 17, 18, 19 (negative when reversed)
@@ -19,6 +27,12 @@ extern int32_t gCompState;  // cutter compensation, 0 off
 
 struct CurrentMove {
   int32_t lineNo;
+  int32_t motion;  // 0 rapid, 1 line, 2 CW, 3 CCW, 132 NURBS
+  double start[3], end[3], centre[3];
+  double startDir[3], endDir[3];
+  double startRadius, endRadius, sweep, length, feed;
+  double arcNormal[3], arcPerpDir[3];
+  double machineStart[3], machineEnd[3], machineCentre[3];
 };
 extern CurrentMove gCurrentMove;
 

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -76,6 +77,8 @@ int GetFileWriteTime(const char *path, int64_t *time) {
   return 1;
 }
 
+int CreateFolder(const char *path) { return path && mkdir(ToPosix(path).c_str(), 0755) == 0; }
+
 int RemoveFile(const char *path) { return path && unlink(ToPosix(path).c_str()) == 0; }
 
 int RenameFile(const char *from, const char *to) {
@@ -142,3 +145,5 @@ int GetProgramPath(char *buffer, size_t capacity) {
 }
 
 int IsLeadByte(unsigned char byte) { return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC); }
+
+int IsLastErrorNoSystemResources() { return errno == ENOMEM ? 1 : 0; }

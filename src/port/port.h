@@ -74,11 +74,19 @@ int MakeFullPath(const char *path, char *buffer, size_t capacity);
 // long name in its stored case), like FindFirstFileA's cFileName. 1 found,
 // 0 when the path does not exist or the name does not fit.
 int FindListedName(const char *path, char *name, size_t capacity);
+// Creates one folder (its parent must exist). 1 created, 0 failed (also
+// when it exists already).
+int CreateFolder(const char *path);
 // The program file's full path. 1 done, 0 when it does not fit.
 int GetProgramPath(char *buffer, size_t capacity);
 // 1 when the byte is a lead byte of a double-byte character in the program's
 // code page (Shift-JIS: 0x81-0x9F, 0xE0-0xFC).
 int IsLeadByte(unsigned char byte);
+
+// 1 when the last failed file operation ran short of system resources (Win32
+// ERROR_NO_SYSTEM_RESOURCES; ENOMEM natively), else 0. Ask right after the
+// failure: any later call may change the answer.
+int IsLastErrorNoSystemResources();
 
 // Fault injection for tests: after `count` more successful opens, OpenStream
 // fails once (persistent 0) or from then on (persistent 1). A negative count
@@ -127,5 +135,29 @@ int ReadIniInt(const char *section, const char *key, int fallback, const char *p
 // Sets one key, creating the section and the file as needed; every other line
 // of the file is kept. 1 written, 0 failed.
 int WriteIniString(const char *section, const char *key, const char *value, const char *path);
+
+// ---- Sounds (sound_win.cpp / sound_posix.cpp) -------------------------------
+
+// Flags with the values of PlaySoundA's SND_ASYNC and SND_LOOP.
+enum SoundFlags : unsigned { SOUND_ASYNC = 0x1, SOUND_LOOP = 0x8 };
+// Plays a whole WAV file image held in memory; with SOUND_ASYNC it returns at
+// once, else it blocks until the sound ends. A null image stops whatever is
+// playing. Natively nothing is played.
+void PlaySoundImage(const void *image, unsigned flags);
+
+// ---- Shell open and alert sound (notify.cpp, notify_win.cpp / notify_posix.cpp)
+
+// Opens a finished report with the program the shell associates with it
+// (default verb, shown normally). Does not wait. 1 started, 0 failed.
+int OpenWithShell(const char *path);
+// Plays a system sound by its alias ("SystemHand") to its end; blocks for
+// the length of the sound. Natively nothing is played.
+void PlaySystemSound(const char *alias);
+// While message-box recording is on, neither is carried out: the calls are
+// only counted and the last path or alias kept, for tests.
+int CountRecordedShellOpens();
+const char *GetLastShellOpenPath();
+int CountRecordedSystemSounds();
+void ClearRecordedNotifications();
 
 #endif

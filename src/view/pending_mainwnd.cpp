@@ -7,6 +7,4 @@ int32_t gPointCount = 0;
 float (*gPointXyz)[3] = nullptr;
 uint8_t *gPointPenDown = nullptr;
 
-void ProjectGridToScreen() {}
 void FreeToolDrawBuffers() {}
-void UpdateViewCursor() {}

@@ -1,7 +1,6 @@
 // Stand-ins for view pieces that the main window and start-up use before
 // their owners land: the panel boxes that bound the view, the point list
-// buffers (allocated at start), the grid projection, the tool drawing
-// buffers and the view cursor.
+// buffers (allocated at start) and the tool drawing buffers.
 #ifndef PAXLOM_VIEW_PENDING_MAINWND_H
 #define PAXLOM_VIEW_PENDING_MAINWND_H
 
@@ -17,8 +16,6 @@ extern int32_t gPointCount;
 extern float (*gPointXyz)[3];   // POINT_LIST_CAPACITY points
 extern uint8_t *gPointPenDown;  // POINT_LIST_CAPACITY flags
 
-void ProjectGridToScreen();
 void FreeToolDrawBuffers();
-void UpdateViewCursor();
 
 #endif

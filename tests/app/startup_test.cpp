@@ -4,11 +4,13 @@
 #include <cstring>
 #include <string>
 
+#include "app/command_line.h"
 #include "app/pending_mainwnd.h"
 #include "app/startup.h"
 #include "defs/settings_reset.h"
 #include "test_support.h"
 #include "view/pending_mainwnd.h"
+#include "work/cut_step.h"
 #include "work/pending_mainwnd.h"
 
 namespace {
@@ -17,7 +19,7 @@ class StartupTest : public testing::Test {
   void SetUp() override {
     ResetAllSettings();
     ResetStartupState();
-    ResetPendingAppForMainWindow();
+    ResetCommandLineState();
   }
   void TearDown() override {
     ResetStartupState();
@@ -89,17 +91,16 @@ TEST_F(StartupTest, ThreadBuffersExistOnlyForCountsAboveZero) {
     int handles = c.nc > c.offset ? c.nc : c.offset;
     SCOPED_TRACE(testing::Message() << "threadnc " << c.nc << " threadno " << c.offset);
     EXPECT_EQ(gCutBands != nullptr, c.nc > 0);
+    EXPECT_EQ(gCutBandCount, c.nc);
     EXPECT_EQ(gOffsetBands != nullptr, c.offset > 0);
-    EXPECT_EQ(gCutWorkerHandles != nullptr, handles > 0);
-    EXPECT_EQ(gOffsetExitCodes != nullptr, handles > 0);
-    // Every record is usable up to its count (the sanitizer build checks the
-    // bounds).
-    for (int i = 0; i < c.nc; i++) gCutBands[i].hasThread = 1;
-    for (int i = 0; i < c.offset; i++) gOffsetBands[i].endRow = i;
-    for (int i = 0; i < handles; i++) gCutWorkerHandles[i] = nullptr, gOffsetExitCodes[i] = 259;
+    EXPECT_EQ(gOffsetExitCodes != nullptr, c.offset > 0);
+    EXPECT_GE(gCutWorkerHandleCount, handles);  // shared by both kinds of worker
+    // Every offset record is usable up to its count (the sanitizer build
+    // checks the bounds).
+    for (int i = 0; i < c.offset; i++) gOffsetBands[i].endRow = i, gOffsetExitCodes[i] = 259;
     FreeThreadBuffers();
     EXPECT_EQ(gCutBands, nullptr);
-    EXPECT_EQ(gCutWorkerHandles, nullptr);
+    EXPECT_EQ(gOffsetBands, nullptr);
   }
 }
 

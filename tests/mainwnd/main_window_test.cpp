@@ -3,6 +3,7 @@
 // and the re-posted wheel message.
 #include <vector>
 
+#include "app/command_line.h"
 #include "app/pending_mainwnd.h"
 #include "app/pending_settings.h"
 #include "defs/define_settings.h"
@@ -21,7 +22,7 @@ class MainWindowTest : public testing::Test {
     ResetMainWindowState();
     ResetViewState();
     ResetWorkGridState();
-    ResetPendingAppForMainWindow();
+    ResetCommandLineState();
     gBatchMode = 0;
     gFitOnResize = 0;
   }

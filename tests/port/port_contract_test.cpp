@@ -52,6 +52,15 @@ TEST_F(PortFiles, FoldersAndFullPaths) {
   EXPECT_TRUE(FileExists(program));
 }
 
+TEST_F(PortFiles, CreateFolderMakesOneLevel) {
+  EXPECT_EQ(CreateFolder("Made"), 1);
+  EXPECT_TRUE(FileExists(Path("Made").c_str()));
+  EXPECT_EQ(CreateFolder("Made"), 0);  // already there
+  EXPECT_EQ(CreateFolder("Missing\\Child"), 0);
+  EXPECT_FALSE(FileExists(Path("Missing").c_str()));
+  EXPECT_TRUE(WriteWholeFile(Path("Made\\a.txt"), "x"));
+}
+
 TEST_F(PortFiles, ListedNameKeepsStoredCase) {
   ASSERT_TRUE(WriteWholeFile(Path("MixedCase.Txt"), "x"));
   char name[64];
@@ -60,6 +69,16 @@ TEST_F(PortFiles, ListedNameKeepsStoredCase) {
   char small[4];
   EXPECT_EQ(FindListedName(Path("MixedCase.Txt").c_str(), small, sizeof small), 0);
   EXPECT_EQ(FindListedName(Path("absent").c_str(), name, sizeof name), 0);
+}
+
+TEST_F(PortFiles, WriteRefusedByTheStreamIsNotALackOfResources) {
+  std::string a = Path("a.txt");
+  ASSERT_TRUE(WriteWholeFile(a, "x"));
+  FILE *f = OpenStream(a.c_str(), "rb");
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(fwrite("abcd", 1, 4, f), 0u);
+  EXPECT_EQ(IsLastErrorNoSystemResources(), 0);
+  fclose(f);
 }
 
 TEST_F(PortFiles, OpenStreamFaultInjection) {
@@ -142,4 +161,16 @@ TEST(PortSharedMemory, TwoMappingsSeeEachOther) {
   EXPECT_EQ(pa[4095], 7);
   CloseSharedMemory(b);
   CloseSharedMemory(a);
+}
+
+TEST(PortNotify, RecordedWhileMessageBoxesAreRecorded) {
+  ClearRecordedNotifications();
+  EXPECT_EQ(OpenWithShell(""), 0);  // nothing to open
+  EXPECT_EQ(OpenWithShell("interference.txt"), 1);
+  PlaySystemSound("SystemHand");
+  EXPECT_EQ(CountRecordedShellOpens(), 1);
+  EXPECT_STREQ(GetLastShellOpenPath(), "interference.txt");
+  EXPECT_EQ(CountRecordedSystemSounds(), 1);
+  ClearRecordedNotifications();
+  EXPECT_EQ(CountRecordedShellOpens(), 0);
 }

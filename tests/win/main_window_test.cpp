@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "../../resources/resource.h"
+#include "app/command_line.h"
 #include "app/pending_mainwnd.h"
 #include "app/pending_settings.h"
 #include "app/startup_win.h"
 #include "defs/settings.h"
 #include "mainwnd/main_window_win.h"
 #include "mainwnd/pending_mainwnd.h"
+#include "mainwnd/pending_progress.h"
 #include "test_support.h"
 #include "view/view_state.h"
 #include "work/work_grid.h"
@@ -50,8 +52,9 @@ class MainWindowWinTest : public testing::Test {
     ResetMainWindowState();
     ResetViewState();
     ResetWorkGridState();
-    ResetPendingAppForMainWindow();
+    ResetCommandLineState();
     ResetPendingMainWindowState();
+    gPumpMessages = 0;
     gBatchMode = 0;
     gShowCommandMenu = gShowToolDialog = 0;
     gWheelMode = WHEEL_NONE;

@@ -1,4 +1,0 @@
-// Stand-in definition; see pending_mainwnd.h.
-#include "nc/pending_mainwnd.h"
-
-void UpdateSubProgramProgress() {}
