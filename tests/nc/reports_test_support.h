@@ -4,6 +4,7 @@
 #ifndef PAXLOM_TESTS_NC_REPORTS_TEST_SUPPORT_H
 #define PAXLOM_TESTS_NC_REPORTS_TEST_SUPPORT_H
 
+#include "app/command_line.h"
 #include "app/pending_reports.h"
 #include "defs/controller.h"
 #include "defs/current_tool.h"
@@ -54,6 +55,7 @@ class ReportsTest : public ScratchFolderTest {
     ResetPendingWorkForReports();
     ResetPendingNcForReports();
     ResetDataCheckState();
+    ResetNcState();
     ClearRecordedNotifications();
     ClearRecordedMessageBoxes();
     gCurrentMove = CurrentMove{};
@@ -66,6 +68,7 @@ class ReportsTest : public ScratchFolderTest {
     gPlane = 17;
     gEnglishUi = 1;
     gBatchMode = 0;
+    gNoOpenReports = 0;
     gSoundOn = 0;
     for (double &v : gActiveWorkOffset) v = 0;
     gContactExtent.overloadSide = 0;
