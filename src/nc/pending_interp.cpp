@@ -5,7 +5,6 @@ int32_t gDataCheckMode = 0;
 uint8_t gGCodeUsed[200];
 uint8_t gMCodeUsed[200];
 int32_t gInterferenceState = 0;
-int32_t gStartCodeSeen = 1;
 char gNurbsKnotLetter = 'K';
 double gCycleFeed = 0.0;
 
