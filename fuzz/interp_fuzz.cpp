@@ -16,26 +16,15 @@
 #include "nc/pending_ncread.h"
 #include "port/port.h"
 
-namespace {
-void WriteFile(const std::string &path, const uint8_t *data, size_t size) {
-  if (FILE *f = fopen(path.c_str(), "wb")) {
-    fwrite(data, 1, size, f);
-    fclose(f);
-  }
-}
-}  // namespace
+#include "controller_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   static std::string base = "/tmp/paxlom_interp_fuzz_" + std::to_string(getpid());
   SetMessageBoxRecording(1);
   ClearRecordedMessageBoxes();
-  const uint8_t *split = (const uint8_t *)memchr(data, 0, size);
-  size_t ctlSize = split ? (size_t)(split - data) : 0;
-  const uint8_t *nc = split ? split + 1 : data;
-  size_t ncSize = size - (size_t)(nc - data);
-  WriteFile(base + ".ctl", data, ctlSize);
-  snprintf(gControllerFilePath, sizeof gControllerFilePath, "%s.ctl", base.c_str());
-  ReadControllerFile();
+  const ControllerFuzzInput in = ReadFuzzController(base, data, size);
+  const uint8_t *nc = in.nc;
+  const size_t ncSize = in.ncSize, ctlSize = in.ctlSize;
   // The T n,m form with its widest H part.
   gAtcDirectTForm = ctlSize & 1 ? 4 : 0;
   gAtcDirectHDigits = (int32_t)(ctlSize % 5);

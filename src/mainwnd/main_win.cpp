@@ -5,12 +5,28 @@
 
 #include "resource.h"
 
+// ---- view painting: the view's own objects and paint (see below) ----
+#include "mainwnd/pending_render_win.h"
+#include "view/render_gdi.h"
+#include "view/shade_gdi.h"
+
 namespace {
 char gWindowClass[100] = "PAXLOM2000";
 char gWindowTitle[100] = "PAXLOM2000";
 
 LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
+    // ---- view painting, until the main window's life cycle lands ----
+    case WM_CREATE:
+      CreateViewSurfaces(window);
+      return 0;
+    case WM_SIZE:
+      ResizeViewSurfaces(window);
+      return 0;
+    case WM_PAINT:
+      PaintMainView(window);
+      return 0;
+    // ---- end of view painting ----
     case WM_DESTROY:
       PostQuitMessage(0);
       return 0;
@@ -39,6 +55,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
   LoadStringA(instance, IDC_PAXLOM, gWindowClass, sizeof gWindowClass);
   LoadStringA(instance, IDS_APP_TITLE, gWindowTitle, sizeof gWindowTitle);
   if (!RegisterMainClass(instance)) return 1;
+  CreateGdiResources(instance);  // view painting
   HWND window = CreateWindowExA(0, gWindowClass, gWindowTitle, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, 0, 800, 600,
                                 nullptr, nullptr, instance, nullptr);
   if (!window) return 1;
@@ -49,5 +66,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
   }
+  DeleteGdiResources();  // view painting
   return (int)msg.wParam;
 }

@@ -13,10 +13,13 @@
 #include "app/pending_ncread.h"
 #include "defs/controller.h"
 #include "defs/tool_table.h"
+#include "nc/alarms.h"
+#include "nc/data_check.h"
 #include "nc/interpreter.h"
 #include "nc/nc_source.h"
 #include "nc/pending_interp.h"
 #include "nc/pending_ncread.h"
+#include "nc/pending_reports.h"
 #include "nc/pending_tools.h"
 
 double gLocalOffsets[201][3];

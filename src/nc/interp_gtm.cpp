@@ -13,6 +13,8 @@
 #include "defs/tool_table.h"
 #include "mainwnd/pending_tools.h"
 #include "nc/block_filter.h"
+#include "nc/alarms.h"
+#include "nc/data_check.h"
 #include "nc/interpreter.h"
 #include "nc/nc_source.h"
 #include "nc/nc_words.h"
@@ -119,7 +121,7 @@ void ReadGWord(int32_t *pos, const char *block, int32_t *stop) {
   ReadIntWord(pos, block, &code);
   int32_t next = *pos;  // the next word (or the end of the block)
   gCode = code;
-  if (gDataCheckMode && code >= 0 && code < 200) gGCodeUsed[code] = 1;
+  if (gDataCheckMode && code >= 0 && code < 200) gRunStatistics.usedG[code] = 1;
   if (gDialectOsp && (code == 274 || code == 283 || code == 284)) code -= 200;
   const int fanuc = IsFanuc();
   const int drilling = fanuc || gDialectOsp;
@@ -384,7 +386,7 @@ void ReadMWord(int32_t *pos, const char *block, int32_t *stop) {
   int32_t code;
   *pos = letter + 1;
   ReadIntWord(pos, block, &code);
-  if (gDataCheckMode && code >= 0 && code < 200) gMCodeUsed[code] = 1;
+  if (gDataCheckMode && code >= 0 && code < 200) gRunStatistics.usedM[code] = 1;
   gBlockMCode = code;
   if (gDialectOsp && code >= 52 && code <= 54) {
     m.returnLevel = code == 52 ? 1 : code == 53 ? 2 : 0;

@@ -8,6 +8,7 @@
 
 #include "app/pending_ncread.h"
 #include "defs/controller.h"
+#include "nc/data_check.h"
 #include "nc/interpreter.h"
 #include "nc/nc_source.h"
 #include "nc/pending_interp.h"

@@ -179,15 +179,6 @@ int AppendTableText(int32_t *capacity, const char *bytes, int32_t n) {
   return 1;
 }
 
-void SetNcDirFromPath(const char *path) {
-  const char *slash = FindLastCharDbcs(path, '\\');
-  const char *colon = strchr(path, ':');
-  const char *end = slash ? slash + 1 : (colon ? colon + 1 : path);
-  size_t n = (size_t)(end - path);
-  if (n >= sizeof gNcDir) n = 0;
-  memcpy(gNcDir, path, n);
-  gNcDir[n] = 0;
-}
 
 // The character that decides how the prescan treats a line: its first
 // letter, "(", ";" or "\n", or the one after an N word.
@@ -201,6 +192,16 @@ const char *FindLineKey(const char *line) {
 }
 
 }  // namespace
+
+void SetNcDirFromPath(const char *path) {
+  const char *slash = FindLastCharDbcs(path, '\\');
+  const char *colon = strchr(path, ':');
+  const char *end = slash ? slash + 1 : (colon ? colon + 1 : path);
+  size_t n = (size_t)(end - path);
+  if (n >= sizeof gNcDir) n = 0;
+  memcpy(gNcDir, path, n);
+  gNcDir[n] = 0;
+}
 
 int32_t NextBlock() {
   if (gBlockHeld) {

@@ -97,6 +97,9 @@ int32_t EnterInMemorySubProgram(int32_t index);
 // Leaves the current sub-program level (M99); nothing at level 0.
 void LeaveSubProgramLevel();
 
+// gNcDir := the drive and folder part of the path, with its last separator.
+void SetNcDirFromPath(const char *path);
+
 // Allocates the table's index arrays when not yet present. 1 / 0.
 int AllocateSubProgramIndex();
 // Frees the in-memory table and resets the sub-program call state.

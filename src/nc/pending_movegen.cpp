@@ -5,7 +5,7 @@
 #include "nc/pending_ncread.h"
 
 double gCornerArcCentre[3] = {0.0, 0.0, 0.0};
-NurbsCurve gNurbsCurve = {nullptr, nullptr, nullptr, nullptr, nullptr, 4, 0, 0, 0};
+NurbsCurve gNurbsCurve = {nullptr, nullptr, nullptr, nullptr, nullptr, 4, 0, 0};
 
 void StartCutterCompensation() { gCompState = 0; }
 void NextCompensatedMove() { gCompState = 0; }

@@ -28,7 +28,6 @@ struct NurbsCurve {
   int32_t order;  // default 4
   int32_t controlCount;
   int32_t knotCount;
-  int32_t allocated;
 };
 extern NurbsCurve gNurbsCurve;
 

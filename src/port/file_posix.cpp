@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -142,3 +143,5 @@ int GetProgramPath(char *buffer, size_t capacity) {
 }
 
 int IsLeadByte(unsigned char byte) { return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC); }
+
+int IsLastErrorNoSystemResources() { return errno == ENOMEM ? 1 : 0; }

@@ -55,3 +55,5 @@ int GetProgramPath(char *buffer, size_t capacity) {
 }
 
 int IsLeadByte(unsigned char byte) { return IsDBCSLeadByte(byte) ? 1 : 0; }
+
+int IsLastErrorNoSystemResources() { return GetLastError() == ERROR_NO_SYSTEM_RESOURCES ? 1 : 0; }

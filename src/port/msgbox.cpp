@@ -39,6 +39,7 @@ int ShowMessageBox(const char *caption, const char *text, unsigned flags) {
 }
 
 void SetMessageBoxRecording(int on) { gRecording = on; }
+int IsMessageBoxRecording() { return gRecording; }
 void QueueMessageBoxAnswer(int answer) { gAnswers.push_back(answer); }
 int CountRecordedMessageBoxes() { return (int)gRecorded.size(); }
 

@@ -80,6 +80,11 @@ int GetProgramPath(char *buffer, size_t capacity);
 // code page (Shift-JIS: 0x81-0x9F, 0xE0-0xFC).
 int IsLeadByte(unsigned char byte);
 
+// 1 when the last failed file operation ran short of system resources (Win32
+// ERROR_NO_SYSTEM_RESOURCES; ENOMEM natively), else 0. Ask right after the
+// failure: any later call may change the answer.
+int IsLastErrorNoSystemResources();
+
 // Fault injection for tests: after `count` more successful opens, OpenStream
 // fails once (persistent 0) or from then on (persistent 1). A negative count
 // turns injection off.
@@ -127,5 +132,20 @@ int ReadIniInt(const char *section, const char *key, int fallback, const char *p
 // Sets one key, creating the section and the file as needed; every other line
 // of the file is kept. 1 written, 0 failed.
 int WriteIniString(const char *section, const char *key, const char *value, const char *path);
+
+// ---- Shell open and alert sound (notify.cpp, notify_win.cpp / notify_posix.cpp)
+
+// Opens a finished report with the program the shell associates with it
+// (default verb, shown normally). Does not wait. 1 started, 0 failed.
+int OpenWithShell(const char *path);
+// Plays a system sound by its alias ("SystemHand") to its end; blocks for
+// the length of the sound. Natively nothing is played.
+void PlaySystemSound(const char *alias);
+// While message-box recording is on, neither is carried out: the calls are
+// only counted and the last path or alias kept, for tests.
+int CountRecordedShellOpens();
+const char *GetLastShellOpenPath();
+int CountRecordedSystemSounds();
+void ClearRecordedNotifications();
 
 #endif

@@ -8,4 +8,8 @@
 int ShowPlatformMessageBox(const char *caption, const char *text, unsigned flags);
 FILE *OpenPlatformStream(const char *path, const char *mode);
 
+int IsMessageBoxRecording();
+int OpenPlatformShell(const char *path);
+void PlayPlatformSystemSound(const char *alias);
+
 #endif

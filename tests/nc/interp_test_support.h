@@ -9,6 +9,7 @@
 
 #include "defs/machine.h"
 #include "defs/tool_table.h"
+#include "nc/data_check.h"
 #include "nc/interpreter.h"
 #include "nc/pending_interp.h"
 #include "nc_test_support.h"

@@ -375,14 +375,13 @@ TEST_F(InterpTest, HeidenhainCycleCallAndComment) {
 
 TEST_F(InterpTest, DataCheckMarksCodesBelow200) {
   Controller(kNormal);
-  memset(gGCodeUsed, 0, sizeof gGCodeUsed);
-  memset(gMCodeUsed, 0, sizeof gMCodeUsed);
+  memset(&gRunStatistics, 0, sizeof gRunStatistics);
   gDataCheckMode = 1;
   Run({"G01 G199 G200 M08 M250"});
-  EXPECT_EQ(gGCodeUsed[1], 1);
-  EXPECT_EQ(gGCodeUsed[199], 1);
-  EXPECT_EQ(gMCodeUsed[8], 1);
-  EXPECT_EQ(gGCodeUsed[0], 0);
+  EXPECT_EQ(gRunStatistics.usedG[1], 1);
+  EXPECT_EQ(gRunStatistics.usedG[199], 1);
+  EXPECT_EQ(gRunStatistics.usedM[8], 1);
+  EXPECT_EQ(gRunStatistics.usedG[0], 0);
 }
 
 TEST_F(InterpTest, PluginRecords) {

@@ -62,6 +62,16 @@ TEST_F(PortFiles, ListedNameKeepsStoredCase) {
   EXPECT_EQ(FindListedName(Path("absent").c_str(), name, sizeof name), 0);
 }
 
+TEST_F(PortFiles, WriteRefusedByTheStreamIsNotALackOfResources) {
+  std::string a = Path("a.txt");
+  ASSERT_TRUE(WriteWholeFile(a, "x"));
+  FILE *f = OpenStream(a.c_str(), "rb");
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(fwrite("abcd", 1, 4, f), 0u);
+  EXPECT_EQ(IsLastErrorNoSystemResources(), 0);
+  fclose(f);
+}
+
 TEST_F(PortFiles, OpenStreamFaultInjection) {
   std::string a = Path("a.txt");
   ASSERT_TRUE(WriteWholeFile(a, "x"));
@@ -142,4 +152,16 @@ TEST(PortSharedMemory, TwoMappingsSeeEachOther) {
   EXPECT_EQ(pa[4095], 7);
   CloseSharedMemory(b);
   CloseSharedMemory(a);
+}
+
+TEST(PortNotify, RecordedWhileMessageBoxesAreRecorded) {
+  ClearRecordedNotifications();
+  EXPECT_EQ(OpenWithShell(""), 0);  // nothing to open
+  EXPECT_EQ(OpenWithShell("interference.txt"), 1);
+  PlaySystemSound("SystemHand");
+  EXPECT_EQ(CountRecordedShellOpens(), 1);
+  EXPECT_STREQ(GetLastShellOpenPath(), "interference.txt");
+  EXPECT_EQ(CountRecordedSystemSounds(), 1);
+  ClearRecordedNotifications();
+  EXPECT_EQ(CountRecordedShellOpens(), 0);
 }

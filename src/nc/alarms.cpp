@@ -1,0 +1,188 @@
+// Alarm texts and their display, and the tests of which check fires in the
+// current step and whether it aborts the run. The report files that the
+// pausing checks feed are alarms_report.cpp's.
+#include "nc/alarms.h"
+
+#include <cstring>
+
+#include "app/pending_reports.h"
+#include "defs/controller.h"
+#include "defs/define_settings.h"
+#include "mainwnd/pending_reports.h"
+#include "nc/block_filter.h"
+#include "nc/nc_source.h"
+#include "nc/pending_reports.h"
+#include "port/port.h"
+#include "work/pending_reports.h"
+
+namespace {
+
+struct AlarmText {
+  int32_t code;
+  const char *english, *japanese;
+};
+
+// Texts that do not depend on the run's state.
+const AlarmText kFixedTexts[] = {
+    {ALARM_ARBOR, "Arbor interfered.", "工具保持具が干渉しました"},
+    {ALARM_OVER_LENGTH, "Cut in an invalid part of tool length.", "有効刃長を越えて切削しました"},
+    {ALARM_OVER_CHIP, "Cut in an invalid part of bottom.", "内径の無効部分で切削しました"},
+    {ALARM_TAPER, "Tool side (*tapa*) interfered.", "工具側テーパ部が干渉しました"},
+    {ALARM_TOO_FAST, "RAPID Interference(Too fast Feedrate).", "早送り干渉(送り速度が速すぎます)"},
+    {ALARM_ATTACHMENT, "Attachment interfered", "アタッチメントが干渉しました"},
+    {ALARM_SPINDLE_STOP, "Spindle Stop", "主軸回転停止中に干渉しました"},
+    {ALARM_NC_ERROR + 1, "G02/G03 IJK Error - Invalid IJK Value.",
+     "G02/G03 IJK Error - 始点の半径と終点の半径が大きく異なる"},
+    {ALARM_NC_ERROR + 2, "Zero Feedrate!", "送り速度が0です!"},
+};
+
+const char *const kOverloadEnglish[] = {
+    "Too heavy Cutting. Tool was dameged.(General-Cut)", "Too heavy Cutting. Tool was dameged.(Vertical-Cut)",
+    "Too heavy Cutting. Tool was dameged.(Up-Cut)", "Too heavy Cutting. Tool was dameged.(Down-Cut)"};
+const char *const kOverloadJapanese[] = {"工具が過負荷で破損しました(全面加工部)", "工具が過負荷で破損しました(垂直加工部)",
+                                         "工具が過負荷で破損しました(アップカット部)",
+                                         "工具が過負荷で破損しました(ダウンカット部)"};
+
+const char *Pick(const char *english, const char *japanese) { return gEnglishUi ? english : japanese; }
+
+int IsSpindleOutOfRange() {
+  return gSpindleCheckLimits && gNcModalState.spindleDir == 1 &&
+         (gSpindleSpeed < gSpindleLowerLimit || gSpindleSpeed > gSpindleUpperLimit);
+}
+
+int IsFeedTooFast() { return gCurrentMove.motion != 0 && gCurrentMove.feed >= gRapidFeedThreshold; }
+
+int SpindleCheckFires() {
+  return gMoveCutSomething && (gNcModalState.spindleDir == 0 || IsSpindleOutOfRange());
+}
+
+int RapidCheckFires() { return gCurrentMove.motion == 0 || IsFeedTooFast(); }
+int ArborCheckFires() { return gTaperHit || gAttachmentHit || gArborHit; }
+
+}  // namespace
+
+int ReportAlarmText(int32_t code, int32_t logForm, char *buffer, size_t capacity) {
+  if (!buffer || capacity == 0) return 0;
+  buffer[0] = 0;
+  for (const AlarmText &t : kFixedTexts) {
+    if (t.code == code) {
+      snprintf(buffer, capacity, "%s", Pick(t.english, t.japanese));
+      return 1;
+    }
+  }
+  switch (code) {
+    case ALARM_RAPID:
+      if (gG00Mode == 9 && !gPureZMove)
+        snprintf(buffer, capacity, "%s", Pick("G00 interference or it's possible", "G00干渉、もしくはその可能性があります"));
+      else
+        snprintf(buffer, capacity, "%s", Pick("The tool was dameged. (G00 interference)", "工具が破損しました(G00干渉)"));
+      return 1;
+    case ALARM_OVERLOAD: {
+      int side = gContactExtent.overloadSide;
+      if (side < 1 || side > 3) side = 0;
+      snprintf(buffer, capacity, "%s", Pick(kOverloadEnglish[side], kOverloadJapanese[side]));
+      return 1;
+    }
+    case ALARM_SPINDLE_RANGE:
+      if (gSpindleLowerLimit > gSpindleSpeed)
+        snprintf(buffer, capacity, "%s", Pick("Low Spindle Speed", "主軸回転数が指定範囲より少ないです"));
+      else
+        snprintf(buffer, capacity, "%s", Pick("Over Spindle Speed", "主軸回転数が指定範囲を超えています"));
+      return 1;
+    case ALARM_NC_ERROR + 3:
+      // The EOR character is a character, in the box and in the log alike.
+      if (logForm)
+        snprintf(buffer, capacity, Pick("Start Code(%c) is Not Found !", "開始コード(%c)が見つかりません!"), gEorChar);
+      else
+        snprintf(buffer, capacity, Pick("Start Code(%c) is not Fonud !", "開始コード(%c)が見つかりません!"), gEorChar);
+      return 1;
+    case ALARM_NC_ERROR + 4:
+      snprintf(buffer, capacity, Pick("%d\"%c\" - Invalid Character!", "%d文字目\"%c\" - 不正文字検出!"),
+               gNcErrorColumn, gNcErrorChar);
+      return 1;
+    case ALARM_NC_ERROR + 5:
+      snprintf(buffer, capacity, Pick("%dth - Double decimal points!", "%d文字目 - 小数点重複!"), gNcErrorColumn);
+      return 1;
+    case ALARM_NC_ERROR + 6:
+      if (logForm)
+        snprintf(buffer, capacity, "%s", Pick("Over Offset - Reverse Arc!", "過剰オフセット - 円弧が反転!"));
+      else
+        snprintf(buffer, capacity, Pick("Over Offset - Reverse Arc!(%dLine)", "過剰オフセット - 円弧が反転!(%d行目)"),
+                 gNcLineCounter);
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+void ShowAlarm(WindowHandle, int32_t logFlag, const char *caption, int32_t code) {
+  char text[512];
+  if (!ReportAlarmText(code, logFlag, text, sizeof text)) return;
+  if (logFlag) {
+    if (!gLogFile) return;
+    fprintf(gLogFile, "(%d) - ", gNcLineCounter);
+    fputs(text, gLogFile);  // never a format: the text may hold a '%'
+    return;
+  }
+  ShowMessageBox(text, caption ? caption : "", MSGBOX_TOPMOST);
+}
+
+void PlayAlarmSound() {
+  if (gSoundOn) PlaySystemSound("SystemHand");
+}
+
+int IsInterferenceStopping() {
+  if (gRapidCutCheck == RAPID_CHECK_ON && RapidCheckFires()) return 1;
+  if (gArborCheck == ARBOR_CHECK_YES && ArborCheckFires()) return 1;
+  if (gHeightCheck == CHECK_ON && gOverLengthHit) return 1;
+  if (gChipWidthCheck == CHECK_ON && gOverChipHit) return 1;
+  if (gSpindleCheck == SPINDLE_CHECK_ON && SpindleCheckFires()) return 1;
+  return 0;
+}
+
+int RecordInterferenceKinds() {
+  if (!gAnyCheckStops) return 1;
+  int recorded = 0;
+  auto record = [&recorded](int kind) {
+    gInterferenceKinds[kind] = 1;
+    recorded = 1;
+    if (gInterferenceState == 0) gInterferenceState = 1;
+  };
+  if (gArborCheck == ARBOR_CHECK_STOP) {
+    if (gTaperHit)
+      record(INTERFERENCE_TAPER);
+    else if (gAttachmentHit)
+      record(INTERFERENCE_ATTACHMENT);
+    else if (gArborHit)
+      record(INTERFERENCE_ARBOR);
+  }
+  if (gHeightCheck == CHECK_STOP && gOverLengthHit) record(INTERFERENCE_OVER_LENGTH);
+  if (gChipWidthCheck == CHECK_STOP && gOverChipHit) record(INTERFERENCE_OVER_CHIP);
+  if (gSpindleCheck == SPINDLE_CHECK_STOP && gMoveCutSomething) {
+    if (gNcModalState.spindleDir == 0)
+      record(INTERFERENCE_SPINDLE);
+    else if (gSpindleCheckLimits && gNcModalState.spindleDir == 1) {
+      if (gSpindleSpeed < gSpindleLowerLimit)
+        record(INTERFERENCE_LOW_SPINDLE);
+      else if (gSpindleSpeed > gSpindleUpperLimit)
+        record(INTERFERENCE_OVER_SPINDLE);
+    }
+  }
+  if (gRapidCutCheck == RAPID_CHECK_STOP) {
+    if (gCurrentMove.motion == 0)
+      record(INTERFERENCE_RAPID);
+    else if (IsFeedTooFast())
+      record(INTERFERENCE_TOO_FAST);
+  }
+  return recorded && !IsInterferenceStopping() ? 0 : 1;
+}
+
+// Shared with the detailed report: whether any pausing check fires now.
+int AnyPausingCheckFires() {
+  if (gArborCheck == ARBOR_CHECK_STOP && ArborCheckFires()) return 1;
+  if (gHeightCheck == CHECK_STOP && gOverLengthHit) return 1;
+  if (gChipWidthCheck == CHECK_STOP && gOverChipHit) return 1;
+  if (gSpindleCheck == SPINDLE_CHECK_STOP && SpindleCheckFires()) return 1;
+  if (gRapidCutCheck == RAPID_CHECK_STOP && RapidCheckFires()) return 1;
+  return 0;
+}

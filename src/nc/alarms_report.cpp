@@ -1,0 +1,201 @@
+// The report files of a run: "interference.txt" (one entry per block at which
+// a pausing check fired), the detailed "interference2.txt" (used only when the
+// user has created that file), the close of the compensation's "alarm.txt"
+// and the limit logs. Files live in the working folder and are replaced at
+// each run. A file that cannot be created is reported once per run (a box, or
+// the run log when nobody is watching); the run goes on without it.
+#include <cstring>
+
+#include "app/pending_reports.h"
+#include "defs/controller.h"
+#include "defs/define_settings.h"
+#include "defs/tool_table.h"
+#include "mainwnd/pending_reports.h"
+#include "nc/alarms.h"
+#include "nc/nc_source.h"
+#include "nc/pending_reports.h"
+#include "port/port.h"
+#include "work/pending_reports.h"
+
+uint8_t gInterferenceKinds[INTERFERENCE_KIND_COUNT];
+int32_t gInterferenceState = 0;
+FILE *gInterferenceFile = nullptr;
+int32_t gInterference2Active = 0;
+int32_t gLastReportedLine = 0;
+FILE *gAlarmFile = nullptr;
+FILE *gLimitLogFile = nullptr;
+int32_t gLimitLogMode = 0;
+int32_t gLimitLogLines = 0;
+
+namespace {
+
+const char kInterferenceName[] = "interference.txt";
+const char kInterference2Name[] = "interference2.txt";
+
+const char *const kKindWords[INTERFERENCE_KIND_COUNT] = {
+    "RAPID(G00)", "ARBOR", "OVER LENGTH", "OVER CHIP", "TAPER", "TOO FAST", "ATTATCHMENT", "SPINDLE",
+    "LOW SPINDLE", "OVER SPINDLE"};
+
+// A failed open is told once per run, not at every step.
+int gInterferenceOpenTried = 0;
+
+void ReportCreateFailure(const char *name) {
+  const char *text = gEnglishUi ? "Cannot create the report file." : "レポートファイルを作成できません";
+  if (gBatchMode || gAutoStartedRun) {
+    if (!gLogFile) return;
+    AppendLogLine(name);
+    fprintf(gLogFile, " - %s\n", text);
+    return;
+  }
+  ShowMessageBox(text, name, MSGBOX_TOPMOST);
+}
+
+FILE *CreateReport(const char *name, const char *header) {
+  FILE *f = OpenStream(name, "w");
+  if (!f) {
+    ReportCreateFailure(name);
+    return nullptr;
+  }
+  if (header) fputs(header, f);
+  return f;
+}
+
+// The block as "line:text", or "name:line:text" inside a sub-program.
+void WriteBlockHeading(FILE *f, const char *lead) {
+  if (gSubLevel > 0)
+    fprintf(f, "%s%s:%d:%s", lead, gLevelName[gSubLevel], gLevelLine[gSubLevel], gBlockText);
+  else
+    fprintf(f, "%s%d:%s", lead, gNcLineCounter, gBlockText);
+}
+
+void ClearKinds() { memset(gInterferenceKinds, 0, sizeof gInterferenceKinds); }
+
+}  // namespace
+
+void WriteInterferenceEntry() {
+  if (!gInterference2Active) {
+    if (!gInterferenceFile && !gInterferenceOpenTried) {
+      gInterferenceOpenTried = 1;
+      gInterferenceFile = CreateReport(kInterferenceName, "<<< INTERFERENCE INFORMATION >>>\n--------------");
+    }
+    if (gInterferenceFile) {
+      fputs("\n", gInterferenceFile);
+      const char *join = "";
+      for (int k = 0; k < INTERFERENCE_KIND_COUNT; k++) {
+        if (!gInterferenceKinds[k]) continue;
+        fprintf(gInterferenceFile, "%s%s", join, kKindWords[k]);
+        join = " + ";
+      }
+      WriteBlockHeading(gInterferenceFile, "\n");
+    }
+  }
+  ClearKinds();
+  gCutSoundState = 0;
+  if (!gBatchMode) RepaintToolBrowser();
+  PlayAlarmSound();
+  gInterferenceState = 2;
+}
+
+void OpenInterference2Report() {
+  if (!AnyPausingCheckFires()) return;
+  if (!FileExists(kInterference2Name)) {
+    gInterference2Active = 0;
+    return;
+  }
+  gInterference2Active = 1;
+  gLastReportedLine = 0;
+  if (gInterferenceFile || gInterferenceOpenTried) return;
+  gInterferenceOpenTried = 1;
+  gInterferenceFile = CreateReport(kInterference2Name, "<<< INTERFERENCE2 INFORMATION >>>\n--------------");
+}
+
+void WriteInterference2Entry() {
+  if (!gInterference2Active || !gInterferenceFile) return;
+  FILE *f = gInterferenceFile;
+  int line = gSubLevel > 0 ? gLevelLine[gSubLevel] : gNcLineCounter;
+  if (line != gLastReportedLine) {
+    WriteBlockHeading(f, "\n");
+    gLastReportedLine = line;
+  }
+  const char *words[6];
+  int n = 0;
+  if (gRapidCutCheck == RAPID_CHECK_STOP) {
+    if (gCurrentMove.motion == 0)
+      words[n++] = "RAPID(G00)";
+    else if (gCurrentMove.feed >= gRapidFeedThreshold)
+      words[n++] = "TOO FAST";
+  }
+  if (gHeightCheck == CHECK_STOP && gOverLengthHit) words[n++] = "LENGTH";
+  if (gChipWidthCheck == CHECK_STOP && gOverChipHit) words[n++] = "CHIP";
+  if (gArborCheck == ARBOR_CHECK_STOP) {
+    if (gTaperHit)
+      words[n++] = "TAPER";
+    else if (gArborHit)
+      words[n++] = "ARBOR";
+  }
+  if (gSpindleCheck == SPINDLE_CHECK_STOP && gMoveCutSomething) {
+    if (gNcModalState.spindleDir == 0)
+      words[n++] = "SPINDLE";
+    else if (gSpindleCheckLimits && gNcModalState.spindleDir == 1) {
+      if (gSpindleSpeed < gSpindleLowerLimit)
+        words[n++] = "LOW SPINDLE";
+      else if (gSpindleSpeed > gSpindleUpperLimit)
+        words[n++] = "OVER SPINDLE";
+    }
+  }
+  for (int i = 0; i < n; i++) fprintf(f, "%s%s", i ? "+" : "", words[i]);
+  fputs(":", f);
+}
+
+void CloseInterferenceFile() {
+  ClearKinds();
+  gInterferenceOpenTried = 0;
+  if (!gInterferenceFile) {
+    gInterference2Active = 0;
+    return;
+  }
+  fclose(gInterferenceFile);
+  gInterferenceFile = nullptr;
+  // Only a report written by this run is shown; an older file is not news.
+  if (!gBatchMode && !gNoOpenReports) OpenWithShell(gInterference2Active ? kInterference2Name : kInterferenceName);
+  gInterference2Active = 0;
+}
+
+void CloseAlarmFile() {
+  gAlarmRaised = 0;
+  if (!gAlarmFile) return;
+  fclose(gAlarmFile);
+  gAlarmFile = nullptr;
+  if (!gBatchMode && gAlarmListMode == 2) OpenWithShell("alarm.txt");
+}
+
+void OpenLimitLog(int32_t toolNumber) {
+  if (!IsToolNumberInTable(toolNumber) || !gToolLimits) return;
+  int32_t kind = gToolLimits[toolNumber].kind;
+  const char *name;
+  if (kind == LIMIT_KIND_LIMITP)
+    name = "limitp.txt";
+  else if (kind == LIMIT_KIND_LIMITSP)
+    name = "limitsp.txt";
+  else
+    return;
+  if (gLimitLogFile) fclose(gLimitLogFile);
+  gLimitLogFile = CreateReport(name, nullptr);
+  gLimitLogLines = 0;
+  gLimitLogMode = kind == LIMIT_KIND_LIMITP ? 1 : 2;
+}
+
+void ResetAlarmsState() {
+  if (gInterferenceFile) fclose(gInterferenceFile);
+  if (gAlarmFile) fclose(gAlarmFile);
+  if (gLimitLogFile) fclose(gLimitLogFile);
+  gInterferenceFile = gAlarmFile = gLimitLogFile = nullptr;
+  ClearKinds();
+  gInterferenceState = 0;
+  gInterference2Active = 0;
+  gLastReportedLine = 0;
+  gInterferenceOpenTried = 0;
+  gLimitLogMode = 0;
+  gLimitLogLines = 0;
+  gAlarmRaised = 0;
+}

@@ -1,0 +1,16 @@
+// Stand-ins; see pending_reports.h.
+#include "nc/pending_reports.h"
+
+#include "defs/controller.h"
+
+int32_t gNurbsBuffersAllocated = 0;
+
+int HasPendingCompSegmentsAtEnd() { return 0; }
+
+double MeasureNurbsCurve() { return 0.0; }
+void DefineToolFromPathReader() {}
+void FreeNurbsBuffers() { gNurbsBuffersAllocated = 0; }
+
+void ResetPendingNcForReports() {
+  gNurbsBuffersAllocated = 0;
+}

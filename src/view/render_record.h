@@ -1,0 +1,33 @@
+// The native build's drawing primitives (render_posix.cpp) keep a log of
+// every call instead of drawing, so that the tests can check what a render
+// draws, in which order and with which brushes. Native only.
+#ifndef PAXLOM_VIEW_RENDER_RECORD_H
+#define PAXLOM_VIEW_RENDER_RECORD_H
+
+#include <vector>
+
+#include "work/work_grid.h"
+
+enum RECORDED_DRAW {
+  RECORDED_BACKGROUND,
+  RECORDED_CLIP_ON,
+  RECORDED_CLIP_OFF,
+  RECORDED_BATCH,     // FillPolygonBatch
+  RECORDED_POLYGON,   // FillShadePolygon
+  RECORDED_POLYLINE,  // DrawWorkPolyline
+};
+
+struct RecordedDraw {
+  RECORDED_DRAW kind;
+  int brush;
+  std::vector<ScreenPoint> points;
+  std::vector<int> counts;  // per polygon, batches only
+};
+
+// Off: calls are only counted (benchmarks). On by default.
+void SetDrawRecording(int on);
+const std::vector<RecordedDraw> &GetRecordedDraws();
+long CountDrawCalls();
+void ClearRecordedDraws();
+
+#endif

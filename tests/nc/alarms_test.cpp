@@ -1,0 +1,297 @@
+// Alarm texts and their box or log form, the abort-or-pause decision of the
+// checks and the interference, alarm and limit report files.
+#include "nc/alarms.h"
+
+#include <cstring>
+#include <string>
+
+#include "reports_test_support.h"
+
+class Alarms : public ReportsTest {
+ protected:
+  static std::string Text(int code, int logForm = 0) {
+    char buf[512];
+    int ok = ReportAlarmText(code, logForm, buf, sizeof buf);
+    EXPECT_EQ(ok, buf[0] != 0) << code;
+    return buf;
+  }
+  std::string ShowLogged(int code) {
+    gLogFile = OpenStream("paxlom.log", "w");
+    EXPECT_NE(gLogFile, nullptr);
+    ShowAlarm(nullptr, 1, "part.nc", code);
+    fclose(gLogFile);
+    gLogFile = nullptr;
+    return ReadWholeFile("paxlom.log");
+  }
+};
+
+TEST_F(Alarms, TextsInBothLanguages) {
+  gEorChar = '%';
+  gNcErrorColumn = 5;
+  gNcErrorChar = '#';
+  gNcLineCounter = 42;
+  gSpindleLowerLimit = 1000;
+  gSpindleUpperLimit = 5000;
+  gSpindleSpeed = 500;
+  struct Case {
+    int code, logForm;
+    const char *english, *japanese;
+  } cases[] = {
+      {1, 0, "The tool was dameged. (G00 interference)", "工具が破損しました(G00干渉)"},
+      {2, 0, "Arbor interfered.", "工具保持具が干渉しました"},
+      {4, 0, "Cut in an invalid part of bottom.", "内径の無効部分で切削しました"},
+      {7, 0, "Too heavy Cutting. Tool was dameged.(General-Cut)", "工具が過負荷で破損しました(全面加工部)"},
+      {10, 0, "Low Spindle Speed", "主軸回転数が指定範囲より少ないです"},
+      {102, 0, "Zero Feedrate!", "送り速度が0です!"},
+      {103, 0, "Start Code(%) is not Fonud !", "開始コード(%)が見つかりません!"},
+      {103, 1, "Start Code(%) is Not Found !", "開始コード(%)が見つかりません!"},
+      {104, 0, "5\"#\" - Invalid Character!", "5文字目\"#\" - 不正文字検出!"},
+      {105, 0, "5th - Double decimal points!", "5文字目 - 小数点重複!"},
+      {106, 0, "Over Offset - Reverse Arc!(42Line)", "過剰オフセット - 円弧が反転!(42行目)"},
+      {106, 1, "Over Offset - Reverse Arc!", "過剰オフセット - 円弧が反転!"},
+      {0, 0, "", ""},
+      {11, 0, "", ""},
+      {107, 0, "", ""},
+  };
+  for (const Case &c : cases) {
+    gEnglishUi = 1;
+    EXPECT_EQ(Text(c.code, c.logForm), c.english) << c.code;
+    gEnglishUi = 0;
+    EXPECT_EQ(Text(c.code, c.logForm), c.japanese) << c.code;
+  }
+}
+
+TEST_F(Alarms, TextsThatDependOnTheRun) {
+  gG00Mode = 9;  // UNKNOWN: the rapid may only have come close
+  EXPECT_EQ(Text(1), "G00 interference or it's possible");
+  gPureZMove = 1;
+  EXPECT_EQ(Text(1), "The tool was dameged. (G00 interference)");
+  const char *sides[] = {"(General-Cut)", "(Vertical-Cut)", "(Up-Cut)", "(Down-Cut)", "(General-Cut)"};
+  for (int side = 0; side <= 4; side++) {
+    gContactExtent.overloadSide = side;
+    EXPECT_EQ(Text(7), std::string("Too heavy Cutting. Tool was dameged.") + sides[side]);
+  }
+  gSpindleLowerLimit = 1000;
+  gSpindleSpeed = 6000;
+  EXPECT_EQ(Text(10), "Over Spindle Speed");
+}
+
+TEST_F(Alarms, BoxIsTitledWithTheAlarm) {
+  ShowAlarm(nullptr, 0, "C:\\nc\\part.nc", 2);
+  ShowAlarm(nullptr, 0, "C:\\nc\\part.nc", 0);  // no text: no box
+  ASSERT_EQ(CountRecordedMessageBoxes(), 1);
+  EXPECT_STREQ(GetRecordedMessageBox(0)->caption, "Arbor interfered.");
+  EXPECT_STREQ(GetRecordedMessageBox(0)->text, "C:\\nc\\part.nc");
+  EXPECT_EQ(GetRecordedMessageBox(0)->flags, (unsigned)MSGBOX_TOPMOST);
+}
+
+TEST_F(Alarms, LogFormWritesLineAndTextVerbatim) {
+  gNcLineCounter = 12;
+  EXPECT_EQ(ShowLogged(102), "(12) - Zero Feedrate!");
+  gNcLineCounter = 3;
+  gNcErrorColumn = 7;
+  gNcErrorChar = '%';
+  EXPECT_EQ(ShowLogged(104), "(3) - 7\"%\" - Invalid Character!");
+  gEorChar = '%';
+  EXPECT_EQ(ShowLogged(103), "(3) - Start Code(%) is Not Found !");
+  EXPECT_EQ(CountRecordedMessageBoxes(), 0);
+  ShowAlarm(nullptr, 1, "part.nc", 102);  // no log open: nothing, no crash
+}
+
+TEST_F(Alarms, AbortOrPauseDecision) {
+  struct Case {
+    const char *name;
+    int rapidCheck, arborCheck, heightCheck, motion, arborHit, lengthHit;
+    int result;
+    const char *kinds;  // recorded INTERFERENCE_KIND indices
+  } cases[] = {
+      {"no pausing check", 1, 3, 2, 0, 1, 1, 1, ""},
+      {"arbor pauses, rapid aborts", 1, 4, 0, 0, 1, 0, 1, "1"},
+      {"arbor and length pause", 0, 4, 3, 1, 1, 1, 0, "12"},
+      {"rapid pauses", 2, 0, 0, 0, 0, 0, 0, "0"},
+      {"pausing check does not fire", 2, 0, 0, 1, 0, 0, 1, ""},
+      {"length aborts over a paused arbor", 0, 4, 2, 1, 1, 1, 1, "1"},
+  };
+  for (const Case &c : cases) {
+    ResetAll();
+    gRapidCutCheck = c.rapidCheck;
+    gArborCheck = c.arborCheck;
+    gHeightCheck = c.heightCheck;
+    gAnyCheckStops = c.rapidCheck == 2 || c.arborCheck == 4 || c.heightCheck == 3;
+    gCurrentMove.motion = c.motion;
+    gCurrentMove.feed = 1000;
+    gArborHit = c.arborHit;
+    gOverLengthHit = c.lengthHit;
+    EXPECT_EQ(RecordInterferenceKinds(), c.result) << c.name;
+    std::string kinds;
+    for (int k = 0; k < INTERFERENCE_KIND_COUNT; k++)
+      if (gInterferenceKinds[k]) kinds += char('0' + k);
+    EXPECT_EQ(kinds, c.kinds) << c.name;
+    EXPECT_EQ(gInterferenceState, kinds.empty() ? 0 : 1) << c.name;
+  }
+}
+
+TEST_F(Alarms, SpindleAndFeedKinds) {
+  gAnyCheckStops = 1;
+  gSpindleCheck = SPINDLE_CHECK_STOP;
+  gSpindleCheckLimits = 1;
+  gSpindleLowerLimit = 1000;
+  gSpindleUpperLimit = 5000;
+  gRapidCutCheck = RAPID_CHECK_STOP;
+  gRapidFeedThreshold = 10000;
+  gMoveCutSomething = 1;
+  gCurrentMove.motion = 1;
+  gCurrentMove.feed = 10000;  // at the threshold: too fast
+  gNcModalState.spindleDir = 1;
+  gSpindleSpeed = 800;
+  EXPECT_EQ(RecordInterferenceKinds(), 0);
+  EXPECT_TRUE(gInterferenceKinds[INTERFERENCE_LOW_SPINDLE]);
+  EXPECT_TRUE(gInterferenceKinds[INTERFERENCE_TOO_FAST]);
+  EXPECT_FALSE(gInterferenceKinds[INTERFERENCE_RAPID]);
+  ResetAlarmsState();
+  gNcModalState.spindleDir = 0;  // stopped while cutting
+  gCurrentMove.feed = 500;
+  EXPECT_EQ(RecordInterferenceKinds(), 0);
+  EXPECT_TRUE(gInterferenceKinds[INTERFERENCE_SPINDLE]);
+  ResetAlarmsState();
+  gMoveCutSomething = 0;  // the spindle only matters when something was cut
+  EXPECT_EQ(RecordInterferenceKinds(), 1);
+  EXPECT_EQ(gInterferenceState, 0);
+}
+
+TEST_F(Alarms, InterferenceReportEntries) {
+  gSoundOn = 1;
+  gInterferenceKinds[INTERFERENCE_ARBOR] = gInterferenceKinds[INTERFERENCE_OVER_LENGTH] = 1;
+  gInterferenceState = 1;
+  gCutSoundState = 4;
+  gNcLineCounter = 12;
+  strcpy(gBlockText, "G01X10.\n");
+  WriteInterferenceEntry();
+  EXPECT_EQ(gInterferenceState, 2);
+  EXPECT_EQ(gCutSoundState, 0);
+  EXPECT_FALSE(gInterferenceKinds[INTERFERENCE_ARBOR]);
+  EXPECT_EQ(CountRecordedSystemSounds(), 1);
+  gInterferenceKinds[INTERFERENCE_TAPER] = 1;
+  gSubLevel = 1;
+  strcpy(gLevelName[1], "O0100");
+  gLevelLine[1] = 3;
+  strcpy(gBlockText, "G01Z-1.\n");
+  WriteInterferenceEntry();
+  gSubLevel = 0;
+  CloseInterferenceFile();
+  EXPECT_EQ(ReadReportFile("interference.txt"),
+            "<<< INTERFERENCE INFORMATION >>>\n--------------"
+            "\nARBOR + OVER LENGTH\n12:G01X10.\n"
+            "\nTAPER\nO0100:3:G01Z-1.\n");
+  EXPECT_EQ(CountRecordedShellOpens(), 1);
+  EXPECT_STREQ(GetLastShellOpenPath(), "interference.txt");
+  EXPECT_EQ(gInterferenceState, 2);  // closing leaves the state to the interpreter
+}
+
+TEST_F(Alarms, ReportsAreNotOpenedUnattended) {
+  for (int batch : {1, 0}) {
+    ClearRecordedNotifications();
+    gBatchMode = batch;
+    gNoOpenReports = !batch;
+    gInterferenceKinds[INTERFERENCE_RAPID] = 1;
+    WriteInterferenceEntry();
+    CloseInterferenceFile();
+    EXPECT_EQ(CountRecordedShellOpens(), 0) << batch;
+  }
+  CloseInterferenceFile();  // nothing open: nothing shown
+  EXPECT_EQ(CountRecordedShellOpens(), 0);
+}
+
+TEST_F(Alarms, DetailedReportWhenTheUserAskedForIt) {
+  gAnyCheckStops = 1;
+  gArborCheck = ARBOR_CHECK_STOP;
+  gHeightCheck = CHECK_STOP;
+  gArborHit = 1;
+  gCurrentMove.motion = 1;
+  OpenInterference2Report();  // no such file: the plain report stays in use
+  EXPECT_EQ(gInterference2Active, 0);
+  ASSERT_TRUE(WriteWholeFile("interference2.txt", "old"));
+  OpenInterference2Report();
+  ASSERT_EQ(gInterference2Active, 1);
+  gNcLineCounter = 7;
+  strcpy(gBlockText, "G01X5.\n");
+  WriteInterference2Entry();
+  fputs("1/2:X1.000000Y0.000000Z0.000000\n", gInterferenceFile);  // the run's step line
+  gOverLengthHit = 1;
+  gArborHit = 0;
+  gTaperHit = 1;
+  WriteInterference2Entry();
+  fputs("2/2:X2.000000Y0.000000Z0.000000\n", gInterferenceFile);
+  gInterferenceKinds[INTERFERENCE_ARBOR] = 1;
+  WriteInterferenceEntry();  // the detailed report replaces the plain one
+  EXPECT_FALSE(gInterferenceKinds[INTERFERENCE_ARBOR]);
+  CloseInterferenceFile();
+  EXPECT_EQ(ReadReportFile("interference2.txt"),
+            "<<< INTERFERENCE2 INFORMATION >>>\n--------------"
+            "\n7:G01X5.\nARBOR:1/2:X1.000000Y0.000000Z0.000000\n"
+            "LENGTH+TAPER:2/2:X2.000000Y0.000000Z0.000000\n");
+  EXPECT_FALSE(FileExists("interference.txt"));
+  EXPECT_STREQ(GetLastShellOpenPath(), "interference2.txt");
+}
+
+TEST_F(Alarms, ReportThatCannotBeCreatedIsTold) {
+  SetOpenStreamFault(0, 1);
+  gInterferenceKinds[INTERFERENCE_RAPID] = 1;
+  WriteInterferenceEntry();
+  WriteInterferenceEntry();  // told once per run
+  EXPECT_EQ(gInterferenceState, 2);
+  ASSERT_EQ(CountRecordedMessageBoxes(), 1);
+  EXPECT_STREQ(GetRecordedMessageBox(0)->text, "interference.txt");
+  CloseInterferenceFile();
+  SetOpenStreamFault(-1, 0);
+
+  // Unattended: the run log gets the line instead of a box.
+  gAutoStartedRun = 1;
+  gLogFile = OpenStream("paxlom.log", "w");
+  ASSERT_NE(gLogFile, nullptr);
+  SetOpenStreamFault(0, 1);
+  WriteInterferenceEntry();
+  SetOpenStreamFault(-1, 0);
+  fclose(gLogFile);
+  gLogFile = nullptr;
+  std::string log = ReadReportFile("paxlom.log");
+  EXPECT_NE(log.find("interference.txt - Cannot create the report file.\n"), std::string::npos) << log;
+  EXPECT_EQ(CountRecordedMessageBoxes(), 1);
+}
+
+TEST_F(Alarms, AlarmListIsClosedAndShownInOpenMode) {
+  gAlarmRaised = 1;
+  gAlarmFile = OpenStream("alarm.txt", "w");
+  ASSERT_NE(gAlarmFile, nullptr);
+  gAlarmListMode = 2;
+  CloseAlarmFile();
+  EXPECT_EQ(gAlarmFile, nullptr);
+  EXPECT_EQ(gAlarmRaised, 0);
+  EXPECT_STREQ(GetLastShellOpenPath(), "alarm.txt");
+  gAlarmFile = OpenStream("alarm.txt", "w");
+  gAlarmListMode = 1;  // LIST: written, not shown
+  CloseAlarmFile();
+  EXPECT_EQ(CountRecordedShellOpens(), 1);
+}
+
+TEST_F(Alarms, LimitLogByLimitKind) {
+  gMaxMagazine = 20;
+  ASSERT_TRUE(AllocateToolTables());
+  gToolLimits[3].kind = LIMIT_KIND_LIMITP;
+  gToolLimits[4].kind = LIMIT_KIND_LIMITSP;
+  gToolLimits[5].kind = LIMIT_KIND_LIMIT;
+  struct Case {
+    int tool;
+    const char *file;
+    int mode;
+  } cases[] = {{3, "limitp.txt", 1}, {4, "limitsp.txt", 2}, {5, nullptr, 0}, {99, nullptr, 0}};
+  for (const Case &c : cases) {
+    ResetAlarmsState();
+    OpenLimitLog(c.tool);
+    EXPECT_EQ(gLimitLogFile != nullptr, c.file != nullptr) << c.tool;
+    EXPECT_EQ(gLimitLogMode, c.mode) << c.tool;
+    if (c.file) {
+      EXPECT_TRUE(FileExists(c.file)) << c.tool;
+    }
+  }
+}

@@ -1,0 +1,238 @@
+// The data check's statistics: rapid and feed lengths and times, dwells,
+// extents, used codes, per-tool entries and the scan's start-code check.
+#include "nc/data_check.h"
+
+#include <cmath>
+
+#include "reports_test_support.h"
+
+const double kPi = 3.14159265358979323846;
+
+class DataCheck : public ReportsTest {
+ protected:
+  void SetUp() override {
+    ReportsTest::SetUp();
+    ResetRunStatistics();
+  }
+  static void Count(int motion, const double a[3], const double b[3], double feed) {
+    SetMove(motion, a, b, feed);
+    CountDataCheckMove();
+  }
+  static void DefineTools(int count) {
+    gMaxMagazine = 20;
+    ASSERT_TRUE(AllocateToolTables());
+    for (int n = 1; n <= count; n++) {
+      gToolRecords[n].defined = 1;
+      gToolRecords[n].kind = TOOL_KIND_BALL;
+      gToolRecords[n].diameter = 10;
+      gToolRecords[n].cornerRadius = 5;
+    }
+  }
+};
+
+TEST_F(DataCheck, RapidTimeFromTheDominantAxis) {
+  gRapidRate[0] = 6000, gRapidRate[1] = 12000, gRapidRate[2] = 3000;  // 100, 200, 50 mm/s
+  gRapidAccel[0] = gRapidAccel[1] = gRapidAccel[2] = 0;
+  struct Case {
+    double to[3], seconds;
+  } cases[] = {
+      {{100, 100, 0}, 1.0},  // X: 100 mm at 100 mm/s (no acceleration given)
+      {{0, 50, 50}, 0.25},   // Y
+      {{10, 20, 30}, 0.6},   // Z
+  };
+  const double origin[3] = {0, 0, 0};
+  for (const Case &c : cases) {
+    ResetRunStatistics();
+    Count(0, origin, c.to, 0);
+    EXPECT_NEAR(gRunStatistics.time1, c.seconds, 1e-9) << c.to[0];
+    EXPECT_NEAR(gRunStatistics.timeR, c.seconds, 1e-9) << c.to[0];
+    EXPECT_NEAR(gRunStatistics.length1, std::sqrt(c.to[0] * c.to[0] + c.to[1] * c.to[1] + c.to[2] * c.to[2]), 1e-9);
+  }
+}
+
+TEST_F(DataCheck, RapidWithAccelerationRamps) {
+  gRapidRate[0] = 30000;
+  gRapidAccel[0] = 0.1f;
+  const double a[3] = {0, 0, 0}, b[3] = {1000, 0, 0}, c[3] = {1010, 0, 0};
+  Count(0, a, b, 0);
+  EXPECT_NEAR(gRunStatistics.time1, 2.49, 1e-6);
+  Count(0, b, c, 0);
+  EXPECT_NEAR(gRunStatistics.time1, 2.49 + 0.18265049737, 1e-6);
+  EXPECT_NEAR(gRunStatistics.toolTime[1], 2.49 + 0.18265049737, 1e-6);
+  EXPECT_EQ(gRunStatistics.toolLength[1], 1010.0);
+  Count(0, c, c, 0);  // zero length: nothing, not even tool length
+  EXPECT_NEAR(gRunStatistics.time1, 2.49 + 0.18265049737, 1e-6);
+  EXPECT_EQ(gRunStatistics.length1, 1010.0);
+  EXPECT_EQ(gRunStatistics.toolLength[1], 1010.0);
+  EXPECT_EQ(gRunStatistics.extentMax[0], 1010.0);
+  EXPECT_EQ(gRunStatistics.cutExtentMax[0], -9999999.0);  // rapids never cut
+}
+
+TEST_F(DataCheck, FastFeedStaysOutOfTheCuttingFigures) {
+  gRapidFeedThreshold = 10000;
+  const double a[3] = {0, 0, 0}, b[3] = {100, 0, -5}, c[3] = {100, 50, -5};
+  Count(1, a, b, 20000);
+  Count(1, b, c, 500);
+  FlushSegmentTotals();
+  const RunStatistics &r = gRunStatistics;
+  EXPECT_NEAR(r.length2, std::sqrt(100.0 * 100 + 25) + 50, 1e-9);
+  EXPECT_NEAR(r.lengthR, std::sqrt(100.0 * 100 + 25), 1e-9);
+  EXPECT_EQ(r.lengthF, 50.0);
+  EXPECT_EQ(r.maxFeed, 20000.0);
+  EXPECT_EQ(r.maxCutFeed, 500.0);
+  EXPECT_EQ(r.minFeed, 500.0);
+  EXPECT_EQ(r.extentMax[0], 100.0);
+  EXPECT_EQ(r.extentMin[2], -5.0);
+  // Only the slow line's end counts as cutting.
+  EXPECT_EQ(r.cutExtentMin[1], 50.0);
+  EXPECT_EQ(r.cutExtentMax[1], 50.0);
+}
+
+TEST_F(DataCheck, DwellCountsByModalMotion) {
+  struct Case {
+    int motion;
+    double time1, time2;
+  } cases[] = {{0, 2.5, 0}, {1, 0, 2.5}};
+  for (const Case &c : cases) {
+    ResetRunStatistics();
+    gDwellBlock = 1;
+    gNcModalState.dwell = 2.5;
+    gNcModalState.dNumber = 7;  // a dwell block counts nothing else
+    const double p[3] = {0, 0, 0};
+    Count(c.motion, p, p, 100);
+    const RunStatistics &r = gRunStatistics;
+    EXPECT_EQ(r.time1, c.time1);
+    EXPECT_EQ(r.timeR, c.time1);
+    EXPECT_EQ(r.time2, c.time2);
+    EXPECT_EQ(r.timeF, c.time2);
+    EXPECT_EQ(r.toolTime[1], 2.5);
+    EXPECT_EQ(r.usedD[7], 0);
+  }
+}
+
+TEST_F(DataCheck, ArcExtentsAsToolTip) {
+  gActiveWorkOffset[0] = 1, gActiveWorkOffset[1] = 2, gActiveWorkOffset[2] = 3;
+  gCurToolShift = 0.5f;
+  const double a[3] = {10, 0, 0}, b[3] = {0, 10, 0};
+  SetMove(3, a, b, 100);
+  gCurrentMove.startRadius = gCurrentMove.endRadius = 10;
+  gCurrentMove.sweep = kPi / 2;
+  gCurrentMove.length = 10 * kPi / 2;
+  CountDataCheckMove();
+  FlushSegmentTotals();
+  const RunStatistics &r = gRunStatistics;
+  const double max[3] = {11, 12, 2.5}, min[3] = {1, 2, 2.5};
+  for (int i = 0; i < 3; i++) {
+    EXPECT_NEAR(r.extentMax[i], max[i], 1e-9) << i;
+    EXPECT_NEAR(r.extentMin[i], min[i], 1e-9) << i;
+    EXPECT_NEAR(r.cutExtentMax[i], max[i], 1e-9) << i;
+  }
+  EXPECT_NEAR(r.length2, 5 * kPi, 1e-9);
+}
+
+TEST_F(DataCheck, UsedCodesWithinTheirTables) {
+  DefineTools(0);
+  ResetRunStatistics();
+  const double a[3] = {0, 0, 0}, b[3] = {1, 0, 0};
+  struct Case {
+    int d, h, t;
+  } cases[] = {{5, 6, 7}, {1000, -1, 21}, {0, 0, 0}};
+  for (const Case &c : cases) {
+    gNcModalState.dNumber = c.d;
+    gNcModalState.hNumber = c.h;
+    gNcModalState.toolWord = c.t;
+    Count(1, a, b, 100);
+  }
+  EXPECT_EQ(gRunStatistics.usedD[5], 1);
+  EXPECT_EQ(gRunStatistics.usedH[6], 1);
+  EXPECT_EQ(gToolFlags[7], 1);
+  EXPECT_EQ(gToolFlags[0], 0);
+  int marked = 0;
+  for (int n = 0; n < USED_OFFSET_CODES; n++) marked += gRunStatistics.usedD[n] + gRunStatistics.usedH[n];
+  EXPECT_EQ(marked, 2);
+}
+
+TEST_F(DataCheck, ToolEntriesStartOnlyWhenTheCurrentOneHasTime) {
+  DefineTools(3);
+  gAtcType = ATC_TYPE_DIRECT;
+  gToolChangeTime = 4;
+  gRapidRate[0] = 6000;
+  gCurrentToolNo = 1;
+  ResetRunStatistics();
+  gNcModalState.selectedTool = 2;  // before tool 1 has moved
+  CountDataCheckToolChange();
+  EXPECT_EQ(gNcModalState.selectedTool, 0);
+  EXPECT_EQ(gCurrentToolNo, 2);
+  EXPECT_EQ(gRunStatistics.toolEntryCount, 1);
+  EXPECT_EQ(gRunStatistics.toolNumber[1], 2);
+  EXPECT_EQ(gRunStatistics.time1, 4.0);  // the change time is not the tool's
+  EXPECT_EQ(gRunStatistics.toolTime[1], 0.0);
+  const double a[3] = {0, 0, 0}, b[3] = {100, 0, 0};
+  Count(0, a, b, 0);
+  gNcModalState.selectedTool = 3;
+  CountDataCheckToolChange();
+  EXPECT_EQ(gRunStatistics.toolEntryCount, 2);
+  EXPECT_EQ(gRunStatistics.toolNumber[2], 3);
+  gNcModalState.selectedTool = 9;  // not defined: only cleared
+  CountDataCheckToolChange();
+  EXPECT_EQ(gNcModalState.selectedTool, 0);
+  EXPECT_EQ(gCurrentToolNo, 3);
+}
+
+TEST_F(DataCheck, MoreToolChangesThanEntriesShareTheLast) {
+  DefineTools(2);
+  gAtcType = ATC_TYPE_DIRECT;
+  gRapidRate[0] = 6000;
+  gRapidAccel[0] = 0;
+  ResetRunStatistics();
+  const double a[3] = {0, 0, 0}, b[3] = {100, 0, 0};
+  for (int i = 0; i < TOOL_ENTRY_MAX + 50; i++) {
+    gNcModalState.selectedTool = 1 + i % 2;
+    CountDataCheckToolChange();
+    Count(0, a, b, 0);
+  }
+  EXPECT_EQ(gRunStatistics.toolEntryCount, TOOL_ENTRY_MAX);
+  EXPECT_NEAR(gRunStatistics.toolTime[TOOL_ENTRY_MAX], 51.0, 1e-9);  // 1 s per rapid
+}
+
+TEST_F(DataCheck, WaitingToolChangesAtM06) {
+  DefineTools(7);
+  gCurrentToolNo = 1;
+  gInitialToolNo = 0;
+  struct Step {
+    int atc, selected, toolWord, mCode;
+    int current, waiting;
+  } steps[] = {
+      {ATC_TYPE_WAIT, 5, 5, -1, 1, 5},   // T5 alone only waits
+      {ATC_TYPE_WAIT, 5, 0, 6, 5, 5},    // M06 changes to it
+      {ATC_TYPE_WAIT2, 6, 6, -1, 5, 6},  // WAIT2: T6 waits
+      {ATC_TYPE_WAIT2, 7, 7, 6, 6, 7},   // M06 T7: the waiting tool comes in, 7 waits
+  };
+  ResetRunStatistics();
+  for (const Step &s : steps) {
+    gAtcType = s.atc;
+    gNcModalState.selectedTool = s.selected;
+    gNcModalState.toolWord = s.toolWord;
+    gNcModalState.mCode = s.mCode;
+    CountDataCheckToolChange();
+    EXPECT_EQ(gCurrentToolNo, s.current) << s.selected;
+    EXPECT_EQ(gInitialToolNo, s.waiting) << s.selected;
+  }
+}
+
+TEST_F(DataCheck, ProgramWithoutStartCode) {
+  ASSERT_TRUE(WriteWholeFile("part.nc", "G01X10.F100\n"));
+  gEorChar = '%';
+  strcpy(gNcFilePath, "part.nc");
+  RunDataCheckScan(nullptr);
+  EXPECT_EQ(gNcErrorCode, 3);
+  EXPECT_EQ(gDataCheckRunning, 0);
+  EXPECT_EQ(gNcFile, nullptr);
+  EXPECT_STREQ(gNcFilePath, "part.nc");  // the selection stays
+  for (int i = 0; i < 3; i++) {
+    EXPECT_EQ(gRunStatistics.extentMax[i], -9999999.0);
+    EXPECT_EQ(gRunStatistics.extentMin[i], 9999999.0);
+  }
+  EXPECT_EQ(gRunStatistics.minFeed, 9999999.0);
+  EXPECT_EQ(gRunStatistics.toolEntryCount, 1);
+}
