@@ -4,6 +4,7 @@
 #ifndef PAXLOM_TESTS_NC_REPORTS_TEST_SUPPORT_H
 #define PAXLOM_TESTS_NC_REPORTS_TEST_SUPPORT_H
 
+#include "app/command_line.h"
 #include "app/pending_reports.h"
 #include "defs/controller.h"
 #include "defs/current_tool.h"
@@ -14,6 +15,8 @@
 #include "nc/alarms.h"
 #include "nc/block_filter.h"
 #include "nc/data_check.h"
+#include "nc/interpreter.h"
+#include "nc/move_gen.h"
 #include "nc/nc_source.h"
 #include "nc/pending_reports.h"
 #include "nc/time_estimate.h"
@@ -56,6 +59,9 @@ class ReportsTest : public ScratchFolderTest {
     ResetDataCheckState();
     ClearRecordedNotifications();
     ClearRecordedMessageBoxes();
+    ResetCommandLineState();
+    ResetNcState();
+    ResetMoveGenState();
     gCurrentMove = CurrentMove{};
     gNcModalState = NcModalState{};
     gNcModalState.cycleCode = 80;

@@ -1,0 +1,1 @@
+CHECK CHAR "GX."

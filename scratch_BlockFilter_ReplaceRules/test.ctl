@@ -1,0 +1,3 @@
+REPLACE "AB" "X"
+REPLACE 'g10' 'G11Q'
+REPLACE "#" ""

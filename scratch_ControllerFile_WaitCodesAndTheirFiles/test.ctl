@@ -1,0 +1,1 @@
+WAIT M-CODE 200,averylongname.txt
