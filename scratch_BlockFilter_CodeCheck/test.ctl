@@ -1,1 +1,0 @@
-CHECK CHAR "GX."

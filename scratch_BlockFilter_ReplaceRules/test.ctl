@@ -1,3 +1,0 @@
-REPLACE "AB" "X"
-REPLACE 'g10' 'G11Q'
-REPLACE "#" ""

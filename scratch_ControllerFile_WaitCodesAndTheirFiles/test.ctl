@@ -1,1 +1,0 @@
-WAIT M-CODE 200,averylongname.txt
