@@ -16,6 +16,7 @@
 #include "nc/alarms.h"
 #include "nc/data_check.h"
 #include "nc/interpreter.h"
+#include "nc/move_gen.h"
 #include "nc/nc_source.h"
 #include "nc/pending_interp.h"
 #include "nc/pending_ncread.h"
@@ -370,7 +371,8 @@ void ResetNcState() {
   m.cycleCode = CYCLE_NONE;
   m.heidCycle = CYCLE_NONE;
   m.cycleRepeat = 1;
-  gStartCodeSeen = (gEorChar == ' ' || gReadPluginIndex >= 0) ? 1 : 0;
+  // The sub-move lists, the reference-return stage and the start-code gate.
+  ResetMoveGenState();
   for (int i = 0; i < 3; i++) {
     gRunStartPoint[i] = mv.machineEnd[i] = mv.end[i] = mv.start[i] = gLastProgrammed[i] = gControlPoint[i];
     mv.machineStart[i] = gControlPoint[i];

@@ -2,7 +2,6 @@
 #include "nc/pending_ncread.h"
 
 int32_t gCompState = 0;
-SegmentList gSegmentList = {0, 0};
 int32_t gAlarmRaised = 0;
 
 void DefineToolFromComment() {}

@@ -1,4 +1,4 @@
-// Stand-ins for the compensation, move-list and alarm state that the NC
+// Stand-ins for the compensation and alarm state that the NC
 // source and the block filters use before their owners land. The
 // interpreter's own state is in interpreter.h.
 #ifndef PAXLOM_NC_PENDING_NCREAD_H
@@ -7,14 +7,9 @@
 #include <cstdint>
 
 #include "nc/interpreter.h"
+#include "nc/move_gen.h"  // gSegmentList
 
 extern int32_t gCompState;  // cutter compensation, 0 off
-
-struct SegmentList {
-  int32_t count;
-  int32_t served;
-};
-extern SegmentList gSegmentList;
 
 extern int32_t gAlarmRaised;
 

@@ -10,6 +10,8 @@
 
 #include "nc/alarms.h"
 #include "nc/interpreter.h"
+#include "nc/move_gen.h"
+#include "nc/pending_movegen.h"
 #include "nc/pending_cut.h"
 #include "nc/pending_ncread.h"
 #include "nc/pending_reports.h"
@@ -17,7 +19,6 @@
 
 // ---- interpreter and move generator ----
 extern double gPendingLengthShift;    // the Z shift a pending length change still owes
-extern int32_t gRefReturnStage;  // 0, 1 first leg issued, 2 second leg issued
 extern double gArcNormalTravel;  // normal-axis travel of an arc in a rotated plane
 extern double gRunStartWorkOffset[3];  // the work offset ResetNcState kept
 
@@ -26,14 +27,6 @@ int32_t HasPendingCompSegments();
 int32_t HasPendingSubMoves();
 
 // ---- NURBS ----
-struct NurbsCurve {
-  double *x, *y, *z, *weights;
-  double *knots;
-  int32_t order;
-  int32_t pointCount;
-  int32_t knotCount;
-};
-extern NurbsCurve gNurbsCurve;
 void EvaluateBsplineBasis(int32_t order, int32_t ignored, const double knots[], int32_t span, double u, double out[]);
 double MeasureNurbsSpan(int32_t span);
 

@@ -15,6 +15,8 @@
 #include "nc/alarms.h"
 #include "nc/block_filter.h"
 #include "nc/data_check.h"
+#include "nc/interpreter.h"
+#include "nc/move_gen.h"
 #include "nc/nc_source.h"
 #include "nc/pending_reports.h"
 #include "nc/time_estimate.h"
@@ -59,6 +61,9 @@ class ReportsTest : public ScratchFolderTest {
     ResetNcState();
     ClearRecordedNotifications();
     ClearRecordedMessageBoxes();
+    ResetCommandLineState();
+    ResetNcState();
+    ResetMoveGenState();
     gCurrentMove = CurrentMove{};
     gNcModalState = NcModalState{};
     gNcModalState.cycleCode = 80;
