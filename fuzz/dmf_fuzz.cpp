@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "mainwnd/pending_dmf.h"
+#include "app/command_line.h"
 #include "port/port.h"
 #include "work/dmf.h"
 #include "work/work_grid.h"

@@ -3,24 +3,8 @@
 
 #include "port/port.h"
 
-FILE *gLogFile = nullptr;
-int32_t gNoOpenReports = 0;
-
-void AppendLogLine(const char *text) {
-  if (!gLogFile) return;
-  LocalClock c;
-  GetLocalClock(&c);
-  fprintf(gLogFile, "%04d/%02d/%02d %02d:%02d:%02d：%s", c.year, c.month, c.day, c.hour, c.minute, c.second,
-          text ? text : "");
-}
-
 void RepaintToolBrowser() {}
-void OpenProgressForRun(const char *, const char *) {}
-void UpdateProgressForRun(int32_t) {}
 void UpdateSubProgramProgress(int32_t) {}
-void CloseProgressForRun() {}
 
 void ResetPendingAppForReports() {
-  gLogFile = nullptr;
-  gNoOpenReports = 0;
 }

@@ -1,6 +1,6 @@
-// Stand-ins for globals and functions of the application shell (command line,
-// start-up, system information, message file, plug-ins, colour dialog) that
-// the settings and definition-file readers use before those parts exist.
+// Stand-ins for globals and functions of the application shell (start-up,
+// system information, message file, plug-ins, colour dialog) that the
+// settings and definition-file readers use before those parts exist.
 // Values are the owners' documented initial values.
 #ifndef PAXLOM_APP_PENDING_SETTINGS_H
 #define PAXLOM_APP_PENDING_SETTINGS_H
@@ -9,22 +9,8 @@
 
 #include "app/sysinfo.h"  // gProgramBits, gProcessorCount, gOsVersionCode
 
-// Command line: file choices and the values it gives before the settings.
-extern char gSettingsFileName[260];  // "paxlom.ini"
-extern int32_t gSettingsFileGiven;
-extern char gColorFilePath[260];
-extern int32_t gColorFileGiven;
-extern int32_t gToolTableGiven;
-extern int32_t gControllerFileGiven;
-extern int32_t gMachineFileGiven;
-extern char gBasicModelPath[260];  // a basic model named on the command line, resolved by the settings
-extern int32_t gWorkBoxGiven;
-extern int32_t gControlPointGiven;
-extern int32_t gPitchGiven;  // -P gave the work and move pitch
-extern int32_t gWindowPlacementGiven;
-extern int32_t gBatchOffsetKind;  // 0: no offset edit
-extern int32_t gBatchDiffPaint;   // 0: no difference painting
-extern int32_t gBatchMode;
+// The command line's values (file choices, given-flags, batch job).
+#include "app/command_line.h"
 
 // Message file: 1 when the English texts are used.
 extern int32_t gEnglishUi;

@@ -7,8 +7,6 @@
 
 #include "app/pending_settings.h"
 
-extern int32_t gCommandLineTool;  // "-T file,n": n > 0 becomes the current tool
-
 void ResetPendingAppForTools();
 
 #endif

@@ -13,7 +13,7 @@
 #include "nc/nc_source.h"
 #include "nc/pending_reports.h"
 #include "port/port.h"
-#include "work/pending_reports.h"
+#include "work/cut_step.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "nc/nc_source.h"
 #include "nc/pending_reports.h"
 #include "port/port.h"
-#include "work/pending_reports.h"
+#include "work/cut_step.h"
 
 uint8_t gInterferenceKinds[INTERFERENCE_KIND_COUNT];
 int32_t gInterferenceState = 0;

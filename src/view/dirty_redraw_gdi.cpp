@@ -2,7 +2,7 @@
 // the copy to the window. Every object selected here is put back.
 #include <windows.h>
 
-#include "mainwnd/pending_render_win.h"
+#include "mainwnd/main_window_win.h"
 #include "view/dirty_redraw.h"
 #include "view/shade_gdi.h"
 

@@ -11,7 +11,7 @@
 #include "app/pending_overlay.h"
 #include "app/pending_settings.h"
 #include "defs/controller.h"
-#include "mainwnd/pending_overlay.h"
+#include "mainwnd/run_driver.h"
 #include "mainwnd/pending_render.h"
 #include "nc/nc_source.h"
 #include "nc/pending_ncread.h"

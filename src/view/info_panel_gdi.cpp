@@ -4,7 +4,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include "mainwnd/pending_render_win.h"
+#include "mainwnd/main_window_win.h"
 #include "view/info_panel.h"
 
 namespace {

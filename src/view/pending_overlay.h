@@ -5,10 +5,10 @@
 
 #include <cstdint>
 
+#include "view/pending_mainwnd.h"  // gPointCount
 #include "work/work_grid.h"
 
 // PointList and the measure results.
-extern int32_t gPointCount;  // 0..10000
 extern double gLastPoint[3];  // last picked point, work coordinates
 extern double gMeasureDeltaX, gMeasureDeltaY, gMeasureDeltaZ, gMeasureDistance;
 extern double gSlopeRadiusX, gSlopeRadiusY, gRadius3Pt;

@@ -10,7 +10,7 @@
 #include "defs/colors.h"
 #include "defs/current_tool.h"
 #include "defs/define_settings.h"
-#include "mainwnd/pending_render_win.h"
+#include "mainwnd/main_window_win.h"
 #include "view/shade_gdi.h"
 #include "view/tool_outline.h"
 

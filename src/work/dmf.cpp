@@ -15,7 +15,7 @@
 #include "defs/current_tool.h"
 #include "defs/settings.h"
 #include "defs/tool_table.h"
-#include "mainwnd/pending_dmf.h"
+#include "app/command_line.h"
 #include "port/port.h"
 #include "work/pending_dmf.h"
 #include "work/work_grid.h"

@@ -1,7 +1,7 @@
 // Definition of pending_dmf.h.
 #include "work/pending_dmf.h"
 
-#include "mainwnd/pending_dmf.h"
+#include "app/command_line.h"
 
 void RotatePointAboutCentre(double point[3]) {
   // The two coordinates the axis turns, in the order of the formulas.

@@ -1,8 +1,5 @@
-// Initial values of the globals declared in pending_tools.h.
+// Resets the cutting-step value that the current tool's tests touch.
 #include "work/pending_tools.h"
-#include "work/work_grid.h"
-
-ContactExtent gContactExtent = {-1, -1, 100000.0, 0, 0, 0, {0, 0, 0}};
 
 void ResetPendingWorkForTools() {
   gContactExtent = ContactExtent{-1, -1, 100000.0, 0, 0, 0, {0, 0, 0}};

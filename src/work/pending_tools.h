@@ -1,20 +1,9 @@
-// Cutting-engine globals that the current tool uses, declared here with their
-// initial values until the cutting step lands.
+// Cutting-engine globals that the current tool uses; the contact extent now
+// lives with the cutting step.
 #ifndef PAXLOM_WORK_PENDING_TOOLS_H
 #define PAXLOM_WORK_PENDING_TOOLS_H
 
-#include <cstdint>
-
-struct ContactExtent {
-  int32_t toolNumber;
-  int32_t overloadSide;
-  double minRadius;
-  double depthAtMin;
-  double maxRadius;
-  double depthAtMax;
-  double position[3];
-};
-extern ContactExtent gContactExtent;
+#include "work/cut_step.h"
 
 void ResetPendingWorkForTools();
 

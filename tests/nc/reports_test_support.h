@@ -4,6 +4,7 @@
 #ifndef PAXLOM_TESTS_NC_REPORTS_TEST_SUPPORT_H
 #define PAXLOM_TESTS_NC_REPORTS_TEST_SUPPORT_H
 
+#include "app/command_line.h"
 #include "app/pending_reports.h"
 #include "defs/controller.h"
 #include "defs/current_tool.h"
@@ -18,7 +19,7 @@
 #include "nc/pending_reports.h"
 #include "nc/time_estimate.h"
 #include "test_support.h"
-#include "work/pending_reports.h"
+#include "work/cut_step.h"
 
 #include <string>
 
@@ -50,8 +51,9 @@ class ReportsTest : public ScratchFolderTest {
     ResetCurrentToolState();
     ResetToolTableState();
     ResetPendingAppForReports();
+    ResetCommandLineState();
     ResetPendingRunForReports();
-    ResetPendingWorkForReports();
+    ResetCutStepState();
     ResetPendingNcForReports();
     ResetDataCheckState();
     ClearRecordedNotifications();

@@ -7,7 +7,7 @@
 
 #include "app/pending_ncread.h"
 #include "defs/controller.h"
-#include "mainwnd/pending_overlay.h"
+#include "mainwnd/run_driver.h"
 #include "mainwnd/pending_render.h"
 #include "nc/nc_source.h"
 #include "nc/pending_ncread.h"
@@ -25,7 +25,7 @@ class InfoPanel : public GridTest {
     ResetRenderTestState();
     ResetInfoPanelState();
     ResetPendingViewForOverlay();
-    ResetPendingRunForOverlay();
+    gWaitFilePending = gRunPaused = 0;
     gEnglishUi = 1;
     gUnitsPerMm = 1000;
     gStopOption = 1;

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "mainwnd/pending_render_win.h"
+#include "mainwnd/main_window_win.h"
 
 // A top-down 32-bit DIB section of w x h selected into a new gMemDc as the
 // off-screen picture; returns its pixels (0x00RRGGBB).
@@ -23,7 +23,7 @@ inline uint32_t *MakeDibPicture(int w, int h) {
   gMemBitmap = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
   gMemDc = CreateCompatibleDC(nullptr);
   SelectObject(gMemDc, gMemBitmap);
-  gScreenRect = RECT{0, 0, w, h};
+  gScreenRect = ScreenRect{0, 0, w, h};
   return static_cast<uint32_t *>(bits);
 }
 

@@ -172,7 +172,7 @@ TEST_F(OverlayGdi, ToolDrawnAndMovedOverTheWork) {
 // The status boxes are drawn: the raised frame and a sunken value box leave
 // the panel area changed.
 TEST_F(OverlayGdi, PanelBoxesDrawn) {
-  gClientRect = RECT{0, 0, kW, kH};
+  gClientRect = ScreenRect{0, 0, kW, kH};
   for (int i = 0; i < kW * kH; i++) window_[i] = 0x123456;
   DrawInfoPanel();
   GdiFlush();

@@ -12,7 +12,7 @@
 
 #include "../view/render_test_support.h"
 #include "dib_test_support.h"
-#include "mainwnd/pending_render_win.h"
+#include "mainwnd/main_window_win.h"
 #include "view/render_gdi.h"
 #include "view/shade_gdi.h"
 #include "work/projection.h"
@@ -178,10 +178,10 @@ namespace {
 LRESULT CALLBACK ViewWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_CREATE:
-      CreateViewSurfaces(hwnd);
+      HandleCreate(hwnd);
       return 0;
     case WM_SIZE:
-      ResizeViewSurfaces(hwnd);
+      HandleSize(hwnd);
       return 0;
     case WM_PAINT:
       PaintMainView(hwnd);
@@ -228,7 +228,7 @@ TEST(ViewWindow, PaintsAShadedBlock) {
   ClearAttributeLayers();
   gPerspective = 0;
   ShowWindow(hwnd, SW_SHOW);
-  ResizeViewSurfaces(hwnd);
+  HandleSize(hwnd);
   UpdateViewRotation();
   FitViewToWindow();
   ProjectGridToScreen();

@@ -8,7 +8,7 @@
 
 #include "defs/settings.h"
 #include "grid_test_support.h"
-#include "mainwnd/pending_dmf.h"
+#include "app/command_line.h"
 #include "work/dmf.h"
 
 inline void ResetDmfTestState() {

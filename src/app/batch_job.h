@@ -1,0 +1,59 @@
+// The unattended job of the command line and the run log "paxlom.log".
+//
+// `RunCommandLineJob` replays the job that ParseCommandLine recorded as the
+// main window's own commands, through a command sink: on Windows
+// SendMessageA to the main window (so each step has finished when the next
+// is sent), in tests a recorder. It runs once, from the main window's
+// auto-start timer. A job that ends the program and failed (load, NC error,
+// save, a rejected command line) leaves a non-zero exit code in gExitCode
+// and its reason in the run log; a batch job never leaves the program open.
+// The run log functions are shared with the run driver and the alarms.
+#ifndef PAXLOM_APP_BATCH_JOB_H
+#define PAXLOM_APP_BATCH_JOB_H
+
+#include <cstdint>
+#include <cstdio>
+
+#include "port/port.h"
+
+// Message numbers as the window system has them.
+enum JobMessage : uint32_t { JOB_WM_DESTROY = 0x0002, JOB_WM_PAINT = 0x000F, JOB_WM_COMMAND = 0x0111 };
+
+// Where the job's messages go. `send` returns when the step has finished.
+struct CommandSink {
+  void (*send)(void *context, uint32_t message, uintptr_t wParam, intptr_t lParam);
+  void *context;
+};
+
+// The main window (Windows); natively a sink that drops every message.
+const CommandSink *GetMainWindowSink();
+
+// Exit code of a job that failed; an aborted run keeps -1.
+enum { JOB_EXIT_FAILED = 1 };
+
+// Carries out the job. Returns 1 when it ended the program (WM_DESTROY
+// sent), 0 when the program stays open. A null sink means the main window.
+int RunCommandLineJob(const CommandSink *sink = nullptr);
+
+// Sends the NC report unless an NC error is pending (lParam 1: written, not
+// opened, for mode > 4 or "results not opened"), then clears the request.
+void RequestReport(const CommandSink *sink, int mode);
+
+// The run log, opened for appending; null when it cannot be opened, so every
+// writer tests it.
+extern FILE *gLogFile;
+// Opens JoinPath([OUTPUTdata] "Target_LOGdir", "paxlom.log"); keeps a log
+// that is already open.
+void OpenLogFile();
+// Writes the local time and the text; no line end is added.
+void AppendLogLine(const char *text);
+// The same with a given time: "yyyy/mm/dd hh:mm:ss" and a full-width colon.
+void WriteLogLine(FILE *file, const LocalClock &clock, const char *text);
+void CloseLogFile();
+
+// A message box outside batch mode; in batch mode nothing is shown: the
+// caption and text go to the run log as one line and the answer is OK, or
+// No for a question.
+int ShowMessageOrLog(const char *caption, const char *text, unsigned flags);
+
+#endif

@@ -1,0 +1,512 @@
+// The cutting step and its worker bands: CutToolMove resets the step results,
+// places the tip on the grid, finds the scan radius and the node rectangle,
+// splits the rows into bands, hands all but the last band to parked workers,
+// cuts the last one itself and merges the bands' results in row order.
+//
+// Workers are std::threads started once per run and parked between steps:
+// they spin briefly on their band's atomic state (steps follow each other
+// closely during a run) and then block on a condition variable. Bands never
+// share rows and keep their own totals, so the merged result does not depend
+// on how many bands a step used. The per-node work is in cut_kernel.cpp.
+#include "work/cut_step.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <new>
+
+#include "defs/controller.h"
+#include "defs/current_tool.h"
+#include "defs/define_settings.h"
+#include "defs/tool_table.h"
+#include "mainwnd/pending_cut.h"
+#include "mainwnd/run_driver.h"
+#include "nc/nc_source.h"
+#include "nc/pending_cut.h"
+#include "view/pending_cut.h"
+#include "work/pending_cut.h"
+#include "work/work_grid.h"
+
+CutKernelParams gCutParams = {};
+CutBand *gCutBands = nullptr;
+int32_t gCutBandCount = 0;
+CutBand gSingleCutBand;
+std::thread *gCutWorkerHandles = nullptr;
+int32_t gCutWorkerHandleCount = 0;
+
+double gMoveRemovedVolume = 0, gMoveRemovedTorque = 0;
+int32_t gMoveCutSomething = 0;
+int32_t gMoveCutSide = CUT_SIDE_NONE;
+int32_t gOverChipHit = 0, gOverLengthHit = 0, gTaperHit = 0, gArborHit = 0, gAttachmentHit = 0;
+int32_t gClearanceResult = 0;
+ContactExtent gContactExtent = {-1, -1, 100000.0, 0, 0, 0, {0, 0, 0}};
+
+std::vector<double> gCutRowVolume, gCutRowTorque;
+
+// The step's tip, which gCutParams.toolTip points at.
+static double gCutTip[3];
+static int32_t gWorkersRunning = 0;
+
+int32_t gCutMinBandNodes = 3000;
+
+// ---- worker hand-over -------------------------------------------------------
+
+static std::mutex gCutMutex;
+static std::condition_variable gCutWorkCv, gCutDoneCv;
+static std::atomic<int32_t> gWorkersSleeping{0};
+static std::atomic<int32_t> gCallerSleeping{0};
+// How long a parked worker (or the waiting caller) spins before it blocks:
+// steps of a run follow each other within this time.
+static const std::chrono::microseconds kSpinTime(2000);
+
+static inline void CpuRelax() {
+#if defined(__i386__) || defined(__x86_64__)
+  __builtin_ia32_pause();
+#endif
+}
+
+// Spins until ready() holds or the spin time is over; true when it held.
+template <class Ready>
+static bool SpinUntil(Ready ready) {
+  auto start = std::chrono::steady_clock::now();
+  for (;;) {
+    for (int i = 0; i < 256; i++) {
+      if (ready()) return true;
+      CpuRelax();
+    }
+    if (std::chrono::steady_clock::now() - start > kSpinTime) return false;
+  }
+}
+
+int32_t AwaitCutBandOrder(CutBand *band) {
+  auto ordered = [band] {
+    int32_t s = band->state.load();
+    return s == CUT_BAND_WORK || s == CUT_BAND_QUIT;
+  };
+  if (SpinUntil(ordered)) return band->state.load();
+  int32_t s;
+  std::unique_lock<std::mutex> lock(gCutMutex);
+  gWorkersSleeping.fetch_add(1);
+  gCutWorkCv.wait(lock, [&] {
+    s = band->state.load();
+    return s == CUT_BAND_WORK || s == CUT_BAND_QUIT;
+  });
+  gWorkersSleeping.fetch_sub(1);
+  return s;
+}
+
+void ReportCutBandDone(CutBand *band) {
+  band->state.store(CUT_BAND_DONE);
+  if (gCallerSleeping.load()) {
+    { std::lock_guard<std::mutex> lock(gCutMutex); }
+    gCutDoneCv.notify_all();
+  }
+}
+
+static void WakeCutWorkers() {
+  if (gWorkersSleeping.load()) {
+    { std::lock_guard<std::mutex> lock(gCutMutex); }
+    gCutWorkCv.notify_all();
+  }
+}
+
+// Waits until bands 0..count-1 with threads have reported done, and parks them.
+static void JoinCutBands(int count) {
+  auto allDone = [&] {
+    for (int i = 0; i < count; i++)
+      if (gCutBands[i].hasThread && gCutBands[i].state.load() != CUT_BAND_DONE) return false;
+    return true;
+  };
+  if (!SpinUntil(allDone)) {
+    std::unique_lock<std::mutex> lock(gCutMutex);
+    gCallerSleeping.store(1);
+    gCutDoneCv.wait(lock, allDone);
+    gCallerSleeping.store(0);
+  }
+  for (int i = 0; i < count; i++)
+    if (gCutBands[i].hasThread) gCutBands[i].state.store(CUT_BAND_PARKED);
+}
+
+// ---- bands and workers ------------------------------------------------------
+
+int AllocCutBands() {
+  FreeCutBands();
+  int bands = gNcThreadCount > 0 ? gNcThreadCount : 0;
+  int handles = std::max(std::max(gNcThreadCount, gOffsetThreadCount), 1);
+  if (bands > 0) {
+    gCutBands = new (std::nothrow) CutBand[bands];
+    if (!gCutBands) return 0;
+    gCutBandCount = bands;
+    for (int i = 0; i < bands; i++) {
+      gCutBands[i].firstRow = 0;
+      gCutBands[i].lastRow = -1;
+      gCutBands[i].state.store(CUT_BAND_PARKED);
+      gCutBands[i].hasThread = 0;
+    }
+  }
+  gCutWorkerHandles = new (std::nothrow) std::thread[handles];
+  if (!gCutWorkerHandles) {
+    FreeCutBands();
+    return 0;
+  }
+  gCutWorkerHandleCount = handles;
+  return 1;
+}
+
+void FreeCutBands() {
+  StopCutWorkers();
+  delete[] gCutBands;
+  gCutBands = nullptr;
+  gCutBandCount = 0;
+  delete[] gCutWorkerHandles;
+  gCutWorkerHandles = nullptr;
+  gCutWorkerHandleCount = 0;
+}
+
+static int WorkerCount() {
+  int n = std::min(gNcWorkerCount, gCutBandCount - 1);
+  return std::max(0, std::min(n, gCutWorkerHandleCount));
+}
+
+void StartCutWorkers() {
+  if (gNcThreadCount < 1 || gWorkersRunning || !gCutBands) return;
+  int workers = WorkerCount();
+  for (int i = 0; i < gCutBandCount; i++) gCutBands[i].hasThread = 0;
+  for (int i = 0; i < workers; i++) {
+    CutBand *band = &gCutBands[i];
+    band->hasThread = 1;
+    band->state.store(CUT_BAND_WORK);
+    gCutWorkerHandles[i] = std::thread([band] { CutRowBand(band); });
+  }
+  gWorkersRunning = 1;
+  JoinCutBands(workers);
+}
+
+void StopCutWorkers() {
+  if (!gWorkersRunning) return;
+  for (int i = 0; i < gCutBandCount; i++)
+    if (gCutBands[i].hasThread) gCutBands[i].state.store(CUT_BAND_QUIT);
+  { std::lock_guard<std::mutex> lock(gCutMutex); }
+  gCutWorkCv.notify_all();
+  for (int i = 0; i < gCutBandCount; i++) {
+    if (!gCutBands[i].hasThread) continue;
+    if (gCutWorkerHandles[i].joinable()) gCutWorkerHandles[i].join();
+    gCutBands[i].hasThread = 0;
+    gCutBands[i].state.store(CUT_BAND_PARKED);
+  }
+  gWorkersRunning = 0;
+}
+
+// ---- small shared functions -------------------------------------------------
+
+void SetCutTargetMaps(float *heights, uint8_t *attrs, int32_t *lineNumbers, int nx, int ny, int lastX,
+                      int lastY, double cellArea) {
+  gCutParams.heights = heights;
+  gCutParams.attrs = attrs;
+  gCutParams.lineNumbers = lineNumbers;
+  gCutParams.rowStride = nx;
+  gCutParams.rowCount = ny;
+  gCutParams.lastCol = lastX;
+  gCutParams.lastRow = lastY;
+  gCutParams.cellArea = cellArea;
+}
+
+void SetCutMoveParams(int drawMode, int scanLeft, int scanRight, int scanStartCol, int scanEndCol,
+                      int leftStartCol, int rightStartCol, int clearanceCheck, const double *toolTip,
+                      double cornerCentreZ, int sweepMode, float heightLimitZ) {
+  gCutParams.drawMode = drawMode;
+  gCutParams.scanLeft = scanLeft;
+  gCutParams.scanRight = scanRight;
+  gCutParams.scanStartCol = scanStartCol;
+  gCutParams.scanEndCol = scanEndCol;
+  gCutParams.leftStartCol = leftStartCol;
+  gCutParams.rightStartCol = rightStartCol;
+  gCutParams.clearanceCheck = clearanceCheck;
+  gCutParams.toolTip = toolTip;
+  gCutParams.cornerCentreZ = cornerCentreZ;
+  gCutParams.sweepMode = sweepMode;
+  gCutParams.heightLimitZ = heightLimitZ;
+}
+
+int ComputeCellRange(const double *pos, double radius, double pitch, int nx, int ny, int sweepMode, double dx,
+                     double dy, int *x0, int *x1, int *y0, int *y1) {
+  double x = pos[0], y = pos[1];
+  double lx = x - radius, hx = x + radius, ly = y - radius, hy = y + radius;
+  if (sweepMode == CUT_SWEEP_POS_X) lx = x - dx;
+  if (sweepMode == CUT_SWEEP_NEG_X) hx = x - dx;
+  if (sweepMode == CUT_SWEEP_POS_Y) ly = y - dy;
+  if (sweepMode == CUT_SWEEP_NEG_Y) hy = y - dy;
+  if (!(pitch > 0) || nx < 1 || ny < 1) return 0;
+  double fx0 = std::ceil(lx / pitch), fx1 = std::trunc(hx / pitch);
+  double fy0 = std::ceil(ly / pitch), fy1 = std::trunc(hy / pitch);
+  // NaN fails every test below, so a bad position cuts nothing.
+  if (!(fx0 < nx)) return 0;
+  if (!(fx1 >= 0)) return 0;
+  if (!(fy0 < ny)) return 0;
+  if (!(fy1 >= 0)) return 0;
+  *x0 = (int)std::max(fx0, 0.0);
+  *x1 = (int)std::min(fx1, (double)(nx - 1));
+  *y0 = (int)std::max(fy0, 0.0);
+  *y1 = (int)std::min(fy1, (double)(ny - 1));
+  return 1;
+}
+
+void ComputeBandRows(int y0, int y1, int count, int index, int *firstRow, int *lastRow) {
+  int64_t span = (int64_t)y1 - y0;
+  int64_t prevEnd = index == 0 ? (int64_t)y0 - 1 : y0 + span * index / count;
+  *firstRow = (int)(prevEnd + 1);
+  *lastRow = (int)(y0 + span * (index + 1) / count);
+}
+
+void RecordContactInto(ContactExtent *c, double d2, double profileZ, double tipZ) {
+  c->toolNumber = gCurrentToolNo;
+  double d = std::sqrt(d2);
+  if (d < c->minRadius) {
+    c->minRadius = d;
+    c->depthAtMin = profileZ - tipZ;
+  }
+  if (d > c->maxRadius) {
+    c->maxRadius = d;
+    c->depthAtMax = profileZ - tipZ;
+  }
+  memcpy(c->position, gControlPoint, sizeof c->position);
+}
+
+void RecordContactExtent(double d2, double profileZ, double tipZ) {
+  RecordContactInto(&gContactExtent, d2, profileZ, tipZ);
+}
+
+void ApplyCellPatch(uint8_t *attrs, int32_t index, int32_t col, int32_t row) {
+  int nx = gCutParams.rowStride;
+  for (int r = std::max(row - 1, 0); r <= std::min(row + 1, gCutParams.lastRow); r++)
+    for (int c = std::max(col - 1, 0); c <= std::min(col + 1, gCutParams.lastCol); c++)
+      attrs[index + (r - row) * nx + (c - col)] |= CELL_ATTR_PENKI;
+}
+
+void MarkCellPatch(int32_t cellIndex, int32_t col, int32_t row) {
+  ApplyCellPatch(gCutParams.attrs, cellIndex, col, row);
+}
+
+void StampLineNumber(int32_t *slot) {
+  int32_t line = gSubLevel != 0 ? gNcLineCounter : gCurrentMove.lineNo;
+  *slot = gMoveFromLookAhead ? -line : line;
+}
+
+int32_t CombineCutSide(int32_t current, int32_t code) {
+  if (code == CUT_SIDE_NONE) return current;
+  if (current == CUT_SIDE_NONE) return code;
+  if (current == CUT_SIDE_UP && (code == CUT_SIDE_DOWN || code == CUT_SIDE_MIXED)) return CUT_SIDE_MIXED;
+  if (current == CUT_SIDE_DOWN && (code == CUT_SIDE_UP || code == CUT_SIDE_MIXED)) return CUT_SIDE_MIXED;
+  return current;
+}
+
+// ---- the step ---------------------------------------------------------------
+
+static int SweepModeOf(double dx, double dy, double dz) {
+  if (gCurrentMove.motion != 0 && gCurrentMove.motion != 1) return CUT_SWEEP_NONE;
+  if (dz != 0 || (gPlane != 17 && gPlane != -17)) return CUT_SWEEP_NONE;
+  if (dx == 0 && dy > 0) return CUT_SWEEP_POS_Y;
+  if (dx == 0 && dy < 0) return CUT_SWEEP_NEG_Y;
+  if (dy == 0 && dx > 0) return CUT_SWEEP_POS_X;
+  if (dy == 0 && dx < 0) return CUT_SWEEP_NEG_X;
+  return CUT_SWEEP_NONE;
+}
+
+static void ResetStepResults(int runMode, int stepIndex) {
+  gOverChipHit = gOverLengthHit = gTaperHit = gArborHit = gAttachmentHit = 0;
+  gClearanceResult = 0;
+  gMoveCutSomething = 0;
+  gMoveRemovedVolume = gMoveRemovedTorque = 0;
+  gContactExtent.minRadius = 100000.0;
+  gContactExtent.maxRadius = 0;
+  gMoveCutSide = CUT_SIDE_NONE;
+  if (runMode == CUT_DRAW_STEP || (runMode == CUT_DRAW_MOVE && stepIndex == 1)) {
+    gDirtyMinX = gDirtyMinY = 999999;
+    gDirtyMaxX = gDirtyMaxY = -999999;
+  }
+}
+
+static double ScanRadius(double tipZ, int clearance) {
+  const double *H = gArborProfileHeights;
+  // OUTPUT counts too: its own lower-end rule below needs it.
+  if (gCheckAttachment && gArborCheck >= 1) {
+    for (int i = gCurAttachment.sectionCount - 1; i >= 0; i--) {
+      double lower = gArborCheck == 1 ? gNeededExtraLength + gAttachmentProfileHeights[i] + tipZ - H[0]
+                                      : tipZ + gAttachmentProfileHeights[i];
+      if (lower < gWorkTopZ) return gAttachmentProfileRadii[i + 1];
+    }
+  }
+  if (gCurToolArbor.present && gArborCheck >= 1) {
+    for (int i = gCurToolArbor.stepCount; i >= 1; i--) {
+      double lower = gArborCheck == 1 ? gNeededExtraLength + H[i - 1] + tipZ - H[0] : tipZ + H[i - 1];
+      if (lower < gWorkTopZ) {
+        if (gCurToolArbor.kind == ARBOR_KIND_ARBOR3 && gCurToolArbor.stepCodes[i - 1] != 0)
+          return gArborProfileRadii[i + 1];
+        return gArborProfileRadii[i];
+      }
+    }
+  }
+  if (gArborCheck != 0) return clearance && gCutRadius == gCutShankRadius ? gCutClearRadius : gCutShankRadius;
+  return clearance ? gCutClearRadius : gCutRadius;
+}
+
+static void MergeContact(const ContactExtent &c) {
+  gContactExtent.toolNumber = c.toolNumber;
+  memcpy(gContactExtent.position, c.position, sizeof c.position);
+  if (c.minRadius < gContactExtent.minRadius) {
+    gContactExtent.minRadius = c.minRadius;
+    gContactExtent.depthAtMin = c.depthAtMin;
+  }
+  if (c.maxRadius > gContactExtent.maxRadius) {
+    gContactExtent.maxRadius = c.maxRadius;
+    gContactExtent.depthAtMax = c.depthAtMax;
+  }
+}
+
+// Folds the bands into the step results in row order.
+static void MergeBands(CutBand *const *bands, int count, int y0, int y1) {
+  int clearanceSeen = 0;
+  int best = 0;
+  int ltFrozen = gArborLengthLimit < 0;
+  for (int b = 0; b < count; b++) {
+    const CutBandResults &r = bands[b]->results;
+    gMoveCutSomething |= r.cutSomething;
+    gOverChipHit |= r.overChipHit;
+    gOverLengthHit |= r.overLengthHit;
+    gTaperHit |= r.taperHit;
+    gArborHit |= r.arborHit;
+    gAttachmentHit |= r.attachmentHit;
+    if (r.markState == 2) gCellMarkState = 2;
+    if (r.watchedCellCut) gWatchedCellCut = 1;
+    gMoveCutSide = CombineCutSide(gMoveCutSide, r.cutSide);
+    gDirtyMinX = std::min(gDirtyMinX, r.dirtyMinX);
+    gDirtyMaxX = std::max(gDirtyMaxX, r.dirtyMaxX);
+    gDirtyMinY = std::min(gDirtyMinY, r.dirtyMinY);
+    gDirtyMaxY = std::max(gDirtyMaxY, r.dirtyMaxY);
+    if (clearanceSeen && r.earlyContactSeen) MergeContact(r.earlyContact);
+    if (r.contactSeen) MergeContact(r.contact);
+    if (r.clearanceResult == 1) best = 1;
+    if (r.clearanceResult == 2 && best == 0) best = 2;
+    if (r.clearanceResult) clearanceSeen = 1;
+    gNeededExtraLength = std::max(gNeededExtraLength, r.neededExtraLength);
+    gNeededUnderHeadLength = std::max(gNeededUnderHeadLength, r.neededUnderHeadLength);
+    gMaxCutHeight = std::max(gMaxCutHeight, r.maxCutHeight);
+    gMaxChipWidth = std::max(gMaxChipWidth, r.maxChipWidth);
+    // Once one band made the length limit NG, the rows after it would not
+    // have been measured by a single band either.
+    if (!ltFrozen) {
+      gNeededTaperSlope = std::max(gNeededTaperSlope, r.neededTaperSlope);
+      if (r.arborLengthLimit < 0) {
+        gArborLengthLimit = -1.0;
+        ltFrozen = 1;
+      } else {
+        gArborLengthLimit = std::max(gArborLengthLimit, r.arborLengthLimit);
+      }
+    }
+  }
+  gClearanceResult = best;
+  double volume = 0, torque = 0;
+  for (int row = y0; row <= y1; row++) {
+    volume += gCutRowVolume[row];
+    torque += gCutRowTorque[row];
+  }
+  gMoveRemovedVolume = volume;
+  gMoveRemovedTorque = torque;
+  for (int b = 0; b < count; b++) {
+    std::vector<int32_t> &p = bands[b]->results.patches;
+    int nx = gCutParams.rowStride;
+    for (int32_t index : p) ApplyCellPatch(gCutParams.attrs, index, index % nx, index / nx);
+    p.clear();
+  }
+}
+
+void CutToolMove(float *heights, uint8_t *attrs, int32_t *lineNumbers, int nx, int ny, int lastX, int lastY,
+                 double pitch, double cellArea, int runMode, int stepIndex, double dx, double dy, double dz) {
+  int sweep = SweepModeOf(dx, dy, dz);
+  if (gCurTool.kind == TOOL_KIND_KEGAKI) {
+    if (gCurrentMove.motion != 0) ScribeMove(heights, attrs, lineNumbers, runMode, stepIndex);
+    return;
+  }
+  if (gCurTool.kind == TOOL_KIND_RADIUS) {
+    CutRadiusMillMove(heights, attrs, lineNumbers, nx, ny, lastX, lastY, pitch, cellArea, runMode, stepIndex,
+                      sweep, dx, dy);
+    return;
+  }
+  ResetStepResults(runMode, stepIndex);
+
+  for (int i = 0; i < 3; i++) gCutTip[i] = gActiveWorkOffset[i] + gCutStepPoint[i];
+  if (gAxisIndexZ >= 0 && gAxisIndexZ < 3) gCutTip[gAxisIndexZ] -= gCurToolShift;
+  double tipZ = gCutTip[2];
+  float heightLimit = gHeightCheck ? (float)(tipZ + gCurTool.cuttingLength) : 0.0f;
+  if (!std::isfinite(gCutTip[0]) || !std::isfinite(gCutTip[1]) || !std::isfinite(tipZ)) return;
+  if (tipZ > gWorkTopZ) return;
+
+  int clearance = gOptimizeOutput || (gCurrentMove.motion == 0 && !gFastRun && gToolClearanceMode != 0);
+  double radius = ScanRadius(tipZ, clearance);
+  int x0, x1, y0, y1;
+  if (!ComputeCellRange(gCutTip, radius, pitch, nx, ny, sweep, dx, dy, &x0, &x1, &y0, &y1)) return;
+  x0 = std::max(x0, 0);
+  y0 = std::max(y0, 0);
+  x1 = std::min(x1, nx - 1);
+  y1 = std::min(y1, ny - 1);
+
+  // Floor, not truncation: a tip just left of column 0 must not take column
+  // 0 for a node behind it in an X sweep.
+  double fc = std::floor(gCutTip[0] / pitch);
+  int c = (int)std::max(-1.0, std::min(fc, (double)nx));
+  int scanLeft = c >= 0, scanRight = c + 1 <= nx - 1;
+  int leftStart = std::min(c, nx - 1), rightStart = std::max(c + 1, 0);
+
+  SetCutTargetMaps(heights, attrs, lineNumbers, nx, ny, lastX, lastY, cellArea);
+  SetCutMoveParams(runMode, scanLeft, scanRight, x0, x1, leftStart, rightStart, clearance, gCutTip,
+                   tipZ + gCutCornerCentreHeight, sweep, heightLimit);
+  if ((int)gCutRowVolume.size() < ny) {
+    gCutRowVolume.assign(ny, 0.0);
+    gCutRowTorque.assign(ny, 0.0);
+  }
+
+  CutBand *used[64];
+  int count = 1;
+  if (gNcThreadCount > 0 && !gFastRun && gWorkersRunning) {
+    int64_t rows = (int64_t)y1 - y0 + 1, nodes = rows * ((int64_t)x1 - x0 + 1);
+    int64_t want = std::max<int64_t>(1, nodes / std::max(gCutMinBandNodes, 1));
+    int maxBands = std::min(std::min(gNcThreadCount, WorkerCount() + 1), 64);
+    count = (int)std::min<int64_t>(std::min<int64_t>(want, rows), maxBands);
+  }
+  // Bands 0..count-2 go to workers 0..count-2; the last one is cut here.
+  for (int i = 0; i < count - 1; i++) {
+    ComputeBandRows(y0, y1, count, i, &gCutBands[i].firstRow, &gCutBands[i].lastRow);
+    used[i] = &gCutBands[i];
+  }
+  ComputeBandRows(y0, y1, count, count - 1, &gSingleCutBand.firstRow, &gSingleCutBand.lastRow);
+  gSingleCutBand.hasThread = 0;
+  used[count - 1] = &gSingleCutBand;
+  for (int i = 0; i < count - 1; i++) gCutBands[i].state.store(CUT_BAND_WORK);
+  if (count > 1) WakeCutWorkers();
+  CutRowBand(&gSingleCutBand);
+  if (count > 1) JoinCutBands(count - 1);
+  MergeBands(used, count, y0, y1);
+  if (gMoveCutSomething) gWorkState = WORK_STATE_MODIFIED;
+}
+
+void ResetCutStepState() {
+  FreeCutBands();
+  gCutParams = CutKernelParams{};
+  gSingleCutBand.firstRow = 0;
+  gSingleCutBand.lastRow = -1;
+  gSingleCutBand.state.store(CUT_BAND_PARKED);
+  gSingleCutBand.hasThread = 0;
+  ResetBandResults(&gSingleCutBand.results);
+  gMoveRemovedVolume = gMoveRemovedTorque = 0;
+  gMoveCutSomething = 0;
+  gMoveCutSide = CUT_SIDE_NONE;
+  gOverChipHit = gOverLengthHit = gTaperHit = gArborHit = gAttachmentHit = 0;
+  gClearanceResult = 0;
+  gContactExtent = ContactExtent{-1, -1, 100000.0, 0, 0, 0, {0, 0, 0}};
+  gCutRowVolume.clear();
+  gCutRowTorque.clear();
+  gCutMinBandNodes = 3000;
+}

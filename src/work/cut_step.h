@@ -1,0 +1,176 @@
+// The cutting step: one request of a run to lower the work under the tool at
+// one interpolation step (CutToolMove), the records that hand a step to the
+// kernels (CutKernelParams, CutBand), the step results (CutMoveResults as the
+// gMove... and hit globals, ContactExtent), the worker threads that cut bands
+// of rows in parallel, and the small helpers every kernel shares.
+//
+// The row-band kernel itself is cut_kernel.cpp. The run (main window) calls
+// SetCutTargetMaps once, StartCutWorkers / StopCutWorkers around a run and
+// CutToolMove per step; only the window thread calls anything here except
+// CutRowBand, which the workers run on their own band.
+#ifndef PAXLOM_WORK_CUT_STEP_H
+#define PAXLOM_WORK_CUT_STEP_H
+
+#include <atomic>
+#include <cstdint>
+#include <thread>
+#include <vector>
+
+enum CUT_SWEEP : int32_t {
+  CUT_SWEEP_NONE = 0,
+  CUT_SWEEP_POS_X = 1,
+  CUT_SWEEP_NEG_X = -1,
+  CUT_SWEEP_POS_Y = 2,
+  CUT_SWEEP_NEG_Y = -2,
+};
+
+enum CUT_DRAW : int32_t {
+  CUT_DRAW_STEP = 1,  // dirty rectangle reset at every step
+  CUT_DRAW_MOVE = 2,  // reset at the first step of a move only
+  CUT_DRAW_NONE = 3,  // nodes are cut but not projected
+};
+
+enum CUT_SIDE : int32_t {
+  CUT_SIDE_NONE = -1,
+  CUT_SIDE_MIXED = 0,
+  CUT_SIDE_VERTICAL = 1,
+  CUT_SIDE_UP = 2,
+  CUT_SIDE_DOWN = 3,
+};
+
+enum CUT_BAND_STATE : int32_t {
+  CUT_BAND_PARKED = 0,
+  CUT_BAND_WORK = 1,
+  CUT_BAND_DONE = 2,
+  CUT_BAND_QUIT = -1,
+};
+
+struct CutKernelParams {
+  double cornerCentreZ;  // tip Z + gCutCornerCentreHeight
+  double cellArea;
+  float heightLimitZ;     // tip Z + cutting length (HEIGHT CHECK on)
+  const double *toolTip;  // X, Y, Z grid-local
+  int32_t *lineNumbers;
+  int32_t rowCount;  // ny
+  uint8_t *attrs;
+  int32_t scanLeft, scanRight;
+  int32_t leftStartCol, rightStartCol;
+  int32_t clearanceCheck;
+  int32_t sweepMode;  // CUT_SWEEP
+  int32_t lastCol;    // nx - 1
+  int32_t scanEndCol;
+  int32_t scanStartCol;
+  int32_t lastRow;    // ny - 1
+  int32_t rowStride;  // nx
+  float *heights;
+  int32_t drawMode;  // CUT_DRAW
+};
+
+struct ContactExtent {
+  int32_t toolNumber;
+  int32_t overloadSide;  // CUT_SIDE of a LIMIT overload (written by the run)
+  double minRadius;
+  double depthAtMin;
+  double maxRadius;
+  double depthAtMax;
+  double position[3];
+};
+
+// What one band found in one step. The caller merges the bands in row order,
+// which gives the same totals as one band over all rows.
+struct CutBandResults {
+  int32_t cutSomething;
+  int32_t cutSide;
+  int32_t overChipHit, overLengthHit, taperHit, arborHit, attachmentHit;
+  int32_t clearanceResult;
+  int32_t markState;
+  int32_t watchedCellCut;
+  int32_t dirtyMinX, dirtyMaxX, dirtyMinY, dirtyMaxY;
+  // Contacts of the band; the clearance contacts recorded before the band's
+  // own first clearance hit count only when an earlier band had one.
+  int32_t contactSeen;
+  ContactExtent contact;
+  int32_t earlyContactSeen;
+  ContactExtent earlyContact;
+  // Tool requirement values, starting from the run's values.
+  double neededExtraLength, neededUnderHeadLength, neededTaperSlope;
+  double arborLengthLimit, maxCutHeight, maxChipWidth;
+  // PENKI patches, applied to the grid after every band is done.
+  std::vector<int32_t> patches;
+};
+
+struct CutBand {
+  int32_t firstRow;
+  int32_t lastRow;  // inclusive; first > last: empty
+  std::atomic<int32_t> state;  // CUT_BAND_STATE
+  int32_t hasThread;
+  CutBandResults results;
+};
+
+extern CutKernelParams gCutParams;
+extern CutBand *gCutBands;  // gNcThreadCount records
+extern int32_t gCutBandCount;
+extern CutBand gSingleCutBand;  // the band the calling thread cuts
+extern std::thread *gCutWorkerHandles;  // one per worker (and offset worker)
+extern int32_t gCutWorkerHandleCount;
+// Below this many nodes per band a worker's hand-over costs more than it
+// saves, so a small step uses fewer bands.
+extern int32_t gCutMinBandNodes;
+
+// CutMoveResults: reset at each step.
+extern double gMoveRemovedVolume, gMoveRemovedTorque;
+extern int32_t gMoveCutSomething;
+extern int32_t gMoveCutSide;  // CUT_SIDE
+extern int32_t gOverChipHit, gOverLengthHit, gTaperHit, gArborHit, gAttachmentHit;
+extern int32_t gClearanceResult;  // 0; 1 touched; 2 within 0.1 below the enlarged profile
+extern ContactExtent gContactExtent;
+
+// Per-row partial sums of the removed volume and torque (one band writes a
+// row), summed in row order after the bands.
+extern std::vector<double> gCutRowVolume, gCutRowTorque;
+
+// The band records and the handle array, for the shell to call once at start
+// with gNcThreadCount and gOffsetThreadCount set. 1 done, 0 out of memory.
+int AllocCutBands();
+void FreeCutBands();
+
+void SetCutTargetMaps(float *heights, uint8_t *attrs, int32_t *lineNumbers, int nx, int ny, int lastX,
+                      int lastY, double cellArea);
+void CutToolMove(float *heights, uint8_t *attrs, int32_t *lineNumbers, int nx, int ny, int lastX, int lastY,
+                 double pitch, double cellArea, int runMode, int stepIndex, double dx, double dy, double dz);
+void SetCutMoveParams(int drawMode, int scanLeft, int scanRight, int scanStartCol, int scanEndCol,
+                      int leftStartCol, int rightStartCol, int clearanceCheck, const double *toolTip,
+                      double cornerCentreZ, int sweepMode, float heightLimitZ);
+// 1 with the node rectangle (not yet clamped to the grid), 0 when it misses
+// the grid or a value is not finite.
+int ComputeCellRange(const double *pos, double radius, double pitch, int nx, int ny, int sweepMode, double dx,
+                     double dy, int *x0, int *x1, int *y0, int *y1);
+// Rows of band index of count bands over y0..y1.
+void ComputeBandRows(int y0, int y1, int count, int index, int *firstRow, int *lastRow);
+
+void StartCutWorkers();
+void StopCutWorkers();
+// Worker side of the hand-over: wait for CUT_BAND_WORK or CUT_BAND_QUIT
+// (returned), and report the band done.
+int32_t AwaitCutBandOrder(CutBand *band);
+void ReportCutBandDone(CutBand *band);
+
+// Shared by the kernels; these write the step results and the grid directly.
+void RecordContactExtent(double d2, double profileZ, double tipZ);
+void MarkCellPatch(int32_t cellIndex, int32_t col, int32_t row);
+void StampLineNumber(int32_t *slot);
+
+// Band-local forms used by the row-band kernel.
+void RecordContactInto(ContactExtent *contact, double d2, double profileZ, double tipZ);
+void ApplyCellPatch(uint8_t *attrs, int32_t cellIndex, int32_t col, int32_t row);
+int32_t CombineCutSide(int32_t current, int32_t code);
+
+// The row-band kernel (cut_kernel.cpp): works the band's rows, or as a
+// worker's procedure loops until told to quit. Returns 0.
+int CutRowBand(CutBand *band);
+void ResetBandResults(CutBandResults *r);
+
+// Back to the initial values; stops and releases the workers and bands.
+void ResetCutStepState();
+
+#endif

@@ -1,0 +1,212 @@
+// The batch job's command sequence against a recording sink that plays the
+// main window's part (a load that fails, an NC error, a failed save, an
+// aborted run), the exit code and the run log it leaves.
+#include "app/batch_job.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../../resources/resource.h"
+#include "app/pending_settings.h"
+#include "command_line_support.h"
+#include "test_support.h"
+
+namespace {
+
+struct Sent {
+  uint32_t message;
+  uintptr_t wParam;
+  intptr_t lParam;
+  bool operator==(const Sent &o) const { return message == o.message && wParam == o.wParam && lParam == o.lParam; }
+};
+std::ostream &operator<<(std::ostream &os, const Sent &s) {
+  return os << "(" << s.message << "," << s.wParam << "," << s.lParam << ")";
+}
+
+// The log is a text stream: on Windows its line ends are CR LF.
+std::string ReadLog() {
+  std::string log = ReadWholeFile("paxlom.log"), out;
+  for (char c : log)
+    if (c != '\r') out += c;
+  return out;
+}
+
+const Sent DESTROY = {JOB_WM_DESTROY, 0, 0};
+const Sent PAINT = {JOB_WM_PAINT, 0, 0};
+Sent Cmd(uintptr_t id, intptr_t lParam = 0) { return {JOB_WM_COMMAND, id, lParam}; }
+
+// What the main window does with a command in these tests.
+enum Effect { EFFECT_NONE, EFFECT_LOAD_FAILS, EFFECT_NC_ERROR_AT_SELECT, EFFECT_NC_ERROR_IN_RUN, EFFECT_SAVE_FAILS,
+              EFFECT_RUN_ABORTED };
+
+struct Recorder {
+  std::vector<Sent> sent;
+  Effect effect = EFFECT_NONE;
+};
+
+bool IsRun(uintptr_t id) {
+  return id == IDM_RUN_REAL || id == IDM_RUN_SKIP || id == IDM_RUN_RESULT || id == IDM_FAST_RUN_SKIP ||
+         id == IDM_FAST_RUN_RESULT || id == IDM_RUN_OPTIMIZE || (id >= IDM_SIM_PLUGIN_1 && id <= IDM_SIM_PLUGIN_3);
+}
+
+void Record(void *context, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+  Recorder *r = static_cast<Recorder *>(context);
+  r->sent.push_back({message, wParam, lParam});
+  if (message != JOB_WM_COMMAND) return;
+  if (wParam == IDM_WORK_LOAD) gWorkState = r->effect == EFFECT_LOAD_FAILS ? 0 : 1;
+  if (wParam == IDM_NC_SELECT && r->effect == EFFECT_NC_ERROR_AT_SELECT) gNcErrorCode = 5;
+  if (wParam == IDM_WORK_SAVE && r->effect == EFFECT_SAVE_FAILS) gSaveResult = 0;
+  if (IsRun(wParam) && gCommandLineRunMode > 4) {
+    // The run driver's part: the log's first line names the NC file.
+    OpenLogFile();
+    AppendLogLine(gNcFilePath);
+    gCommandLineRunMode = -1;
+    if (r->effect == EFFECT_NC_ERROR_IN_RUN) gNcErrorCode = 3;
+    if (r->effect == EFFECT_RUN_ABORTED) gExitCode = -1;
+  }
+}
+
+struct JobCase {
+  const char *line;
+  Effect effect;
+  std::vector<Sent> expected;
+  int ended;
+  int exitCode;
+  const char *logHas;  // null: nothing is logged
+};
+
+const JobCase kJobs[] = {
+    {"-D w.dmf -XPC -O w2.dmf", EFFECT_NONE,
+     {Cmd(IDM_WORK_LOAD), PAINT, Cmd(IDM_WORK_STRIP_PAINT), Cmd(IDM_WORK_SAVE, 1), DESTROY}, 1, 0, nullptr},
+    {"-D w.dmf -XR2 -O rot.stl", EFFECT_SAVE_FAILS,
+     {Cmd(IDM_WORK_LOAD), PAINT, Cmd(IDM_WORK_ROTATE_MIRROR, 2), Cmd(IDM_WORK_SAVE, 2), DESTROY}, 1, 1,
+     "could not be saved"},
+    {"-D w.dmf -XPC -O w2.dmf", EFFECT_LOAD_FAILS, {Cmd(IDM_WORK_LOAD), DESTROY}, 1, 1, "loaded: w.dmf"},
+    {"-Xpxmod1 -D w.dmf -O w2.dmf", EFFECT_NONE,
+     {Cmd(IDM_WORK_LOAD), PAINT, Cmd(IDM_MOD_PLUGIN_2), Cmd(IDM_WORK_SAVE, 1), DESTROY}, 1, 0, nullptr},
+    {"-X6 p.nc -VA", EFFECT_NONE, {Cmd(IDM_NC_SELECT), Cmd(IDM_RUN_RESULT), Cmd(IDM_NC_REPORT, 1), DESTROY}, 1, 0,
+     "p.nc\n"},
+    {"-X2 p.nc", EFFECT_NONE, {Cmd(IDM_NC_SELECT), Cmd(IDM_RUN_REAL)}, 0, 0, nullptr},
+    {"-X3f p.nc", EFFECT_NONE, {Cmd(IDM_NC_SELECT), Cmd(IDM_FAST_RUN_SKIP)}, 0, 0, nullptr},
+    {"-X4s2 p.nc", EFFECT_NONE, {Cmd(IDM_NC_SELECT), Cmd(IDM_SIM_PLUGIN_2)}, 0, 0, nullptr},
+    {"-X4n p.nc -VA", EFFECT_NONE, {Cmd(IDM_NC_SELECT), Cmd(IDM_RUN_RESULT), Cmd(IDM_NC_REPORT, 1)}, 0, 0, nullptr},
+    {"-V p.nc", EFFECT_NONE, {Cmd(IDM_NC_SELECT), Cmd(IDM_NC_REPORT, 0)}, 0, 0, nullptr},
+    {"-V5 p.nc", EFFECT_NONE, {Cmd(IDM_NC_SELECT), Cmd(IDM_NC_REPORT, 1), DESTROY}, 1, 0, nullptr},
+    // The output of a run is saved after it.
+    {"-D w.dmf -X7 p.nc -O out.dmf", EFFECT_NONE,
+     {Cmd(IDM_WORK_LOAD), Cmd(IDM_NC_SELECT), Cmd(IDM_RUN_OPTIMIZE), Cmd(IDM_WORK_SAVE, 1), DESTROY}, 1, 0, "p.nc\n"},
+    {"-D w.dmf -O w.stl", EFFECT_NONE, {Cmd(IDM_WORK_LOAD), Cmd(IDM_WORK_SAVE, 2), DESTROY}, 1, 0, nullptr},
+    // Failures end unattended jobs with a reason and a non-zero code.
+    {"-X6 p.nc -D w.dmf", EFFECT_LOAD_FAILS, {Cmd(IDM_WORK_LOAD), DESTROY}, 1, 1, "loaded: w.dmf"},
+    {"-X2 p.nc -D w.dmf", EFFECT_LOAD_FAILS, {Cmd(IDM_WORK_LOAD), Cmd(IDM_NC_SELECT), Cmd(IDM_RUN_REAL)}, 0, 0,
+     nullptr},
+    {"-X6 p.nc", EFFECT_NC_ERROR_AT_SELECT, {Cmd(IDM_NC_SELECT), DESTROY}, 1, 1, "NC error: 5 p.nc"},
+    {"-V6 p.nc", EFFECT_NC_ERROR_AT_SELECT, {Cmd(IDM_NC_SELECT), DESTROY}, 1, 1, "NC error"},
+    {"-X6 p.nc -VA", EFFECT_NC_ERROR_IN_RUN, {Cmd(IDM_NC_SELECT), Cmd(IDM_RUN_RESULT), DESTROY}, 1, 1,
+     "p.nc\n2"},
+    {"-X5 p.nc -D (9,9,9,0,0,0) -O o.dmf", EFFECT_SAVE_FAILS,
+     {Cmd(IDM_WORK_LOAD), Cmd(IDM_NC_SELECT), Cmd(IDM_RUN_RESULT), Cmd(IDM_WORK_SAVE, 1), DESTROY}, 1, 1,
+     "could not be saved: o.dmf"},
+    {"-X7 p.nc", EFFECT_RUN_ABORTED, {Cmd(IDM_NC_SELECT), Cmd(IDM_RUN_OPTIMIZE), DESTROY}, 1, -1, "p.nc\n"},
+    // A job the command line could not describe does nothing and says why.
+    {"-D w.dmf -XR2", EFFECT_NONE, {DESTROY}, 1, 1, "Command line: a work edit needs"},
+    {"-D w.dmf -O w.dmf -XR7", EFFECT_NONE, {DESTROY}, 1, 1, "rotate kind must be 1-5"},
+};
+
+class BatchJobTable : public ScratchFolderTest, public testing::WithParamInterface<JobCase> {
+ protected:
+  void SetUp() override {
+    ScratchFolderTest::SetUp();
+    ResetCommandLineWorld();
+    gEnglishUi = 1;
+  }
+  void TearDown() override {
+    CloseLogFile();
+    ResetCommandLineWorld();
+    gEnglishUi = 0;
+    ScratchFolderTest::TearDown();
+  }
+};
+
+TEST_P(BatchJobTable, SendsTheStepsInOrderAndEndsAsTheJobSays) {
+  const JobCase &c = GetParam();
+  SCOPED_TRACE(c.line);
+  ParseFake(c.line);
+  ASSERT_EQ(gAutoStartPending, 1);
+  Recorder recorder;
+  recorder.effect = c.effect;
+  CommandSink sink = {Record, &recorder};
+  EXPECT_EQ(RunCommandLineJob(&sink), c.ended);
+  EXPECT_EQ(recorder.sent, c.expected);
+  EXPECT_EQ(gExitCode, c.exitCode);
+  EXPECT_EQ(gLogFile, nullptr) << "the log is closed when the job ends";
+  std::string log = ReadLog();
+  if (c.logHas) {
+    EXPECT_NE(log.find(c.logHas), std::string::npos) << log;
+  } else {
+    EXPECT_EQ(log, "");
+  }
+  EXPECT_EQ(CountRecordedMessageBoxes(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Jobs, BatchJobTable, testing::ValuesIn(kJobs));
+
+class RunLog : public ScratchFolderTest {
+ protected:
+  void TearDown() override {
+    CloseLogFile();
+    gBatchMode = 0;
+    gLogDir[0] = 0;
+    ScratchFolderTest::TearDown();
+  }
+};
+
+TEST_F(RunLog, LineIsTheTimeAFullWidthColonAndTheText) {
+  FILE *f = OpenStream("line.txt", "wb");
+  ASSERT_NE(f, nullptr);
+  LocalClock clock = {2024, 3, 5, 7, 8, 9, 0};
+  WriteLogLine(f, clock, "C:\\nc\\a.nc");
+  fclose(f);
+  EXPECT_EQ(ReadWholeFile("line.txt"), "2024/03/05 07:08:09\x81\x46" "C:\\nc\\a.nc");
+}
+
+TEST_F(RunLog, AppendsInTheLogFolderAndKeepsEarlierEntries) {
+  WriteWholeFile("paxlom.log", "old\n");
+  OpenLogFile();
+  FILE *first = gLogFile;
+  OpenLogFile();  // a second open keeps the same stream
+  EXPECT_EQ(gLogFile, first);
+  AppendLogLine("new");
+  CloseLogFile();
+  std::string log = ReadLog();
+  EXPECT_EQ(log.substr(0, 4), "old\n");
+  EXPECT_EQ(log.size(), 4 + 19 + 2 + 3u);
+  EXPECT_EQ(log.substr(log.size() - 3), "new");
+}
+
+TEST_F(RunLog, WritersDoNothingWithoutALog) {
+  SetOpenStreamFault(0, 1);
+  OpenLogFile();
+  EXPECT_EQ(gLogFile, nullptr);
+  AppendLogLine("lost");
+  CloseLogFile();
+  SetOpenStreamFault(-1, 0);
+  EXPECT_FALSE(FileExists("paxlom.log"));
+}
+
+TEST_F(RunLog, BatchModeLogsWhatAMessageBoxWouldSay) {
+  gBatchMode = 1;
+  EXPECT_EQ(ShowMessageOrLog("Work Size", "Memory over!", MSGBOX_YESNO | MSGBOX_TOPMOST), MSGBOX_ANSWER_NO);
+  CloseLogFile();
+  EXPECT_EQ(CountRecordedMessageBoxes(), 0);
+  std::string log = ReadLog();
+  EXPECT_EQ(log.substr(21), "Work Size: Memory over!\n");
+  gBatchMode = 0;
+  ShowMessageOrLog("Work Size", "Memory over!", MSGBOX_OK);
+  ASSERT_EQ(CountRecordedMessageBoxes(), 1);
+  EXPECT_STREQ(GetRecordedMessageBox(0)->text, "Memory over!");
+}
+
+}  // namespace
