@@ -36,6 +36,8 @@ struct BlockBox {
 struct WalkBoxes {
   std::vector<BlockBox> boxes;
   std::vector<uint8_t> active;
+  std::vector<uint8_t> remeasured;  // the box was measured again by this redraw
+  std::vector<uint8_t> rowAny, colAny;  // some block of the block row / column is active
   int32_t blockCols = 0, blockRows = 0;
   const int16_t *planes = nullptr;
   int32_t nx = 0, ny = 0, step = 0, quadCols = 0, quadRows = 0;
@@ -83,6 +85,9 @@ void EnsureWalkBoxes() {
   w.blockRows = (quadRows + WALK_BLOCK_QUADS - 1) / WALK_BLOCK_QUADS;
   w.boxes.resize((size_t)w.blockCols * w.blockRows);
   w.active.assign(w.boxes.size(), 0);
+  w.remeasured.assign(w.boxes.size(), 0);
+  w.rowAny.assign(w.blockRows, 0);
+  w.colAny.assign(w.blockCols, 0);
   for (int32_t br = 0; br < w.blockRows; br++)
     for (int32_t bc = 0; bc < w.blockCols; bc++) w.boxes[(size_t)br * w.blockCols + bc] = MeasureBlock(bc, br);
   w.valid = 1;
@@ -92,11 +97,16 @@ void EnsureWalkBoxes() {
 // may have moved (those meeting the unclamped grown rectangle).
 void MarkActiveBlocks(const ScreenRect &grown, const ScreenRect &region) {
   WalkBoxes &w = gWalkBoxes;
+  std::fill(w.rowAny.begin(), w.rowAny.end(), 0);
+  std::fill(w.colAny.begin(), w.colAny.end(), 0);
   for (int32_t br = 0; br < w.blockRows; br++)
     for (int32_t bc = 0; bc < w.blockCols; bc++) {
       size_t k = (size_t)br * w.blockCols + bc;
-      if (Overlaps(w.boxes[k], grown)) w.boxes[k] = MeasureBlock(bc, br);
+      w.remeasured[k] = Overlaps(w.boxes[k], grown);
+      if (w.remeasured[k]) w.boxes[k] = MeasureBlock(bc, br);
       w.active[k] = Overlaps(w.boxes[k], region);
+      w.rowAny[br] |= w.active[k];
+      w.colAny[bc] |= w.active[k];
     }
 }
 
@@ -198,31 +208,49 @@ void RedrawDirtyRegion(DrawSurface hdc, int mergeIntoToolBox) {
   const int32_t blockCols = gWalkBoxes.blockCols;
   if (colsOuter) {
     WalkRange(gDrawColFirst, gDrawColLast, [&](int32_t dc) {
+      if (!gWalkBoxes.colAny[dc / WALK_BLOCK_QUADS]) return;
       WalkActive(gDrawRowFirst, gDrawRowLast, active + dc / WALK_BLOCK_QUADS, blockCols,
                  [&](int32_t dr) { visit(dc, dr); });
     });
   } else {
     WalkRange(gDrawRowFirst, gDrawRowLast, [&](int32_t dr) {
+      if (!gWalkBoxes.rowAny[dr / WALK_BLOCK_QUADS]) return;
       WalkActive(gDrawColFirst, gDrawColLast, active + (size_t)(dr / WALK_BLOCK_QUADS) * blockCols, 1,
                  [&](int32_t dc) { visit(dc, dr); });
     });
   }
 
   // Wall outlines from the screen planes, for the rows and columns the walk
-  // covers next to each wall.
+  // covers next to each wall. Only a node of a block measured again can
+  // have moved; the other points already hold their planes' values.
   auto inRange = [](int32_t i, int32_t a, int32_t b) { return a <= b ? a <= i && i <= b : b <= i && i <= a; };
-  if (sideWall && inRange(gSideWallDisplayCol, gDrawColFirst, gDrawColLast))
+  const std::vector<uint8_t> &moved = gWalkBoxes.remeasured;
+  auto rowMoved = [&](int32_t bc, int32_t j) {
+    int32_t br = std::min(j / WALK_BLOCK_QUADS, gWalkBoxes.blockRows - 1);
+    if (moved[(size_t)br * blockCols + bc]) return true;
+    return j % WALK_BLOCK_QUADS == 0 && br > 0 && moved[(size_t)(br - 1) * blockCols + bc];
+  };
+  auto colMoved = [&](int32_t br, int32_t i) {
+    int32_t bc = std::min(i / WALK_BLOCK_QUADS, blockCols - 1);
+    if (moved[(size_t)br * blockCols + bc]) return true;
+    return i % WALK_BLOCK_QUADS == 0 && bc > 0 && moved[(size_t)br * blockCols + bc - 1];
+  };
+  if (sideWall && inRange(gSideWallDisplayCol, gDrawColFirst, gDrawColLast)) {
+    int32_t bc = std::min<int32_t>(gSideWallDisplayCol / WALK_BLOCK_QUADS, blockCols - 1);
     WalkRange(gDrawRowFirst, gDrawRowLast, [&](int32_t dr) {
-      int32_t row = dr * step;
-      gSideWallPoints[dr] = Node(row * nx + gSideWallCellCol);
-      if (dr == gLastQuadRow) gSideWallPoints[dr + 1] = Node(gGridLastY * nx + gSideWallCellCol);
+      if (rowMoved(bc, dr)) gSideWallPoints[dr] = Node(dr * step * nx + gSideWallCellCol);
+      if (dr == gLastQuadRow && rowMoved(bc, dr + 1))
+        gSideWallPoints[dr + 1] = Node(gGridLastY * nx + gSideWallCellCol);
     });
-  if (frontWall && inRange(gFrontWallDisplayRow, gDrawRowFirst, gDrawRowLast))
+  }
+  if (frontWall && inRange(gFrontWallDisplayRow, gDrawRowFirst, gDrawRowLast)) {
+    int32_t br = std::min<int32_t>(gFrontWallDisplayRow / WALK_BLOCK_QUADS, gWalkBoxes.blockRows - 1);
     WalkRange(gDrawColFirst, gDrawColLast, [&](int32_t dc) {
-      int32_t col = dc * step;
-      gFrontWallPoints[dc] = Node(gFrontWallCellRow * nx + col);
-      if (dc == gLastQuadCol) gFrontWallPoints[dc + 1] = Node(gFrontWallCellRow * nx + gGridLastX);
+      if (colMoved(br, dc)) gFrontWallPoints[dc] = Node(gFrontWallCellRow * nx + dc * step);
+      if (dc == gLastQuadCol && colMoved(br, dc + 1))
+        gFrontWallPoints[dc + 1] = Node(gFrontWallCellRow * nx + gGridLastX);
     });
+  }
 
   // The walk ends at the visible side: the last index it reaches picks the
   // wall's outward normal.
