@@ -37,21 +37,6 @@ class DirtyRedraw : public GridTest {
     gWorkState = WORK_STATE_MODIFIED;
     ClearRecordedDraws();
   }
-  // Lowers one node the way a kernel does: new point, and for a display
-  // node the old one too, widen the rectangle.
-  void LowerNode(int col, int row, float z) {
-    int k = row * gGridCountX + col;
-    auto widen = [](int x, int y) {
-      gDirtyMinX = std::min(gDirtyMinX, x);
-      gDirtyMaxX = std::max(gDirtyMaxX, x);
-      gDirtyMinY = std::min(gDirtyMinY, y);
-      gDirtyMaxY = std::max(gDirtyMaxY, y);
-    };
-    widen(gScreenXY[k], gScreenXY[gGridCellCount + k]);
-    gHeights[k] = z;
-    ProjectPointShort(col * gWorkPitch, row * gWorkPitch, z, &gScreenXY[k], &gScreenXY[gGridCellCount + k]);
-    widen(gScreenXY[k], gScreenXY[gGridCellCount + k]);
-  }
   std::vector<RecordedDraw> Polygons() {
     std::vector<RecordedDraw> out;
     for (const RecordedDraw &d : GetRecordedDraws())
@@ -128,8 +113,8 @@ TEST_F(DirtyRedraw, RedrawsTheQuadsOfAPlainWalk) {
     for (auto &spot : spots) {
       gDirtyMinX = gDirtyMinY = 9999;
       gDirtyMaxX = gDirtyMaxY = -9999;
-      LowerNode(spot[0], spot[1], 4.0f);
-      LowerNode(spot[0] + 1, spot[1], 3.0f);
+      LowerNodeAsKernel(spot[0], spot[1], 4.0f);
+      LowerNodeAsKernel(spot[0] + 1, spot[1], 3.0f);
       ClearRecordedDraws();
       RedrawDirtyRegion(RecordedOffscreenSurface(), 0);
       std::vector<RecordedDraw> got = Polygons();

@@ -68,19 +68,6 @@ class OverlayGdi : public GridTest {
     RenderHeightMapShaded(gGridCountX, gGridCountY, gGridCellCount, gGridLastX, gGridLastY);
     GdiFlush();
   }
-  void LowerNode(int col, int row, float z) {
-    int k = row * gGridCountX + col;
-    auto widen = [](int x, int y) {
-      gDirtyMinX = std::min(gDirtyMinX, x);
-      gDirtyMaxX = std::max(gDirtyMaxX, x);
-      gDirtyMinY = std::min(gDirtyMinY, y);
-      gDirtyMaxY = std::max(gDirtyMaxY, y);
-    };
-    widen(gScreenXY[k], gScreenXY[gGridCellCount + k]);
-    gHeights[k] = z;
-    ProjectPointShort(col * gWorkPitch, row * gWorkPitch, z, &gScreenXY[k], &gScreenXY[gGridCellCount + k]);
-    widen(gScreenXY[k], gScreenXY[gGridCellCount + k]);
-  }
 };
 
 }  // namespace
@@ -94,8 +81,8 @@ TEST_F(OverlayGdi, DirtyRedrawMatchesAFullRender) {
   for (const Case &c : cases) {
     Scene(31, c.turn, c.tilt);
     FullRender();
-    LowerNode(15, 15, 4.0f);
-    LowerNode(16, 15, 6.0f);
+    LowerNodeAsKernel(15, 15, 4.0f);
+    LowerNodeAsKernel(16, 15, 6.0f);
     RedrawDirtyRegion(gMemDc, 0);
     GdiFlush();
     std::vector<uint32_t> redrawn(bits_, bits_ + kW * kH);
