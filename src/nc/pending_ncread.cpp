@@ -1,7 +1,7 @@
 // Stand-in definitions; see pending_ncread.h.
 #include "nc/pending_ncread.h"
 
-NcModalState gNcModalState = {0, 80, -1, 0, 0, 0, 0, 0, 0.0, 0.0};
+NcModalState gNcModalState = {0, 80, -1, 0, 0, 0, 0, 0, 0.0, 0.0, 0, 0.0, 0};
 int32_t gPlane = 17;
 int32_t gProgramEndState = 0;
 int32_t gNcErrorCode = 0;

@@ -18,6 +18,9 @@ struct NcModalState {
   int32_t spindleDir;  // M3 +1, M4 -1, M5 0
   double feed;         // last F
   double dwell;        // seconds
+  int32_t lengthDir;   // G43 +1, G44 -1, G49 0
+  double lengthOffset;
+  int32_t refReturn;  // per block: 0 none, 1 G28/G30, 2 G29, 3 G27
 };
 extern NcModalState gNcModalState;
 extern int32_t gPlane;            // 17, 18, 19 (negative when reversed)
