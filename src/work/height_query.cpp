@@ -16,7 +16,7 @@
 #include "defs/current_tool.h"
 #include "defs/define_settings.h"
 #include "defs/tool_table.h"
-#include "mainwnd/pending_tools.h"
+#include "mainwnd/run_driver.h"
 #include "nc/pending_grid.h"
 #include "work/special_kernels.h"
 #include "work/work_grid.h"

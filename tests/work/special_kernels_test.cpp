@@ -5,7 +5,7 @@
 
 #include "app/pending_settings.h"
 #include "cut_test_support.h"
-#include "nc/pending_kernels.h"
+#include "nc/pending_run.h"
 #include "work/snapshot.h"
 #include "work/special_kernels.h"
 
@@ -16,12 +16,12 @@ class SpecialKernels : public CutTest {
   void SetUp() override {
     CutTest::SetUp();
     ResetSpecialKernelsState();
-    ResetPendingNcForKernels();
+    gMaxCentreHeight = 0;
     ClearRecordedMessageBoxes();
   }
   void TearDown() override {
     ResetSpecialKernelsState();
-    ResetPendingNcForKernels();
+    gMaxCentreHeight = 0;
     CutTest::TearDown();
   }
 
