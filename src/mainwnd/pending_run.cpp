@@ -1,18 +1,9 @@
 // Stand-in definitions; see pending_run.h.
 #include "mainwnd/pending_run.h"
 
-#include "mainwnd/run_driver.h"
-
 double gStartControlPoint[3] = {0.0, 0.0, 0.0};
 int32_t gNcPanelState = 1;
 char gPanelBlockText[256] = "";
-
-int32_t PollRunStopSources() { return 0; }
-
-void PauseRunAtHeldBlock() {
-  gRunPaused = 0;
-  gCutSoundState = 0;
-}
 
 void ResetPendingMainForRun() {
   gNcPanelState = 1;

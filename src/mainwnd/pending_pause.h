@@ -1,0 +1,14 @@
+// Stand-ins for the mouse-gesture state that the run-wait timer reads, until
+// the mouse modes land.
+#ifndef PAXLOM_MAINWND_PENDING_PAUSE_H
+#define PAXLOM_MAINWND_PENDING_PAUSE_H
+
+#include <cstdint>
+
+extern int32_t gDragRotate;  // a view drag is in progress
+extern int32_t gDragLight;   // a light drag is in progress
+extern uintptr_t gSpinTimerId;  // SetTimer result of the view spin
+
+void ResetPendingMouseForPause();
+
+#endif
