@@ -1,12 +1,14 @@
-// Stand-ins for the instance synchronisation memory and its barrier that the
-// run pause uses, until their owners land. The mappings stay null (no
-// partner); the barrier releases at once.
+// Stand-ins for the layout of the instance synchronisation memory and its
+// barrier that the run pause uses, until their owner lands. The barrier
+// releases at once.
 #ifndef PAXLOM_APP_PENDING_PAUSE_H
 #define PAXLOM_APP_PENDING_PAUSE_H
 
 #include <cstdint>
 
-enum { SYNC_BARRIER_SIZE = 9 };
+#include "app/pending_mainwnd.h"  // gSyncBarrier, gSyncPositionArea
+
+enum { SYNC_BARRIER_SIZE = 9, SYNC_POSITION_SIZE = 120 };
 
 enum SyncSlotState : uint8_t {
   SYNC_SLOT_IDLE = 0,
@@ -23,21 +25,11 @@ enum SyncPositionState : int32_t {
   SYNC_POSITION_ENDED = 2,
 };
 
-// The MAPFILE block, 120 bytes.
-struct SyncPositionArea {
-  int32_t state;  // SyncPositionState
-  int32_t line;
-  double point[3];
-  uint8_t unused[88];
-};
-static_assert(sizeof(SyncPositionArea) == 120, "the partner reads 120 bytes");
-
-extern uint8_t *gSyncBarrier;  // SYNC: slots 0 .. total - 1, the command at total
-extern SyncPositionArea *gSyncPositionArea;  // MAPFILE
+// Byte offsets in the MAPFILE block (little-endian): state int32, NC line
+// int32, control point three doubles.
+enum SyncPositionOffset { SYNC_POSITION_STATE_AT = 0, SYNC_POSITION_LINE_AT = 4, SYNC_POSITION_POINT_AT = 8 };
 
 // 0 released, 3 stop, 4 end.
 int32_t WaitInstanceBarrier();
-
-void ResetPendingSyncForPause();
 
 #endif

@@ -3,10 +3,8 @@
 
 int32_t gDragRotate = 0;
 int32_t gDragLight = 0;
-uintptr_t gSpinTimerId = 0;
 
 void ResetPendingMouseForPause() {
   gDragRotate = 0;
   gDragLight = 0;
-  gSpinTimerId = 0;
 }

@@ -5,9 +5,10 @@
 
 #include <cstdint>
 
+#include "mainwnd/pending_mainwnd.h"  // gSpinTimerId
+
 extern int32_t gDragRotate;  // a view drag is in progress
 extern int32_t gDragLight;   // a light drag is in progress
-extern uintptr_t gSpinTimerId;  // SetTimer result of the view spin
 
 void ResetPendingMouseForPause();
 

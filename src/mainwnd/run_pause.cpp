@@ -28,6 +28,16 @@ RunPauseHooks gRunPauseHooks = {};
 
 static int sTickBusy = 0;
 
+// The partner maps the block elsewhere: fields are copied, never cast.
+static void SetSyncPositionState(int32_t state) {
+  memcpy(gSyncPositionArea + SYNC_POSITION_STATE_AT, &state, sizeof state);
+}
+static int32_t GetSyncPositionState() {
+  int32_t state;
+  memcpy(&state, gSyncPositionArea + SYNC_POSITION_STATE_AT, sizeof state);
+  return state;
+}
+
 static int IsStopKeyDown() {
   return !gBatchMode && gRunHooks.isKeyDown && gRunHooks.isKeyDown(RUN_KEY_STOP);
 }
@@ -69,9 +79,10 @@ int32_t PollRunStopSources() {
     if (result == 3) gStopRequest = 1;
     if (result == 4) return -1;
   } else if (gSyncMode == 2 && !gOptimizeOutput && gSyncPositionArea) {
-    gSyncPositionArea->state = SYNC_POSITION_PUBLISHED;
-    gSyncPositionArea->line = gNcLineCounter;
-    for (int a = 0; a < 3; a++) gSyncPositionArea->point[a] = gControlPoint[a];
+    SetSyncPositionState(SYNC_POSITION_PUBLISHED);
+    int32_t line = gNcLineCounter;
+    memcpy(gSyncPositionArea + SYNC_POSITION_LINE_AT, &line, sizeof line);
+    memcpy(gSyncPositionArea + SYNC_POSITION_POINT_AT, gControlPoint, 3 * sizeof(double));
     gWaitFilePending = 1;
     gStopRequest = 1;
   }
@@ -110,7 +121,7 @@ static void StopRunWaitTimer() {
 
 static int IsWaitOver() {
   // MAPFILE waits for the partner; otherwise (SYNC too) for the wait-file.
-  if (gSyncMode == 2) return !gSyncPositionArea || gSyncPositionArea->state == SYNC_POSITION_CONSUMED;
+  if (gSyncMode == 2) return !gSyncPositionArea || GetSyncPositionState() == SYNC_POSITION_CONSUMED;
   return !FileExists(gWaitFileNames[gWaitFileIndex]);
 }
 
@@ -209,7 +220,7 @@ void EndSyncBarrierForRun() {
 }
 
 void EndSyncPositionForRun() {
-  if (gSyncPositionArea) gSyncPositionArea->state = SYNC_POSITION_ENDED;
+  if (gSyncPositionArea) SetSyncPositionState(SYNC_POSITION_ENDED);
 }
 
 void ResetRunPauseState() {

@@ -19,8 +19,9 @@
 
 #include <cstdint>
 
+#include "mainwnd/main_window.h"  // TIMER_RUN_WAIT
+
 enum {
-  TIMER_RUN_WAIT = 5,
   RUN_WAIT_PERIOD_MS = 500,
   RUN_WAIT_FILE_PERIOD_MS = 100,
   RUN_WAIT_PARTNER_PERIOD_MS = 0,  // the system's shortest period

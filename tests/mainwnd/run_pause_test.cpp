@@ -260,39 +260,49 @@ TEST_F(RunPauseTest, NoResumeIsPostedWithoutARunMode) {
 }
 
 TEST_F(RunPauseTest, MapfilePublishesEachBlockAndWaitsForThePartner) {
-  SyncPositionArea area = {};
-  gSyncPositionArea = &area;
+  uint8_t area[SYNC_POSITION_SIZE] = {};
+  gSyncPositionArea = area;
+  auto state = [&] {
+    int32_t s;
+    memcpy(&s, area, 4);
+    return s;
+  };
+  auto setState = [&](int32_t s) { memcpy(area, &s, 4); };
   gSyncMode = 2;
   gNcLineCounter = 12;
   gControlPoint[0] = 1.5;
   gControlPoint[1] = -2.0;
   gControlPoint[2] = 30.0;
   ASSERT_EQ(PollRunStopSources(), 0);
-  EXPECT_EQ(area.state, SYNC_POSITION_PUBLISHED);
-  EXPECT_EQ(area.line, 12);
-  EXPECT_EQ(area.point[0], 1.5);
-  EXPECT_EQ(area.point[1], -2.0);
-  EXPECT_EQ(area.point[2], 30.0);
+  EXPECT_EQ(state(), SYNC_POSITION_PUBLISHED);
+  int32_t line;
+  double point[3];
+  memcpy(&line, area + 4, 4);
+  memcpy(point, area + 8, sizeof point);
+  EXPECT_EQ(line, 12);
+  EXPECT_EQ(point[0], 1.5);
+  EXPECT_EQ(point[1], -2.0);
+  EXPECT_EQ(point[2], 30.0);
   EXPECT_EQ(gStopRequest, 1);
   PausedRun(RUN_MODE_REAL);
   EXPECT_EQ(gArmed, std::vector<uint32_t>{0});
   HandleRunWaitTick();
   EXPECT_EQ(gRunPaused, 0);  // no blinking with a partner
   EXPECT_TRUE(gPosted.empty());
-  area.state = SYNC_POSITION_CONSUMED;
+  setState(SYNC_POSITION_CONSUMED);
   HandleRunWaitTick();
   EXPECT_EQ(gPosted, std::vector<int>{IDM_RUN_REAL});
   EXPECT_EQ(gWaitFilePending, 0);
 
   gOptimizeOutput = 1;  // an optimising run publishes nothing
-  area.state = SYNC_POSITION_CONSUMED;
+  setState(SYNC_POSITION_CONSUMED);
   gStopRequest = 0;
   ASSERT_EQ(PollRunStopSources(), 0);
-  EXPECT_EQ(area.state, SYNC_POSITION_CONSUMED);
+  EXPECT_EQ(state(), SYNC_POSITION_CONSUMED);
   EXPECT_EQ(gStopRequest, 0);
   gOptimizeOutput = 0;
   EndSyncPositionForRun();
-  EXPECT_EQ(area.state, SYNC_POSITION_ENDED);
+  EXPECT_EQ(state(), SYNC_POSITION_ENDED);
 }
 
 TEST_F(RunPauseTest, SyncGoAndEscapeGoThroughTheCommandByte) {

@@ -30,7 +30,8 @@ inline void ResetRunTestState() {
   ResetPendingMainForRun();
   ResetRunState();
   ResetRunPauseState();
-  ResetPendingSyncForPause();
+  gSyncBarrier = nullptr;
+  gSyncPositionArea = nullptr;
   ResetPendingMouseForPause();
   gMovePitch = 1.0;
   gPlane = 17;
