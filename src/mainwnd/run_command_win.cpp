@@ -44,7 +44,8 @@ int HandleRunCommandMessage(HWND hwnd, WPARAM wParam, LRESULT *result) {
     default:
       return 0;
   }
-  if (!sRunWindow) InstallRunWindowHooks(hwnd);
+  // Again after the hooks were reset or the window was made anew.
+  if (sRunWindow != hwnd || !gRunHooks.isKeyDown) InstallRunWindowHooks(hwnd);
   *result = HandleRunCommand(id);
   return 1;
 }

@@ -40,12 +40,12 @@ void InstallRunPauseHooks(HWND hwnd) {
 }
 
 void HandleRunWaitTimer(HWND hwnd) {
-  if (sPauseWindow != hwnd) InstallRunPauseHooks(hwnd);
+  if (sPauseWindow != hwnd || !gRunPauseHooks.armWaitTimer) InstallRunPauseHooks(hwnd);
   HandleRunWaitTick();
 }
 
 int HandleRunPauseKey(HWND hwnd, WPARAM virtualKey) {
-  if (sPauseWindow != hwnd) InstallRunPauseHooks(hwnd);
+  if (sPauseWindow != hwnd || !gRunPauseHooks.armWaitTimer) InstallRunPauseHooks(hwnd);
   if (virtualKey == 'G') return ResumePausedRun();
   if ((int)virtualKey == gEscapeKeyCode) return EndPausedRun(1);
   return 0;

@@ -87,11 +87,20 @@ TEST_F(RunPauseTest, SingleBlockPausesWithTheBlockHeldAndGoResumesIt) {
   EXPECT_EQ(gFields, std::vector<int>{RUN_PANEL_GO});
   EXPECT_EQ(gBlockHeld, 1);  // the posted command takes the held block
 
-  EXPECT_EQ(HandleRunCommand(gPosted[0]), 0);
+  EXPECT_EQ(HandleRunCommand(gPosted[0]), 0);  // cuts X1., pauses before X2.
+  EXPECT_EQ(gBlockHeld, 1);
+  EXPECT_STREQ(gPanelBlockText, "G01X2.");
+  EXPECT_EQ(gControlPoint[0], 1.0);
+  EXPECT_EQ(gArmed.size(), 2u);
+
+  EXPECT_EQ(ResumePausedRun(), 1);
+  ASSERT_EQ(gPosted.size(), 2u);
+  EXPECT_EQ(HandleRunCommand(gPosted[1]), 0);  // cuts X2. and ends
   EXPECT_EQ(gBlockHeld, 0);
   EXPECT_EQ(gRunMode, RUN_MODE_IDLE);
+  EXPECT_EQ(gControlPoint[0], 2.0);
   EXPECT_EQ(ResumePausedRun(), 0);  // nothing paused any more
-  EXPECT_EQ(gPosted.size(), 1u);
+  EXPECT_EQ(gPosted.size(), 2u);
 }
 
 TEST_F(RunPauseTest, StopSources) {

@@ -18,15 +18,12 @@
 #include "mainwnd/run_driver.h"
 #include "mainwnd/run_pause.h"
 #include "nc/nc_source.h"
+#include "nc/pending_grid.h"
 #include "../work/grid_test_support.h"
 #include "pump_test_support.h"
 #include "test_support.h"
 #include "view/view_state.h"
 #include "work/work_grid.h"
-
-#if __has_include("nc/move_gen.h") && __has_include("nc/interpreter.h")
-#define PAXLOM_RUN_PAUSE_BLOCKS 1
-#endif
 
 namespace {
 
@@ -102,17 +99,13 @@ TEST_F(RunPauseWinTest, SingleBlockPausesBlinksAndGoContinues) {
   PumpFor(700);  // one 500 ms tick
   EXPECT_EQ(gRunPaused, 1);
 
-  PostKey('G');
-  // The posted resume took the held block; the program then ended (or, with
-  // the interpreter, paused before the next block).
-  EXPECT_EQ(gRunWaitTimerId == 0, gBlockHeld == 0);
+  PostKey('G');  // cuts X1. and pauses before X2.
+  EXPECT_EQ(gBlockHeld, 1);
+  EXPECT_EQ(gControlPoint[0], 1.0);
+  EXPECT_EQ(gRunPaused, 0);  // a new pause starts unlit
 }
 
-#ifdef PAXLOM_RUN_PAUSE_BLOCKS
 TEST_F(RunPauseWinTest, SingleBlockPausesBeforeEveryBlock) {
-#else
-TEST_F(RunPauseWinTest, DISABLED_SingleBlockPausesBeforeEveryBlock) {
-#endif
   StartRun("G01X1.\nG01X2.\nG01X3.\n");
   int pauses = 0;
   while (gBlockHeld && pauses < 10) {
@@ -123,11 +116,7 @@ TEST_F(RunPauseWinTest, DISABLED_SingleBlockPausesBeforeEveryBlock) {
   EXPECT_EQ(gRunMode, RUN_MODE_IDLE);
 }
 
-#ifdef PAXLOM_RUN_PAUSE_BLOCKS
 TEST_F(RunPauseWinTest, WaitFileHoldsTheRunUntilItIsDeleted) {
-#else
-TEST_F(RunPauseWinTest, DISABLED_WaitFileHoldsTheRunUntilItIsDeleted) {
-#endif
   gStopOption = 0;
   gWaitMCodeCount = 1;
   gWaitMCodes[0] = 100;
