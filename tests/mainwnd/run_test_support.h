@@ -8,7 +8,10 @@
 #include "defs/controller.h"
 #include "defs/settings.h"
 #include "mainwnd/pending_run.h"
+#include "app/pending_pause.h"
+#include "mainwnd/pending_pause.h"
 #include "mainwnd/run_driver.h"
+#include "mainwnd/run_pause.h"
 #include "mainwnd/run_steps.h"
 #include "nc/nc_source.h"
 #include "nc/pending_run.h"
@@ -26,6 +29,10 @@ inline void ResetRunTestState() {
   ResetPendingRunForCut();
   ResetPendingMainForRun();
   ResetRunState();
+  ResetRunPauseState();
+  gSyncBarrier = nullptr;
+  gSyncPositionArea = nullptr;
+  ResetPendingMouseForPause();
   gMovePitch = 1.0;
   gPlane = 17;
   gPlaneAxis1 = 0;
