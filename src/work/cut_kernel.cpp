@@ -73,7 +73,7 @@ struct Kernel {
   double arborTopRadiusSq, attachTopHalfWidth;
 };
 
-void LoadKernel(Kernel &k, const CutBand *band) {
+void LoadKernel(Kernel &k) {
   const CutKernelParams *p = &gCutParams;
   k.p = p;
   k.X = p->toolTip[0];
@@ -165,7 +165,6 @@ void LoadKernel(Kernel &k, const CutBand *band) {
   // height is under the running profile; the NG state is the step's start
   // state so that every band decides alike.
   k.taperException = gArborCheck == 1 && k.lengthKind >= 2 && gArborLengthLimit >= 0;
-  (void)band;
 }
 
 // Profile of the cutting part (tip, corner and side zones) at d2 <= cutRadiusSq.
@@ -471,12 +470,7 @@ void WorkHalfRow(const Kernel &k, CutBandResults &res, int row, double dy, bool 
   }
 }
 
-void WorkBandRows(CutBand *band) {
-  CutBandResults &res = band->results;
-  ResetBandResults(&res);
-  if (band->firstRow > band->lastRow) return;
-  Kernel k;
-  LoadKernel(k, band);
+void WorkBandRows(const Kernel &k, CutBand *band, CutBandResults &res) {
   const CutKernelParams *p = k.p;
   const int lastRow = p->lastRow;
   const int xs = p->scanStartCol, xe = p->scanEndCol;
@@ -497,6 +491,21 @@ void WorkBandRows(CutBand *band) {
       gCutRowTorque[row] = torque;
     }
   }
+}
+
+// The band's results are gathered on this thread's stack and stored once:
+// the band records of neighbouring workers share cache lines, and the caller
+// polls their states while the nodes are cut.
+void WorkBand(const Kernel &k, CutBand *band) {
+  CutBandResults &out = band->results;
+  CutBandResults res;
+  res.patches.swap(out.patches);  // keeps the band's buffer
+  ResetBandResults(&res);
+  if (band->firstRow <= band->lastRow) WorkBandRows(k, band, res);
+  std::vector<int32_t> patches;
+  patches.swap(res.patches);
+  out = res;
+  out.patches.swap(patches);
 }
 
 }  // namespace
@@ -524,12 +533,27 @@ void ResetBandResults(CutBandResults *r) {
 
 int CutRowBand(CutBand *band) {
   if (!band->hasThread) {
-    WorkBandRows(band);
+    Kernel k;
+    LoadKernel(k);
+    WorkBand(k, band);
     return 0;
   }
-  for (;;) {
-    ReportCutBandDone(band);
-    if (AwaitCutBandOrder(band) == CUT_BAND_QUIT) return 0;
-    WorkBandRows(band);
+  ReportCutBandDone(band);
+  while (AwaitCutBandOrder(band) != CUT_BAND_QUIT) WorkCutChunks((int)(band - gCutBands));
+  return 0;
+}
+
+void WorkCutChunks(int self) {
+  CutChunkCursor cursor;
+  BeginCutChunks(&cursor, self);
+  Kernel k;
+  bool loaded = false;
+  CutBand *chunk;
+  while (ClaimCutChunk(&cursor, &chunk)) {
+    // The step's values may be read only once a chunk of it is claimed.
+    if (!loaded) LoadKernel(k);
+    loaded = true;
+    WorkBand(k, chunk);
+    ReportCutChunkDone();
   }
 }

@@ -50,14 +50,37 @@ std::vector<double> gCutRowVolume, gCutRowTorque;
 static double gCutTip[3];
 static int32_t gWorkersRunning = 0;
 
-int32_t gCutMinBandNodes = 3000;
+int32_t gCutMinBandNodes = 300;
 
 // ---- worker hand-over -------------------------------------------------------
+//
+// A step's rows are split into chunks (CutBand records without a thread).
+// Each thread owns a run of consecutive chunks, the same rows step after
+// step so that they stay in its cache, and cuts them first; then it takes
+// what is left of the others' runs from their far ends. A chunk is claimed
+// by swapping its claim word from the step number to 0. So the work evens
+// out whatever the rows cost, a worker that wakes late finds nothing left,
+// and the caller waits only for claimed chunks, never for idle workers. The
+// merged result depends on the chunks alone, merged in row order.
+
+struct alignas(64) CutChunkClaim {
+  std::atomic<uint32_t> open;  // the step the chunk is open for; 0 taken
+};
 
 static std::mutex gCutMutex;
 static std::condition_variable gCutWorkCv, gCutDoneCv;
 static std::atomic<int32_t> gWorkersSleeping{0};
 static std::atomic<int32_t> gCallerSleeping{0};
+// The step number in the high 32 bits, its chunk count in the low ones.
+alignas(64) static std::atomic<uint64_t> gCutTicket{0};
+alignas(64) static std::atomic<int32_t> gCutChunksDone{0};
+alignas(64) static CutBand *gCutChunks = nullptr;
+static CutChunkClaim *gCutChunkClaims = nullptr;
+static int32_t gCutChunkCapacity = 0;
+static int32_t gCutStepThreads = 1;       // workers + the caller, fixed for a run
+static uint32_t *gCutSeenStep = nullptr;  // per band: the last step its worker saw
+// Chunks per thread: enough to even out rows of very different cost.
+static const int kChunksPerThread = 4;
 // How long a parked worker (or the waiting caller) spins before it blocks:
 // steps of a run follow each other within this time.
 static const std::chrono::microseconds kSpinTime(2000);
@@ -81,21 +104,22 @@ static bool SpinUntil(Ready ready) {
   }
 }
 
+static inline uint32_t TicketStep(uint64_t t) { return (uint32_t)(t >> 32); }
+
 int32_t AwaitCutBandOrder(CutBand *band) {
-  auto ordered = [band] {
-    int32_t s = band->state.load();
-    return s == CUT_BAND_WORK || s == CUT_BAND_QUIT;
+  uint32_t *seen = &gCutSeenStep[band - gCutBands];
+  auto ordered = [band, seen] {
+    return band->state.load() == CUT_BAND_QUIT || TicketStep(gCutTicket.load()) != *seen;
   };
-  if (SpinUntil(ordered)) return band->state.load();
-  int32_t s;
-  std::unique_lock<std::mutex> lock(gCutMutex);
-  gWorkersSleeping.fetch_add(1);
-  gCutWorkCv.wait(lock, [&] {
-    s = band->state.load();
-    return s == CUT_BAND_WORK || s == CUT_BAND_QUIT;
-  });
-  gWorkersSleeping.fetch_sub(1);
-  return s;
+  if (!SpinUntil(ordered)) {
+    std::unique_lock<std::mutex> lock(gCutMutex);
+    gWorkersSleeping.fetch_add(1);
+    gCutWorkCv.wait(lock, ordered);
+    gWorkersSleeping.fetch_sub(1);
+  }
+  if (band->state.load() == CUT_BAND_QUIT) return CUT_BAND_QUIT;
+  *seen = TicketStep(gCutTicket.load());
+  return CUT_BAND_WORK;
 }
 
 void ReportCutBandDone(CutBand *band) {
@@ -106,26 +130,73 @@ void ReportCutBandDone(CutBand *band) {
   }
 }
 
-static void WakeCutWorkers() {
+void BeginCutChunks(CutChunkCursor *c, int self) {
+  uint64_t t = gCutTicket.load(std::memory_order_acquire);
+  c->step = TicketStep(t);
+  c->count = (int32_t)(t & 0xFFFF);
+  c->self = std::max(0, std::min(self, gCutStepThreads - 1));
+  c->tried = 0;
+}
+
+int ClaimCutChunk(CutChunkCursor *c, CutBand **chunk) {
+  const int n = c->count, threads = gCutStepThreads;
+  const int first = (int)((int64_t)c->self * n / threads), end = (int)((int64_t)(c->self + 1) * n / threads);
+  while (c->tried < n) {
+    int k = c->tried++;
+    // Own chunks forward, then the others backward from just before them.
+    int j = k < end - first ? first + k : ((first - 1 - (k - (end - first))) % n + n) % n;
+    std::atomic<uint32_t> &open = gCutChunkClaims[j].open;
+    uint32_t expected = c->step;
+    if (open.load(std::memory_order_relaxed) != expected) continue;
+    if (open.compare_exchange_strong(expected, 0, std::memory_order_acq_rel)) {
+      *chunk = &gCutChunks[j];
+      return 1;
+    }
+  }
+  return 0;
+}
+
+void ReportCutChunkDone() {
+  gCutChunksDone.fetch_add(1, std::memory_order_acq_rel);
+  if (gCallerSleeping.load()) {
+    { std::lock_guard<std::mutex> lock(gCutMutex); }
+    gCutDoneCv.notify_all();
+  }
+}
+
+// Opens chunks 0..count-1 (their rows set) for a new step.
+static void PublishCutChunks(int count) {
+  uint32_t step = TicketStep(gCutTicket.load()) + 1;
+  if (step == 0) step = 1;  // 0 marks a taken chunk
+  for (int i = 0; i < count; i++) gCutChunkClaims[i].open.store(step, std::memory_order_relaxed);
+  gCutChunksDone.store(0, std::memory_order_relaxed);
+  gCutTicket.store((uint64_t)step << 32 | (uint64_t)count, std::memory_order_release);
   if (gWorkersSleeping.load()) {
     { std::lock_guard<std::mutex> lock(gCutMutex); }
     gCutWorkCv.notify_all();
   }
 }
 
-// Waits until bands 0..count-1 with threads have reported done, and parks them.
+template <class Ready>
+static void WaitForCaller(Ready ready) {
+  if (SpinUntil(ready)) return;
+  std::unique_lock<std::mutex> lock(gCutMutex);
+  gCallerSleeping.store(1);
+  gCutDoneCv.wait(lock, ready);
+  gCallerSleeping.store(0);
+}
+
+static void JoinCutChunks(int count) {
+  WaitForCaller([count] { return gCutChunksDone.load(std::memory_order_acquire) == count; });
+}
+
+// Waits until the workers of bands 0..count-1 have started and parks them.
 static void JoinCutBands(int count) {
-  auto allDone = [&] {
+  WaitForCaller([count] {
     for (int i = 0; i < count; i++)
       if (gCutBands[i].hasThread && gCutBands[i].state.load() != CUT_BAND_DONE) return false;
     return true;
-  };
-  if (!SpinUntil(allDone)) {
-    std::unique_lock<std::mutex> lock(gCutMutex);
-    gCallerSleeping.store(1);
-    gCutDoneCv.wait(lock, allDone);
-    gCallerSleeping.store(0);
-  }
+  });
   for (int i = 0; i < count; i++)
     if (gCutBands[i].hasThread) gCutBands[i].state.store(CUT_BAND_PARKED);
 }
@@ -138,13 +209,29 @@ int AllocCutBands() {
   int handles = std::max(std::max(gNcThreadCount, gOffsetThreadCount), 1);
   if (bands > 0) {
     gCutBands = new (std::nothrow) CutBand[bands];
-    if (!gCutBands) return 0;
+    gCutSeenStep = new (std::nothrow) uint32_t[bands];
+    int chunks = std::min(bands * kChunksPerThread, 0xFFFF);
+    gCutChunks = new (std::nothrow) CutBand[chunks];
+    gCutChunkClaims = new (std::nothrow) CutChunkClaim[chunks];
+    if (!gCutBands || !gCutSeenStep || !gCutChunks || !gCutChunkClaims) {
+      FreeCutBands();
+      return 0;
+    }
     gCutBandCount = bands;
+    gCutChunkCapacity = chunks;
     for (int i = 0; i < bands; i++) {
       gCutBands[i].firstRow = 0;
       gCutBands[i].lastRow = -1;
       gCutBands[i].state.store(CUT_BAND_PARKED);
       gCutBands[i].hasThread = 0;
+      gCutSeenStep[i] = 0;
+    }
+    for (int i = 0; i < chunks; i++) {
+      gCutChunks[i].firstRow = 0;
+      gCutChunks[i].lastRow = -1;
+      gCutChunks[i].state.store(CUT_BAND_PARKED);
+      gCutChunks[i].hasThread = 0;
+      gCutChunkClaims[i].open.store(0);
     }
   }
   gCutWorkerHandles = new (std::nothrow) std::thread[handles];
@@ -161,6 +248,13 @@ void FreeCutBands() {
   delete[] gCutBands;
   gCutBands = nullptr;
   gCutBandCount = 0;
+  delete[] gCutSeenStep;
+  gCutSeenStep = nullptr;
+  delete[] gCutChunks;
+  gCutChunks = nullptr;
+  delete[] gCutChunkClaims;
+  gCutChunkClaims = nullptr;
+  gCutChunkCapacity = 0;
   delete[] gCutWorkerHandles;
   gCutWorkerHandles = nullptr;
   gCutWorkerHandleCount = 0;
@@ -174,13 +268,16 @@ static int WorkerCount() {
 void StartCutWorkers() {
   if (gNcThreadCount < 1 || gWorkersRunning || !gCutBands) return;
   int workers = WorkerCount();
+  uint32_t step = TicketStep(gCutTicket.load());
   for (int i = 0; i < gCutBandCount; i++) gCutBands[i].hasThread = 0;
   for (int i = 0; i < workers; i++) {
     CutBand *band = &gCutBands[i];
     band->hasThread = 1;
     band->state.store(CUT_BAND_WORK);
+    gCutSeenStep[i] = step;
     gCutWorkerHandles[i] = std::thread([band] { CutRowBand(band); });
   }
+  gCutStepThreads = workers + 1;
   gWorkersRunning = 1;
   JoinCutBands(workers);
 }
@@ -198,6 +295,7 @@ void StopCutWorkers() {
     gCutBands[i].state.store(CUT_BAND_PARKED);
   }
   gWorkersRunning = 0;
+  gCutStepThreads = 1;
 }
 
 // ---- small shared functions -------------------------------------------------
@@ -367,12 +465,12 @@ static void MergeContact(const ContactExtent &c) {
 }
 
 // Folds the bands into the step results in row order.
-static void MergeBands(CutBand *const *bands, int count, int y0, int y1) {
+static void MergeBands(CutBand *bands, int count, int y0, int y1) {
   int clearanceSeen = 0;
   int best = 0;
   int ltFrozen = gArborLengthLimit < 0;
   for (int b = 0; b < count; b++) {
-    const CutBandResults &r = bands[b]->results;
+    const CutBandResults &r = bands[b].results;
     gMoveCutSomething |= r.cutSomething;
     gOverChipHit |= r.overChipHit;
     gOverLengthHit |= r.overLengthHit;
@@ -416,7 +514,7 @@ static void MergeBands(CutBand *const *bands, int count, int y0, int y1) {
   gMoveRemovedVolume = volume;
   gMoveRemovedTorque = torque;
   for (int b = 0; b < count; b++) {
-    std::vector<int32_t> &p = bands[b]->results.patches;
+    std::vector<int32_t> &p = bands[b].results.patches;
     int nx = gCutParams.rowStride;
     for (int32_t index : p) ApplyCellPatch(gCutParams.attrs, index, index % nx, index / nx);
     p.clear();
@@ -468,27 +566,26 @@ void CutToolMove(float *heights, uint8_t *attrs, int32_t *lineNumbers, int nx, i
     gCutRowTorque.assign(ny, 0.0);
   }
 
-  CutBand *used[64];
   int count = 1;
-  if (gNcThreadCount > 0 && !gFastRun && gWorkersRunning) {
+  if (gNcThreadCount > 0 && !gFastRun && gWorkersRunning && gCutStepThreads > 1) {
     int64_t rows = (int64_t)y1 - y0 + 1, nodes = rows * ((int64_t)x1 - x0 + 1);
     int64_t want = std::max<int64_t>(1, nodes / std::max(gCutMinBandNodes, 1));
-    int maxBands = std::min(std::min(gNcThreadCount, WorkerCount() + 1), 64);
-    count = (int)std::min<int64_t>(std::min<int64_t>(want, rows), maxBands);
+    int64_t most = std::min<int64_t>((int64_t)gCutStepThreads * kChunksPerThread, gCutChunkCapacity);
+    count = (int)std::max<int64_t>(1, std::min(std::min(want, rows), most));
   }
-  // Bands 0..count-2 go to workers 0..count-2; the last one is cut here.
-  for (int i = 0; i < count - 1; i++) {
-    ComputeBandRows(y0, y1, count, i, &gCutBands[i].firstRow, &gCutBands[i].lastRow);
-    used[i] = &gCutBands[i];
+  if (count == 1) {
+    gSingleCutBand.firstRow = y0;
+    gSingleCutBand.lastRow = y1;
+    gSingleCutBand.hasThread = 0;
+    CutRowBand(&gSingleCutBand);
+    MergeBands(&gSingleCutBand, 1, y0, y1);
+  } else {
+    for (int i = 0; i < count; i++) ComputeBandRows(y0, y1, count, i, &gCutChunks[i].firstRow, &gCutChunks[i].lastRow);
+    PublishCutChunks(count);
+    WorkCutChunks(gCutStepThreads - 1);
+    JoinCutChunks(count);
+    MergeBands(gCutChunks, count, y0, y1);
   }
-  ComputeBandRows(y0, y1, count, count - 1, &gSingleCutBand.firstRow, &gSingleCutBand.lastRow);
-  gSingleCutBand.hasThread = 0;
-  used[count - 1] = &gSingleCutBand;
-  for (int i = 0; i < count - 1; i++) gCutBands[i].state.store(CUT_BAND_WORK);
-  if (count > 1) WakeCutWorkers();
-  CutRowBand(&gSingleCutBand);
-  if (count > 1) JoinCutBands(count - 1);
-  MergeBands(used, count, y0, y1);
   if (gMoveCutSomething) gWorkState = WORK_STATE_MODIFIED;
 }
 

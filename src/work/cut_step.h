@@ -150,10 +150,22 @@ void ComputeBandRows(int y0, int y1, int count, int index, int *firstRow, int *l
 
 void StartCutWorkers();
 void StopCutWorkers();
-// Worker side of the hand-over: wait for CUT_BAND_WORK or CUT_BAND_QUIT
-// (returned), and report the band done.
+// Worker side of the hand-over: wait for a new step (CUT_BAND_WORK) or
+// CUT_BAND_QUIT (returned); report the band done once it has started.
 int32_t AwaitCutBandOrder(CutBand *band);
 void ReportCutBandDone(CutBand *band);
+// The chunks of rows of a step, claimed one at a time: a thread (the workers
+// 0.., the caller last) takes its own chunks first and then helps the others.
+struct CutChunkCursor {
+  uint32_t step;
+  int32_t count;
+  int32_t self;
+  int32_t tried;
+};
+void BeginCutChunks(CutChunkCursor *cursor, int self);
+// 1 with the next chunk this thread may cut, 0 when none is left.
+int ClaimCutChunk(CutChunkCursor *cursor, CutBand **chunk);
+void ReportCutChunkDone();
 
 // Shared by the kernels; these write the step results and the grid directly.
 void RecordContactExtent(double d2, double profileZ, double tipZ);
@@ -168,6 +180,8 @@ int32_t CombineCutSide(int32_t current, int32_t code);
 // The row-band kernel (cut_kernel.cpp): works the band's rows, or as a
 // worker's procedure loops until told to quit. Returns 0.
 int CutRowBand(CutBand *band);
+// Claims and cuts chunks of the current step until none is left.
+void WorkCutChunks(int self);
 void ResetBandResults(CutBandResults *r);
 
 // Back to the initial values; stops and releases the workers and bands.
