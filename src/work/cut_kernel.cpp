@@ -86,8 +86,7 @@ void LoadKernel(Kernel &k) {
   k.batch = gBatchMode;
   k.optimize = gOptimizeOutput;
   k.draw = !gBatchMode && p->drawMode != CUT_DRAW_NONE && gScreenXY;
-  int limitKind = gToolLimits && IsToolNumberInTable(gCurrentToolNo) ? gToolLimits[gCurrentToolNo].kind : 0;
-  k.volumeOn = gOptimizeOutput || limitKind != 0;
+  k.volumeOn = CutVolumeCounted();
   k.rapidCut = gRapidCutCheck >= 1 && (gCurrentMove.motion == 0 || gCurrentMove.feed >= gRapidFeedThreshold);
   k.vertical = gControlPoint[0] == gPrevControlPoint[0] && gControlPoint[1] == gPrevControlPoint[1];
   k.mx = gControlPoint[0] - gPrevControlPoint[0];
@@ -470,11 +469,11 @@ void WorkHalfRow(const Kernel &k, CutBandResults &res, int row, double dy, bool 
   }
 }
 
-void WorkBandRows(const Kernel &k, CutBand *band, CutBandResults &res) {
+void WorkBandRows(const Kernel &k, int bandFirst, int bandLast, CutBandResults &res) {
   const CutKernelParams *p = k.p;
   const int lastRow = p->lastRow;
   const int xs = p->scanStartCol, xe = p->scanEndCol;
-  for (int row = band->firstRow; row <= band->lastRow; row++) {
+  for (int row = bandFirst; row <= bandLast; row++) {
     float weight = (float)p->cellArea;
     if (row == 0 || row == lastRow) weight *= 0.5f;
     bool displayRow = row == 0 || row == lastRow || row % k.drawBlock == 0;
@@ -486,7 +485,7 @@ void WorkBandRows(const Kernel &k, CutBand *band, CutBandResults &res) {
     if (p->scanRight)
       WorkHalfRow(k, res, row, dy, displayRow, weight, p->rightStartCol, xe, +1, k.sweep == CUT_SWEEP_NEG_X,
                   &volume, &torque);
-    if (row < (int)gCutRowVolume.size()) {
+    if (k.volumeOn && row < (int)gCutRowVolume.size()) {
       gCutRowVolume[row] = volume;
       gCutRowTorque[row] = torque;
     }
@@ -501,7 +500,7 @@ void WorkBand(const Kernel &k, CutBand *band) {
   CutBandResults res;
   res.patches.swap(out.patches);  // keeps the band's buffer
   ResetBandResults(&res);
-  if (band->firstRow <= band->lastRow) WorkBandRows(k, band, res);
+  if (band->firstRow <= band->lastRow) WorkBandRows(k, band->firstRow, band->lastRow, res);
   std::vector<int32_t> patches;
   patches.swap(res.patches);
   out = res;
@@ -548,12 +547,23 @@ void WorkCutChunks(int self) {
   BeginCutChunks(&cursor, self);
   Kernel k;
   bool loaded = false;
-  CutBand *chunk;
-  while (ClaimCutChunk(&cursor, &chunk)) {
+  // Chunks claimed one after the other are cut as one band.
+  CutBandResults res;
+  int32_t first = -1, last = -1, firstRow = 0, lastRow = -1;
+  int32_t index, rowA, rowB;
+  while (ClaimCutChunk(&cursor, &index, &rowA, &rowB)) {
     // The step's values may be read only once a chunk of it is claimed.
     if (!loaded) LoadKernel(k);
     loaded = true;
-    WorkBand(k, chunk);
-    ReportCutChunkDone();
+    if (first < 0 || index != last + 1) {
+      if (first >= 0) FinishCutChunks(first, last, firstRow, lastRow, &res);
+      ResetBandResults(&res);
+      first = index;
+      firstRow = rowA;
+    }
+    last = index;
+    lastRow = rowB;
+    if (rowA <= rowB) WorkBandRows(k, rowA, rowB, res);
   }
+  if (first >= 0) FinishCutChunks(first, last, firstRow, lastRow, &res);
 }

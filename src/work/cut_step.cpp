@@ -54,31 +54,37 @@ int32_t gCutMinBandNodes = 300;
 
 // ---- worker hand-over -------------------------------------------------------
 //
-// A step's rows are split into chunks (CutBand records without a thread).
-// Each thread owns a run of consecutive chunks, the same rows step after
-// step so that they stay in its cache, and cuts them first; then it takes
-// what is left of the others' runs from their far ends. A chunk is claimed
-// by swapping its claim word from the step number to 0. So the work evens
-// out whatever the rows cost, a worker that wakes late finds nothing left,
-// and the caller waits only for claimed chunks, never for idle workers. The
-// merged result depends on the chunks alone, merged in row order.
+// A step's rows are split into chunks. Each thread owns a run of consecutive
+// chunks, the same rows step after step so that they stay in its cache, and
+// cuts them first; then it takes what is left of the others' runs from their
+// far ends. A chunk is claimed by raising its claim word to the step number,
+// so a worker that wakes late finds nothing left and the caller waits only
+// for claimed chunks, never for idle workers. Chunks that one thread cuts in
+// a row form one band whose results go to the record of its first chunk.
+// Every cache line that passes between cores costs far more than cutting a
+// few rows, so the caller writes little besides the ticket per step.
 
 struct alignas(64) CutChunkClaim {
-  std::atomic<uint32_t> open;  // the step the chunk is open for; 0 taken
+  std::atomic<uint64_t> step;  // the last step that claimed the chunk
+  int32_t lastChunk;           // of the band it began, set before done
+};
+
+struct alignas(64) CutStepPlan {
+  std::atomic<uint64_t> ticket;  // the step number << 16 | its chunk count
+  int32_t y0, y1;                // the step's rows, set before the ticket
 };
 
 static std::mutex gCutMutex;
 static std::condition_variable gCutWorkCv, gCutDoneCv;
-static std::atomic<int32_t> gWorkersSleeping{0};
+alignas(64) static std::atomic<int32_t> gWorkersSleeping{0};
 static std::atomic<int32_t> gCallerSleeping{0};
-// The step number in the high 32 bits, its chunk count in the low ones.
-alignas(64) static std::atomic<uint64_t> gCutTicket{0};
+static CutStepPlan gCutPlan = {{0}, 0, -1};
 alignas(64) static std::atomic<int32_t> gCutChunksDone{0};
 alignas(64) static CutBand *gCutChunks = nullptr;
 static CutChunkClaim *gCutChunkClaims = nullptr;
 static int32_t gCutChunkCapacity = 0;
 static int32_t gCutStepThreads = 1;       // workers + the caller, fixed for a run
-static uint32_t *gCutSeenStep = nullptr;  // per band: the last step its worker saw
+static uint64_t *gCutSeenStep = nullptr;  // per band: the last step its worker saw
 // Chunks per thread: enough to even out rows of very different cost.
 static const int kChunksPerThread = 4;
 // How long a parked worker (or the waiting caller) spins before it blocks:
@@ -104,12 +110,12 @@ static bool SpinUntil(Ready ready) {
   }
 }
 
-static inline uint32_t TicketStep(uint64_t t) { return (uint32_t)(t >> 32); }
+static inline uint64_t TicketStep(uint64_t t) { return t >> 16; }
 
 int32_t AwaitCutBandOrder(CutBand *band) {
-  uint32_t *seen = &gCutSeenStep[band - gCutBands];
+  uint64_t *seen = &gCutSeenStep[band - gCutBands];
   auto ordered = [band, seen] {
-    return band->state.load() == CUT_BAND_QUIT || TicketStep(gCutTicket.load()) != *seen;
+    return band->state.load() == CUT_BAND_QUIT || TicketStep(gCutPlan.ticket.load()) != *seen;
   };
   if (!SpinUntil(ordered)) {
     std::unique_lock<std::mutex> lock(gCutMutex);
@@ -118,7 +124,7 @@ int32_t AwaitCutBandOrder(CutBand *band) {
     gWorkersSleeping.fetch_sub(1);
   }
   if (band->state.load() == CUT_BAND_QUIT) return CUT_BAND_QUIT;
-  *seen = TicketStep(gCutTicket.load());
+  *seen = TicketStep(gCutPlan.ticket.load());
   return CUT_BAND_WORK;
 }
 
@@ -131,46 +137,60 @@ void ReportCutBandDone(CutBand *band) {
 }
 
 void BeginCutChunks(CutChunkCursor *c, int self) {
-  uint64_t t = gCutTicket.load(std::memory_order_acquire);
+  uint64_t t = gCutPlan.ticket.load(std::memory_order_acquire);
   c->step = TicketStep(t);
   c->count = (int32_t)(t & 0xFFFF);
   c->self = std::max(0, std::min(self, gCutStepThreads - 1));
   c->tried = 0;
 }
 
-int ClaimCutChunk(CutChunkCursor *c, CutBand **chunk) {
+int ClaimCutChunk(CutChunkCursor *c, int32_t *index, int32_t *firstRow, int32_t *lastRow) {
   const int n = c->count, threads = gCutStepThreads;
   const int first = (int)((int64_t)c->self * n / threads), end = (int)((int64_t)(c->self + 1) * n / threads);
   while (c->tried < n) {
     int k = c->tried++;
     // Own chunks forward, then the others backward from just before them.
     int j = k < end - first ? first + k : ((first - 1 - (k - (end - first))) % n + n) % n;
-    std::atomic<uint32_t> &open = gCutChunkClaims[j].open;
-    uint32_t expected = c->step;
-    if (open.load(std::memory_order_relaxed) != expected) continue;
-    if (open.compare_exchange_strong(expected, 0, std::memory_order_acq_rel)) {
-      *chunk = &gCutChunks[j];
+    // Every chunk of a finished step holds that step, so a thread that
+    // read an old ticket claims nothing.
+    std::atomic<uint64_t> &claim = gCutChunkClaims[j].step;
+    uint64_t seen = claim.load(std::memory_order_relaxed);
+    if (seen >= c->step) continue;
+    if (claim.compare_exchange_strong(seen, c->step, std::memory_order_acq_rel)) {
+      // The claim holds the step open, so its rows are still the plan's.
+      *index = j;
+      ComputeBandRows(gCutPlan.y0, gCutPlan.y1, n, j, firstRow, lastRow);
       return 1;
     }
   }
   return 0;
 }
 
-void ReportCutChunkDone() {
-  gCutChunksDone.fetch_add(1, std::memory_order_acq_rel);
+void FinishCutChunks(int32_t first, int32_t last, int32_t firstRow, int32_t lastRow, CutBandResults *results) {
+  CutBand &band = gCutChunks[first];
+  band.firstRow = firstRow;
+  band.lastRow = lastRow;
+  std::vector<int32_t> patches;
+  patches.swap(results->patches);
+  results->patches.swap(band.results.patches);  // the caller reuses the old buffer
+  results->patches.clear();
+  band.results = *results;
+  band.results.patches.swap(patches);
+  gCutChunkClaims[first].lastChunk = last;
+  gCutChunksDone.fetch_add(last - first + 1, std::memory_order_acq_rel);
   if (gCallerSleeping.load()) {
     { std::lock_guard<std::mutex> lock(gCutMutex); }
     gCutDoneCv.notify_all();
   }
 }
 
-// Opens chunks 0..count-1 (their rows set) for a new step.
-static void PublishCutChunks(int count) {
-  uint32_t step = TicketStep(gCutTicket.load()) + 1;
-  if (step == 0) step = 1;  // 0 marks a taken chunk
-  for (int i = 0; i < count; i++) gCutChunkClaims[i].open.store(step, std::memory_order_relaxed);
+// Hands chunks 0..count-1 of rows y0..y1 out for a new step.
+static void PublishCutChunks(int count, int y0, int y1) {
+  uint64_t step = TicketStep(gCutPlan.ticket.load()) + 1;
+  gCutPlan.y0 = y0;
+  gCutPlan.y1 = y1;
   gCutChunksDone.store(0, std::memory_order_relaxed);
-  gCutTicket.store((uint64_t)step << 32 | (uint64_t)count, std::memory_order_release);
+  gCutPlan.ticket.store(step << 16 | (uint64_t)count, std::memory_order_release);
   if (gWorkersSleeping.load()) {
     { std::lock_guard<std::mutex> lock(gCutMutex); }
     gCutWorkCv.notify_all();
@@ -209,7 +229,7 @@ int AllocCutBands() {
   int handles = std::max(std::max(gNcThreadCount, gOffsetThreadCount), 1);
   if (bands > 0) {
     gCutBands = new (std::nothrow) CutBand[bands];
-    gCutSeenStep = new (std::nothrow) uint32_t[bands];
+    gCutSeenStep = new (std::nothrow) uint64_t[bands];
     int chunks = std::min(bands * kChunksPerThread, 0xFFFF);
     gCutChunks = new (std::nothrow) CutBand[chunks];
     gCutChunkClaims = new (std::nothrow) CutChunkClaim[chunks];
@@ -231,7 +251,8 @@ int AllocCutBands() {
       gCutChunks[i].lastRow = -1;
       gCutChunks[i].state.store(CUT_BAND_PARKED);
       gCutChunks[i].hasThread = 0;
-      gCutChunkClaims[i].open.store(0);
+      gCutChunkClaims[i].step.store(0);
+      gCutChunkClaims[i].lastChunk = i;
     }
   }
   gCutWorkerHandles = new (std::nothrow) std::thread[handles];
@@ -268,7 +289,7 @@ static int WorkerCount() {
 void StartCutWorkers() {
   if (gNcThreadCount < 1 || gWorkersRunning || !gCutBands) return;
   int workers = WorkerCount();
-  uint32_t step = TicketStep(gCutTicket.load());
+  uint64_t step = TicketStep(gCutPlan.ticket.load());
   for (int i = 0; i < gCutBandCount; i++) gCutBands[i].hasThread = 0;
   for (int i = 0; i < workers; i++) {
     CutBand *band = &gCutBands[i];
@@ -464,61 +485,75 @@ static void MergeContact(const ContactExtent &c) {
   }
 }
 
-// Folds the bands into the step results in row order.
-static void MergeBands(CutBand *bands, int count, int y0, int y1) {
-  int clearanceSeen = 0;
-  int best = 0;
-  int ltFrozen = gArborLengthLimit < 0;
-  for (int b = 0; b < count; b++) {
-    const CutBandResults &r = bands[b].results;
-    gMoveCutSomething |= r.cutSomething;
-    gOverChipHit |= r.overChipHit;
-    gOverLengthHit |= r.overLengthHit;
-    gTaperHit |= r.taperHit;
-    gArborHit |= r.arborHit;
-    gAttachmentHit |= r.attachmentHit;
-    if (r.markState == 2) gCellMarkState = 2;
-    if (r.watchedCellCut) gWatchedCellCut = 1;
-    gMoveCutSide = CombineCutSide(gMoveCutSide, r.cutSide);
-    gDirtyMinX = std::min(gDirtyMinX, r.dirtyMinX);
-    gDirtyMaxX = std::max(gDirtyMaxX, r.dirtyMaxX);
-    gDirtyMinY = std::min(gDirtyMinY, r.dirtyMinY);
-    gDirtyMaxY = std::max(gDirtyMaxY, r.dirtyMaxY);
-    if (clearanceSeen && r.earlyContactSeen) MergeContact(r.earlyContact);
-    if (r.contactSeen) MergeContact(r.contact);
-    if (r.clearanceResult == 1) best = 1;
-    if (r.clearanceResult == 2 && best == 0) best = 2;
-    if (r.clearanceResult) clearanceSeen = 1;
-    gNeededExtraLength = std::max(gNeededExtraLength, r.neededExtraLength);
-    gNeededUnderHeadLength = std::max(gNeededUnderHeadLength, r.neededUnderHeadLength);
-    gMaxCutHeight = std::max(gMaxCutHeight, r.maxCutHeight);
-    gMaxChipWidth = std::max(gMaxChipWidth, r.maxChipWidth);
-    // Once one band made the length limit NG, the rows after it would not
-    // have been measured by a single band either.
-    if (!ltFrozen) {
-      gNeededTaperSlope = std::max(gNeededTaperSlope, r.neededTaperSlope);
-      if (r.arborLengthLimit < 0) {
-        gArborLengthLimit = -1.0;
-        ltFrozen = 1;
-      } else {
-        gArborLengthLimit = std::max(gArborLengthLimit, r.arborLengthLimit);
-      }
+// Folds the bands into the step results, one at a time in row order.
+struct MergeState {
+  int clearanceSeen;
+  int best;
+  int ltFrozen;
+};
+
+// Stores only what changes: the workers read these values at every step.
+template <class T>
+static inline void RaiseTo(T *value, T candidate) {
+  if (candidate > *value) *value = candidate;
+}
+
+static void MergeBand(CutBand &band, MergeState *m) {
+  CutBandResults &r = band.results;
+  gMoveCutSomething |= r.cutSomething;
+  gOverChipHit |= r.overChipHit;
+  gOverLengthHit |= r.overLengthHit;
+  gTaperHit |= r.taperHit;
+  gArborHit |= r.arborHit;
+  gAttachmentHit |= r.attachmentHit;
+  if (r.markState == 2) gCellMarkState = 2;
+  if (r.watchedCellCut) gWatchedCellCut = 1;
+  gMoveCutSide = CombineCutSide(gMoveCutSide, r.cutSide);
+  gDirtyMinX = std::min(gDirtyMinX, r.dirtyMinX);
+  gDirtyMaxX = std::max(gDirtyMaxX, r.dirtyMaxX);
+  gDirtyMinY = std::min(gDirtyMinY, r.dirtyMinY);
+  gDirtyMaxY = std::max(gDirtyMaxY, r.dirtyMaxY);
+  if (m->clearanceSeen && r.earlyContactSeen) MergeContact(r.earlyContact);
+  if (r.contactSeen) MergeContact(r.contact);
+  if (r.clearanceResult == 1) m->best = 1;
+  if (r.clearanceResult == 2 && m->best == 0) m->best = 2;
+  if (r.clearanceResult) m->clearanceSeen = 1;
+  RaiseTo(&gNeededExtraLength, r.neededExtraLength);
+  RaiseTo(&gNeededUnderHeadLength, r.neededUnderHeadLength);
+  RaiseTo(&gMaxCutHeight, r.maxCutHeight);
+  RaiseTo(&gMaxChipWidth, r.maxChipWidth);
+  // Once one band made the length limit NG, the rows after it would not
+  // have been measured by a single band either.
+  if (!m->ltFrozen) {
+    RaiseTo(&gNeededTaperSlope, r.neededTaperSlope);
+    if (r.arborLengthLimit < 0) {
+      gArborLengthLimit = -1.0;
+      m->ltFrozen = 1;
+    } else {
+      RaiseTo(&gArborLengthLimit, r.arborLengthLimit);
     }
   }
-  gClearanceResult = best;
+  int nx = gCutParams.rowStride;
+  for (int32_t index : r.patches) ApplyCellPatch(gCutParams.attrs, index, index % nx, index / nx);
+  r.patches.clear();
+}
+
+static void EndMerge(MergeState *m, int y0, int y1) {
+  gClearanceResult = m->best;
   double volume = 0, torque = 0;
-  for (int row = y0; row <= y1; row++) {
-    volume += gCutRowVolume[row];
-    torque += gCutRowTorque[row];
+  if (CutVolumeCounted()) {
+    for (int row = y0; row <= y1; row++) {
+      volume += gCutRowVolume[row];
+      torque += gCutRowTorque[row];
+    }
   }
   gMoveRemovedVolume = volume;
   gMoveRemovedTorque = torque;
-  for (int b = 0; b < count; b++) {
-    std::vector<int32_t> &p = bands[b].results.patches;
-    int nx = gCutParams.rowStride;
-    for (int32_t index : p) ApplyCellPatch(gCutParams.attrs, index, index % nx, index / nx);
-    p.clear();
-  }
+}
+
+int CutVolumeCounted() {
+  return gOptimizeOutput ||
+         (gToolLimits && IsToolNumberInTable(gCurrentToolNo) && gToolLimits[gCurrentToolNo].kind != 0);
 }
 
 void CutToolMove(float *heights, uint8_t *attrs, int32_t *lineNumbers, int nx, int ny, int lastX, int lastY,
@@ -567,6 +602,7 @@ void CutToolMove(float *heights, uint8_t *attrs, int32_t *lineNumbers, int nx, i
   }
 
   int count = 1;
+  MergeState merge = {0, 0, gArborLengthLimit < 0};
   if (gNcThreadCount > 0 && !gFastRun && gWorkersRunning && gCutStepThreads > 1) {
     int64_t rows = (int64_t)y1 - y0 + 1, nodes = rows * ((int64_t)x1 - x0 + 1);
     int64_t want = std::max<int64_t>(1, nodes / std::max(gCutMinBandNodes, 1));
@@ -578,13 +614,14 @@ void CutToolMove(float *heights, uint8_t *attrs, int32_t *lineNumbers, int nx, i
     gSingleCutBand.lastRow = y1;
     gSingleCutBand.hasThread = 0;
     CutRowBand(&gSingleCutBand);
-    MergeBands(&gSingleCutBand, 1, y0, y1);
+    MergeBand(gSingleCutBand, &merge);
+    EndMerge(&merge, y0, y1);
   } else {
-    for (int i = 0; i < count; i++) ComputeBandRows(y0, y1, count, i, &gCutChunks[i].firstRow, &gCutChunks[i].lastRow);
-    PublishCutChunks(count);
+    PublishCutChunks(count, y0, y1);
     WorkCutChunks(gCutStepThreads - 1);
     JoinCutChunks(count);
-    MergeBands(gCutChunks, count, y0, y1);
+    for (int i = 0; i < count; i = gCutChunkClaims[i].lastChunk + 1) MergeBand(gCutChunks[i], &merge);
+    EndMerge(&merge, y0, y1);
   }
   if (gMoveCutSomething) gWorkState = WORK_STATE_MODIFIED;
 }

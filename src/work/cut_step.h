@@ -157,15 +157,20 @@ void ReportCutBandDone(CutBand *band);
 // The chunks of rows of a step, claimed one at a time: a thread (the workers
 // 0.., the caller last) takes its own chunks first and then helps the others.
 struct CutChunkCursor {
-  uint32_t step;
+  uint64_t step;
   int32_t count;
   int32_t self;
   int32_t tried;
 };
 void BeginCutChunks(CutChunkCursor *cursor, int self);
-// 1 with the next chunk this thread may cut, 0 when none is left.
-int ClaimCutChunk(CutChunkCursor *cursor, CutBand **chunk);
-void ReportCutChunkDone();
+// 1 with the index and rows of the next chunk this thread may cut, 0 when
+// none is left.
+int ClaimCutChunk(CutChunkCursor *cursor, int32_t *index, int32_t *firstRow, int32_t *lastRow);
+// Stores the results of chunks first..last, which this thread cut in row
+// order as one band of rows firstRow..lastRow, and reports them done.
+void FinishCutChunks(int32_t first, int32_t last, int32_t firstRow, int32_t lastRow, CutBandResults *results);
+// Whether the step adds up removed volume (optimising run or LIMIT record).
+int CutVolumeCounted();
 
 // Shared by the kernels; these write the step results and the grid directly.
 void RecordContactExtent(double d2, double profileZ, double tipZ);
