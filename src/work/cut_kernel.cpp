@@ -12,6 +12,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "defs/current_tool.h"
 #include "defs/define_settings.h"
@@ -299,6 +302,42 @@ void MeasureRequirement(const Kernel &k, CutBandResults &res, int zone, double d
   }
 }
 
+// The largest float at or below v: a float height h is at or below v exactly
+// when it is at or below this.
+inline float FloatAtOrBelow(double v) {
+  float f = (float)v;
+  if ((double)f > v) f = std::nextafter(f, -INFINITY);
+  return f;
+}
+
+// The first column from col toward end (by step, +1 or -1) whose height is
+// not at or below limit (NaN counts as above), or end + step. Most nodes
+// under a moving tool were lowered by the step before, so a half row is
+// mostly such a run; eight heights are compared at a time.
+inline int SkipLowNodes(const float *row, int col, int end, int step, float limit) {
+#if defined(__SSE2__)
+  const __m128 lim = _mm_set1_ps(limit);
+  if (step > 0) {
+    for (; col + 7 <= end; col += 8) {
+      int lo = _mm_movemask_ps(_mm_cmpnle_ps(_mm_loadu_ps(row + col), lim));
+      int hi = _mm_movemask_ps(_mm_cmpnle_ps(_mm_loadu_ps(row + col + 4), lim));
+      int m = lo | hi << 4;
+      if (m) return col + __builtin_ctz(m);
+    }
+  } else {
+    for (; col - 7 >= end; col -= 8) {
+      int lo = _mm_movemask_ps(_mm_cmpnle_ps(_mm_loadu_ps(row + col - 7), lim));
+      int hi = _mm_movemask_ps(_mm_cmpnle_ps(_mm_loadu_ps(row + col - 3), lim));
+      int m = lo | hi << 4;
+      if (m) return col - 7 + (31 - __builtin_clz(m));
+    }
+  }
+#endif
+  for (; step > 0 ? col <= end : col >= end; col += step)
+    if (!(row[col] <= limit)) return col;
+  return col;
+}
+
 inline void Patch(CutBandResults &res, int32_t index) { res.patches.push_back(index); }
 
 inline void Contact(CutBandResults &res, double d2, double z, double T) {
@@ -307,8 +346,9 @@ inline void Contact(CutBandResults &res, double d2, double z, double T) {
 }
 
 // One half row: columns from start toward end by step (+1 or -1).
-void WorkHalfRow(const Kernel &k, CutBandResults &res, int row, double dy, bool displayRow, float rowWeight,
-                 int start, int end, int step, bool behind, double *rowVolume, double *rowTorque) {
+// Returns the number of nodes that passed the skip test.
+int WorkHalfRow(const Kernel &k, CutBandResults &res, int row, double dy, bool displayRow, float rowWeight,
+                int start, int end, int step, bool behind, double *rowVolume, double *rowTorque) {
   const CutKernelParams *p = k.p;
   float *heights = p->heights;
   uint8_t *attrs = p->attrs;
@@ -322,8 +362,18 @@ void WorkHalfRow(const Kernel &k, CutBandResults &res, int row, double dy, bool 
   const int32_t rowBase = row * nx;
   const int32_t cells = gGridCellCount;
   double P = k.T;
+  // Without the clearance test and the taper exception a node at or below P
+  // needs nothing at all.
+  const bool plainSkip = !k.taperException && !p->clearanceCheck;
+  float lowLimit = FloatAtOrBelow(P);
+  int evaluated = 0;
 
   for (int col = start; step > 0 ? col <= end : col >= end; col += step) {
+    if (plainSkip) {
+      col = SkipLowNodes(heights + rowBase, col, end, step, lowLimit);
+      if (step > 0 ? col > end : col < end) break;
+    }
+    evaluated++;
     const int32_t idx = rowBase + col;
     const double h = heights[idx];
     if (h <= P && !k.taperException && !p->clearanceCheck) continue;
@@ -362,6 +412,7 @@ void WorkHalfRow(const Kernel &k, CutBandResults &res, int row, double dy, bool 
     }
     const float z = (float)zd;
     P = z;
+    lowLimit = z;
     if (zone != ZONE_CUTTER && k.arborCheck == 1) {
       MeasureRequirement(k, res, zone, d2, z, h);
       continue;
@@ -467,9 +518,12 @@ void WorkHalfRow(const Kernel &k, CutBandResults &res, int row, double dy, bool 
       }
     }
   }
+  return evaluated;
 }
 
-void WorkBandRows(const Kernel &k, int bandFirst, int bandLast, CutBandResults &res) {
+// Returns the nodes evaluated, a measure of the work.
+int64_t WorkBandRows(const Kernel &k, int bandFirst, int bandLast, CutBandResults &res) {
+  int64_t evaluated = 0;
   const CutKernelParams *p = k.p;
   const int lastRow = p->lastRow;
   const int xs = p->scanStartCol, xe = p->scanEndCol;
@@ -480,31 +534,34 @@ void WorkBandRows(const Kernel &k, int bandFirst, int bandLast, CutBandResults &
     double dy = k.Y - gCellCoord[row];
     double volume = 0, torque = 0;
     if (p->scanLeft)
-      WorkHalfRow(k, res, row, dy, displayRow, weight, p->leftStartCol, xs, -1, k.sweep == CUT_SWEEP_POS_X,
+      evaluated += WorkHalfRow(k, res, row, dy, displayRow, weight, p->leftStartCol, xs, -1, k.sweep == CUT_SWEEP_POS_X,
                   &volume, &torque);
     if (p->scanRight)
-      WorkHalfRow(k, res, row, dy, displayRow, weight, p->rightStartCol, xe, +1, k.sweep == CUT_SWEEP_NEG_X,
+      evaluated += WorkHalfRow(k, res, row, dy, displayRow, weight, p->rightStartCol, xe, +1, k.sweep == CUT_SWEEP_NEG_X,
                   &volume, &torque);
     if (k.volumeOn && row < (int)gCutRowVolume.size()) {
       gCutRowVolume[row] = volume;
       gCutRowTorque[row] = torque;
     }
   }
+  return evaluated;
 }
 
 // The band's results are gathered on this thread's stack and stored once:
 // the band records of neighbouring workers share cache lines, and the caller
 // polls their states while the nodes are cut.
-void WorkBand(const Kernel &k, CutBand *band) {
+int64_t WorkBand(const Kernel &k, CutBand *band) {
   CutBandResults &out = band->results;
   CutBandResults res;
   res.patches.swap(out.patches);  // keeps the band's buffer
   ResetBandResults(&res);
-  if (band->firstRow <= band->lastRow) WorkBandRows(k, band->firstRow, band->lastRow, res);
+  int64_t evaluated = 0;
+  if (band->firstRow <= band->lastRow) evaluated = WorkBandRows(k, band->firstRow, band->lastRow, res);
   std::vector<int32_t> patches;
   patches.swap(res.patches);
   out = res;
   out.patches.swap(patches);
+  return evaluated;
 }
 
 }  // namespace
@@ -534,7 +591,7 @@ int CutRowBand(CutBand *band) {
   if (!band->hasThread) {
     Kernel k;
     LoadKernel(k);
-    WorkBand(k, band);
+    gCutStepEvaluated = WorkBand(k, band);
     return 0;
   }
   ReportCutBandDone(band);
@@ -550,20 +607,22 @@ void WorkCutChunks(int self) {
   // Chunks claimed one after the other are cut as one band.
   CutBandResults res;
   int32_t first = -1, last = -1, firstRow = 0, lastRow = -1;
+  int64_t evaluated = 0;
   int32_t index, rowA, rowB;
   while (ClaimCutChunk(&cursor, &index, &rowA, &rowB)) {
     // The step's values may be read only once a chunk of it is claimed.
     if (!loaded) LoadKernel(k);
     loaded = true;
     if (first < 0 || index != last + 1) {
-      if (first >= 0) FinishCutChunks(first, last, firstRow, lastRow, &res);
+      if (first >= 0) FinishCutChunks(first, last, firstRow, lastRow, evaluated, &res);
       ResetBandResults(&res);
+      evaluated = 0;
       first = index;
       firstRow = rowA;
     }
     last = index;
     lastRow = rowB;
-    if (rowA <= rowB) WorkBandRows(k, rowA, rowB, res);
+    if (rowA <= rowB) evaluated += WorkBandRows(k, rowA, rowB, res);
   }
-  if (first >= 0) FinishCutChunks(first, last, firstRow, lastRow, &res);
+  if (first >= 0) FinishCutChunks(first, last, firstRow, lastRow, evaluated, &res);
 }

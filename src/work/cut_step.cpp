@@ -50,7 +50,8 @@ std::vector<double> gCutRowVolume, gCutRowTorque;
 static double gCutTip[3];
 static int32_t gWorkersRunning = 0;
 
-int32_t gCutMinBandNodes = 300;
+int32_t gCutMinBandNodes = 128;
+int64_t gCutStepEvaluated = 0;
 
 // ---- worker hand-over -------------------------------------------------------
 //
@@ -67,6 +68,7 @@ int32_t gCutMinBandNodes = 300;
 struct alignas(64) CutChunkClaim {
   std::atomic<uint64_t> step;  // the last step that claimed the chunk
   int32_t lastChunk;           // of the band it began, set before done
+  int64_t evaluated;           // the work of that band
 };
 
 struct alignas(64) CutStepPlan {
@@ -107,6 +109,9 @@ static bool SpinUntil(Ready ready) {
       CpuRelax();
     }
     if (std::chrono::steady_clock::now() - start > kSpinTime) return false;
+    // On a busy machine a spinning thread must not keep the one it waits
+    // for off its processor.
+    std::this_thread::yield();
   }
 }
 
@@ -166,7 +171,8 @@ int ClaimCutChunk(CutChunkCursor *c, int32_t *index, int32_t *firstRow, int32_t 
   return 0;
 }
 
-void FinishCutChunks(int32_t first, int32_t last, int32_t firstRow, int32_t lastRow, CutBandResults *results) {
+void FinishCutChunks(int32_t first, int32_t last, int32_t firstRow, int32_t lastRow, int64_t evaluated,
+                     CutBandResults *results) {
   CutBand &band = gCutChunks[first];
   band.firstRow = firstRow;
   band.lastRow = lastRow;
@@ -177,6 +183,7 @@ void FinishCutChunks(int32_t first, int32_t last, int32_t firstRow, int32_t last
   band.results = *results;
   band.results.patches.swap(patches);
   gCutChunkClaims[first].lastChunk = last;
+  gCutChunkClaims[first].evaluated = evaluated;
   gCutChunksDone.fetch_add(last - first + 1, std::memory_order_acq_rel);
   if (gCallerSleeping.load()) {
     { std::lock_guard<std::mutex> lock(gCutMutex); }
@@ -605,7 +612,8 @@ void CutToolMove(float *heights, uint8_t *attrs, int32_t *lineNumbers, int nx, i
   MergeState merge = {0, 0, gArborLengthLimit < 0};
   if (gNcThreadCount > 0 && !gFastRun && gWorkersRunning && gCutStepThreads > 1) {
     int64_t rows = (int64_t)y1 - y0 + 1, nodes = rows * ((int64_t)x1 - x0 + 1);
-    int64_t want = std::max<int64_t>(1, nodes / std::max(gCutMinBandNodes, 1));
+    int64_t work = gCutStepEvaluated + nodes / 32;
+    int64_t want = std::max<int64_t>(1, work / std::max(gCutMinBandNodes, 1));
     int64_t most = std::min<int64_t>((int64_t)gCutStepThreads * kChunksPerThread, gCutChunkCapacity);
     count = (int)std::max<int64_t>(1, std::min(std::min(want, rows), most));
   }
@@ -620,7 +628,11 @@ void CutToolMove(float *heights, uint8_t *attrs, int32_t *lineNumbers, int nx, i
     PublishCutChunks(count, y0, y1);
     WorkCutChunks(gCutStepThreads - 1);
     JoinCutChunks(count);
-    for (int i = 0; i < count; i = gCutChunkClaims[i].lastChunk + 1) MergeBand(gCutChunks[i], &merge);
+    gCutStepEvaluated = 0;
+    for (int i = 0; i < count; i = gCutChunkClaims[i].lastChunk + 1) {
+      MergeBand(gCutChunks[i], &merge);
+      gCutStepEvaluated += gCutChunkClaims[i].evaluated;
+    }
     EndMerge(&merge, y0, y1);
   }
   if (gMoveCutSomething) gWorkState = WORK_STATE_MODIFIED;
@@ -642,5 +654,6 @@ void ResetCutStepState() {
   gContactExtent = ContactExtent{-1, -1, 100000.0, 0, 0, 0, {0, 0, 0}};
   gCutRowVolume.clear();
   gCutRowTorque.clear();
-  gCutMinBandNodes = 3000;
+  gCutMinBandNodes = 128;
+  gCutStepEvaluated = 0;
 }

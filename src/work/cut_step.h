@@ -113,9 +113,12 @@ extern int32_t gCutBandCount;
 extern CutBand gSingleCutBand;  // the band the calling thread cuts
 extern std::thread *gCutWorkerHandles;  // one per worker (and offset worker)
 extern int32_t gCutWorkerHandleCount;
-// Below this many nodes per band a worker's hand-over costs more than it
-// saves, so a small step uses fewer bands.
+// Below this much work per band a worker's hand-over costs more than it
+// saves, so a small step uses fewer bands. The work of a step is taken from
+// the step before (consecutive steps are alike): the nodes that passed the
+// skip test, plus 1 per 32 nodes scanned.
 extern int32_t gCutMinBandNodes;
+extern int64_t gCutStepEvaluated;  // nodes past the skip test in the last step
 
 // CutMoveResults: reset at each step.
 extern double gMoveRemovedVolume, gMoveRemovedTorque;
@@ -168,7 +171,9 @@ void BeginCutChunks(CutChunkCursor *cursor, int self);
 int ClaimCutChunk(CutChunkCursor *cursor, int32_t *index, int32_t *firstRow, int32_t *lastRow);
 // Stores the results of chunks first..last, which this thread cut in row
 // order as one band of rows firstRow..lastRow, and reports them done.
-void FinishCutChunks(int32_t first, int32_t last, int32_t firstRow, int32_t lastRow, CutBandResults *results);
+// evaluated: the nodes that passed the skip test.
+void FinishCutChunks(int32_t first, int32_t last, int32_t firstRow, int32_t lastRow, int64_t evaluated,
+                     CutBandResults *results);
 // Whether the step adds up removed volume (optimising run or LIMIT record).
 int CutVolumeCounted();
 
