@@ -1,13 +1,14 @@
 // The cutting step and its worker bands: CutToolMove resets the step results,
 // places the tip on the grid, finds the scan radius and the node rectangle,
-// splits the rows into bands, hands all but the last band to parked workers,
-// cuts the last one itself and merges the bands' results in row order.
+// splits the rows into chunks that the calling thread and the parked workers
+// claim, and merges the bands' results in row order.
 //
 // Workers are std::threads started once per run and parked between steps:
-// they spin briefly on their band's atomic state (steps follow each other
-// closely during a run) and then block on a condition variable. Bands never
-// share rows and keep their own totals, so the merged result does not depend
-// on how many bands a step used. The per-node work is in cut_kernel.cpp.
+// they spin briefly on the step ticket (steps follow each other closely
+// during a run) and then block on a condition variable. Bands never share
+// rows and keep their own totals, so the merged result does not depend on
+// how the rows were split or who cut them. The per-node work is in
+// cut_kernel.cpp.
 #include "work/cut_step.h"
 
 #include <algorithm>
