@@ -11,6 +11,7 @@
 #include "../../resources/resource.h"
 #include "app/command_line.h"
 #include "app/pending_cmdline.h"
+#include "app/title_paths.h"
 #include "app/pending_settings.h"
 #include "defs/settings.h"
 #include "defs/text_fields.h"

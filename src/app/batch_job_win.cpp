@@ -3,11 +3,11 @@
 #include <windows.h>
 
 #include "app/batch_job.h"
-#include "app/pending_cmdline_win.h"
+#include "app/pending_progress.h"
 
 namespace {
 void SendToMainWindow(void *, uint32_t message, uintptr_t wParam, intptr_t lParam) {
-  SendMessageA(gMainWindow, message, (WPARAM)wParam, (LPARAM)lParam);
+  SendMessageA((HWND)gMainWindow, message, (WPARAM)wParam, (LPARAM)lParam);
 }
 const CommandSink kMainWindow = {SendToMainWindow, nullptr};
 }  // namespace

@@ -36,8 +36,4 @@ int32_t gPanelFontHeight = 0;
 double gMoveWorkAmount[3];
 double gMoveWorkMinimum[3];
 int32_t gSaveResult = 1;
-int32_t gExitCode = 0;
 
-FILE *OpenFileForWriteOrAppend(int append, const char *path, const char *, int) {
-  return OpenStream(path, append ? "a" : "w");
-}

@@ -8,13 +8,13 @@
 
 #include "app/pending_settings.h"
 #include "app/plugin_api.h"
+#include "app/progress.h"  // AddProgress
 
 extern int32_t gEditorLinked;
 extern int32_t gEditorCanJump;
 void StepEditorLine(int32_t kind, int32_t line);
 void JumpEditorToLine(int32_t kind, int32_t line, int32_t position);
 
-void AddProgress(uint32_t n);
 
 // Read plug-in slots (module non-null = in use); only the entries the NC
 // source calls are held here.

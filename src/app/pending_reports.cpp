@@ -4,10 +4,7 @@
 #include "port/port.h"
 
 void RepaintToolBrowser() {}
-void OpenProgressForRun(const char *, const char *) {}
-void UpdateProgressForRun(int32_t) {}
 void UpdateSubProgramProgress(int32_t) {}
-void CloseProgressForRun() {}
 
 void ResetPendingAppForReports() {
 }

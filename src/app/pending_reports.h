@@ -1,6 +1,6 @@
 // Application-shell pieces that the alarms, the reports and the data check
-// use before their owners land: the tool browser and the progress window of a
-// run.
+// use before their owners land: the tool browser and the sub-program
+// progress.
 #ifndef PAXLOM_APP_PENDING_REPORTS_H
 #define PAXLOM_APP_PENDING_REPORTS_H
 
@@ -9,14 +9,13 @@
 
 #include "app/batch_job.h"
 #include "app/command_line.h"
+#include "app/pending_progress.h"  // gMainWindow
 #include "app/pending_settings.h"
+#include "app/progress.h"          // the progress window of a run
 
-// Stand-ins: the tool browser and the progress window are not built yet.
+// Stand-ins: the tool browser and the sub-program progress are not built yet.
 void RepaintToolBrowser();
-void OpenProgressForRun(const char *path, const char *title);
-void UpdateProgressForRun(int32_t level);
 void UpdateSubProgramProgress(int32_t level);
-void CloseProgressForRun();
 
 void ResetPendingAppForReports();
 

@@ -238,7 +238,7 @@ void RunDataCheckScan(WindowHandle) {
   gDataCheckMode = 1;
   if (gSubProgramsInFile) PrescanNcFile();
   int32_t savedTool = gCurrentToolNo, savedWaiting = gInitialToolNo;
-  if (gProgressBar) OpenProgressForRun(gNcFilePath, gEnglishUi ? "Check Data" : "データチェック");
+  if (gProgressBar) OpenProgressForRun(gMainWindow, gNcFilePath, "データチェック", "Check Data");
   ResetRunStatistics();
   ResetNcState();
   if (gReadPluginIndex >= 0) {

@@ -77,6 +77,8 @@ int GetFileWriteTime(const char *path, int64_t *time) {
   return 1;
 }
 
+int CreateFolder(const char *path) { return path && mkdir(ToPosix(path).c_str(), 0755) == 0; }
+
 int RemoveFile(const char *path) { return path && unlink(ToPosix(path).c_str()) == 0; }
 
 int RenameFile(const char *from, const char *to) {

@@ -9,6 +9,8 @@
 
 FILE *OpenPlatformStream(const char *path, const char *mode) { return fopen(path, mode); }
 
+int CreateFolder(const char *path) { return path && CreateDirectoryA(path, nullptr) ? 1 : 0; }
+
 int FileExists(const char *path) { return path && GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES; }
 
 int GetFileWriteTime(const char *path, int64_t *time) {

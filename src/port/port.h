@@ -74,6 +74,9 @@ int MakeFullPath(const char *path, char *buffer, size_t capacity);
 // long name in its stored case), like FindFirstFileA's cFileName. 1 found,
 // 0 when the path does not exist or the name does not fit.
 int FindListedName(const char *path, char *name, size_t capacity);
+// Creates one folder (its parent must exist). 1 created, 0 failed (also
+// when it exists already).
+int CreateFolder(const char *path);
 // The program file's full path. 1 done, 0 when it does not fit.
 int GetProgramPath(char *buffer, size_t capacity);
 // 1 when the byte is a lead byte of a double-byte character in the program's
@@ -132,6 +135,15 @@ int ReadIniInt(const char *section, const char *key, int fallback, const char *p
 // Sets one key, creating the section and the file as needed; every other line
 // of the file is kept. 1 written, 0 failed.
 int WriteIniString(const char *section, const char *key, const char *value, const char *path);
+
+// ---- Sounds (sound_win.cpp / sound_posix.cpp) -------------------------------
+
+// Flags with the values of PlaySoundA's SND_ASYNC and SND_LOOP.
+enum SoundFlags : unsigned { SOUND_ASYNC = 0x1, SOUND_LOOP = 0x8 };
+// Plays a whole WAV file image held in memory; with SOUND_ASYNC it returns at
+// once, else it blocks until the sound ends. A null image stops whatever is
+// playing. Natively nothing is played.
+void PlaySoundImage(const void *image, unsigned flags);
 
 // ---- Shell open and alert sound (notify.cpp, notify_win.cpp / notify_posix.cpp)
 

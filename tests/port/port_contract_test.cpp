@@ -52,6 +52,15 @@ TEST_F(PortFiles, FoldersAndFullPaths) {
   EXPECT_TRUE(FileExists(program));
 }
 
+TEST_F(PortFiles, CreateFolderMakesOneLevel) {
+  EXPECT_EQ(CreateFolder("Made"), 1);
+  EXPECT_TRUE(FileExists(Path("Made").c_str()));
+  EXPECT_EQ(CreateFolder("Made"), 0);  // already there
+  EXPECT_EQ(CreateFolder("Missing\\Child"), 0);
+  EXPECT_FALSE(FileExists(Path("Missing").c_str()));
+  EXPECT_TRUE(WriteWholeFile(Path("Made\\a.txt"), "x"));
+}
+
 TEST_F(PortFiles, ListedNameKeepsStoredCase) {
   ASSERT_TRUE(WriteWholeFile(Path("MixedCase.Txt"), "x"));
   char name[64];

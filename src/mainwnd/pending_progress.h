@@ -1,0 +1,20 @@
+// Run and mouse state that the title, the message pump and the view-spin end
+// read before the run driver and the mouse handling land.
+#ifndef PAXLOM_MAINWND_PENDING_PROGRESS_H
+#define PAXLOM_MAINWND_PENDING_PROGRESS_H
+
+#include <cstdint>
+
+#include "mainwnd/pending_render.h"  // gSpinActive
+#include "mainwnd/run_driver.h"     // run state
+
+extern int32_t gNcSelected;       // above 0 once an NC file is selected
+extern int32_t gPumpMessages;     // long operations let messages through
+struct CursorPoint {
+  int32_t x, y;  // laid out like the Win32 POINT
+};
+extern CursorPoint gCursorPos;  // last mouse point, client pixels
+
+void ResetPendingRunForProgress();
+
+#endif
