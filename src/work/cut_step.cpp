@@ -28,7 +28,7 @@
 #include "nc/nc_source.h"
 #include "nc/pending_cut.h"
 #include "view/pending_cut.h"
-#include "work/pending_cut.h"
+#include "work/special_kernels.h"
 #include "work/work_grid.h"
 
 CutKernelParams gCutParams = {};
@@ -442,7 +442,7 @@ static int SweepModeOf(double dx, double dy, double dz) {
   return CUT_SWEEP_NONE;
 }
 
-static void ResetStepResults(int runMode, int stepIndex) {
+void ResetStepResults(int runMode, int stepIndex) {
   gOverChipHit = gOverLengthHit = gTaperHit = gArborHit = gAttachmentHit = 0;
   gClearanceResult = 0;
   gMoveCutSomething = 0;

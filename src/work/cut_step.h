@@ -196,5 +196,8 @@ void ResetBandResults(CutBandResults *r);
 
 // Back to the initial values; stops and releases the workers and bands.
 void ResetCutStepState();
+// Every step result back to "nothing happened"; the dirty rectangle only
+// where the draw mode starts a new one. Each kernel starts its step with it.
+void ResetStepResults(int runMode, int stepIndex);
 
 #endif
