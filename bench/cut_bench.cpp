@@ -15,7 +15,7 @@
 #include "defs/settings.h"
 #include "defs/tool_table.h"
 #include "mainwnd/pending_cut.h"
-#include "mainwnd/pending_tools.h"
+#include "mainwnd/run_driver.h"
 #include "nc/pending_cut.h"
 #include "nc/pending_ncread.h"
 #include "view/view_state.h"

@@ -36,5 +36,4 @@ int32_t gPanelFontHeight = 0;
 double gMoveWorkAmount[3];
 double gMoveWorkMinimum[3];
 int32_t gSaveResult = 1;
-int32_t gExitCode = 0;
 

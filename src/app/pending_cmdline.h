@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "mainwnd/run_driver.h"  // gExitCode
+
 // Plug-in slots: a module that is not null means the slot is in use.
 extern void *gLoadPluginModules[3];
 extern char gLoadPluginSuffixes[3][10];
@@ -32,6 +34,5 @@ extern double gMoveWorkMinimum[3];
 extern int32_t gSaveResult;
 
 // Process exit code: -1 when an exiting command-line run was aborted.
-extern int32_t gExitCode;
 
 #endif

@@ -6,11 +6,9 @@
 #include <cstdint>
 
 #include "app/command_line.h"  // gWorkFilePath
+#include "app/startup.h"       // gMainWindow, gInstance, gDwmComposition
 #include "view/view_state.h"   // WindowHandle
 
-extern WindowHandle gMainWindow;  // null until the main window exists
-extern void *gInstance;           // the module whose resources dialogs use
-extern int32_t gDwmComposition;   // 1 while desktop composition is on
 
 void ResetPendingAppForProgress();
 

@@ -12,7 +12,7 @@
 
 #include "app/pending_tools.h"
 #include "defs/roots.h"
-#include "mainwnd/pending_tools.h"
+#include "mainwnd/run_driver.h"
 #include "nc/pending_tools.h"
 #include "port/port.h"
 #include "view/pending_tools.h"

@@ -1,71 +1,111 @@
-// The program's entry point: registers the main window class (its name is
-// string resource 109), creates the main window and runs the message loop.
-// Start-up and shutdown grow here as the subsystems arrive.
+// The program's entry point. Prepares every global service in a fixed order
+// (language, operating system, plug-ins, wheel mouse, command line, settings
+// and definition files, sounds, drawing objects, thread buffers, point list,
+// synchronisation memory), creates the main window, runs the one message
+// loop and then releases everything in a fixed order.
 #include <windows.h>
 
-#include "resource.h"
+#include <cstdlib>
 
-// ---- view painting: the view's own objects and paint (see below) ----
-#include "mainwnd/pending_render_win.h"
-#include "view/render_gdi.h"
+#include "app/command_line.h"
+#include "app/pending_cmdline.h"
+#include "app/pending_mainwnd.h"
+#include "app/pending_reports.h"
+#include "app/sounds.h"
+#include "app/pending_settings.h"
+#include "app/startup_win.h"
+#include "app/sysinfo.h"
+#include "defs/controller.h"
+#include "defs/machine.h"
+#include "defs/settings.h"
+#include "defs/tool_reader.h"
+#include "defs/tool_table.h"
+#include "nc/nc_source.h"
+#include "port/port.h"
 #include "view/shade_gdi.h"
+#include "work/work_grid.h"
 
 namespace {
-char gWindowClass[100] = "PAXLOM2000";
-char gWindowTitle[100] = "PAXLOM2000";
+// A start that cannot give the program its window or its buffers must not
+// look like a clean run to whoever started it.
+const int kStartFailedExitCode = 1;
 
-LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    // ---- view painting, until the main window's life cycle lands ----
-    case WM_CREATE:
-      CreateViewSurfaces(window);
-      return 0;
-    case WM_SIZE:
-      ResizeViewSurfaces(window);
-      return 0;
-    case WM_PAINT:
-      PaintMainView(window);
-      return 0;
-    // ---- end of view painting ----
-    case WM_DESTROY:
-      PostQuitMessage(0);
-      return 0;
-    default:
-      return DefWindowProcA(window, message, wParam, lParam);
-  }
+void StartServices(HINSTANCE instance, LPSTR commandLine) {
+  OpenMessageFile();
+  UpdateSubProgramProgress(0);
+  gProgramBits = GetProgramBitness();
+  char extra[OS_EXTRA_SIZE];
+  DescribeOperatingSystem(&gOsVersionCode, &gOsBuildNumber, gOsName, extra);
+  LoadPluginLibraries();
+  SetUpWheelMouse();
+  gSubProgramTable.fileTime = 0;
+  gBasicModelPath[0] = '\0';
+  gWorkFilePath[0] = '\0';
+  ParseCommandLine(commandLine);
+  gProcessorCount = GetProcessorCount();
+  SetMainThreadIdealProcessor();
+  ReadMainSettings();
+  ReadToolTable();
+  ReadControllerFile();
+  ReadMachineFile();
+  LoadSounds();
+  CreateGdiResources(instance);
+  QueryDwmComposition(&gVistaOrLater, &gDwmComposition);
 }
 
-ATOM RegisterMainClass(HINSTANCE instance) {
-  WNDCLASSEXA wc = {};
-  wc.cbSize = sizeof wc;
-  wc.style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
-  wc.lpfnWndProc = MainWindowProc;
-  wc.hInstance = instance;
-  wc.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(IDI_PAXLOM));
-  wc.hCursor = LoadCursorA(nullptr, (LPCSTR)IDC_ARROW);
-  wc.hbrBackground = (HBRUSH)(COLOR_WINDOW + 1);
-  wc.lpszMenuName = MAKEINTRESOURCEA(IDC_PAXLOM);
-  wc.lpszClassName = gWindowClass;
-  wc.hIconSm = wc.hIcon;
-  return RegisterClassExA(&wc);
+int AllocateRunBuffers() {
+  if (!AllocThreadBuffers() || !AllocPointList()) {
+    if (!gBatchMode) ShowMessageBox("PAXLOM2000", "Not enough memory to start.", MSGBOX_OK | MSGBOX_ICON_ERROR | MSGBOX_TOPMOST);
+    return 0;
+  }
+  if (!OpenSyncMemory()) {
+    // Without the shared block the instance cannot take part in lock step;
+    // it runs on its own rather than touch a missing area.
+    if (!gBatchMode)
+      ShowMessageBox("PAXLOM2000", "The synchronisation memory could not be opened; running without SYNC MODE.",
+                     MSGBOX_OK | MSGBOX_ICON_WARNING | MSGBOX_TOPMOST);
+    gSyncMode = 0;
+  }
+  return 1;
+}
+
+void ReleaseServices() {
+  CloseSyncMemory();
+  FreeThreadBuffers();
+  FreeReplaceStrings();
+  DeleteGdiResources();
+  FreeToolTables();
+  FreeWorkGridLayers();
+  FreeBasicModelGrid();
+  FreePointList();
+  FreeThemeLibrary();
+  FreeSounds();
+  ResetSubProgramMemory();
+  free(gCheckChars);
+  gCheckChars = nullptr;
+  UnloadPluginLibraries();
+  UpdateSubProgramProgress(0);
 }
 }  // namespace
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
-  LoadStringA(instance, IDC_PAXLOM, gWindowClass, sizeof gWindowClass);
-  LoadStringA(instance, IDS_APP_TITLE, gWindowTitle, sizeof gWindowTitle);
-  if (!RegisterMainClass(instance)) return 1;
-  CreateGdiResources(instance);  // view painting
-  HWND window = CreateWindowExA(0, gWindowClass, gWindowTitle, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, 0, 800, 600,
-                                nullptr, nullptr, instance, nullptr);
-  if (!window) return 1;
-  ShowWindow(window, show);
-  UpdateWindow(window);
-  MSG msg;
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int show) {
+  StartServices(instance, commandLine);
+  if (!AllocateRunBuffers()) {
+    ReleaseServices();
+    return kStartFailedExitCode;
+  }
+  LoadStringA(instance, 109, gClassName, sizeof gClassName);
+  if (!RegisterMainClass(instance) || !CreateMainWindow(instance, show)) {
+    ReleaseServices();
+    return kStartFailedExitCode;
+  }
+  HACCEL accelerators = LoadAcceleratorsA(instance, MAKEINTRESOURCEA(109));
+  MSG msg = {};
   while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+    if (TranslateAcceleratorA(msg.hwnd, accelerators, &msg)) continue;
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
   }
-  DeleteGdiResources();  // view painting
-  return (int)msg.wParam;
+  ReleaseServices();
+  return ChooseExitCode(gExitCode, (int)msg.wParam);
 }

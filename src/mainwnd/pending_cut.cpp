@@ -1,10 +1,6 @@
 // Initial values of the run state declared in pending_cut.h.
 #include "mainwnd/pending_cut.h"
 
-double gCutStepPoint[3] = {0, 0, 0};
-double gPrevControlPoint[3] = {0, 0, 0};
-int32_t gVolumeWeightOn = 0;
-double gVolumeWeightMinDepth = 0, gVolumeWeightBand = 0, gVolumeWeightFactor = 0;
 int32_t gWatchedCellCut = 0;
 int32_t gWatchedSurfaceOnly = 0;
 

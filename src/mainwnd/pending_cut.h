@@ -5,10 +5,8 @@
 
 #include <cstdint>
 
-extern double gCutStepPoint[3];      // control point minus the grid origin in X and Y
-extern double gPrevControlPoint[3];  // control point before the step
-extern int32_t gVolumeWeightOn;
-extern double gVolumeWeightMinDepth, gVolumeWeightBand, gVolumeWeightFactor;
+#include "mainwnd/run_steps.h"  // gCutStepPoint, gPrevControlPoint, volume weighting
+
 extern int32_t gWatchedCellCut;      // a watched stop cell was cut
 extern int32_t gWatchedSurfaceOnly;  // 1: only a cut at the recorded height counts
 

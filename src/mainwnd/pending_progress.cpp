@@ -1,9 +1,6 @@
 // Stand-in definitions; see pending_progress.h.
 #include "mainwnd/pending_progress.h"
 
-int32_t gRunPaused = 0;
-int32_t gWaitFilePending = 0;
-int32_t gWaitFileIndex = 0;
 int32_t gNcSelected = 0;
 int32_t gPumpMessages = 0;
 CursorPoint gCursorPos = {0, 0};

@@ -6,11 +6,8 @@
 #include <cstdint>
 
 #include "mainwnd/pending_render.h"  // gSpinActive
-#include "mainwnd/pending_tools.h"   // gRunMode, gFastRun
+#include "mainwnd/run_driver.h"     // run state
 
-extern int32_t gRunPaused;        // blink phase of a paused run
-extern int32_t gWaitFilePending;  // a paused run waits for a wait-file or a partner
-extern int32_t gWaitFileIndex;    // its "WAIT M-CODE" entry
 extern int32_t gNcSelected;       // above 0 once an NC file is selected
 extern int32_t gPumpMessages;     // long operations let messages through
 struct CursorPoint {

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-extern int32_t gCutSoundState;  // 0 idle, 1 cutting, 2 air feed, 4 a check fired
+#include "mainwnd/run_driver.h"  // gCutSoundState
 
 enum MouseMode : int32_t { MOUSE_MODE_ROTATE = 11 };
 extern int32_t gMouseMode;   // initial MOUSE_MODE_ROTATE

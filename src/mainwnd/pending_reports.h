@@ -6,10 +6,8 @@
 #include <cstdint>
 
 #include "mainwnd/pending_render.h"  // gCutSoundState
-#include "mainwnd/pending_tools.h"
+#include "mainwnd/run_driver.h"  // gAutoStartedRun, gPureZMove
 
-extern int32_t gAutoStartedRun;  // started by a command-line run mode above 4
-extern int32_t gPureZMove;       // the current line moves in Z only
 
 void ResetPendingRunForReports();
 

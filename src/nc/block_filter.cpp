@@ -8,7 +8,7 @@
 
 #include "app/pending_ncread.h"
 #include "defs/controller.h"
-#include "mainwnd/pending_ncread.h"
+#include "mainwnd/run_driver.h"
 #include "nc/nc_source.h"
 #include "nc/nc_words.h"
 #include "nc/pending_ncread.h"

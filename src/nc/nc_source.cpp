@@ -12,7 +12,7 @@
 #include "defs/controller.h"
 #include "defs/define_settings.h"
 #include "defs/text_fields.h"
-#include "mainwnd/pending_ncread.h"
+#include "mainwnd/run_driver.h"
 #include "nc/block_filter.h"
 #include "nc/pending_ncread.h"
 #include "port/port.h"

@@ -9,7 +9,7 @@
 #include "defs/define_settings.h"
 #include "defs/colors.h"
 #include "mainwnd/pending_render.h"
-#include "mainwnd/pending_tools.h"
+#include "mainwnd/run_driver.h"
 #include "nc/nc_source.h"
 #include "view/quad_color.h"
 #include "view/shade.h"

@@ -10,7 +10,7 @@
 #include "defs/colors.h"
 #include "defs/define_settings.h"
 #include "mainwnd/pending_render.h"
-#include "mainwnd/pending_render_win.h"
+#include "mainwnd/main_window_win.h"
 #include "nc/pending_grid.h"
 #include "view/pending_render_gdi.h"
 #include "view/render.h"
@@ -21,7 +21,7 @@
 static_assert(sizeof(ScreenPoint) == sizeof(POINT), "ScreenPoint is laid out like POINT");
 static_assert(sizeof(int32_t) == sizeof(INT), "polygon counts are INTs");
 
-void FillScreenWithBackground() { FillRect(gMemDc, &gScreenRect, gBackgroundBrush); }
+void FillScreenWithBackground() { FillRect(gMemDc, AsRect(&gScreenRect), gBackgroundBrush); }
 
 void SetViewClip(int on) { SelectClipRgn(gMemDc, on ? gViewClipRgn : nullptr); }
 

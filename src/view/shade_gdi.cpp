@@ -11,7 +11,7 @@
 #include "defs/define_settings.h"
 #include "defs/tool_table.h"
 #include "mainwnd/pending_render.h"
-#include "mainwnd/pending_render_win.h"
+#include "mainwnd/main_window_win.h"
 #include "view/pending_render_gdi.h"
 
 HBRUSH gShadeBrushes[SHADE_BRUSH_COUNT];
@@ -156,7 +156,7 @@ void DeleteGdiResources() {
 
 void BeginViewDc(HWND hwnd) {
   gViewDcHdc = gPaint.hdc = GetDC(hwnd);
-  GetClientRect(hwnd, &gClientRect);
+  GetClientRect(hwnd, AsRect(&gClientRect));
   gPanelRectNcText.right = gClientRect.right;
   SetBkColor(gViewDcHdc, gBackgroundColor);
   SetBkMode(gViewDcHdc, OPAQUE);

@@ -19,7 +19,7 @@
 #include "defs/controller.h"
 #include "defs/tool_table.h"
 #include "mainwnd/pending_cut.h"
-#include "mainwnd/pending_tools.h"
+#include "mainwnd/run_driver.h"
 #include "nc/nc_source.h"
 #include "nc/pending_cut.h"
 #include "app/pending_settings.h"

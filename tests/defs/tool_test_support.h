@@ -8,7 +8,7 @@
 #include "defs/define_settings.h"
 #include "defs/machine.h"
 #include "defs/tool_table.h"
-#include "mainwnd/pending_tools.h"
+#include "mainwnd/run_driver.h"
 #include "nc/pending_tools.h"
 #include "view/pending_tools.h"
 #include "work/pending_tools.h"
@@ -21,7 +21,7 @@ inline void ResetToolGlobals() {
   ResetMachineState();
   ResetPendingWorkForTools();
   ResetWorkGridState();
-  ResetPendingRunForTools();
+  ResetRunState();
   ResetPendingAppForTools();
   ResetPendingNcForTools();
   ResetPendingViewForTools();

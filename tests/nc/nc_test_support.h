@@ -11,7 +11,7 @@
 #include "defs/controller.h"
 #include "defs/controller.h"
 #include "defs/define_settings.h"
-#include "mainwnd/pending_ncread.h"
+#include "mainwnd/run_driver.h"
 #include "nc/block_filter.h"
 #include "nc/nc_source.h"
 #include "nc/pending_ncread.h"

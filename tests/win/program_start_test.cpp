@@ -1,7 +1,9 @@
 // paxlom.exe under Wine: it starts, shows its main window (found by the class
-// name of string resource 109) with its menu, and closes cleanly on WM_CLOSE.
+// name of string resource 109) with its menu, paints its view from the
+// settings in its working folder, and closes cleanly on WM_CLOSE.
 #include <windows.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "test_support.h"
@@ -27,29 +29,146 @@ int CountMenuPopups(HMENU menu, const std::string &exe) {
   if (module) FreeLibrary(module);
   return popups;
 }
+
+// Starts the program in `folder` (null: the test's own); the handles go to pi.
+bool StartProgram(const std::string &exe, const char *folder, PROCESS_INFORMATION *pi) {
+  std::string cmd = "\"" + exe + "\"";
+  STARTUPINFOA si = {};
+  si.cb = sizeof si;
+  return CreateProcessA(exe.c_str(), &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, folder, &si, pi) != 0;
+}
+
+// The colour on screen at a client point of the window, once it stops
+// changing from the first paint (or -1 when it never shows).
+COLORREF WaitForClientPixel(HWND window, int x, int y, COLORREF want, int timeoutMs) {
+  COLORREF seen = CLR_INVALID;
+  for (int waited = 0; waited < timeoutMs; waited += 100) {
+    POINT p = {x, y};
+    ClientToScreen(window, &p);
+    HDC screen = GetDC(nullptr);
+    seen = GetPixel(screen, p.x, p.y);
+    ReleaseDC(nullptr, screen);
+    if (seen == want) break;
+    Sleep(100);
+  }
+  return seen;
+}
+
+// Sends WM_CLOSE and returns the process's exit code (99 when it did not end
+// within 20 s).
+DWORD CloseAndWaitForExit(HWND window, const PROCESS_INFORMATION &pi) {
+  PostMessageA(window, WM_CLOSE, 0, 0);
+  DWORD code = 99;
+  if (WaitForSingleObject(pi.hProcess, 20000) == WAIT_OBJECT_0) GetExitCodeProcess(pi.hProcess, &code);
+  CloseHandle(pi.hThread);
+  return code;
+}
+
+// The window is created untitled; its first paint sets the title.
+std::string WaitForTitle(HWND window, int timeoutMs) {
+  char title[100] = "";
+  for (int waited = 0; waited < timeoutMs && !title[0]; waited += 50) {
+    GetWindowTextA(window, title, sizeof title);
+    if (!title[0]) Sleep(50);
+  }
+  return title;
+}
+
+// Starts the program in `folder` (null: the test's own); the handles go to pi.
+bool StartProgram(const std::string &exe, const char *folder, PROCESS_INFORMATION *pi) {
+  std::string cmd = "\"" + exe + "\"";
+  STARTUPINFOA si = {};
+  si.cb = sizeof si;
+  return CreateProcessA(exe.c_str(), &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, folder, &si, pi) != 0;
+}
+
+// The colour on screen at a client point of the window, once it stops
+// changing from the first paint (or -1 when it never shows).
+COLORREF WaitForClientPixel(HWND window, int x, int y, COLORREF want, int timeoutMs) {
+  COLORREF seen = CLR_INVALID;
+  for (int waited = 0; waited < timeoutMs; waited += 100) {
+    POINT p = {x, y};
+    ClientToScreen(window, &p);
+    HDC screen = GetDC(nullptr);
+    seen = GetPixel(screen, p.x, p.y);
+    ReleaseDC(nullptr, screen);
+    if (seen == want) break;
+    Sleep(100);
+  }
+  return seen;
+}
+
+// Sends WM_CLOSE and returns the process's exit code (99 when it did not end
+// within 20 s).
+DWORD CloseAndWaitForExit(HWND window, const PROCESS_INFORMATION &pi) {
+  PostMessageA(window, WM_CLOSE, 0, 0);
+  DWORD code = 99;
+  if (WaitForSingleObject(pi.hProcess, 20000) == WAIT_OBJECT_0) GetExitCodeProcess(pi.hProcess, &code);
+  CloseHandle(pi.hThread);
+  return code;
+}
+
+// The window is created untitled; its first paint sets the title.
+std::string WaitForTitle(HWND window, int timeoutMs) {
+  char title[100] = "";
+  for (int waited = 0; waited < timeoutMs && !title[0]; waited += 50) {
+    GetWindowTextA(window, title, sizeof title);
+    if (!title[0]) Sleep(50);
+  }
+  return title;
+}
+
+HWND WaitForWindow(const char *className, DWORD processId, int timeoutMs) {
+  for (int waited = 0; waited < timeoutMs; waited += 50) {
+    HWND w = nullptr;
+    while ((w = FindWindowExA(nullptr, w, className, nullptr)) != nullptr) {
+      DWORD owner = 0;
+      GetWindowThreadProcessId(w, &owner);
+      if (owner == processId) return w;
+    }
+    Sleep(50);
+  }
+  return nullptr;
+}
 }  // namespace
 
 TEST(ProgramStart, OpensMainWindowAndClosesWithCodeZero) {
   std::string exe = ProgramPath();
-  std::string cmd = "\"" + exe + "\"";
-  STARTUPINFOA si = {};
-  si.cb = sizeof si;
   PROCESS_INFORMATION pi = {};
-  ASSERT_TRUE(CreateProcessA(exe.c_str(), &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
-      << exe << " error " << GetLastError();
+  ASSERT_TRUE(StartProgram(exe, nullptr, &pi)) << exe << " error " << GetLastError();
   ProcessGuard guard = {pi.hProcess};
   HWND window = WaitForWindow("PAXLOM2000", pi.dwProcessId, 20000);
   ASSERT_NE(window, nullptr);
-  char title[100] = "";
-  GetWindowTextA(window, title, sizeof title);
-  EXPECT_STREQ(title, "PAXLOM2000");
+  // The first paint titles the window with the definition files in use.
+  EXPECT_NE(WaitForTitle(window, 10000).find("(atc,zezad,vuzud)"), std::string::npos);
   HMENU menu = GetMenu(window);
   EXPECT_NE(menu, nullptr);
   EXPECT_EQ(CountMenuPopups(menu, exe), 8);
-  PostMessageA(window, WM_CLOSE, 0, 0);
-  ASSERT_EQ(WaitForSingleObject(pi.hProcess, 20000), WAIT_OBJECT_0);
-  DWORD code = 99;
-  GetExitCodeProcess(pi.hProcess, &code);
-  EXPECT_EQ(code, 0u);
-  CloseHandle(pi.hThread);
+  EXPECT_EQ(CloseAndWaitForExit(window, pi), 0u);
+}
+
+class ProgramLifeCycle : public ScratchFolderTest {};
+
+TEST_F(ProgramLifeCycle, PaintsTheViewInTheSettingsBackgroundAndLeavesTheSettingsFile) {
+  const std::string settings = "[Define]\r\nBACKGROUND=(0,128,255)\r\n[Save]\r\nDISPLAY=0\r\n";
+  ASSERT_TRUE(WriteWholeFile(Path("paxlom.ini"), settings));
+  std::string exe = ProgramPath();
+  PROCESS_INFORMATION pi = {};
+  ASSERT_TRUE(StartProgram(exe, folder_.c_str(), &pi)) << exe << " error " << GetLastError();
+  ProcessGuard guard = {pi.hProcess};
+  HWND window = WaitForWindow("PAXLOM2000", pi.dwProcessId, 20000);
+  ASSERT_NE(window, nullptr);
+  SetForegroundWindow(window);
+  RECT client = {};
+  GetClientRect(window, &client);
+  // The view starts right of the 140-pixel panel and below its 15-pixel NC line.
+  int x = (140 + client.right) / 2, y = (15 + client.bottom) / 2;
+  EXPECT_EQ(WaitForClientPixel(window, x, y, RGB(0, 128, 255), 10000), RGB(0, 128, 255));
+  // The first paint titles the window with the definition files in use.
+  EXPECT_NE(WaitForTitle(window, 10000).find("(atc,zezad,vuzud)"), std::string::npos);
+  EXPECT_EQ(CountMenuPopups(GetMenu(window), exe), 8);
+  if (const char *shot = getenv("PAXLOM_SCREENSHOT_PAUSE_MS")) Sleep((DWORD)atoi(shot));
+  EXPECT_EQ(CloseAndWaitForExit(window, pi), 0u);
+  // Shutdown writes no key yet: the settings writer will add its [Save] keys.
+  EXPECT_EQ(ReadWholeFile(Path("paxlom.ini")), settings);
 }

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "../view/render_test_support.h"
-#include "mainwnd/pending_render_win.h"
+#include "mainwnd/main_window_win.h"
 #include "view/render_gdi.h"
 #include "view/shade_gdi.h"
 #include "work/projection.h"
@@ -32,7 +32,7 @@ uint32_t *MakeDibPicture(int w, int h) {
   gMemBitmap = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
   gMemDc = CreateCompatibleDC(nullptr);
   SelectObject(gMemDc, gMemBitmap);
-  gScreenRect = RECT{0, 0, w, h};
+  gScreenRect = ScreenRect{0, 0, w, h};
   return static_cast<uint32_t *>(bits);
 }
 
@@ -195,10 +195,10 @@ namespace {
 LRESULT CALLBACK ViewWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_CREATE:
-      CreateViewSurfaces(hwnd);
+      HandleCreate(hwnd);
       return 0;
     case WM_SIZE:
-      ResizeViewSurfaces(hwnd);
+      HandleSize(hwnd);
       return 0;
     case WM_PAINT:
       PaintMainView(hwnd);
@@ -245,7 +245,7 @@ TEST(ViewWindow, PaintsAShadedBlock) {
   ClearAttributeLayers();
   gPerspective = 0;
   ShowWindow(hwnd, SW_SHOW);
-  ResizeViewSurfaces(hwnd);
+  HandleSize(hwnd);
   UpdateViewRotation();
   FitViewToWindow();
   ProjectGridToScreen();

@@ -8,7 +8,7 @@
 #include "defs/tool_table.h"
 #include "grid_test_support.h"
 #include "mainwnd/pending_cut.h"
-#include "mainwnd/pending_tools.h"
+#include "mainwnd/run_driver.h"
 #include "nc/nc_source.h"
 #include "nc/pending_cut.h"
 #include "nc/pending_ncread.h"
@@ -24,7 +24,7 @@ inline void ResetCutTestState() {
   ResetPendingRunForCut();
   ResetPendingNcForCut();
   ResetPendingViewForCut();
-  ResetPendingRunForTools();
+  ResetRunState();
   gCurrentMove = CurrentMove{0, 1, 100.0};
   gPlane = 17;
   gAlarmRaised = 0;

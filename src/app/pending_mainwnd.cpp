@@ -1,0 +1,14 @@
+// Stand-in definitions; see pending_mainwnd.h.
+#include "app/pending_mainwnd.h"
+
+uint8_t *gSyncBarrier = nullptr;
+uint8_t *gSyncPositionArea = nullptr;
+
+void OpenMessageFile() {}
+void TranslateMenus(void *) {}
+void UpdateMenuChecks(void *) {}
+void LoadPluginLibraries() {}
+void InitPluginsAndMenus(WindowHandle, void *, int32_t) {}
+void CallPluginFreeEntries() {}
+void UnloadPluginLibraries() {}
+void CloseEditorWindow(int32_t) {}

@@ -1,0 +1,142 @@
+// Portable half of start-up and shutdown; see startup.h.
+#include "app/startup.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "app/pending_mainwnd.h"
+#include "app/command_line.h"
+#include "app/pending_settings.h"
+#include "defs/define_settings.h"
+#include "defs/settings.h"
+#include "port/port.h"
+#include "view/pending_mainwnd.h"
+#include "work/cut_step.h"
+#include "work/pending_mainwnd.h"
+
+char gClassName[CLASS_NAME_SIZE] = "";
+void *gInstance = nullptr;
+WindowHandle gMainWindow = nullptr;
+int32_t gWheelMode = WHEEL_NONE;
+uint32_t gWheelMessage = 0;
+int32_t gWheelScrollLines = 0;
+int32_t gVistaOrLater = 0;
+int32_t gDwmComposition = 0;
+int32_t gThemeLibraryState = -1;
+
+namespace {
+SharedMemory *gSyncMemory = nullptr;
+
+enum { SYNC_BARRIER_BYTES = 9, SYNC_POSITION_BYTES = 120 };
+}  // namespace
+
+int AllocThreadBuffers() {
+  FreeThreadBuffers();
+  // The cutting step lays out its own bands and the shared handle array.
+  if (!AllocCutBands()) return 0;
+  int offset = gOffsetThreadCount > 0 ? gOffsetThreadCount : 0;
+  if (offset > 0) {
+    gOffsetBands = (OffsetBand *)calloc((size_t)offset, sizeof *gOffsetBands);
+    gOffsetExitCodes = (uint32_t *)calloc((size_t)offset, sizeof *gOffsetExitCodes);
+    if (!gOffsetBands || !gOffsetExitCodes) {
+      FreeThreadBuffers();
+      return 0;
+    }
+  }
+  return 1;
+}
+
+void FreeThreadBuffers() {
+  FreeCutBands();
+  free(gOffsetExitCodes);
+  free(gOffsetBands);
+  gOffsetExitCodes = nullptr;
+  gOffsetBands = nullptr;
+}
+
+int AllocPointList() {
+  FreePointList();
+  gPointPenDown = (uint8_t *)calloc(POINT_LIST_CAPACITY, 1);
+  gPointXyz = (float (*)[3])calloc(POINT_LIST_CAPACITY, sizeof *gPointXyz);
+  if (!gPointPenDown || !gPointXyz) {
+    FreePointList();
+    return 0;
+  }
+  gPointPenDown[0] = 1;
+  return 1;
+}
+
+void FreePointList() {
+  free(gPointXyz);
+  gPointXyz = nullptr;
+  free(gPointPenDown);
+  gPointPenDown = nullptr;
+}
+
+int OpenSyncMemory() {
+  CloseSyncMemory();
+  if (gSyncMode != 1 && gSyncMode != 2) return 1;
+  size_t size = gSyncMode == 1 ? SYNC_BARRIER_BYTES : SYNC_POSITION_BYTES;
+  int created = 0;
+  gSyncMemory = OpenSharedMemory(gSyncShareName, &size, &created);
+  uint8_t *data = (uint8_t *)GetSharedMemoryData(gSyncMemory);
+  if (!data) {
+    CloseSyncMemory();
+    return 0;
+  }
+  if (gSyncMode == 1) {
+    // Every instance that starts resets the slots, whoever made the block.
+    memset(data, 0, SYNC_BARRIER_BYTES);
+    gSyncBarrier = data;
+  } else {
+    gSyncPositionArea = data;
+  }
+  return 1;
+}
+
+void CloseSyncMemory() {
+  CloseSharedMemory(gSyncMemory);
+  gSyncMemory = nullptr;
+  gSyncBarrier = nullptr;
+  gSyncPositionArea = nullptr;
+}
+
+int IsCompositionVersion(int32_t code) {
+  int base = code % 100;
+  return code >= 0 && code < 300 && base >= 40;
+}
+
+int ShouldSetIdealProcessor(int32_t ideal, int32_t processorCount) {
+  return ideal >= 0 && processorCount > 1 && ideal < processorCount;
+}
+
+void ChooseMainWindowPlacement(int32_t showCommand, MainWindowPlacement *p) {
+  memset(p, 0, sizeof *p);
+  p->show = showCommand;
+  if (gSaveDisplay == 1 || gWindowPlacementGiven) {
+    p->useStored = 1;
+    p->x = gWindowX;
+    p->y = gWindowY;
+    p->width = gWindowWidth;
+    p->height = gWindowHeight;
+    p->show = gWindowShow;
+  }
+  if (gBatchMode) p->show = SHOW_MINIMIZE;
+}
+
+int ChooseExitCode(int32_t exitCode, int quitCode) { return exitCode == -1 ? -1 : quitCode; }
+
+void ResetStartupState() {
+  CloseSyncMemory();
+  FreeThreadBuffers();
+  FreePointList();
+  gClassName[0] = '\0';
+  gInstance = nullptr;
+  gMainWindow = nullptr;
+  gWheelMode = WHEEL_NONE;
+  gWheelMessage = 0;
+  gWheelScrollLines = 0;
+  gVistaOrLater = 0;
+  gDwmComposition = 0;
+  gThemeLibraryState = -1;
+}

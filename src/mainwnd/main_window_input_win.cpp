@@ -1,0 +1,27 @@
+// The main window's input messages: menu commands, keys, mouse, dropped
+// files, the panel and view timers, the paused-run timer and the wheel
+// driver's own message. The command table, keys, mouse modes, dropped files
+// and run pauses fill these handlers; until then they serve nothing, and an
+// unserved command goes on to DefWindowProcA.
+#include <windows.h>
+#include <shellapi.h>
+
+#include "mainwnd/main_window_win.h"
+
+int HandleCommand(HWND, WPARAM, LPARAM) { return 0; }
+void HandleKey(HWND, UINT, WPARAM, LPARAM) {}
+void HandleMouse(HWND, UINT, WPARAM, LPARAM) {}
+void HandleDropFiles(HWND, WPARAM drop) {
+  // Nothing takes files yet; the drop's memory is still released.
+  DragFinish((HDROP)drop);
+}
+void HandleRunWaitTimer(HWND) {}
+void HandleViewTimer(HWND, WPARAM) {}
+void HandlePanelRepeatTimer(HWND) {}
+
+void RepostWheelMessage(HWND hwnd, WPARAM wParam, LPARAM lParam) {
+  int ctrl = (GetAsyncKeyState(VK_CONTROL) & 0x8000) != 0;
+  int shift = (GetAsyncKeyState(VK_SHIFT) & 0x8000) != 0;
+  PostMessageA(hwnd, WM_MOUSEWHEEL, (WPARAM)MakeWheelParam((uint32_t)wParam, ctrl, shift), lParam);
+  SetFocus(hwnd);
+}

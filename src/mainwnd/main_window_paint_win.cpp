@@ -1,0 +1,65 @@
+// The main window's paint and timer messages: painting with the title and
+// the change watch, the interactive auto start, the resize settle that
+// re-renders once after a burst of size changes, and the auto-start timer
+// that runs the command-line job. Other timers go to their owners.
+#include <windows.h>
+
+#include "app/batch_job.h"
+#include "app/title.h"
+#include "defs/pending_mainwnd.h"
+#include "mainwnd/main_window_win.h"
+#include "view/pending_mainwnd.h"
+#include "view/quad_color.h"
+#include "view/render_gdi.h"
+#include "view/shade_gdi.h"
+
+void WatchDefinitionFiles(HWND hwnd) { ReloadChangedDefinitionFiles(hwnd); }
+
+void HandlePaint(HWND hwnd) {
+  if (IsIconic(hwnd)) {
+    PAINTSTRUCT ps;
+    BeginPaint(hwnd, &ps);
+    EndPaint(hwnd, &ps);
+    return;
+  }
+  PaintMainView(hwnd);
+  if (!gResizePending) UpdateMainTitle(hwnd);
+  if (gWindowCreated == 1) WatchDefinitionFiles(hwnd);
+  ArmInteractiveAutoStart(hwnd);
+}
+
+namespace {
+void SettleResize(HWND hwnd) {
+  if (!TakeSettledResize(GetTickCount())) return;
+  SetCursor(LoadCursorA(nullptr, (LPCSTR)IDC_WAIT));
+  KillTimer(hwnd, TIMER_RESIZE_SETTLE);
+  gResizeTimerId = 0;
+  ProjectGridToScreen();
+  RECT client = {};
+  GetClientRect(hwnd, &client);
+  gClientRect = ScreenRect{client.left, client.top, client.right, client.bottom};
+  InvalidateRect(hwnd, nullptr, TRUE);
+  UpdateWindow(hwnd);
+  UpdateViewCursor();
+}
+
+void StartCommandLineJob(HWND hwnd) {
+  if (gAutoStartTimerId == 0) return;
+  KillTimer(hwnd, TIMER_AUTO_START);
+  gAutoStartTimerId = 0;
+  RunCommandLineJob();
+}
+}  // namespace
+
+void HandleTimer(HWND hwnd, WPARAM id) {
+  switch (id) {
+    case TIMER_PANEL_REPEAT: HandlePanelRepeatTimer(hwnd); break;
+    case TIMER_SPIN_VIEW:
+    case TIMER_SPIN_LIGHT:
+    case TIMER_WHEEL_SETTLE: HandleViewTimer(hwnd, id); break;
+    case TIMER_RUN_WAIT: HandleRunWaitTimer(hwnd); break;
+    case TIMER_RESIZE_SETTLE: SettleResize(hwnd); break;
+    case TIMER_AUTO_START: StartCommandLineJob(hwnd); break;
+    default: break;
+  }
+}

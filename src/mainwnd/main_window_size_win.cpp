@@ -1,0 +1,77 @@
+// The main window's size and move messages: the frame measures, the view
+// rectangle and its clip region, the resize settle, the places of the
+// command palette and the tool browser, and the batch auto start.
+#include <windows.h>
+
+#include "app/progress.h"
+#include "app/title_paths.h"
+#include "app/pending_settings.h"
+#include "app/startup.h"
+#include "defs/define_settings.h"
+#include "defs/settings.h"
+#include "mainwnd/main_window_win.h"
+
+void UpdateFrameMeasures(HWND hwnd) {
+  RECT window = {}, client = {};
+  GetWindowRect(hwnd, &window);
+  GetClientRect(hwnd, &client);
+  gFrameBorder = ((window.right - window.left) - (client.right - client.left)) / 2;
+  if (gDwmComposition) GetFrameAdjust(gOsVersionCode, gFrameBorder, &gFrameAdjust[0], &gFrameAdjust[1]);
+}
+
+void MakeViewRect(HWND hwnd) {
+  RECT client = {};
+  GetClientRect(hwnd, &client);
+  gClientRect = ScreenRect{client.left, client.top, client.right, client.bottom};
+  ComputeViewRect();
+  gViewClipRgn = CreateRectRgn(gViewRect.left, gViewRect.top, gViewRect.right, gViewRect.bottom);
+  gViewWidth = gViewRect.right - gViewRect.left;
+  gViewHeight = gViewRect.bottom - gViewRect.top;
+}
+
+namespace {
+void MoveToolWindow(HWND window, int left, int top) {
+  if (!window) return;
+  SetWindowPos(window, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_HIDEWINDOW);
+  ShowWindow(window, SW_SHOW);
+  SendMessageA(window, WM_PAINT, 0, 0);
+}
+
+void ArmAutoStart(HWND hwnd, int fromPaint) {
+  int delay = TakeAutoStartDelay(fromPaint);
+  if (delay > 0) gAutoStartTimerId = SetTimer(hwnd, TIMER_AUTO_START, (UINT)delay, nullptr);
+}
+}  // namespace
+
+void PlaceShownToolWindows(HWND hwnd) {
+  RECT r = {};
+  GetWindowRect(hwnd, &r);
+  ScreenRect w = {r.left, r.top, r.right, r.bottom};
+  int32_t paletteLeft, paletteTop, browserLeft, browserTop;
+  PlaceToolWindows(&w, &paletteLeft, &paletteTop, &browserLeft, &browserTop);
+  if (gShowCommandMenu) MoveToolWindow((HWND)gCommandMenuDlg, paletteLeft, paletteTop);
+  if (gShowToolDialog) MoveToolWindow((HWND)gToolBrowserDlg, browserLeft, browserTop);
+}
+
+void HandleSize(HWND hwnd) {
+  if (gBatchMode) {
+    ArmAutoStart(hwnd, 0);
+    return;
+  }
+  UpdateFrameMeasures(hwnd);
+  if (gViewClipRgn) DeleteObject(gViewClipRgn);
+  MakeViewRect(hwnd);
+  int result = ApplyViewSize(IsIconic(hwnd), GetTickCount());
+  if (result & VIEW_SIZE_ARM_SETTLE)
+    gResizeTimerId = SetTimer(hwnd, TIMER_RESIZE_SETTLE, RESIZE_SETTLE_PERIOD_MS, nullptr);
+  if (!(result & VIEW_SIZE_ICONIC)) {
+    PlaceShownToolWindows(hwnd);
+    if (gProgressBar) ShowProgressWindow(hwnd);
+  }
+}
+
+void HandleMove(HWND hwnd) {
+  if (!IsIconic(hwnd)) PlaceShownToolWindows(hwnd);
+}
+
+void ArmInteractiveAutoStart(HWND hwnd) { ArmAutoStart(hwnd, 1); }

@@ -1,0 +1,57 @@
+// The main window's Win32 side: its window procedure, the drawing surfaces
+// it creates for every drawing routine, and the message-group handlers that
+// the procedure routes to (main_window_*_win.cpp).
+#ifndef PAXLOM_MAINWND_MAIN_WINDOW_WIN_H
+#define PAXLOM_MAINWND_MAIN_WINDOW_WIN_H
+
+#include <windows.h>
+
+#include "mainwnd/main_window.h"
+
+// gClientRect and gScreenRect (main_window.h) are laid out like RECT.
+static_assert(sizeof(ScreenRect) == sizeof(RECT), "ScreenRect must match RECT");
+inline RECT *AsRect(ScreenRect *r) { return reinterpret_cast<RECT *>(r); }
+
+extern PAINTSTRUCT gPaint;  // its hdc is the DC the drawing routines use
+extern HFONT gPanelFont;
+extern HRGN gViewClipRgn;
+extern HDC gMemDc;  // off-screen picture, as large as the desktop
+extern HBITMAP gMemBitmap;
+
+// What MainWindowProc passes unserved messages to: DefWindowProcA (tests
+// put a recorder here).
+extern WNDPROC gMainDefaultProc;
+
+LRESULT CALLBACK MainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+// main_window_win.cpp
+void HandleCreate(HWND hwnd);
+void HandleDestroy(HWND hwnd);
+
+// main_window_size_win.cpp
+void UpdateFrameMeasures(HWND hwnd);
+void MakeViewRect(HWND hwnd);
+void HandleSize(HWND hwnd);
+void HandleMove(HWND hwnd);
+void PlaceShownToolWindows(HWND hwnd);
+// The first interactive paint arms the command-line job's start.
+void ArmInteractiveAutoStart(HWND hwnd);
+
+// main_window_paint_win.cpp
+void HandlePaint(HWND hwnd);
+void HandleTimer(HWND hwnd, WPARAM id);
+void WatchDefinitionFiles(HWND hwnd);
+
+// main_window_input_win.cpp: commands, keys, mouse, dropped files and the
+// wheel driver's message. HandleCommand returns 0 for an id it does not
+// serve, so the procedure can pass it on.
+int HandleCommand(HWND hwnd, WPARAM wParam, LPARAM lParam);
+void HandleKey(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+void HandleMouse(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+void HandleDropFiles(HWND hwnd, WPARAM wParam);
+void HandleRunWaitTimer(HWND hwnd);
+void HandleViewTimer(HWND hwnd, WPARAM id);
+void HandlePanelRepeatTimer(HWND hwnd);
+void RepostWheelMessage(HWND hwnd, WPARAM wParam, LPARAM lParam);
+
+#endif

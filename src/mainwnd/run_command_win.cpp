@@ -1,0 +1,48 @@
+// Thin wrapper of the run commands for the main window procedure, and the
+// Windows side of the run's key polling and focus. Drawing, sounds and the
+// dialogs are filled in by their owners through gRunHooks.
+#include "mainwnd/run_command_win.h"
+
+#include "../../resources/resource.h"
+#include "defs/define_settings.h"
+#include "mainwnd/run_driver.h"
+
+static HWND sRunWindow = nullptr;
+
+static int IsRunKeyDown(int key) {
+  if (key == RUN_KEY_SHIFT) return (GetAsyncKeyState(VK_SHIFT) & 0x8000) != 0;
+  if (GetForegroundWindow() != sRunWindow) return 0;
+  int vk = key == RUN_KEY_ESCAPE ? gEscapeKeyCode : VK_TAB;
+  return (GetAsyncKeyState(vk) & 0x8000) != 0;
+}
+
+static void FocusRunWindow() { SetFocus(sRunWindow); }
+
+static void SetRunCursor(int on) {
+  if (on) SetCursor(LoadCursor(nullptr, IDC_WAIT));
+}
+
+void InstallRunWindowHooks(HWND hwnd) {
+  sRunWindow = hwnd;
+  gRunHooks.isKeyDown = IsRunKeyDown;
+  gRunHooks.focusMainWindow = FocusRunWindow;
+  if (!gRunHooks.setWaitCursor) gRunHooks.setWaitCursor = SetRunCursor;
+}
+
+int HandleRunCommandMessage(HWND hwnd, WPARAM wParam, LRESULT *result) {
+  int id = LOWORD(wParam);
+  switch (id) {
+    case IDM_RUN_REAL:
+    case IDM_RUN_SKIP:
+    case IDM_RUN_RESULT:
+    case IDM_RUN_TIP_PATH:
+    case IDM_RUN_COMMAND_PATH:
+    case IDM_RUN_OPTIMIZE:
+      break;
+    default:
+      return 0;
+  }
+  if (!sRunWindow) InstallRunWindowHooks(hwnd);
+  *result = HandleRunCommand(id);
+  return 1;
+}

@@ -1,0 +1,531 @@
+// The cutting run driver; see run_driver.h. Owns the run state. The run
+// never nests: a command that arrives while a run is inside its handler
+// (through message pumping) or while another mode's run is paused is refused.
+#include "mainwnd/run_driver.h"
+
+#include <cstring>
+
+#include "../../resources/resource.h"
+#include "app/pending_ncread.h"
+#include "app/batch_job.h"
+#include "app/command_line.h"
+#include "app/pending_progress.h"
+#include "app/pending_reports.h"
+#include "app/progress.h"
+#include "app/title_paths.h"
+#include "defs/controller.h"
+#include "defs/current_tool.h"
+#include "defs/define_settings.h"
+#include "defs/machine.h"
+#include "defs/settings.h"
+#include "defs/text_fields.h"
+#include "defs/tool_table.h"
+#include "mainwnd/pending_run.h"
+#include "nc/alarms.h"
+#include "mainwnd/run_steps.h"
+#include "nc/block_filter.h"
+#include "nc/nc_source.h"
+#include "nc/pending_run.h"
+#include "port/port.h"
+#include "mainwnd/pending_cut.h"
+#include "work/cut_step.h"
+#include "work/snapshot.h"
+#include "work/work_grid.h"
+
+enum RunOutcome { RUN_OUTCOME_ENDED, RUN_OUTCOME_PAUSED, RUN_OUTCOME_ABORTED, RUN_OUTCOME_CHECK };
+
+static int KeyDown(int key) { return gRunHooks.isKeyDown ? gRunHooks.isKeyDown(key) : 0; }
+static void PlayRunSound(int sound) {
+  if (gSoundOn && gRunHooks.playSound) gRunHooks.playSound(sound);
+}
+static void FocusMainWindow() {
+  if (!gBatchMode && gRunHooks.focusMainWindow) gRunHooks.focusMainWindow();
+}
+
+static int RunModeOfCommand(int id) {
+  switch (id) {
+    case IDM_RUN_REAL: return RUN_MODE_REAL;
+    case IDM_RUN_SKIP: return RUN_MODE_SKIP;
+    case IDM_RUN_RESULT:
+    case IDM_RUN_OPTIMIZE: return RUN_MODE_RESULT;
+    case IDM_RUN_TIP_PATH: return RUN_MODE_TIP_PATH;
+    case IDM_RUN_COMMAND_PATH: return RUN_MODE_COMMAND_PATH;
+    default: return RUN_MODE_IDLE;
+  }
+}
+
+int IsRunCommandRefused(int commandId) {
+  if (RunModeOfCommand(commandId) == RUN_MODE_IDLE) return 1;
+  if (gRunBusy) return 1;
+  if (!gBlockHeld) return 0;
+  // A paused run continues only through its own resume id.
+  if (gFastRun || gRunMode == RUN_MODE_IDLE) return 1;
+  return commandId != IDM_NC_REPORT + gRunMode;
+}
+
+int IsRunEscapePressed() { return gSyncMode == 0 && KeyDown(RUN_KEY_ESCAPE); }
+
+void AbortRunningRun(int byEscape) {
+  PlayRunSound(RUN_SOUND_STOP_ALL);
+  gRunAborted = 1;
+  if (byEscape && gExitAfterRun) gExitCode = -1;
+}
+
+static int AnyComputeCheck() { return gArborCheck == 1 || gHeightCheck == 1 || gChipWidthCheck == 1; }
+
+int BuildLengthReportPath() {
+  gLengthReportPath[0] = 0;
+  if (!AnyComputeCheck() || gRunMode >= RUN_MODE_TIP_PATH) return 0;
+  if (gLengthReportNaming == 2) {
+    const char *suffix = "_length.txt";
+    size_t len = strlen(gNcFilePath);
+    const char *slash = FindLastCharDbcs(gNcFilePath, '\\');
+    const char *dot = FindLastCharDbcs(gNcFilePath, '.');
+    if (dot && (!slash || dot > slash)) len = (size_t)(dot - gNcFilePath);
+    if (len + strlen(suffix) >= sizeof gLengthReportPath) return 0;
+    memcpy(gLengthReportPath, gNcFilePath, len);
+    strcpy(gLengthReportPath + len, suffix);
+    return 1;
+  }
+  const char *name = "length.txt";
+  if (gLengthReportNaming == 0) {
+    int check = gArborCheck == 1 ? 0 : gHeightCheck == 1 ? 1 : 2;
+    static const char *const english[3] = {"length.txt", "height.txt", "chip-w.txt"};
+    static const char *const japanese[3] = {"突出し長.txt", "有効刃長.txt", "チップ幅.txt"};
+    name = gEnglishUi ? english[check] : japanese[check];
+  }
+  return JoinPath(gLengthReportDir, name, gLengthReportPath, sizeof gLengthReportPath) ? 1 : 0;
+}
+
+static void OpenLengthReport() {
+  gLengthReportFile = nullptr;
+  if (!BuildLengthReportPath()) return;
+  gLengthReportFile = OpenFileForWriteOrAppend(gLengthReportAppend, gLengthReportPath, gLengthReportDir, 1);
+  if (gLengthReportFile) fprintf(gLengthReportFile, "%s\n", gNcFilePath);
+  gMaxCentreHeight = gMaxChipWidth = gNeededTaperSlope = gArborLengthLimit = 0.0;
+  gNeededUnderHeadLength = gNeededExtraLength = gMaxCutHeight = 0.0;
+  gToolMoved = 0;
+}
+
+static void CloseLengthReport() {
+  if (!gLengthReportFile) return;
+  fclose(gLengthReportFile);
+  gLengthReportFile = nullptr;
+  if (!gAutoStartedRun && !gNoOpenResults && gRunHooks.openWithShell) gRunHooks.openWithShell(gLengthReportPath);
+}
+
+// The panel's NC line from the current block (modes below 3).
+static void ShowCurrentBlock() {
+  if (gRunMode >= RUN_MODE_RESULT) return;
+  gNcPanelState = 2;
+  gEditorLine = gSubLevel > 0 ? gLevelLine[gSubLevel] : gNcLineCounter;
+  size_t len = strlen(gBlockText);
+  if (len > 0) len--;
+  if (len >= sizeof gPanelBlockText) len = sizeof gPanelBlockText - 1;
+  memcpy(gPanelBlockText, gBlockText, len);
+  gPanelBlockText[len] = 0;
+  if (gRunHooks.drawNcLine) gRunHooks.drawNcLine();
+}
+
+static int IsToolDefined(int tool) {
+  return tool >= 0 && tool <= gMaxMagazine && gToolRecords && gToolRecords[tool].defined == 1;
+}
+
+static void MakeToolCurrent(int tool) {
+  if (!IsToolDefined(tool)) return;
+  if (gOptimizeOutput && (gCutDataMode == 1 || gCutDataMode == 2) && gCutDataFile)
+    fprintf(gCutDataFile, "T%02d\n", tool);
+  if (gToolLimits && gToolLimits[tool].kind > 10) {
+    if (!gLimitLogFile) OpenLimitLog(tool);
+    if (gLimitLogFile) fprintf(gLimitLogFile, "T%02d\n", tool);
+  }
+  WriteToolUsageLine(0, 0);
+  if (gRunMode < RUN_MODE_RESULT && gSoundOn) {
+    RepaintToolBrowser();
+    PlayRunSound(RUN_SOUND_STOP_ALL);
+    PlayRunSound(RUN_SOUND_TOOL_CHANGE);
+    PlayRunSound(RUN_SOUND_AIR_LOOP);
+    gCutSoundState = CUT_STATUS_IDLE;
+  }
+  gCurrentToolNo = tool;
+  SelectTool(tool, 1, 0.0);
+  SelectTool(tool, 0, gWorkPitch);
+  RepaintToolBrowser();
+  FocusMainWindow();
+}
+
+void ChangeToolForBlock() {
+  NcModalState &s = gNcModalState;
+  if (s.selectedTool == 0) return;
+  int m06 = s.mCode == 6;
+  int tWord = s.toolWord > 0;
+  if (gAtcType == ATC_TYPE_WAIT2 && m06 && tWord && gReadPluginIndex < 0) {
+    if (IsToolDefined(s.toolWord)) {
+      MakeToolCurrent(gInitialToolNo);
+      gInitialToolNo = s.toolWord;
+    }
+    return;
+  }
+  if (gAtcType == ATC_TYPE_DIRECT || m06 || gReadPluginIndex >= 0) {
+    MakeToolCurrent(s.selectedTool);
+    s.selectedTool = 0;
+    return;
+  }
+  if (IsToolDefined(s.selectedTool) && s.selectedTool != gInitialToolNo) {
+    gInitialToolNo = s.selectedTool;
+    RepaintToolBrowser();
+    FocusMainWindow();
+  }
+}
+
+int32_t ChooseRunAlarm() {
+  if (gTaperHit && gArborCheck == 3) return 5;
+  if (gAttachmentHit && gArborCheck == 3) return 8;
+  if (gArborHit && gArborCheck == 3) return 2;
+  if (gOverLengthHit && gHeightCheck == 2) return 3;
+  if (gOverChipHit && gChipWidthCheck == 2) return 4;
+  if (gSpindleCheck == 1 && gNcModalState.spindleDir == 0 && gMoveCutSomething) return 9;
+  if (gSpindleCheck && gMoveCutSomething && gSpindleCheckLimits && gNcModalState.spindleDir == 1 &&
+      (gSpindleSpeed < gSpindleLowerLimit || gSpindleSpeed > gSpindleUpperLimit))
+    return 10;
+  if (gNcErrorCode > 0) return 100 + gNcErrorCode;
+  PlayRunSound(RUN_SOUND_POKIN);
+  if (gCurrentMove.motion == MOTION_RAPID && gRapidCutCheck == 1) return 1;
+  if (gLimitOverload) return 7;
+  return 6;
+}
+
+// Start of a fresh run. 0 when no run starts.
+static int StartRun(int commandId) {
+  if (gWorkState == WORK_STATE_EMPTY) return 0;
+  if (gRunHooks.setWaitCursor) gRunHooks.setWaitCursor(1);
+  SetCutTargetMaps(gHeights, gCellAttrs, gCellLineNumbers, gGridCountX, gGridCountY, gGridLastX, gGridLastY, gCellArea);
+  gPathShiftHeld = KeyDown(RUN_KEY_SHIFT);
+  if (gCommandLineRunMode > 4) {
+    OpenLogFile();
+    AppendLogLine(gNcFilePath);
+    gAutoStartedRun = 1;
+  } else {
+    gAutoStartedRun = 0;
+  }
+  gCommandLineRunMode = -1;
+  // A stop asked for in an earlier run belongs to that run.
+  gStopRequest = 0;
+  gRunAborted = 0;
+  gOptimizeOutput = 0;
+  gLimitOverload = 0;
+  DeriveClearanceRadii();
+  gCutSoundState = CUT_STATUS_CUTTING;
+  int mode = RunModeOfCommand(commandId);
+  if (commandId == IDM_RUN_OPTIMIZE && !gBatchMode) {
+    int ok = gRunHooks.askOptimizeOptions ? gRunHooks.askOptimizeOptions() : 1;
+    if (gRunHooks.setWaitCursor) gRunHooks.setWaitCursor(1);
+    if (ok != 1) {
+      if (gRunHooks.setWaitCursor) gRunHooks.setWaitCursor(0);
+      return 0;
+    }
+  }
+  if (gProgressBar) {
+    if (commandId == IDM_RUN_OPTIMIZE)
+      OpenProgressForRun(gMainWindow, gNcFilePath, "最適化中", "Optimizing");
+    else if (mode == RUN_MODE_TIP_PATH)
+      OpenProgressForRun(gMainWindow, gNcFilePath, "工具先端パス表示", "Drawing Path");
+    else if (mode == RUN_MODE_COMMAND_PATH)
+      OpenProgressForRun(gMainWindow, gNcFilePath, "指令点パス表示", "Drawing Path");
+    else
+      OpenProgressForRun(gMainWindow, gNcFilePath, "加工中", "Cutting");
+  }
+  if (mode <= RUN_MODE_RESULT) SaveWorkSnapshot();
+  gRunMode = mode;
+  if (commandId == IDM_RUN_OPTIMIZE) {
+    gOptimizeRequested = 1;
+    gOptimizeOutput = 1;
+    DeriveClearanceRadii();
+  }
+  OpenLengthReport();
+  if (gSubProgramsInFile) PrescanNcFile();
+  ResetNcState();
+  if (gNcThreadCount > 0) StartCutWorkers();
+  gSyncDisplayCounter = 0;
+  if (gOptimizeOutput) OpenNcOutputs();
+  gLimitLogFile = nullptr;
+  OpenLimitLog(gCurrentToolNo);
+  if (gReadPluginIndex >= 0) {
+    DefineToolFromPathReader();
+  } else {
+    if (gNcFile) fclose(gNcFile);
+    gNcFile = OpenStream(gNcFilePath, "rb");
+    GetDirectoryOfPath(gNcFilePath, gNcDir, sizeof gNcDir);
+  }
+  return 1;
+}
+
+static void ShiftFrameForLengthChange() {
+  CurrentMove &m = gCurrentMove;
+  double d = gPendingLengthShift;
+  for (int a = 0; a < 3; a++) {
+    m.start[a] = m.machineStart[a];
+    m.end[a] = m.machineEnd[a];
+  }
+  m.start[2] += d;
+  m.end[2] += d;
+  m.machineStart[2] += d;
+  m.machineEnd[2] += d;
+  gPendingLengthShift = 0.0;
+}
+
+static void RedrawToolAt(const double point[3]) {
+  if (gToolDisplay && gRunMode < RUN_MODE_RESULT && gRunHooks.redrawTool) gRunHooks.redrawTool(point);
+}
+
+static int IsArcMotion(int motion) { return motion == MOTION_CW || motion == MOTION_CCW; }
+
+// Steps 4-13 of one move. Returns a RunOutcome to end the loop, or -1 to go on.
+static int ProcessMove() {
+  CurrentMove &m = gCurrentMove;
+  gMoveCutSide = CUT_SIDE_NONE;
+  if (!gStartCodeSeen || gStartCodeBlock || (gPreReadBlocks > 0 && HasPendingCompSegmentsAtEnd())) return -1;
+  ChangeToolForBlock();
+  if (gCode == 92) {
+    if (gOptimizeOutput) {
+      WriteNcStartBlock();
+      gOptimizeRequested = 0;
+    }
+    return -1;
+  }
+  if (gCode == 68) return -1;
+  if (gRotationState == 2) {
+    if ((m.motion == MOTION_RAPID || m.motion == MOTION_LINE) && !gAxisWordInBlock) return -1;
+    if (IsArcMotion(m.motion) && m.length == 0.0) return -1;
+  }
+  if (gLengthOffsetPending == 1) {
+    ShiftFrameForLengthChange();
+    return -1;
+  }
+  if (gLengthOffsetPending == 2) gLengthOffsetPending = 0;
+  AdvanceBlockPosition();
+  if (gProgressBar) {
+    if (gSubLevel == 0) UpdateProgressForRun(0);
+    else if (gSubLevel == 1) UpdateSubProgramProgress(0);
+  }
+  if (gPumpMessages) PumpMessages();
+  double delta[3];
+  for (int a = 0; a < 3; a++) delta[a] = m.machineEnd[a] - m.machineStart[a];
+  NcModalState &s = gNcModalState;
+  if (gOptimizeOutput && gOptNcMode > 0 && gOptNcFile && (s.mCode >= 0 || gSpindleWord || s.toolWord)) {
+    FinishNcBlock();
+    if (s.toolWord) fprintf(gOptNcFile, "T%02d", s.toolWord);
+    if (s.mCode >= 0) fprintf(gOptNcFile, "M%02d", s.mCode);
+    if (gSpindleWord) fprintf(gOptNcFile, "S%d", gSpindleWord);
+    fputc('\n', gOptNcFile);
+  }
+  int pureZ = 0;
+  if (m.motion == MOTION_RAPID || m.motion == MOTION_LINE) {
+    if (!gG53Block && gRefReturnStage != 2 && delta[0] == 0.0 && delta[1] == 0.0 && delta[2] == 0.0) {
+      RedrawToolAt(m.machineEnd);
+      return -1;
+    }
+    pureZ = delta[0] == 0.0 && delta[1] == 0.0;
+  } else if (IsArcMotion(m.motion) && m.length == 0.0) {
+    return -1;
+  }
+  gPureZMove = pureZ;
+  for (int a = 0; a < 3; a++) gControlPoint[a] = m.machineEnd[a];
+  gToolMoved = 1;
+  if (gNcErrorCode > 0) return RUN_OUTCOME_ABORTED;
+  int drawPath = ((gRunMode == RUN_MODE_REAL || gRunMode == RUN_MODE_SKIP) && gPathWhileCutting) ||
+                 (gRunMode == RUN_MODE_RESULT && gPathWithResult) || gRunMode >= RUN_MODE_TIP_PATH;
+  if (drawPath && gRunHooks.drawMove) gRunHooks.drawMove();
+  if (gRunMode >= RUN_MODE_TIP_PATH) {
+    if (m.motion == MOTION_NURBS) m.motion = MOTION_RAPID;
+    return -1;
+  }
+  int result;
+  if (m.motion == MOTION_NURBS) {
+    result = CutNurbsMove();
+  } else {
+    if (gIgnoreRapidMoves && m.motion == MOTION_RAPID) return -1;
+    double toolZ = gActiveWorkOffset[2] - gCurToolShift;
+    double tipStart = m.machineStart[2] + toolZ, tipEnd = m.machineEnd[2] + toolZ;
+    int arcOutsideXy = IsArcMotion(m.motion) && gPlane != 17 && gPlane != -17;
+    int air = (pureZ && delta[2] > 0.0) ||
+              (!arcOutsideXy && tipStart > gWorkTopZ && tipEnd > gWorkTopZ && gCurTool.kind != TOOL_KIND_KEGAKI);
+    if (air) {
+      if (gRunMode != RUN_MODE_RESULT && gRunHooks.drawPosition) gRunHooks.drawPosition(0);
+      if (gOptimizeOutput) EmitNcMove(0, 1);
+      gMoveCutSomething = 0;
+      SetCutStatus(m.motion > 0 ? CUT_STATUS_AIR_FEED : CUT_STATUS_IDLE);
+      RedrawToolAt(m.machineEnd);
+      return -1;
+    }
+    result = CutMoveInSteps(delta, pureZ);
+  }
+  if (result < 0) return RUN_OUTCOME_ABORTED;
+  if (result > 0) return RUN_OUTCOME_CHECK;
+  return -1;
+}
+
+static int RunBlockLoop(int commandId, int continuation) {
+  while (gProgramEndState < 2) {
+    int readMove = 1;
+    if (!continuation) {
+      if (gRunMode >= RUN_MODE_RESULT && IsRunEscapePressed()) {
+        AbortRunningRun(1);
+        return RUN_OUTCOME_ABORTED;
+      }
+      if (gRunMode < RUN_MODE_TIP_PATH && KeyDown(RUN_KEY_TAB) && gRunHooks.refreshView)
+        gRunHooks.refreshView(RUN_VIEW_TAB_REFRESH);
+      if (gSyncDisplayBlocks > 0 && gRunMode < RUN_MODE_RESULT && ++gSyncDisplayCounter >= gSyncDisplayBlocks) {
+        gSyncDisplayCounter = 0;
+        if (gRunHooks.refreshView) gRunHooks.refreshView(RUN_VIEW_SHARED_REFRESH);
+      }
+      if (PollRunStopSources() < 0) {
+        AbortRunningRun(0);
+        return RUN_OUTCOME_ABORTED;
+      }
+      if ((gStopRequest || (gStopOption != 0 && !HasPendingSubMoves())) && !gOptimizeOutput &&
+          !HasPendingCompSegments()) {
+        if (NextBlock() == 0) {
+          readMove = 0;
+        } else {
+          gBlockHeld = 1;
+          if (IsStopAtCurrentBlock()) {
+            PauseRunAtHeldBlock();
+            return RUN_OUTCOME_PAUSED;
+          }
+        }
+      }
+      if (readMove) {
+        NextMove();
+        ShowCurrentBlock();
+      }
+    } else {
+      continuation = 0;
+      gRunMode = commandId - IDM_NC_REPORT;
+      if (gSyncMode == 0 && gRunHooks.showRunState) gRunHooks.showRunState(1);
+      NextMove();
+      ShowCurrentBlock();
+    }
+    if (gNcErrorCode > 0) {
+      AbortRunningRun(0);
+      return RUN_OUTCOME_ABORTED;
+    }
+    if (readMove) {
+      int outcome = ProcessMove();
+      if (outcome == RUN_OUTCOME_ABORTED) gRunAborted = 1;
+      if (outcome >= 0) return outcome;
+    }
+    if (gInterferenceState != 0) WriteInterferenceEntry();
+  }
+  return RUN_OUTCOME_ENDED;
+}
+
+static void ResetControlPointToStart() {
+  for (int a = 0; a < 3; a++) {
+    gControlPoint[a] = gRunStartPoint[a];
+    gActiveWorkOffset[a] = gRunStartWorkOffset[a];
+  }
+}
+
+static void EndRun() {
+  if (gBottomFilter == 2) ClampHeightsToBottom();
+  gBlockHeld = 0;
+  gCode = 0;
+  gG53Block = 0;
+  gRefReturnStage = 0;
+  if (gNcFile) {
+    fclose(gNcFile);
+    gNcFile = nullptr;
+  }
+  if (gNcThreadCount > 0) StopCutWorkers();
+  if (gNurbsBuffersAllocated) FreeNurbsBuffers();
+  gNcPanelState = 2;
+  if (!gBatchMode) {
+    if (gRunHooks.showRunState) gRunHooks.showRunState(0);
+    if (gRunHooks.drawNcLine) gRunHooks.drawNcLine();
+  }
+  int checkFired = gCutSoundState == CUT_STATUS_CHECK;
+  if (checkFired || gRunAborted || gRunMode > RUN_MODE_RESULT || gNcErrorCode > 0) {
+    if (gRunAborted)
+      for (int a = 0; a < 3; a++) gStartControlPoint[a] = gControlPoint[a];
+    ResetControlPointToStart();
+  } else if (gContactExtent.toolNumber >= 0) {
+    if (gOptimizeOutput) ResetControlPointToStart();
+    gContactExtent.toolNumber = -1;
+    RepaintToolBrowser();
+  }
+  int clean = !checkFired && gNcErrorCode <= 0;
+  if (!gBatchMode && gRunHooks.endRunDrawing) gRunHooks.endRunDrawing(clean);
+  gAlarmCode = 0;
+  if (!gStartCodeSeen) gNcErrorCode = 3;
+  clean = !checkFired && gNcErrorCode <= 0;
+  if (clean) {
+    if (!gRunAborted && gRunMode < RUN_MODE_RESULT) {
+      PlayRunSound(RUN_SOUND_STOP_ALL);
+      PlayRunSound(RUN_SOUND_TOOL_CHANGE);
+    }
+  } else {
+    gCutSoundState = CUT_STATUS_IDLE;
+    RepaintToolBrowser();
+    PlayRunSound(RUN_SOUND_SYSTEM_HAND);
+    if (gSoundOn && gNcErrorCode <= 0) SleepMilliseconds(0);
+    gAlarmCode = ChooseRunAlarm();
+    if (gRunMode < RUN_MODE_RESULT || (gRunMode > RUN_MODE_RESULT && gNcErrorCode > 0))
+      ShowAlarm(gMainWindow, gAutoStartedRun, gNcFilePath, gAlarmCode);
+  }
+  if (gProgressBar) {
+    if (gSubLevel > 0) {
+      UpdateSubProgramProgress(0);
+      gSubLevel = 0;
+    }
+    CloseProgressForRun();
+  }
+  gCutSoundState = CUT_STATUS_IDLE;
+  if (gRunMode == RUN_MODE_RESULT) {
+    if (!gBatchMode) {
+      gRunMode = RUN_MODE_IDLE;
+      if (gRunHooks.refreshView) gRunHooks.refreshView(RUN_VIEW_FINAL_REDRAW);
+    }
+    ShowAlarm(gMainWindow, gAutoStartedRun, gNcFilePath, gAlarmCode);
+  }
+  WriteToolUsageLine(gRunAborted, gAlarmCode);
+  CloseLengthReport();
+  if (gOptimizeOutput) {
+    CloseNcOutputs();
+    if (gOptNcMode == 2 && !gAutoStartedRun && gRunHooks.openInEditor) gRunHooks.openInEditor(gOptNcPath);
+    if ((gCutDataMode == 2 || gCutDataMode == 4) && !gAutoStartedRun && gRunHooks.openInEditor)
+      gRunHooks.openInEditor(gCutDataPath);
+  }
+  if (gLimitLogFile) {
+    fclose(gLimitLogFile);
+    gLimitLogFile = nullptr;
+    if (gLimitLogLines > 0 && !gNoOpenReports && gRunHooks.openWithShell) {
+      if (gLimitLogMode == 1)
+        gRunHooks.openWithShell("limitp.txt");
+      else if (gToolLimits && gToolLimits[gCurrentToolNo].kind == LIMIT_KIND_LIMITSP)
+        gRunHooks.openWithShell("limitsp.txt");
+    }
+  }
+  CloseAlarmFile();
+  CloseInterferenceFile();
+  if (gRunHooks.setWaitCursor) gRunHooks.setWaitCursor(0);
+  gRunMode = RUN_MODE_IDLE;
+  gRunAborted = 0;
+  gOptimizeOutput = 0;
+}
+
+int HandleRunCommand(int commandId) {
+  if (IsRunCommandRefused(commandId)) return 0;
+  int continuation = gBlockHeld;
+  if (!continuation) {
+    if (!StartRun(commandId)) return 0;
+  } else if (gEditorLinked) {
+    JumpEditorToLine(gEditorKind, gEditorLine, (int32_t)GetProgress());
+  }
+  if (!gBatchMode && gRunHooks.beginRunDrawing) gRunHooks.beginRunDrawing();
+  gRunBusy = 1;
+  int outcome = RunBlockLoop(commandId, continuation);
+  if (outcome != RUN_OUTCOME_PAUSED) EndRun();
+  gRunBusy = 0;
+  return 0;
+}

@@ -1,0 +1,120 @@
+// The cutting run driver: one handler for the six run commands (cut, cut
+// with skipped drawing, result only, the two path displays and the
+// optimising run). It starts a run, drives the block loop on the calling
+// thread (NextMove, AdvanceBlockPosition, tool changes, air moves) and ends
+// the run (workers, outputs, control point, alarm, result files). The cutting
+// of one move in steps is run_steps; pausing and resuming are the run pause.
+//
+// The loop is portable core: everything that needs the window (keys, the
+// cursor, drawing, sounds, dialogs, the shell) goes through gRunHooks, which
+// the Windows side fills and which stay empty natively and in tests. Called
+// by the main window's WM_COMMAND wrapper (run_command_win.cpp).
+#ifndef PAXLOM_MAINWND_RUN_DRIVER_H
+#define PAXLOM_MAINWND_RUN_DRIVER_H
+
+#include <cstdint>
+#include <cstdio>
+
+enum RunMode : int32_t {
+  RUN_MODE_IDLE = 0,
+  RUN_MODE_REAL = 1,
+  RUN_MODE_SKIP = 2,
+  RUN_MODE_RESULT = 3,  // also the optimising, fast result and plug-in runs
+  RUN_MODE_TIP_PATH = 4,
+  RUN_MODE_COMMAND_PATH = 5,
+};
+
+// Step status in gCutSoundState.
+enum CutStatus : int32_t {
+  CUT_STATUS_IDLE = 0,  // rapid or idle
+  CUT_STATUS_CUTTING = 1,
+  CUT_STATUS_AIR_FEED = 2,
+  CUT_STATUS_CHECK = 4,  // a check fired in this step
+};
+
+// ---- run state ----
+extern int32_t gRunMode;  // RunMode
+extern int32_t gFastRun;  // a fast run owns the run state
+// gBlockHeld (nc_source.h): the run is paused on a block read ahead.
+extern int32_t gStopRequest;  // one-shot stop before the next block
+extern int32_t gWaitFilePending;
+extern int32_t gWaitFileIndex;
+extern int32_t gRunPaused;   // blink phase of the paused indication
+extern int32_t gRunAborted;  // the run is ending by abort or error
+extern int32_t gAlarmCode;   // ALARM chosen at the end of the run
+extern int32_t gOptimizeOutput;
+extern int32_t gOptimizeRequested;  // until the optimising run's start block is written
+extern int32_t gAutoStartedRun;     // started by a command-line run mode above 4
+extern int32_t gPureZMove;          // the current line moves in Z only
+extern uintptr_t gRunWaitTimerId;
+extern int32_t gCutSoundState;  // CutStatus of the last move or step
+extern int32_t gExitCode;       // -1 when an exiting job's run was aborted
+extern int32_t gRunBusy;        // the handler is inside a run
+extern int32_t gPathShiftHeld;  // Shift was down at the start of the run
+extern int32_t gSyncDisplayCounter;  // blocks since the last "SYNC DISPLAY" refresh
+
+// Result file of the compute checks (tool requirement list).
+extern FILE *gLengthReportFile;
+extern char gLengthReportPath[260];
+
+// ---- window-side services of the run ----
+enum RunKey { RUN_KEY_ESCAPE, RUN_KEY_TAB, RUN_KEY_SHIFT };
+enum RunSound {
+  RUN_SOUND_STOP_ALL,
+  RUN_SOUND_AIR_LOOP,     // looping
+  RUN_SOUND_CUT_LOOP,     // looping
+  RUN_SOUND_TOOL_CHANGE,  // played to its end
+  RUN_SOUND_SYSTEM_HAND,
+  RUN_SOUND_POKIN,
+};
+enum RunView { RUN_VIEW_TAB_REFRESH, RUN_VIEW_SHARED_REFRESH, RUN_VIEW_FINAL_REDRAW };
+
+// Every entry may be null (nothing happens). Drawing entries do nothing in
+// batch mode themselves.
+struct RunHooks {
+  int (*isKeyDown)(int key);  // RunKey down with the main window in front (Shift: anywhere)
+  void (*setWaitCursor)(int on);  // 1 wait cursor, 0 the view's cursor again
+  int (*askOptimizeOptions)();    // the optimising run's dialog; 1 OK
+  void (*beginRunDrawing)();      // focus the window (no sync) and begin drawing
+  void (*endRunDrawing)(int cleanEnd);  // position panel, tool, triad; end drawing
+  void (*refreshView)(int kind);        // RunView
+  void (*drawNcLine)();
+  void (*drawPosition)(int step);  // 0 forced
+  void (*drawMove)();              // the current move as a path, pens by gRunMode
+  void (*redrawStep)(int drawTool);  // changed region, and the tool at the control point
+  void (*redrawTool)(const double point[3]);
+  void (*playSound)(int sound);  // RunSound; only called with "SOUND" on
+  void (*focusMainWindow)();
+  void (*showRunState)(int running);  // menus, title and run-mode buttons
+  void (*openWithShell)(const char *path);
+  void (*openInEditor)(const char *path);
+};
+extern RunHooks gRunHooks;
+
+// The handler of IDM_RUN_REAL ... IDM_RUN_OPTIMIZE and of their resumed ids.
+// Always 0.
+int HandleRunCommand(int commandId);
+
+// 1 when the command must not start or continue a run now: a run is inside
+// its handler, or a paused run belongs to another mode or to a fast run.
+int IsRunCommandRefused(int commandId);
+
+// Aborts the running run (escape key, NC error, synchronised end): sounds
+// stopped, gRunAborted 1, the exit code of an exiting job -1 (escape only).
+void AbortRunningRun(int byEscape);
+// 1 when the escape key aborts a running run now.
+int IsRunEscapePressed();
+
+// The tool change of the current block as "ATC TYPE" decides.
+void ChangeToolForBlock();
+
+// The alarm of an end that was not clean.
+int32_t ChooseRunAlarm();
+
+// Builds the result-file path of the compute checks into gLengthReportPath;
+// 0 when no compute check is on (no file).
+int BuildLengthReportPath();
+
+void ResetRunState();
+
+#endif

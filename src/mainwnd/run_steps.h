@@ -1,0 +1,58 @@
+// The cutting steps of one move of a normal run: the move is divided into
+// steps of at most "PITCH(MOVE)", the control point is placed on the line or
+// arc at each step and CutToolMove lowers the work under the tool; after each
+// step the limits, checks and spindle are tested, the step status and its
+// looping sound are set, the view is redrawn as the run mode asks and, in an
+// optimising run, the step goes to the NC output. NURBS moves are stepped
+// span by span. Called by the run driver for every move it cuts.
+#ifndef PAXLOM_MAINWND_RUN_STEPS_H
+#define PAXLOM_MAINWND_RUN_STEPS_H
+
+#include <cstddef>
+#include <cstdint>
+
+// How a move is stepped.
+struct MoveStepPlan {
+  int32_t count;       // n; 0: the move is not cut
+  int32_t arcKind;     // 0 straight, 1 arc in its plane, 2 arc in a rotated plane
+  double length;       // L
+  double stepLength;   // s = L / n
+  double increment[3];  // straight: per machine axis; arcs: the normal axis only
+  double angleStep;    // arcs, negative for clockwise
+  double start[3], end[3], centre[3];  // machine start, end and centre
+};
+
+// The step's control point less the grid origin in X and Y, and the control
+// point before the step, for the cutting step.
+extern double gCutStepPoint[3];
+extern double gPrevControlPoint[3];
+
+// Volume weighting of "PEAK FILTER", set per move for the kernels.
+extern int32_t gVolumeWeightOn;
+extern double gVolumeWeightMinDepth, gVolumeWeightBand, gVolumeWeightFactor;
+// Removed volume and torque per step length of the last step.
+extern double gStepVolumeRate, gStepTorqueRate;
+// A LIMIT or LIMITS overload happened in this run.
+extern int32_t gLimitOverload;
+
+// Plans the steps of gCurrentMove from its machine start, end and centre.
+// Returns n (0 when shorter than half the least NC increment).
+int PlanMoveSteps(const double delta[3], MoveStepPlan *plan);
+// The control point of step i (1..n); step n is the machine end itself.
+void ComputeStepPoint(const MoveStepPlan *plan, int i, double point[3]);
+
+// One line of the limit log; the length written, or -1 when it does not fit.
+int FormatLimitLogLine(char *buffer, size_t capacity, int32_t line, const double point[3], double rate, int32_t side);
+
+// Sets the step status and changes the looping sound on a change.
+void SetCutStatus(int32_t status);
+// The status of a step from its results.
+int32_t ClassifyCutStep();
+
+// Cuts gCurrentMove in steps. 0 the move is done, 1 a check ends the run,
+// -1 the run was aborted.
+int CutMoveInSteps(const double delta[3], int pureZ);
+// Cuts a NURBS move span by span; results as CutMoveInSteps.
+int CutNurbsMove();
+
+#endif

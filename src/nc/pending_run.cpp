@@ -1,0 +1,42 @@
+// Stand-in definitions; see pending_run.h.
+#include "nc/pending_run.h"
+
+#include <cstring>
+
+#include "app/pending_ncread.h"
+#include "defs/controller.h"
+#include "nc/nc_source.h"
+
+double gPendingLengthShift = 0.0;
+double gArcNormalTravel = 0.0;
+double gRunStartWorkOffset[3] = {0.0, 0.0, 0.0};
+
+int32_t HasPendingCompSegments() { return 0; }
+int32_t HasPendingSubMoves() { return gSegmentList.count > 0 ? 1 : 0; }
+
+void EvaluateBsplineBasis(int32_t order, int32_t, const double[], int32_t, double, double out[]) {
+  for (int i = 0; i < order; i++) out[i] = 0.0;
+}
+double MeasureNurbsSpan(int32_t) { return 0.0; }
+
+FILE *gOptNcFile = nullptr;
+FILE *gCutDataFile = nullptr;
+char gOptNcPath[260] = "";
+char gCutDataPath[260] = "";
+void OpenNcOutputs() {}
+void CloseNcOutputs() {}
+void EmitNcMove(int32_t, int32_t) {}
+void FinishNcBlock() {}
+void WriteNcStartBlock() {}
+
+double gMaxCentreHeight = 0.0;
+int32_t gToolMoved = 0;
+void WriteToolUsageLine(int32_t, int32_t) {}
+
+void ResetPendingNcForRun() {
+  gPendingLengthShift = 0.0;
+  gArcNormalTravel = 0.0;
+  for (int i = 0; i < 3; i++) gRunStartWorkOffset[i] = 0.0;
+  gOptNcFile = gCutDataFile = nullptr;
+  gToolMoved = 0;
+}

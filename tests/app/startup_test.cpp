@@ -1,0 +1,173 @@
+// Start-up decisions and buffers: window placement, exit code, ideal
+// processor, composition versions, thread and point buffers, and the
+// instance synchronisation memory.
+#include <cstring>
+#include <string>
+
+#include "app/command_line.h"
+#include "app/pending_mainwnd.h"
+#include "app/startup.h"
+#include "defs/settings_reset.h"
+#include "test_support.h"
+#include "view/pending_mainwnd.h"
+#include "work/cut_step.h"
+#include "work/pending_mainwnd.h"
+
+namespace {
+class StartupTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ResetAllSettings();
+    ResetStartupState();
+    ResetCommandLineState();
+  }
+  void TearDown() override {
+    ResetStartupState();
+    ResetAllSettings();
+  }
+};
+
+TEST_F(StartupTest, WindowPlacementFollowsSettingsCommandLineAndBatchMode) {
+  struct Case {
+    int display, given, batch, show;
+    int useStored, wantShow;
+  } cases[] = {
+      {0, 0, 0, 5, 0, 5},  // the system's default place, the process's show command
+      {0, 1, 0, 5, 1, 3},  // -(x,y,w,h) places it even with DISPLAY 0
+      {1, 0, 0, 1, 1, 3},  // DISPLAY 1: stored place and SHOW
+      {1, 0, 1, 1, 1, SHOW_MINIMIZE},
+      {0, 0, 1, 5, 0, SHOW_MINIMIZE},  // batch jobs always start minimised
+  };
+  for (const Case &c : cases) {
+    gSaveDisplay = c.display;
+    gWindowPlacementGiven = c.given;
+    gBatchMode = c.batch;
+    gWindowX = 10, gWindowY = 20, gWindowWidth = 640, gWindowHeight = 480, gWindowShow = 3;
+    MainWindowPlacement p;
+    ChooseMainWindowPlacement(c.show, &p);
+    SCOPED_TRACE(testing::Message() << "display " << c.display << " given " << c.given << " batch " << c.batch);
+    EXPECT_EQ(p.useStored, c.useStored);
+    EXPECT_EQ(p.show, c.wantShow);
+    if (c.useStored) {
+      EXPECT_EQ(p.x, 10);
+      EXPECT_EQ(p.y, 20);
+      EXPECT_EQ(p.width, 640);
+      EXPECT_EQ(p.height, 480);
+    }
+  }
+}
+
+TEST_F(StartupTest, ExitCodeIsMinusOneOnlyAfterAnAbortedExitingJob) {
+  EXPECT_EQ(ChooseExitCode(-1, 0), -1);
+  EXPECT_EQ(ChooseExitCode(0, 0), 0);
+  EXPECT_EQ(ChooseExitCode(1, 0), 0);
+  EXPECT_EQ(ChooseExitCode(-2, 0), 0);
+}
+
+TEST_F(StartupTest, IdealProcessorNeedsAProcessorBelowTheCount) {
+  struct Case {
+    int ideal, count, want;
+  } cases[] = {{3, 2, 0}, {1, 2, 1}, {0, 2, 1}, {2, 2, 0}, {-1, 8, 0}, {0, 1, 0}};
+  for (const Case &c : cases)
+    EXPECT_EQ(ShouldSetIdealProcessor(c.ideal, c.count), c.want) << c.ideal << " of " << c.count;
+}
+
+TEST_F(StartupTest, CompositionIsAskedFromVistaOnIncludingWow64) {
+  struct Case {
+    int code, want;
+  } cases[] = {{0, 0},   {25, 0},  {39, 0},  {40, 1},  {50, 1},  {75, 1},  {99, 1},  {100, 0},
+               {125, 0}, {139, 0}, {140, 1}, {175, 1}, {199, 1}, {200, 0}, {240, 1}, {299, 1}, {300, 0}};
+  for (const Case &c : cases) EXPECT_EQ(IsCompositionVersion(c.code), c.want) << c.code;
+}
+
+TEST_F(StartupTest, ThreadBuffersExistOnlyForCountsAboveZero) {
+  struct Case {
+    int nc, offset;
+  } cases[] = {{4, 2}, {0, 0}, {0, 3}, {2, 0}};
+  for (const Case &c : cases) {
+    gNcThreadCount = c.nc;
+    gOffsetThreadCount = c.offset;
+    ASSERT_EQ(AllocThreadBuffers(), 1);
+    int handles = c.nc > c.offset ? c.nc : c.offset;
+    SCOPED_TRACE(testing::Message() << "threadnc " << c.nc << " threadno " << c.offset);
+    EXPECT_EQ(gCutBands != nullptr, c.nc > 0);
+    EXPECT_EQ(gCutBandCount, c.nc);
+    EXPECT_EQ(gOffsetBands != nullptr, c.offset > 0);
+    EXPECT_EQ(gOffsetExitCodes != nullptr, c.offset > 0);
+    EXPECT_GE(gCutWorkerHandleCount, handles);  // shared by both kinds of worker
+    // Every offset record is usable up to its count (the sanitizer build
+    // checks the bounds).
+    for (int i = 0; i < c.offset; i++) gOffsetBands[i].endRow = i, gOffsetExitCodes[i] = 259;
+    FreeThreadBuffers();
+    EXPECT_EQ(gCutBands, nullptr);
+    EXPECT_EQ(gOffsetBands, nullptr);
+  }
+}
+
+TEST_F(StartupTest, PointListStartsWithTheFirstPenFlagSet) {
+  ASSERT_EQ(AllocPointList(), 1);
+  ASSERT_NE(gPointXyz, nullptr);
+  ASSERT_NE(gPointPenDown, nullptr);
+  EXPECT_EQ(gPointPenDown[0], 1);
+  EXPECT_EQ(gPointPenDown[1], 0);
+  EXPECT_EQ(gPointPenDown[POINT_LIST_CAPACITY - 1], 0);
+  EXPECT_EQ(gPointXyz[POINT_LIST_CAPACITY - 1][2], 0.0f);
+  FreePointList();
+  EXPECT_EQ(gPointXyz, nullptr);
+  EXPECT_EQ(gPointPenDown, nullptr);
+}
+
+// Another instance's view of the same named block.
+struct OtherInstance {
+  SharedMemory *memory = nullptr;
+  uint8_t *data = nullptr;
+  OtherInstance(const char *name, size_t size) {
+    int created = 0;
+    memory = OpenSharedMemory(name, &size, &created);
+    data = (uint8_t *)GetSharedMemoryData(memory);
+  }
+  ~OtherInstance() { CloseSharedMemory(memory); }
+};
+
+std::string UniqueShareName(const char *what) {
+  return std::string("pxsync_") + what + "_" + std::to_string(GetTickMilliseconds());
+}
+
+TEST_F(StartupTest, SyncModeResetsTheBlockThatAnotherInstanceUses) {
+  std::string name = UniqueShareName("sync");
+  snprintf(gSyncShareName, sizeof gSyncShareName, "%s", name.c_str());
+  OtherInstance first(gSyncShareName, 9);
+  ASSERT_NE(first.data, nullptr);
+  memset(first.data, 0xAB, 9);
+  gSyncMode = 1;
+  ASSERT_EQ(OpenSyncMemory(), 1);
+  ASSERT_NE(gSyncBarrier, nullptr);
+  EXPECT_EQ(gSyncPositionArea, nullptr);
+  for (int i = 0; i < 9; i++) EXPECT_EQ(first.data[i], 0) << i;
+  gSyncBarrier[8] = 3;  // both see one block
+  EXPECT_EQ(first.data[8], 3);
+  CloseSyncMemory();
+  EXPECT_EQ(gSyncBarrier, nullptr);
+}
+
+TEST_F(StartupTest, MapFileKeepsTheBlockAsItIs) {
+  std::string name = UniqueShareName("map");
+  snprintf(gSyncShareName, sizeof gSyncShareName, "%s", name.c_str());
+  OtherInstance partner(gSyncShareName, 120);
+  ASSERT_NE(partner.data, nullptr);
+  memset(partner.data, 0x5A, 120);
+  gSyncMode = 2;
+  ASSERT_EQ(OpenSyncMemory(), 1);
+  ASSERT_NE(gSyncPositionArea, nullptr);
+  EXPECT_EQ(gSyncBarrier, nullptr);
+  EXPECT_EQ(gSyncPositionArea[0], 0x5A);
+  EXPECT_EQ(gSyncPositionArea[119], 0x5A);
+}
+
+TEST_F(StartupTest, NoSyncModeMapsNothing) {
+  gSyncMode = 0;
+  EXPECT_EQ(OpenSyncMemory(), 1);
+  EXPECT_EQ(gSyncBarrier, nullptr);
+  EXPECT_EQ(gSyncPositionArea, nullptr);
+}
+}  // namespace

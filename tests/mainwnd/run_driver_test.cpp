@@ -1,0 +1,208 @@
+// Cutting run driver: refused commands, the start of a run, tool changes,
+// the alarm choice and the result-file name.
+#include <gtest/gtest.h>
+
+#include "../../resources/resource.h"
+#include "run_test_support.h"
+#include "test_support.h"
+
+namespace {
+
+class RunDriverTest : public RunFixture {
+ protected:
+  void BuildBlock() {
+    ASSERT_EQ(BuildGrid(6, 6, 1.0), 1);
+    gWorkTopZ = 0.0;
+    ResetHeightMap();
+    gWorkState = WORK_STATE_UNIFORM;
+  }
+};
+
+TEST_F(RunDriverTest, RunCommandsNeverNestOrSwitchAPausedRun) {
+  struct Case {
+    const char *name;
+    int busy, held, fast, mode;
+    int command;
+    int refused;
+  } cases[] = {
+      {"idle", 0, 0, 0, 0, IDM_RUN_REAL, 0},
+      {"idle optimise", 0, 0, 0, 0, IDM_RUN_OPTIMIZE, 0},
+      {"not a run command", 0, 0, 0, 0, IDM_NC_REPORT, 1},
+      {"inside a running handler", 1, 0, 0, 3, IDM_RUN_RESULT, 1},
+      {"paused, own mode resumes", 0, 1, 0, 3, IDM_RUN_RESULT, 0},
+      {"paused, other mode", 0, 1, 0, 3, IDM_RUN_REAL, 1},
+      {"paused, optimise is another mode", 0, 1, 0, 3, IDM_RUN_OPTIMIZE, 1},
+      {"paused path display", 0, 1, 0, 4, IDM_RUN_TIP_PATH, 0},
+      {"paused fast run", 0, 1, 1, 3, IDM_RUN_RESULT, 1},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    gRunBusy = c.busy;
+    gBlockHeld = c.held;
+    gFastRun = c.fast;
+    gRunMode = c.mode;
+    EXPECT_EQ(IsRunCommandRefused(c.command), c.refused);
+  }
+}
+
+TEST_F(RunDriverTest, RefusedCommandLeavesThePausedRunAlone) {
+  gBlockHeld = 1;
+  gRunMode = RUN_MODE_REAL;
+  gWorkState = WORK_STATE_UNIFORM;
+  EXPECT_EQ(HandleRunCommand(IDM_RUN_RESULT), 0);
+  EXPECT_EQ(gBlockHeld, 1);
+  EXPECT_EQ(gRunMode, RUN_MODE_REAL);
+}
+
+TEST_F(RunDriverTest, NoWorkModelStartsNoRun) {
+  gCommandLineRunMode = 6;
+  EXPECT_EQ(HandleRunCommand(IDM_RUN_REAL), 0);
+  EXPECT_EQ(gRunMode, RUN_MODE_IDLE);
+  EXPECT_EQ(gCommandLineRunMode, 6);
+  EXPECT_EQ(gAutoStartedRun, 0);
+}
+
+TEST_F(RunDriverTest, OptimiseCancelledInItsDialogStartsNothing) {
+  BuildBlock();
+  gRunHooks.askOptimizeOptions = [] { return 0; };
+  EXPECT_EQ(HandleRunCommand(IDM_RUN_OPTIMIZE), 0);
+  EXPECT_EQ(gRunMode, RUN_MODE_IDLE);
+  EXPECT_EQ(gOptimizeOutput, 0);
+}
+
+TEST_F(RunDriverTest, StopRequestOfAnEarlierRunDoesNotPauseTheNext) {
+  BuildBlock();
+  WriteWholeFile("p.nc", "G01X1.\nG01X2.\n");
+  strcpy(gNcFilePath, "p.nc");
+  gStopRequest = 1;  // left by an optimising run, which never consumes it
+  HandleRunCommand(IDM_RUN_RESULT);
+  EXPECT_EQ(gBlockHeld, 0);
+  EXPECT_EQ(gStopRequest, 0);
+  EXPECT_EQ(gRunMode, RUN_MODE_IDLE);
+}
+
+TEST_F(RunDriverTest, ProgramWithoutItsStartCodeEndsWithAlarm103AndCutsNothing) {
+  BuildBlock();
+  WriteWholeFile("p.nc", "G01X1.Z-1.\n");
+  strcpy(gNcFilePath, "p.nc");
+  gEorChar = '%';
+  HandleRunCommand(IDM_RUN_REAL);
+  EXPECT_EQ(gNcErrorCode, 3);
+  EXPECT_EQ(gAlarmCode, 103);
+  EXPECT_EQ(gRunMode, RUN_MODE_IDLE);
+  for (int i = 0; i < gGridCellCount; i++) ASSERT_EQ(gHeights[i], 0.0f) << i;
+}
+
+class RunToolChangeTest : public RunDriverTest {
+ protected:
+  void SetUp() override {
+    RunDriverTest::SetUp();
+    ASSERT_EQ(AllocateToolTables(), 1);
+    for (int t : {1, 5, 7}) {
+      gToolRecords[t].defined = 1;
+      gToolRecords[t].kind = TOOL_KIND_FLAT;
+      gToolRecords[t].diameter = 10.0f;
+    }
+    gCurrentToolNo = 1;
+    gInitialToolNo = 1;
+  }
+  void Block(int selected, int tWord, int mCode) {
+    gNcModalState.selectedTool = selected;
+    gNcModalState.toolWord = tWord;
+    gNcModalState.mCode = mCode;
+    ChangeToolForBlock();
+  }
+};
+
+TEST_F(RunToolChangeTest, WaitMakesTheToolWaitUntilM06) {
+  gAtcType = ATC_TYPE_WAIT;
+  Block(5, 5, -1);  // T5
+  EXPECT_EQ(gInitialToolNo, 5);
+  EXPECT_EQ(gCurrentToolNo, 1);
+  Block(5, 0, 6);  // M06
+  EXPECT_EQ(gCurrentToolNo, 5);
+  EXPECT_EQ(gNcModalState.selectedTool, 0);
+}
+
+TEST_F(RunToolChangeTest, Wait2ChangesToTheWaitingToolAndMakesTheNewOneWait) {
+  gAtcType = ATC_TYPE_WAIT2;
+  gInitialToolNo = 5;
+  Block(7, 7, 6);  // M06 T7
+  EXPECT_EQ(gCurrentToolNo, 5);
+  EXPECT_EQ(gInitialToolNo, 7);
+  EXPECT_EQ(gNcModalState.selectedTool, 7);
+}
+
+TEST_F(RunToolChangeTest, DirectChangesAtOnceAndUndefinedToolsOnlyClearTheSelection) {
+  gAtcType = ATC_TYPE_DIRECT;
+  Block(7, 7, -1);
+  EXPECT_EQ(gCurrentToolNo, 7);
+  Block(9, 9, -1);  // tool 9 is not defined
+  EXPECT_EQ(gCurrentToolNo, 7);
+  EXPECT_EQ(gNcModalState.selectedTool, 0);
+}
+
+TEST_F(RunDriverTest, AlarmChoice) {
+  struct Case {
+    const char *name;
+    int taper, attachment, arbor, overLength, arborCheck, heightCheck, ncError, rapid, overload;
+    int alarm;
+  } cases[] = {
+      {"taper before arbor", 1, 0, 1, 0, 3, 0, 0, 0, 0, 5},
+      {"attachment", 0, 1, 1, 0, 3, 0, 0, 0, 0, 8},
+      {"arbor", 0, 0, 1, 0, 3, 0, 0, 0, 0, 2},
+      {"arbor hit with the check in another mode", 0, 0, 1, 0, 4, 0, 0, 0, 0, 6},
+      {"over length", 0, 0, 0, 1, 0, 2, 0, 0, 0, 3},
+      {"NC error", 0, 0, 0, 0, 0, 0, 2, 0, 0, 102},
+      {"rapid", 0, 0, 0, 0, 0, 0, 0, 1, 1, 1},
+      {"overload", 0, 0, 0, 0, 0, 0, 0, 0, 1, 7},
+      {"anything else", 0, 0, 0, 0, 0, 0, 0, 0, 0, 6},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    gTaperHit = c.taper;
+    gAttachmentHit = c.attachment;
+    gArborHit = c.arbor;
+    gOverLengthHit = c.overLength;
+    gArborCheck = c.arborCheck;
+    gHeightCheck = c.heightCheck;
+    gNcErrorCode = c.ncError;
+    gRapidCutCheck = 1;
+    gCurrentMove.motion = c.rapid ? MOTION_RAPID : MOTION_LINE;
+    gLimitOverload = c.overload;
+    EXPECT_EQ(ChooseRunAlarm(), c.alarm);
+  }
+}
+
+TEST_F(RunDriverTest, ResultFileNames) {
+  struct Case {
+    const char *name;
+    int naming, english, arbor, height, chip;
+    const char *ncPath;
+    const char *path;
+  } cases[] = {
+      {"first check decides", 0, 1, 0, 1, 1, "a.nc", "out\\height.txt"},
+      {"arbor first", 0, 1, 1, 1, 0, "a.nc", "out\\length.txt"},
+      {"Japanese chip", 0, 0, 0, 0, 1, "a.nc", "out\\チップ幅.txt"},
+      {"fixed", 1, 0, 0, 1, 0, "a.nc", "out\\length.txt"},
+      {"auto", 2, 1, 1, 0, 0, "C:\\nc\\part.nc", "C:\\nc\\part_length.txt"},
+      {"auto, dot only in a folder", 2, 1, 1, 0, 0, "C:\\n.c\\part", "C:\\n.c\\part_length.txt"},
+  };
+  strcpy(gLengthReportDir, "out");
+  gRunMode = RUN_MODE_REAL;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    gLengthReportNaming = c.naming;
+    gEnglishUi = c.english;
+    gArborCheck = c.arbor;
+    gHeightCheck = c.height;
+    gChipWidthCheck = c.chip;
+    strcpy(gNcFilePath, c.ncPath);
+    EXPECT_EQ(BuildLengthReportPath(), 1);
+    EXPECT_STREQ(gLengthReportPath, c.path);
+  }
+  gArborCheck = gHeightCheck = gChipWidthCheck = 0;
+  EXPECT_EQ(BuildLengthReportPath(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,110 @@
+// A small real program through the run driver: a 50 x 50 x 20 block, a D10
+// flat mill and a D6 ball with a tool change, a pocket by lines, a circle by
+// G02 and a ramp. The heights at chosen nodes were worked out by hand from
+// the tool shapes; one thread and four give the same grid.
+//
+// Needs the move generator and the cutting engine; until they are in the
+// tree the test reports itself skipped.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "../../resources/resource.h"
+#include "run_test_support.h"
+
+#if __has_include("nc/move_gen.h") && __has_include("work/cut_step.h") && __has_include("nc/interpreter.h")
+#define PAXLOM_RUN_END_TO_END 1
+#include "nc/interpreter.h"
+#include "nc/move_gen.h"
+#include "work/cut_step.h"
+#endif
+
+namespace {
+
+const char kProgram[] =
+    "G90G17\n"
+    "T1M06\n"
+    "G00X10.Y10.Z5.\n"
+    "G01Z-2.F500.\n"
+    "G01X40.\n"
+    "G01Y20.\n"
+    "G01X10.\n"
+    "G00Z5.\n"
+    "T2M06\n"
+    "G00X35.Y38.\n"
+    "G01Z-1.F300.\n"
+    "G02X35.Y38.I-10.J0.\n"
+    "G00Z5.\n"
+    "G00X5.Y45.\n"
+    "G01Z0.\n"
+    "G01X45.Z-9.\n"
+    "G00Z5.\n"
+    "M30\n";
+
+class RunEndToEndTest : public RunFixture {
+ protected:
+
+  // Cuts the program with `threads` bands and returns the heights.
+  std::vector<float> RunWithThreads(int threads) {
+    ResetRunTestState();
+    EXPECT_EQ(BuildGrid(51, 51, 1.0), 1);
+    gWorkTopZ = 0.0;
+    gWorkBottomZ = -20.0;
+    ResetHeightMap();
+    gWorkState = WORK_STATE_UNIFORM;
+    EXPECT_EQ(AllocateToolTables(), 1);
+    gToolRecords[1] = ToolRecord{};
+    gToolRecords[1].defined = 1;
+    gToolRecords[1].kind = TOOL_KIND_FLAT;
+    gToolRecords[1].diameter = 10.0f;
+    gToolRecords[1].cuttingLength = 30.0f;
+    gToolRecords[2] = ToolRecord{};
+    gToolRecords[2].defined = 1;
+    gToolRecords[2].kind = TOOL_KIND_BALL;
+    gToolRecords[2].diameter = 6.0f;
+    gToolRecords[2].cornerRadius = 3.0f;
+    gToolRecords[2].cuttingLength = 30.0f;
+    gAtcType = ATC_TYPE_DIRECT;
+    gControlPoint[0] = gControlPoint[1] = 0.0;
+    gControlPoint[2] = 50.0;
+    gNcThreadCount = threads;
+    gNcWorkerCount = threads > 0 ? threads - 1 : 0;
+    WriteWholeFile("e2e.nc", kProgram);
+    strcpy(gNcFilePath, "e2e.nc");
+    HandleRunCommand(IDM_RUN_RESULT);
+    return std::vector<float>(gHeights, gHeights + gGridCellCount);
+  }
+  static float At(const std::vector<float> &h, int x, int y) { return h[y * 51 + x]; }
+};
+
+TEST_F(RunEndToEndTest, CutsTheProgramAndLeavesTheToolAtItsLastPosition) {
+#ifndef PAXLOM_RUN_END_TO_END
+  GTEST_SKIP() << "waits for the move generator and the cutting engine";
+#else
+  std::vector<float> one = RunWithThreads(1);
+  EXPECT_EQ(gNcErrorCode, 0);
+  EXPECT_EQ(gCurrentToolNo, 2);
+  EXPECT_DOUBLE_EQ(gControlPoint[0], 45.0);
+  EXPECT_DOUBLE_EQ(gControlPoint[1], 45.0);
+  EXPECT_DOUBLE_EQ(gControlPoint[2], 5.0);
+  struct Node {
+    int x, y;
+    float z;
+    const char *why;
+  } nodes[] = {
+      {25, 10, -2.0f, "on the first pocket line"},
+      {25, 14, -2.0f, "4 mm from the line, inside the D10 flat"},
+      {5, 26, 0.0f, "6 mm above and 5 mm left of the pocket corner, 13 mm from the circle"},
+      {35, 38, -1.0f, "ball tip at the start and end of the circle"},
+      {25, 38, 0.0f, "circle centre, 10 mm from the path"},
+      {45, 45, -9.0f, "ball tip at the end of the ramp"},
+      {0, 0, 0.0f, "far corner"},
+  };
+  for (const Node &n : nodes) EXPECT_FLOAT_EQ(At(one, n.x, n.y), n.z) << n.why;
+  std::vector<float> four = RunWithThreads(4);
+  EXPECT_EQ(0, memcmp(one.data(), four.data(), one.size() * sizeof(float)));
+#endif
+}
+
+}  // namespace

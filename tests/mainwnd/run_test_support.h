@@ -1,0 +1,52 @@
+// Shared set-up of the cutting-run tests: run state, settings, tools, grid
+// and NC state back at their start values.
+#ifndef PAXLOM_TESTS_MAINWND_RUN_TEST_SUPPORT_H
+#define PAXLOM_TESTS_MAINWND_RUN_TEST_SUPPORT_H
+
+#include "../defs/tool_test_support.h"
+#include "../work/grid_test_support.h"
+#include "defs/controller.h"
+#include "defs/settings.h"
+#include "mainwnd/pending_run.h"
+#include "mainwnd/run_driver.h"
+#include "mainwnd/run_steps.h"
+#include "nc/nc_source.h"
+#include "nc/pending_run.h"
+#include "test_support.h"
+#include "mainwnd/pending_cut.h"
+#include "work/cut_step.h"
+
+inline void ResetRunTestState() {
+  ResetToolGlobals();
+  ResetGridTestState();
+  ResetSettingsState();
+  ResetControllerState();
+  ResetNcSourceState();
+  ResetPendingNcForRun();
+  ResetPendingRunForCut();
+  ResetPendingMainForRun();
+  ResetRunState();
+  gMovePitch = 1.0;
+  gPlane = 17;
+  gPlaneAxis1 = 0;
+  gPlaneAxis2 = 1;
+  gPlaneNormalAxis = 2;
+  gCurrentMove = CurrentMove{};
+  gNcModalState = NcModalState{};
+  gNcModalState.mCode = -1;
+}
+
+// A fresh scratch folder and run state per test.
+class RunFixture : public ScratchFolderTest {
+ protected:
+  void SetUp() override {
+    ScratchFolderTest::SetUp();
+    ResetRunTestState();
+  }
+  void TearDown() override {
+    ResetRunTestState();
+    ScratchFolderTest::TearDown();
+  }
+};
+
+#endif

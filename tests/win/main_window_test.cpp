@@ -1,0 +1,210 @@
+// The main window procedure in a window of the test's own: creation in
+// interactive and batch mode, the auto start, the resize timer, unserved
+// commands and wheel messages reaching the default procedure, WM_CLOSE; and
+// system libraries that are never taken from the current folder.
+#include <windows.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "../../resources/resource.h"
+#include "app/command_line.h"
+#include "app/pending_mainwnd.h"
+#include "app/pending_settings.h"
+#include "app/startup_win.h"
+#include "defs/settings.h"
+#include "mainwnd/main_window_win.h"
+#include "mainwnd/pending_mainwnd.h"
+#include "mainwnd/pending_progress.h"
+#include "test_support.h"
+#include "view/view_state.h"
+#include "work/work_grid.h"
+
+namespace {
+struct DefaultCall {
+  UINT message;
+  WPARAM wParam;
+  LPARAM lParam;
+};
+std::vector<DefaultCall> gDefaultCalls;
+
+LRESULT CALLBACK RecordDefault(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_COMMAND || message >= 0xC000) gDefaultCalls.push_back({message, wParam, lParam});
+  return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+void PumpFor(DWORD ms) {
+  DWORD start = GetTickCount();
+  MSG msg;
+  while (GetTickCount() - start < ms) {
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (msg.message == WM_QUIT) continue;
+      DispatchMessageA(&msg);
+    }
+    Sleep(5);
+  }
+}
+
+class MainWindowWinTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ResetMainWindowState();
+    ResetViewState();
+    ResetWorkGridState();
+    ResetCommandLineState();
+    ResetPendingMainWindowState();
+    gPumpMessages = 0;
+    gBatchMode = 0;
+    gShowCommandMenu = gShowToolDialog = 0;
+    gWheelMode = WHEEL_NONE;
+    gWheelMessage = 0;
+    gDefaultCalls.clear();
+    gMainDefaultProc = RecordDefault;
+    gInstance = GetModuleHandleA(nullptr);
+    static ATOM atom = 0;
+    if (!atom) {
+      WNDCLASSEXA wc = {};
+      wc.cbSize = sizeof wc;
+      wc.lpfnWndProc = MainWindowProc;
+      wc.hInstance = (HINSTANCE)gInstance;
+      wc.lpszClassName = "PXMAINTEST";
+      atom = RegisterClassExA(&wc);
+    }
+  }
+  void TearDown() override {
+    if (window_ && IsWindow(window_)) DestroyWindow(window_);
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    }
+    gMainDefaultProc = DefWindowProcA;
+    gBatchMode = 0;
+  }
+  HWND Create() {
+    window_ = CreateWindowExA(0, "PXMAINTEST", "", WS_OVERLAPPEDWINDOW, 10, 10, 640, 480, nullptr, nullptr,
+                              (HINSTANCE)gInstance, nullptr);
+    return window_;
+  }
+  HWND window_ = nullptr;
+};
+
+TEST_F(MainWindowWinTest, InteractiveCreationBuildsTheViewPopupInOrder) {
+  gOsVersionCode = 50;
+  ASSERT_NE(Create(), nullptr);
+  EXPECT_EQ(gWindowCreated, 1);
+  EXPECT_EQ(gPumpMessages, 1);
+  EXPECT_STREQ(gPointPathNcPath, "paxlom");
+  EXPECT_EQ(gChooseColorCustom[0], 0xFFFFFFu);
+  EXPECT_EQ(gChooseColorCustom[15], 0xFFFFFFu);
+  EXPECT_NE(gMemDc, nullptr);
+  EXPECT_EQ(gViewRect.left, 140);
+  EXPECT_EQ(gViewRect.top, 15);
+  HMENU popup = (HMENU)gViewPopupMenu;
+  ASSERT_NE(popup, nullptr);
+  const UINT order[] = {IDM_POPUP_ROTATE,  IDM_POPUP_MEASURE,    IDM_POPUP_WATCH_SURFACE, IDM_POPUP_WELDING,
+                        IDM_POPUP_GRINDER, IDM_POPUP_LIGHT,      IDM_POPUP_INSPECT,       IDM_POPUP_WATCH_CELL,
+                        IDM_POPUP_BRUSH,   IDM_POPUP_HERA,       IDM_POPUP_PAPER};
+  ASSERT_EQ(GetMenuItemCount(popup), 21);  // 11 items with a separator between each two
+  for (int i = 0; i < 11; i++) {
+    EXPECT_EQ(GetMenuItemID(popup, 2 * i), order[i]) << i;
+    if (i < 10) {
+      EXPECT_TRUE(GetMenuState(popup, 2 * i + 1, MF_BYPOSITION) & MF_SEPARATOR) << i;
+    }
+  }
+  // The light starts the second column.
+  EXPECT_TRUE(GetMenuState(popup, 10, MF_BYPOSITION) & MF_MENUBARBREAK);
+  EXPECT_FALSE(GetMenuState(popup, 8, MF_BYPOSITION) & MF_MENUBARBREAK);
+}
+
+TEST_F(MainWindowWinTest, BatchModeBuildsNoPopupAndSizeArmsTheAutoStartOnce) {
+  gBatchMode = 1;
+  gAutoStartPending = 1;
+  gOsVersionCode = 50;
+  ASSERT_NE(Create(), nullptr);
+  EXPECT_EQ(gViewPopupMenu, nullptr);
+  EXPECT_EQ(gCommandMenuDlg, nullptr);
+  EXPECT_EQ(gToolBrowserDlg, nullptr);
+  EXPECT_EQ(gPumpMessages, 0);
+  EXPECT_EQ(gWindowCreated, 1);
+  SendMessageA(window_, WM_SIZE, SIZE_MINIMIZED, 0);
+  EXPECT_EQ(gAutoStartPending, 0);
+  uintptr_t armed = gAutoStartTimerId;
+  EXPECT_NE(armed, 0u);
+  SendMessageA(window_, WM_SIZE, SIZE_RESTORED, MAKELPARAM(600, 400));
+  EXPECT_EQ(gAutoStartTimerId, armed);
+  // The one-shot timer runs the job and disarms itself.
+  PumpFor(400);
+  EXPECT_EQ(gAutoStartTimerId, 0u);
+}
+
+TEST_F(MainWindowWinTest, ResizeArmsTheSettleTimerOnlyWithAWorkModel) {
+  ASSERT_NE(Create(), nullptr);
+  SetWindowPos(window_, nullptr, 0, 0, 700, 500, SWP_NOMOVE | SWP_NOZORDER);
+  EXPECT_EQ(gResizeTimerId, 0u);
+  EXPECT_EQ(gResizePending, 0);
+  gWorkState = 1;
+  SetWindowPos(window_, nullptr, 0, 0, 720, 520, SWP_NOMOVE | SWP_NOZORDER);
+  EXPECT_EQ(gResizePending, 1);
+  EXPECT_NE(gResizeTimerId, 0u);
+  RECT client;
+  GetClientRect(window_, &client);
+  EXPECT_EQ(gViewWidth, client.right - 140);
+  PumpFor(600);
+  EXPECT_EQ(gResizePending, 0);
+}
+
+TEST_F(MainWindowWinTest, UnservedCommandReachesTheDefaultProcedureUnchanged) {
+  ASSERT_NE(Create(), nullptr);
+  WPARAM wParam = MAKEWPARAM(0x7777, 1);
+  SendMessageA(window_, WM_COMMAND, wParam, 0);
+  ASSERT_EQ(gDefaultCalls.size(), 1u);
+  EXPECT_EQ(gDefaultCalls[0].message, (UINT)WM_COMMAND);
+  EXPECT_EQ(gDefaultCalls[0].wParam, wParam);
+}
+
+TEST_F(MainWindowWinTest, WheelDriverMessageIsRepostedOnlyInDriverMode) {
+  ASSERT_NE(Create(), nullptr);
+  UINT wheel = RegisterWindowMessageA("PXTEST_WHEEL_ROLL");
+  gWheelMessage = wheel;
+  gWheelMode = WHEEL_SYSTEM;
+  SendMessageA(window_, wheel, 0xFF88, 0x00200010);
+  ASSERT_EQ(gDefaultCalls.size(), 1u);
+  EXPECT_EQ(gDefaultCalls[0].message, wheel);
+
+  gDefaultCalls.clear();
+  gWheelMode = WHEEL_DRIVER;
+  SendMessageA(window_, wheel, 0xFF88, 0x00200010);
+  EXPECT_TRUE(gDefaultCalls.empty());
+  MSG msg;
+  ASSERT_TRUE(PeekMessageA(&msg, window_, WM_MOUSEWHEEL, WM_MOUSEWHEEL, PM_REMOVE));
+  EXPECT_EQ(HIWORD(msg.wParam), 0xFF88);
+  EXPECT_EQ(msg.lParam, 0x00200010);
+}
+
+TEST_F(MainWindowWinTest, CloseDestroysTheWindowAndPostsQuitZero) {
+  ASSERT_NE(Create(), nullptr);
+  SendMessageA(window_, WM_CLOSE, 0, 0);
+  EXPECT_FALSE(IsWindow(window_));
+  MSG msg;
+  ASSERT_TRUE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+  EXPECT_EQ(msg.wParam, 0u);
+}
+
+class SystemLibraryTest : public ScratchFolderTest {};
+
+TEST_F(SystemLibraryTest, ALibraryInTheCurrentFolderIsNeverTaken) {
+  char self[MAX_PATH];
+  GetModuleFileNameA(nullptr, self, MAX_PATH);
+  std::string dir(self);
+  dir.erase(dir.find_last_of('\\') + 1);
+  ASSERT_TRUE(CopyFileA((dir + "pxtest_plain.dll").c_str(), Path("pxfake.dll").c_str(), FALSE));
+  EXPECT_EQ(LoadSystemLibrary("pxfake.dll"), nullptr);
+  // The file itself loads, so the refusal comes from where it lies.
+  HMODULE direct = LoadLibraryA(Path("pxfake.dll").c_str());
+  EXPECT_NE(direct, nullptr);
+  if (direct) FreeLibrary(direct);
+  HMODULE system = LoadSystemLibrary("kernel32.dll");
+  EXPECT_NE(system, nullptr);
+  if (system) FreeLibrary(system);
+}
+}  // namespace
