@@ -223,7 +223,8 @@ TEST_P(RunModeTest, DISABLED_OneG01WithAFlatMillCutsAndSaves) {
 
 INSTANTIATE_TEST_SUITE_P(Modes, RunModeTest,
                          testing::Values(RunModeCase{"-X4", true, false}, RunModeCase{"-X5", false, false},
-                                         RunModeCase{"-X6", false, false}, RunModeCase{"-X7", false, true}));
+                                         RunModeCase{"-X6", false, false}, RunModeCase{"-X7", false, true}),
+                         [](const testing::TestParamInfo<RunModeCase> &info) { return std::string(info.param.option + 1); });
 
 TEST_F(EndToEndTest, DISABLED_MissingNcFileEndsTheJobWithFailure) {
   ProgramRun run = Run(std::string(kBlock) + " -X6 missing.nc -O out.dmf");

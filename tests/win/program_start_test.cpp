@@ -73,63 +73,6 @@ std::string WaitForTitle(HWND window, int timeoutMs) {
   }
   return title;
 }
-
-// Starts the program in `folder` (null: the test's own); the handles go to pi.
-bool StartProgram(const std::string &exe, const char *folder, PROCESS_INFORMATION *pi) {
-  std::string cmd = "\"" + exe + "\"";
-  STARTUPINFOA si = {};
-  si.cb = sizeof si;
-  return CreateProcessA(exe.c_str(), &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, folder, &si, pi) != 0;
-}
-
-// The colour on screen at a client point of the window, once it stops
-// changing from the first paint (or -1 when it never shows).
-COLORREF WaitForClientPixel(HWND window, int x, int y, COLORREF want, int timeoutMs) {
-  COLORREF seen = CLR_INVALID;
-  for (int waited = 0; waited < timeoutMs; waited += 100) {
-    POINT p = {x, y};
-    ClientToScreen(window, &p);
-    HDC screen = GetDC(nullptr);
-    seen = GetPixel(screen, p.x, p.y);
-    ReleaseDC(nullptr, screen);
-    if (seen == want) break;
-    Sleep(100);
-  }
-  return seen;
-}
-
-// Sends WM_CLOSE and returns the process's exit code (99 when it did not end
-// within 20 s).
-DWORD CloseAndWaitForExit(HWND window, const PROCESS_INFORMATION &pi) {
-  PostMessageA(window, WM_CLOSE, 0, 0);
-  DWORD code = 99;
-  if (WaitForSingleObject(pi.hProcess, 20000) == WAIT_OBJECT_0) GetExitCodeProcess(pi.hProcess, &code);
-  CloseHandle(pi.hThread);
-  return code;
-}
-
-// The window is created untitled; its first paint sets the title.
-std::string WaitForTitle(HWND window, int timeoutMs) {
-  char title[100] = "";
-  for (int waited = 0; waited < timeoutMs && !title[0]; waited += 50) {
-    GetWindowTextA(window, title, sizeof title);
-    if (!title[0]) Sleep(50);
-  }
-  return title;
-}
-
-HWND WaitForWindow(const char *className, DWORD processId, int timeoutMs) {
-  for (int waited = 0; waited < timeoutMs; waited += 50) {
-    HWND w = nullptr;
-    while ((w = FindWindowExA(nullptr, w, className, nullptr)) != nullptr) {
-      DWORD owner = 0;
-      GetWindowThreadProcessId(w, &owner);
-      if (owner == processId) return w;
-    }
-    Sleep(50);
-  }
-  return nullptr;
-}
 }  // namespace
 
 TEST(ProgramStart, OpensMainWindowAndClosesWithCodeZero) {
