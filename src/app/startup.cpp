@@ -124,7 +124,8 @@ void ChooseMainWindowPlacement(int32_t showCommand, MainWindowPlacement *p) {
   if (gBatchMode) p->show = SHOW_MINIMIZE;
 }
 
-int ChooseExitCode(int32_t exitCode, int quitCode) { return exitCode == -1 ? -1 : quitCode; }
+// A job that failed or was aborted must not look like a clean run.
+int ChooseExitCode(int32_t exitCode, int quitCode) { return exitCode != 0 ? exitCode : quitCode; }
 
 void ResetStartupState() {
   CloseSyncMemory();

@@ -1,14 +1,12 @@
-// The main window's input messages: menu commands, keys, mouse, dropped
-// files, the panel and view timers, the paused-run timer and the wheel
-// driver's own message. The command table, keys, mouse modes, dropped files
-// and run pauses fill these handlers; until then they serve nothing, and an
-// unserved command goes on to DefWindowProcA.
+// The main window's input messages: keys, mouse, dropped files, the panel
+// and view timers, the paused-run timer and the wheel driver's own message.
+// The keys, mouse modes, dropped files and run pauses fill these handlers;
+// until then they serve nothing. Commands are in commands_win.cpp.
 #include <windows.h>
 #include <shellapi.h>
 
 #include "mainwnd/main_window_win.h"
 
-int HandleCommand(HWND, WPARAM, LPARAM) { return 0; }
 void HandleKey(HWND, UINT, WPARAM, LPARAM) {}
 void HandleMouse(HWND, UINT, WPARAM, LPARAM) {}
 void HandleDropFiles(HWND, WPARAM drop) {

@@ -57,11 +57,11 @@ TEST_F(StartupTest, WindowPlacementFollowsSettingsCommandLineAndBatchMode) {
   }
 }
 
-TEST_F(StartupTest, ExitCodeIsMinusOneOnlyAfterAnAbortedExitingJob) {
+TEST_F(StartupTest, ExitCodeOfAFailedOrAbortedJobWinsOverTheQuitCode) {
   EXPECT_EQ(ChooseExitCode(-1, 0), -1);
   EXPECT_EQ(ChooseExitCode(0, 0), 0);
-  EXPECT_EQ(ChooseExitCode(1, 0), 0);
-  EXPECT_EQ(ChooseExitCode(-2, 0), 0);
+  EXPECT_EQ(ChooseExitCode(1, 0), 1);
+  EXPECT_EQ(ChooseExitCode(0, 3), 3);
 }
 
 TEST_F(StartupTest, IdealProcessorNeedsAProcessorBelowTheCount) {
