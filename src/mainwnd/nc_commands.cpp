@@ -65,7 +65,7 @@ int ResolveGivenNcFile(WindowHandle) {
   }
   const char *candidates[2] = {name, room ? withSuffix : nullptr};
   for (const char *candidate : candidates) {
-    if (!candidate || !JoinPath(gProgramDir, candidate, path, sizeof path) || !CanRead(path)) continue;
+    if (!candidate || !gProgramDir[0] || !JoinPath(gProgramDir, candidate, path, sizeof path) || !CanRead(path)) continue;
     int answer = ShowMessageOrLog(path,
                                   Text("Is the one of the program side folder acceptable?",
                                        "プログラム側ディレクトリのものでもよいですか？"),

@@ -96,7 +96,8 @@ void SetLoadControlPoint() {
 int ResolveGivenWorkFile() {
   char name[260], resolved[260], programCopy[260];
   snprintf(name, sizeof name, "%s", gWorkFilePath);
-  if (!JoinPath(gProgramDir, name, programCopy, sizeof programCopy)) programCopy[0] = 0;
+  // Without a program folder there is no second place to offer.
+  if (!gProgramDir[0] || !JoinPath(gProgramDir, name, programCopy, sizeof programCopy)) programCopy[0] = 0;
   if (ResolveDataFilePath(gDmfDir, name, resolved, sizeof resolved) && strcmp(resolved, programCopy) != 0 &&
       CanRead(resolved)) {
     snprintf(gWorkFilePath, sizeof gWorkFilePath, "%s", resolved);
