@@ -18,14 +18,9 @@
 #include "nc/pending_ncread.h"
 #include "port/port.h"
 
-namespace {
-void WriteFile(const std::string &path, const uint8_t *data, size_t size) {
-  if (FILE *f = fopen(path.c_str(), "wb")) {
-    fwrite(data, 1, size, f);
-    fclose(f);
-  }
-}
+#include "controller_input.h"
 
+namespace {
 void ReadWords(const char *block) {
   int32_t n = (int32_t)strlen(block);
   for (int32_t i = 0; i < n; i++) {
@@ -52,14 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   static std::string base = "/tmp/paxlom_nc_fuzz_" + std::to_string(getpid());
   SetMessageBoxRecording(1);
   ClearRecordedMessageBoxes();
-  const uint8_t *split = (const uint8_t *)memchr(data, 0, size);
-  size_t ctlSize = split ? (size_t)(split - data) : 0;
-  const uint8_t *nc = split ? split + 1 : data;
-  size_t ncSize = size - (size_t)(nc - data);
-  WriteFile(base + ".ctl", data, ctlSize);
-  WriteFile(base + ".nc", nc, ncSize);
-  snprintf(gControllerFilePath, sizeof gControllerFilePath, "%s.ctl", base.c_str());
-  ReadControllerFile();
+  ControllerFuzzInput in = ReadFuzzController(base, data, size);
+  WriteFuzzFile(base + ".nc", in.nc, in.ncSize);
   snprintf(gNcFilePath, sizeof gNcFilePath, "%s.nc", base.c_str());
   if (gSubProgramsInFile) {
     PrescanNcFile();

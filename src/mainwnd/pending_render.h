@@ -7,7 +7,7 @@
 
 #include "mainwnd/run_driver.h"  // gCutSoundState
 
-enum MouseMode : int32_t { MOUSE_MODE_ROTATE = 11 };
+enum MouseMode : int32_t { MOUSE_MODE_INSPECT = 5, MOUSE_MODE_ROTATE = 11 };
 extern int32_t gMouseMode;   // initial MOUSE_MODE_ROTATE
 extern int32_t gSpinActive;  // the view keeps turning after a drag
 

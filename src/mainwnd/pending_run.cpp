@@ -4,8 +4,6 @@
 #include "mainwnd/run_driver.h"
 
 double gStartControlPoint[3] = {0.0, 0.0, 0.0};
-int32_t gNcPanelState = 1;
-char gPanelBlockText[256] = "";
 
 int32_t PollRunStopSources() { return 0; }
 
@@ -15,7 +13,5 @@ void PauseRunAtHeldBlock() {
 }
 
 void ResetPendingMainForRun() {
-  gNcPanelState = 1;
-  gPanelBlockText[0] = 0;
   for (int i = 0; i < 3; i++) gStartControlPoint[i] = 0.0;
 }

@@ -7,11 +7,10 @@
 #include <cstdint>
 
 #include "mainwnd/pending_progress.h"  // gNcSelected
+#include "view/info_panel.h"  // gNcPanelState, gPanelBlockText
 #include "view/view_state.h"  // WindowHandle
 
 extern double gStartControlPoint[3];  // the I key exchanges it with the control point
-extern int32_t gNcPanelState;         // NcPanelState of the NC line, 1 idle, 2 running
-extern char gPanelBlockText[256];
 
 // Polls the stop sources at the head of a fresh block pass: 0 go on,
 // -1 end the run as aborted.

@@ -250,7 +250,7 @@ static int EvaluateNurbsPoint(int span, double u, double point[3]) {
   double sum[3] = {0, 0, 0}, weight = 0.0;
   for (int k = 0; k < c.order; k++) {
     int j = span - c.order + 1 + k;
-    if (j < 0 || j >= c.pointCount) continue;
+    if (j < 0 || j >= c.controlCount) continue;
     double w = basis[k] * c.weights[j];
     sum[0] += w * c.x[j];
     sum[1] += w * c.y[j];

@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
+#include "nc/move_gen.h"
 #include "nc/pending_ncread.h"
 
-extern int32_t gMoveFromLookAhead;  // the move came from a compensation list
 
 // Per-tool maxima of the compute checks; reset after each requirement line.
 extern double gArborLengthLimit;  // -1: no length is possible

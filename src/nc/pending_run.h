@@ -9,27 +9,17 @@
 #include <cstdio>
 
 #include "nc/alarms.h"
+#include "nc/interpreter.h"
+#include "nc/move_gen.h"
+#include "nc/pending_movegen.h"
 #include "nc/pending_cut.h"
 #include "nc/pending_ncread.h"
 #include "nc/pending_reports.h"
 #include "view/view_state.h"  // WindowHandle
 
-enum Motion : int32_t {
-  MOTION_RAPID = 0,
-  MOTION_LINE = 1,
-  MOTION_CW = 2,
-  MOTION_CCW = 3,
-  MOTION_NURBS = 132,
-};
-
 // ---- interpreter and move generator ----
-extern int32_t gG53Block;        // G53 in the block
-extern int32_t gSpindleWord;     // S as integer, 0 none
 extern double gPendingLengthShift;    // the Z shift a pending length change still owes
-extern int32_t gRefReturnStage;  // 0, 1 first leg issued, 2 second leg issued
-extern int32_t gPlaneAxis1, gPlaneAxis2, gPlaneNormalAxis;  // 0 X, 1 Y, 2 Z
 extern double gArcNormalTravel;  // normal-axis travel of an arc in a rotated plane
-extern double gRunStartPoint[3];
 extern double gRunStartWorkOffset[3];  // the work offset ResetNcState kept
 
 int32_t HasPendingCompSegments();
@@ -37,14 +27,6 @@ int32_t HasPendingCompSegments();
 int32_t HasPendingSubMoves();
 
 // ---- NURBS ----
-struct NurbsCurve {
-  double *x, *y, *z, *weights;
-  double *knots;
-  int32_t order;
-  int32_t pointCount;
-  int32_t knotCount;
-};
-extern NurbsCurve gNurbsCurve;
 void EvaluateBsplineBasis(int32_t order, int32_t ignored, const double knots[], int32_t span, double u, double out[]);
 double MeasureNurbsSpan(int32_t span);
 

@@ -5,10 +5,9 @@
 
 #include <cstdint>
 
+#include "view/dirty_redraw.h"
 #include "view/pending_grid.h"
 
-// DirtyRect in client pixels; empty when min > max.
-extern int32_t gDirtyMinX, gDirtyMaxX, gDirtyMinY, gDirtyMaxY;
 extern float gWatchedCellHeight;
 
 void ResetPendingViewForCut();

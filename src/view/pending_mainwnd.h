@@ -6,16 +6,14 @@
 
 #include <cstdint>
 
+#include "view/info_panel.h"
+#include "view/tool_outline.h"
 #include "view/view_state.h"
 
-extern ScreenRect gPanelRect;        // 0, 0, 140, client bottom
-extern ScreenRect gPanelRectNcName;  // 140, 0, 220, 15
 
 enum { POINT_LIST_CAPACITY = 10000 };
 extern int32_t gPointCount;
 extern float (*gPointXyz)[3];   // POINT_LIST_CAPACITY points
 extern uint8_t *gPointPenDown;  // POINT_LIST_CAPACITY flags
-
-void FreeToolDrawBuffers();
 
 #endif

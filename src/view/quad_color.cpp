@@ -12,6 +12,7 @@
 #include "defs/define_settings.h"
 #include "defs/colors.h"
 #include "mainwnd/pending_render.h"
+#include "view/dirty_redraw.h"
 #include "view/shade.h"
 #include "view/view_state.h"
 #include "work/projection.h"
@@ -76,6 +77,7 @@ void ProjectGridToScreen() {
   if (gBatchMode) return;
   int32_t nx = gGridCountX, ny = gGridCountY;
   if (!gScreenXY || !gHeights || !gCellCoord || nx < 2 || ny < 2 || gDisplayCols < 2 || gDisplayRows < 2) return;
+  InvalidateDirtyWalkBoxes();
   if (gWorkState < WORK_STATE_MODIFIED) gZoomedIn = 0;
   // After a zoom-in step nothing outside the old range can come into view.
   int filter = gZoomedIn;

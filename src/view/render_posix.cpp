@@ -19,6 +19,10 @@ static void Record(RECORDED_DRAW kind, int brush, const ScreenPoint *points, int
   gRecordedDraws.push_back(std::move(d));
 }
 
+void RecordDraw(RECORDED_DRAW kind, int brush, const ScreenPoint *points, int count) {
+  Record(kind, brush, points, count, nullptr, 0);
+}
+
 void SetDrawRecording(int on) { gDrawRecording = on; }
 const std::vector<RecordedDraw> &GetRecordedDraws() { return gRecordedDraws; }
 long CountDrawCalls() { return gDrawCalls; }

@@ -15,6 +15,8 @@ enum RECORDED_DRAW {
   RECORDED_BATCH,     // FillPolygonBatch
   RECORDED_POLYGON,   // FillShadePolygon
   RECORDED_POLYLINE,  // DrawWorkPolyline
+  RECORDED_DIRTY_CLIP,   // dirty region: clip and background, points = corners
+  RECORDED_WINDOW_COPY,  // copy to the window, points = corners
 };
 
 struct RecordedDraw {
@@ -29,5 +31,11 @@ void SetDrawRecording(int on);
 const std::vector<RecordedDraw> &GetRecordedDraws();
 long CountDrawCalls();
 void ClearRecordedDraws();
+// One entry of the log, for the other drawing primitives of the view.
+void RecordDraw(RECORDED_DRAW kind, int brush, const ScreenPoint *points, int count);
+// The surfaces the dirty-region redraw tells apart natively.
+typedef void *DrawSurface;
+DrawSurface RecordedOffscreenSurface();
+DrawSurface RecordedWindowSurface();
 
 #endif

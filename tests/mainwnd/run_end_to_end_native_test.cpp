@@ -95,7 +95,7 @@ TEST_F(RunEndToEndTest, CutsTheProgramAndLeavesTheToolAtItsLastPosition) {
   } nodes[] = {
       {25, 10, -2.0f, "on the first pocket line"},
       {25, 14, -2.0f, "4 mm from the line, inside the D10 flat"},
-      {25, 26, 0.0f, "6 mm beyond the last pocket line"},
+      {5, 26, 0.0f, "6 mm above and 5 mm left of the pocket corner, 13 mm from the circle"},
       {35, 38, -1.0f, "ball tip at the start and end of the circle"},
       {25, 38, 0.0f, "circle centre, 10 mm from the path"},
       {45, 45, -9.0f, "ball tip at the end of the ramp"},

@@ -15,6 +15,8 @@
 #include "nc/alarms.h"
 #include "nc/block_filter.h"
 #include "nc/data_check.h"
+#include "nc/interpreter.h"
+#include "nc/move_gen.h"
 #include "nc/nc_source.h"
 #include "nc/pending_reports.h"
 #include "nc/time_estimate.h"
@@ -56,16 +58,23 @@ class ReportsTest : public ScratchFolderTest {
     ResetCutStepState();
     ResetPendingNcForReports();
     ResetDataCheckState();
+    ResetNcState();
     ClearRecordedNotifications();
     ClearRecordedMessageBoxes();
+    ResetCommandLineState();
+    ResetNcState();
+    ResetMoveGenState();
     gCurrentMove = CurrentMove{};
-    gNcModalState = NcModalState{0, 80, -1, 0, 0, 0, 0, 0, 0.0, 0.0};
+    gNcModalState = NcModalState{};
+    gNcModalState.cycleCode = 80;
+    gNcModalState.mCode = -1;
     gNcErrorCode = gNcErrorColumn = 0;
     gNcErrorChar = 0;
     gProgramEndState = 0;
     gPlane = 17;
     gEnglishUi = 1;
     gBatchMode = 0;
+    gNoOpenReports = 0;
     gSoundOn = 0;
     for (double &v : gActiveWorkOffset) v = 0;
     gContactExtent.overloadSide = 0;

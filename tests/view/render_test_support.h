@@ -13,6 +13,8 @@
 #include "view/quad_color.h"
 #include "view/render.h"
 #include "view/shade.h"
+#include "view/dirty_redraw.h"
+#include "work/projection.h"
 
 inline void ResetRenderTestState() {
   ResetGridTestState();
@@ -69,6 +71,22 @@ inline int BuildBlockScene(const SceneSpec &s) {
   ProjectGridToScreen();
   BeginShadedRender();
   return 1;
+}
+
+// Lowers one node the way a kernel does: the rectangle is widened by the
+// node's old and new screen point, and the node projected anew.
+inline void LowerNodeAsKernel(int col, int row, float z) {
+  int k = row * gGridCountX + col;
+  auto widen = [](int x, int y) {
+    if (x < gDirtyMinX) gDirtyMinX = x;
+    if (x > gDirtyMaxX) gDirtyMaxX = x;
+    if (y < gDirtyMinY) gDirtyMinY = y;
+    if (y > gDirtyMaxY) gDirtyMaxY = y;
+  };
+  widen(gScreenXY[k], gScreenXY[gGridCellCount + k]);
+  gHeights[k] = z;
+  ProjectPointShort(col * gWorkPitch, row * gWorkPitch, z, &gScreenXY[k], &gScreenXY[gGridCellCount + k]);
+  widen(gScreenXY[k], gScreenXY[gGridCellCount + k]);
 }
 
 #endif

@@ -11,30 +11,13 @@
 #include <vector>
 
 #include "../view/render_test_support.h"
+#include "dib_test_support.h"
 #include "mainwnd/main_window_win.h"
 #include "view/render_gdi.h"
 #include "view/shade_gdi.h"
 #include "work/projection.h"
 
 namespace {
-
-// A top-down 32-bit DIB section of w x h selected into a new gMemDc as the
-// off-screen picture; returns its pixels (0x00RRGGBB).
-uint32_t *MakeDibPicture(int w, int h) {
-  BITMAPINFO bi = {};
-  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-  bi.bmiHeader.biWidth = w;
-  bi.bmiHeader.biHeight = -h;
-  bi.bmiHeader.biPlanes = 1;
-  bi.bmiHeader.biBitCount = 32;
-  bi.bmiHeader.biCompression = BI_RGB;
-  void *bits = nullptr;
-  gMemBitmap = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-  gMemDc = CreateCompatibleDC(nullptr);
-  SelectObject(gMemDc, gMemBitmap);
-  gScreenRect = ScreenRect{0, 0, w, h};
-  return static_cast<uint32_t *>(bits);
-}
 
 const COLORREF kWork = RGB(200, 100, 50);
 const COLORREF kBackground = RGB(230, 240, 250);

@@ -1,0 +1,488 @@
+// The address words of a block other than G, T and M: axis words, cycle K,
+// arc letters, the OSP CALL, R, P, Q, L, D, H, F, O, S, N, comments and the
+// HEIDENHAIN ";" comment. What a word means depends on the G word read
+// before it in the same block. Every table index that a word carries is
+// checked against its table; an index that does not fit raises NC error 4
+// (the word is not accepted) and the table is not touched.
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "defs/controller.h"
+#include "defs/current_tool.h"
+#include "nc/interpreter.h"
+#include "nc/nc_source.h"
+#include "nc/nc_words.h"
+#include "nc/pending_interp.h"
+#include "nc/pending_ncread.h"
+#include "app/pending_ncread.h"
+
+namespace {
+
+int IsFanuc() { return gControllerDialect == DIALECT_FANUC; }
+
+int32_t *MirrorFlag(int32_t axis) {
+  NcModalState &m = gNcModalState;
+  return axis == 0 ? &m.mirrorX : axis == 1 ? &m.mirrorY : &m.mirrorZ;
+}
+
+int IsG10WorkKind() { return gG10Kind == 2 || gG10Kind == 20; }
+
+// Work offset entry of G10 L2 (P) or L20 (P + 6); -1 when outside the table.
+int32_t G10WorkEntry() {
+  int32_t p = gG10Number;
+  if (p < 0 || p >= WORK_OFFSET_COUNT) return -1;
+  if (gG10Kind == 20) p += 6;
+  return p < WORK_OFFSET_COUNT ? p : -1;
+}
+
+void ReadAxisWord(int32_t letter, int32_t axis, int32_t *pos, const char *block) {
+  NcModalState &m = gNcModalState;
+  CurrentMove &mv = gCurrentMove;
+  double v;
+  *pos = letter + 1;
+  ReadCoordinateWord(pos, block, &v);
+  if (gLengthOffsetPending == 1 && gCode != 49) gLengthOffsetPending = 2;
+  gAxisWordInBlock = 1;
+  if (gDialectOsp && gOspG71Pending && axis == gPlaneNormalAxis) {
+    if (m.scalingOn) ScaleCoordinate(axis, &v);
+    gOspReturnLevel = v;
+    gOspG71Pending = 0;
+    return;
+  }
+  if (IsCycleActive() && axis == gPlaneNormalAxis) {
+    gCycleBottom = v;
+    return;
+  }
+  const int inc = m.incremental;
+  if (gCode == 52 && IsFanuc()) {
+    double &shift = gLocalOffsets[gActiveWorkOffsetIndex][axis];
+    shift = inc ? shift + v : v;
+    return;
+  }
+  if (gCode == 53) {
+    mv.end[axis] = v - gActiveWorkOffset[axis];
+    gLastProgrammed[axis] = mv.end[axis];
+    gTargetGiven = 1;
+    return;
+  }
+  if (gCode == 51) {
+    m.scaleCentre[axis] = v;
+    return;
+  }
+  if (gCode == G_CODE_MIRROR_CANCEL) {
+    m.mirrorCentre[axis] = v;
+    *MirrorFlag(axis) = 0;
+    if (!(*MirrorFlag((axis + 1) % 3) && *MirrorFlag((axis + 2) % 3))) gMirrorActive = 0;
+    return;
+  }
+  if (gCode == G_CODE_MIRROR) {
+    m.mirrorCentre[axis] = v;
+    *MirrorFlag(axis) = 1;
+    gMirrorActive = 1;
+    return;
+  }
+  if (gRotationState == 1) {
+    gRotationCentre[gRotationLevels][axis] = v;
+    gRotationCentreGiven[axis] = 1;
+    return;
+  }
+  if (gCode == 28 || gCode == 30) {
+    gRefIntermediate[axis] = inc ? mv.machineEnd[axis] + v : v;
+    gRefIntermediateGiven[axis] = 1;
+    return;
+  }
+  if (gCode == 29) {
+    gRefReturnTarget[axis] = inc ? gRefIntermediate[axis] + v : v;
+    gRefReturnTargetGiven[axis] = 1;
+    return;
+  }
+  if (gCode == 10 && gG10Mode && IsG10WorkKind()) {
+    int32_t entry = G10WorkEntry();
+    if (entry < 0) {
+      RaiseIndexError(block, letter);
+      return;
+    }
+    double &value = gWorkOffsets[entry][axis];
+    value = inc ? value + v : v;
+    // Only the entry in force moves the live frame.
+    if (entry == gActiveWorkOffsetIndex) gActiveWorkOffset[axis] = value;
+    return;
+  }
+  if (IsAxisReversed(axis)) v = -v;
+  double target = inc && gCode != 92 ? gLastProgrammed[axis] + v : v;
+  gLastProgrammed[axis] = target;
+  if (m.scalingOn && gCode != 92) ScaleCoordinate(axis, &target);
+  mv.end[axis] = target;
+  gTargetGiven = 1;
+}
+
+void ReadCycleK(int32_t letter, int32_t *pos, const char *block) {
+  NcModalState &m = gNcModalState;
+  *pos = letter + 1;
+  if (gDialectOsp) {
+    double v;
+    ReadCoordinateWord(pos, block, &v);
+    if (m.cycleCode == 83) gCycleDepthG83 = v;
+    if (m.cycleCode == 73) gCycleDepthG73 = v;
+    return;
+  }
+  int32_t k;
+  ReadIntWord(pos, block, &k);
+  if (gControllerDialect == DIALECT_HEIDENHAIN || (k == 0 && gCycleK0Ignore)) k = 1;
+  m.cycleRepeat = k;
+}
+
+void ReadArcWord(int32_t letter, int32_t axis, int32_t *pos, const char *block) {
+  NcModalState &m = gNcModalState;
+  *pos = letter + 1;
+  double v;
+  if (gCode == 51) {
+    if (IsFanuc()) {
+      ReadRealWordDivided(pos, block, gScaleUnitDivisor, &v);
+    } else if (gDialectOsp) {
+      ReadPlainRealWord(pos, block, &v);
+    } else {
+      return;
+    }
+    m.scaleAxisFactors[axis] = v;
+    return;
+  }
+  ReadCoordinateWord(pos, block, &v);
+  if (IsAxisReversed(axis)) v = -v;
+  gArcOffset[axis] = v;
+  if (IsFanuc() && gRotationState == 1) {
+    if (v != 0) gRotationAxis[gRotationLevels] = axis + 1;
+    return;
+  }
+  if (m.scalingOn && gScaleEffect[axis]) gArcOffset[axis] *= gScaleUniform ? m.scaleFactor : m.scaleAxisFactors[axis];
+  gIjkGiven = 1;
+  gArcCentreMode = 1;
+}
+
+// OSP "CALL O..": a program in memory, or the rest of the block as a file.
+void ReadOspCall(int32_t letter, int32_t *pos, const char *block, int32_t *stop) {
+  int32_t p = letter + 4;
+  while (block[p] == ' ' || block[p] == '\t') p++;
+  *pos = letter + 4;
+  if (block[p] != 'O') return;
+  if (gSubLevel >= SUB_LEVEL_MAX) {
+    *stop = 1;
+    return;
+  }
+  if (gSubProgramsInFile) {
+    int32_t n;
+    *pos = p + 1;
+    ReadIntWord(pos, block, &n);
+    int32_t index = FindSubProgram(n);
+    if (index < 0 || !EnterInMemorySubProgram(index)) *stop = 1;
+    return;
+  }
+  int32_t end = p;
+  while (block[end] && block[end] != '\n') end++;
+  EnterSubProgramFile(block + p, end - p);
+  *stop = 1;
+}
+
+// G10 offset data: R into the D/H tables by memory type and L.
+void WriteOffsetData(int32_t letter, const char *block, double v) {
+  int32_t p = gG10Number;
+  if (p < 0 || p >= OFFSET_TABLE_SIZE) {
+    RaiseIndexError(block, letter);
+    return;
+  }
+  const int add = gNcModalState.incremental;
+  auto put = [&](float *table) { table[p] = (float)(add ? table[p] + v : v); };
+  const int32_t l = gG10Kind;
+  switch (gOffsetMemoryType) {
+    case 1:
+      put(gHOffsetGeom);
+      put(gDOffsetGeom);
+      break;
+    case 2:
+      if (l == 10) {
+        put(gHOffsetGeom);
+        put(gDOffsetGeom);
+      } else {
+        put(gHOffsetWear);
+        put(gDOffsetWear);
+      }
+      break;
+    default:
+      if (l == 10)
+        put(gHOffsetGeom);
+      else if (l == 11 || l == 1)
+        put(gHOffsetWear);
+      else if (l == 12)
+        put(gDOffsetGeom);
+      else
+        put(gDOffsetWear);
+      break;
+  }
+}
+
+void ReadRWord(int32_t letter, int32_t *pos, const char *block, int32_t *stop) {
+  *pos = letter + 1;
+  double v;
+  if (IsFanuc() && gRotationState == 1) {
+    ReadRealWordDivided(pos, block, gAngleUnitDivisor, &gRotationAngles[gRotationLevels]);
+    return;
+  }
+  if (gG10Mode && !IsG10WorkKind()) {
+    ReadCoordinateWord(pos, block, &v);
+    WriteOffsetData(letter, block, v);
+    return;
+  }
+  if (gDialectOsp && strncmp(block + letter, "RTS", 3) == 0 && gSubLevel >= 1) {
+    CloseSubProgramLevel();
+    *stop = 1;
+    return;
+  }
+  ReadCoordinateWord(pos, block, &v);
+  if (!IsCycleActive()) {
+    gArcRadius = v;
+    gArcCentreMode = 2;
+  } else {
+    gCycleRLevel = v;
+  }
+}
+
+void CallFileProgram(int32_t n) {
+  char name[SUB_NAME_SIZE];
+  snprintf(name, sizeof name, "O%d", n);
+  if (EnterSubProgramFile(name, (int32_t)strlen(name)) || n >= 1000) return;
+  snprintf(name, sizeof name, "O%04d", n);
+  EnterSubProgramFile(name, (int32_t)strlen(name));
+}
+
+void ReadPWord(int32_t letter, int32_t *pos, const char *block, int32_t *stop) {
+  NcModalState &m = gNcModalState;
+  *pos = letter + 1;
+  double v;
+  if (gCode == 51) {
+    if (IsFanuc())
+      ReadRealWordDivided(pos, block, gScaleUnitDivisor, &v);
+    else
+      ReadPlainRealWord(pos, block, &v);
+    m.scaleFactor = v;
+    gScaleUniform = 1;
+    return;
+  }
+  if (gG10Mode) {
+    ReadIntWord(pos, block, &gG10Number);
+    return;
+  }
+  const int subCall = gBlockMCode == 98 || gBlockMCode == 198;
+  if (IsCycleActive() && !subCall) {
+    if (gControllerDialect == DIALECT_HEIDENHAIN)
+      ReadCycleParameterWord(pos, block);
+    else
+      ReadRealWordMilli(pos, block, &m.dwell);
+    return;
+  }
+  if (gDwellBlock) {
+    ReadRealWordMilli(pos, block, &m.dwell);
+    return;
+  }
+  int32_t n;
+  if (gCode == 30) {
+    ReadIntWord(pos, block, &n);
+    if (n < 1 || n > 4)
+      RaiseIndexError(block, letter);
+    else
+      gReferencePointIndex = n - 1;
+    return;
+  }
+  if (gBlockMCode == 98) {
+    ReadIntWord(pos, block, &n);
+    if (gSubProgramsInFile && gSubLevel < SUB_LEVEL_MAX) {
+      int32_t index = FindSubProgram(n);
+      if (index < 0 || !EnterInMemorySubProgram(index)) *stop = 1;
+    }
+    return;
+  }
+  if (gBlockMCode == 198) {
+    ReadIntWord(pos, block, &n);
+    CallFileProgram(n);
+    return;
+  }
+  ReadPlainRealWord(pos, block, &m.dwell);
+}
+
+void ReadLWord(int32_t *pos, const char *block) {
+  NcModalState &m = gNcModalState;
+  int32_t l;
+  ReadIntWord(pos, block, &l);
+  if (gG10Mode) {
+    gG10Kind = l;
+    return;
+  }
+  if (IsFanuc() && (gCurrentMove.motion == MOTION_CW || gCurrentMove.motion == MOTION_CCW)) return;
+  if (IsCycleActive() && (gControllerDialect == DIALECT_HEIDENHAIN || (l == 0 && gCycleL0Ignore))) l = 1;
+  m.cycleRepeat = l;
+}
+
+void ReadDWord(int32_t letter, int32_t *pos, const char *block) {
+  NcModalState &m = gNcModalState;
+  int32_t d;
+  ReadIntWord(pos, block, &d);
+  if (d < 0 || d >= OFFSET_TABLE_SIZE) {
+    RaiseIndexError(block, letter);
+    return;
+  }
+  m.dNumber = d;
+  if (gDCodeAuto && d > 0) gDOffsetGeom[d] = (float)(gCurTool.diameter / 2.0);
+  gCutterCompOffset = ((double)gDOffsetGeom[d] + gDOffsetWear[d]) * m.compDir;
+}
+
+void ReadHWord(int32_t letter, int32_t *pos, const char *block) {
+  NcModalState &m = gNcModalState;
+  int32_t h;
+  ReadIntWord(pos, block, &h);
+  if (gOspOffsetSelect) {
+    if (h < 0 || h >= WORK_OFFSET_COUNT) {
+      RaiseIndexError(block, letter);
+    } else if (gOspOffsetSelect == 15) {
+      SelectOspWorkOffset(h);
+    } else {
+      gOspOffsetIndex = h;
+    }
+    return;
+  }
+  if (h < 0 || h >= OFFSET_TABLE_SIZE) {
+    RaiseIndexError(block, letter);
+    return;
+  }
+  m.hNumber = h;
+  if (h == 0) {
+    CancelLengthOffset();
+    return;
+  }
+  if (gHCodeAuto) gHOffsetGeom[h] = (float)gArborTopHeight;
+  m.lengthOffset = ((double)gHOffsetGeom[h] + gHOffsetWear[h]) * m.lengthDir;
+}
+
+void ReadFWord(int32_t letter, int32_t *pos, const char *block) {
+  NcModalState &m = gNcModalState;
+  double v;
+  if (gRigidTapMode && (m.cycleCode == 74 || m.cycleCode == 84)) {
+    ReadPlainRealWord(pos, block, &gRigidTapFeed);
+    return;
+  }
+  const int32_t from = *pos;
+  ReadPlainRealWord(pos, block, &v);
+  int32_t digits = *pos - from;
+  while (digits > 0 && strchr(" \t\r", block[from + digits - 1])) digits--;
+  const int fromMemory = gFeedrateMode == 1 || (gFeedrateMode == 2 && digits == 1) ||
+                         (gFeedrateMode == 3 && digits <= 2);
+  if (fromMemory) {
+    if (!(v >= 0 && v < FCODE_FEED_COUNT)) {
+      RaiseIndexError(block, letter);
+      return;
+    }
+    v = gFCodeFeeds[(int32_t)v];
+  }
+  m.feed = v;
+  gCurrentMove.feed = v;
+}
+
+}  // namespace
+
+int32_t AxisOfLetter(char c) {
+  return c == gAxisLetterX ? 0 : c == gAxisLetterY ? 1 : c == gAxisLetterZ ? 2 : -1;
+}
+
+int32_t ArcAxisOfLetter(char c) {
+  return c == gArcLetterX ? 0 : c == gArcLetterY ? 1 : c == gArcLetterZ ? 2 : -1;
+}
+
+int32_t IsAxisReversed(int32_t axis) {
+  const char letter = axis == 0 ? gAxisLetterX : axis == 1 ? gAxisLetterY : gAxisLetterZ;
+  return letter == 'X' ? gAxisCodeNegX : letter == 'Y' ? gAxisCodeNegY : letter == 'Z' ? gAxisCodeNegZ : 0;
+}
+
+int32_t IsCycleActive() { return gNcModalState.cycleCode != CYCLE_NONE; }
+
+int32_t ReadAddressWord(int32_t *position, const char *block, int32_t *stop) {
+  const int32_t letter = *position;
+  const char c = block[letter];
+  if (c < 'A' || c > 'Z') {
+    if (c == '(') {
+      if (gReadPluginIndex < 0) DefineToolFromComment();
+      SkipComment(position, block);
+      return 1;
+    }
+    if (c == ';' && gControllerDialect == DIALECT_HEIDENHAIN) {
+      *stop = 1;
+      return 1;
+    }
+    return 0;
+  }
+  int32_t axis = AxisOfLetter(c);
+  if (axis >= 0) {
+    ReadAxisWord(letter, axis, position, block);
+    return 1;
+  }
+  if (c == 'K' && IsCycleActive()) {
+    ReadCycleK(letter, position, block);
+    return 1;
+  }
+  axis = ArcAxisOfLetter(c);
+  if (axis >= 0) {
+    ReadArcWord(letter, axis, position, block);
+    return 1;
+  }
+  if (gDialectOsp && strncmp(block + letter, "CALL", 4) == 0) {
+    ReadOspCall(letter, position, block, stop);
+    return 1;
+  }
+  *position = letter + 1;
+  switch (c) {
+    case 'R':
+      ReadRWord(letter, position, block, stop);
+      return 1;
+    case 'P':
+      ReadPWord(letter, position, block, stop);
+      if (*position <= letter) *position = letter + 1;
+      return 1;
+    case 'Q':
+      ReadCoordinateWord(position, block, &gCyclePeck);
+      if (gControllerDialect == DIALECT_HEIDENHAIN && IsCycleActive()) gCyclePeck = fabs(gCyclePeck);
+      return 1;
+    case 'L':
+      ReadLWord(position, block);
+      return 1;
+    case 'D':
+      ReadDWord(letter, position, block);
+      return 1;
+    case 'H':
+      ReadHWord(letter, position, block);
+      return 1;
+    case 'F':
+      ReadFWord(letter, position, block);
+      return 1;
+    case 'O':
+      ReadIntWord(position, block, &gProgramNumberWord);
+      return 1;
+    case 'S':
+      if (gBlockMCode == 29) {
+        ReadPlainRealWord(position, block, &gRigidTapSpeed);
+        gRigidTapMode = 1;
+      } else {
+        ReadIntWord(position, block, &gSpindleWord);
+        gSpindleSpeed = gSpindleWord;
+      }
+      return 1;
+    case 'N':
+      if (gDialectOsp && strncmp(block + letter + 1, "CYL", 3) == 0) {
+        gCycleSuppressed = 1;
+        *position = letter + 4;
+      } else {
+        ReadIntWord(position, block, &gSequenceNumber);
+      }
+      return 1;
+    default:
+      *position = letter;
+      return 0;
+  }
+}

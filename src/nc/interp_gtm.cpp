@@ -1,0 +1,541 @@
+// The word loop of InterpretBlock with the G, T and M words. Every other
+// address word goes to ReadAddressWord; the block is finished by
+// CompleteBlock. A read plug-in's record replaces the text altogether.
+// Called by the move generator, the compensation look-ahead and the tests.
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+
+#include "app/pending_ncread.h"
+#include "defs/controller.h"
+#include "defs/current_tool.h"
+#include "defs/machine.h"
+#include "defs/tool_table.h"
+#include "mainwnd/run_driver.h"
+#include "nc/block_filter.h"
+#include "nc/alarms.h"
+#include "nc/data_check.h"
+#include "nc/interpreter.h"
+#include "nc/nc_source.h"
+#include "nc/nc_words.h"
+#include "nc/pending_interp.h"
+#include "nc/pending_ncread.h"
+#include "nc/pending_tools.h"
+
+NcModalState gNcModalState;
+int32_t gPlane = 17;
+int32_t gCode;
+double gCutterCompOffset;
+double gSpindleSpeed;
+int32_t gReferencePointIndex;
+int32_t gRotationState;
+int32_t gScaleUniform;
+int32_t gMirrorActive;
+int32_t gProgrammedMotion;
+double gLastProgrammed[3];
+int32_t gProgramEndState;
+int32_t gNcErrorCode;
+CurrentMove gCurrentMove;
+
+double gArcOffset[3];
+int32_t gIjkGiven;
+int32_t gArcCentreMode;
+double gArcRadius;
+double gHelicalRise;
+int32_t gDwellBlock, gAxisWordInBlock, gG53Block, gLocalShiftBlock;
+int32_t gTargetGiven;
+int32_t gSequenceNumber, gProgramNumberWord, gSpindleWord;
+int32_t gG10Mode, gG10Kind, gG10Number;
+double gCycleBottom, gCycleRLevel, gCyclePeck;
+int32_t gCycleSuppressed;
+double gOspReturnLevel;
+int32_t gOspG71Pending;
+int32_t gOspOffsetSelect;
+int32_t gOspOffsetIndex = -1;
+double gRefIntermediate[3];
+int32_t gRefIntermediateGiven[3];
+double gRefReturnTarget[3];
+int32_t gRefReturnTargetGiven[3];
+int32_t gRigidTapMode;
+double gRigidTapSpeed, gRigidTapFeed;
+int32_t gLengthOffsetPending;
+int32_t gCornerArcRequested;
+int32_t gArcSwapPending;
+int32_t gBlockMCode = -1;
+
+namespace {
+
+int IsFanuc() { return gControllerDialect == DIALECT_FANUC; }
+
+// 1 when the number text of the word between from and to ends in suffix
+// (".1", ".2"), blanks before the next word not counting.
+int HasPointSuffix(const char *block, int32_t from, int32_t to, const char *suffix) {
+  while (to > from && (block[to - 1] == ' ' || block[to - 1] == '\t')) to--;
+  return to - from >= 2 && block[to - 2] == suffix[0] && block[to - 1] == suffix[1];
+}
+
+void CancelCycle() {
+  gNcModalState.cycleCode = CYCLE_NONE;
+  gCycleBottom = gCycleRLevel = gCyclePeck = 0;
+}
+
+void StartCycle(int32_t code) {
+  NcModalState &m = gNcModalState;
+  m.cycleInitialLevel = gCurrentMove.start[gPlaneNormalAxis];
+  m.cycleCode = code;
+  m.cycleIncremental = m.incremental;
+  m.cycleRepeat = 1;
+}
+
+// G04: the first P or X (OSP: P or F) behind it is the dwell; the words in
+// between are passed over.
+void ReadDwell(int32_t *pos, const char *block, int32_t *stop) {
+  gDwellBlock = 1;
+  if (gControllerDialect == DIALECT_HEIDENHAIN) return;
+  const char second = gDialectOsp ? 'F' : 'X';
+  int32_t n = (int32_t)strlen(block);
+  for (int32_t i = *pos; i < n - 1; i++) {
+    if (block[i] == 'P' || block[i] == second) {
+      int32_t p = i + 1;
+      ReadRealWordMilli(&p, block, &gNcModalState.dwell);
+      *pos = i + 1;
+      return;
+    }
+  }
+  *stop = 1;
+}
+
+void StartNurbs(int32_t pos, char knotLetter, int32_t *stop) {
+  gCurrentMove.motion = MOTION_NURBS;
+  gNurbsKnotLetter = knotLetter;
+  ReadNurbsBlocks(pos);
+  *stop = 1;
+}
+
+void ReadGWord(int32_t *pos, const char *block, int32_t *stop) {
+  NcModalState &m = gNcModalState;
+  CurrentMove &mv = gCurrentMove;
+  int32_t letter = *pos;
+  int32_t code;
+  *pos = letter + 1;
+  ReadIntWord(pos, block, &code);
+  int32_t next = *pos;  // the next word (or the end of the block)
+  gCode = code;
+  if (gDataCheckMode && code >= 0 && code < 200) gRunStatistics.usedG[code] = 1;
+  if (gDialectOsp && (code == 274 || code == 283 || code == 284)) code -= 200;
+  const int fanuc = IsFanuc();
+  const int drilling = fanuc || gDialectOsp;
+  switch (code) {
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+      mv.motion = code;
+      if (code >= 2) {
+        if (gPlane < 0) mv.motion = 5 - code;
+        gArcSwapPending = 1;
+      }
+      CancelCycle();
+      gProgrammedMotion = mv.motion;
+      return;
+    case 4:
+      ReadDwell(pos, block, stop);
+      return;
+    case 6:
+      if (HasPointSuffix(block, letter + 1, next, ".2")) StartNurbs(next, 'K', stop);
+      return;
+    case 10:
+      if (fanuc && gOffsetMemoryType > 0) gG10Mode = 1;
+      return;
+    case 15:
+    case 16:
+      if (gDialectOsp) gOspOffsetSelect = code;
+      return;
+    case 17:
+    case 18:
+    case 19:
+      gPlane = code;
+      SelectPlaneAxes();
+      return;
+    case 27:
+      m.refReturn = 3;
+      return;
+    case 28:
+      m.refReturn = 1;
+      gReferencePointIndex = 0;
+      return;
+    case 29:
+      m.refReturn = 2;
+      return;
+    case 30:
+      m.refReturn = 1;
+      gReferencePointIndex = 1;
+      return;
+    case 39:
+      gCornerArcRequested = 1;
+      return;
+    case 40:
+      m.compDir = 0;
+      if (!gPreReadBlocks) {
+        if (gCompState == 1) gCompState = 2;
+      } else if (gCompState == 3) {
+        gCompState = 4;
+      } else if (gCompState < 3) {
+        gCompState = 0;
+      }
+      return;
+    case 41:
+    case 42: {
+      m.compDir = code == 41 ? 1 : -1;
+      if (gPlane < 0) m.compDir = -m.compDir;
+      if (gControllerDialect == DIALECT_HEIDENHAIN) {
+        int32_t t = gCurrentToolNo;
+        double geom = t >= 0 && t < OFFSET_TABLE_SIZE ? gDOffsetGeom[t] : 0.0;
+        if (geom == 0)
+          gCutterCompOffset = m.compDir * gCurTool.diameter / 2.0;
+        else
+          gCutterCompOffset = (geom + gDOffsetWear[t]) * m.compDir;
+      } else {
+        int32_t d = m.dNumber;
+        gCutterCompOffset = ((double)gDOffsetGeom[d] + gDOffsetWear[d]) * m.compDir;
+      }
+      if (gCompState == 0) gCompState = 1;
+      return;
+    }
+    case 43:
+    case 44:
+      if (fanuc) ApplyLengthOffset(m.hNumber, code == 43 ? 1 : -1);
+      return;
+    case 49:
+      if (fanuc) CancelLengthOffset();
+      return;
+    case 50:
+      if (fanuc && HasPointSuffix(block, letter + 1, next, ".1"))
+        gCode = G_CODE_MIRROR_CANCEL;
+      else
+        m.scalingOn = 0;
+      return;
+    case 51:
+      if (fanuc && HasPointSuffix(block, letter + 1, next, ".1")) {
+        gCode = G_CODE_MIRROR;
+        return;
+      }
+      m.scalingOn = 1;
+      for (int i = 0; i < 3; i++) m.scaleCentre[i] = mv.start[i];
+      if (fanuc) {
+        gScaleUniform = 0;
+        for (int i = 0; i < 3; i++) m.scaleAxisFactors[i] = gScaleFactors[i];
+      } else {
+        gScaleUniform = 1;
+        m.scaleFactor = 1.0;
+      }
+      return;
+    case 52:
+      if (fanuc) gLocalShiftBlock = 1;
+      return;
+    case 53:
+      if (fanuc) gG53Block = 1;
+      return;
+    case 54:
+    case 55:
+    case 56:
+    case 57:
+    case 58:
+    case 59: {
+      if (!fanuc) return;
+      int32_t index = code - 53;
+      if (code == 54 && block[next] == 'P') {
+        int32_t n;
+        *pos = next + 1;
+        ReadIntWord(pos, block, &n);
+        // n + 6 computed without overflow for any n that atoi gives
+        if (n < 0 || n > WORK_OFFSET_COUNT - 7) {
+          RaiseIndexError(block, next);
+          return;
+        }
+        index = n + 6;
+      } else if (code == 54 && HasPointSuffix(block, letter + 1, next, ".1")) {
+        index = 7;
+      }
+      SelectWorkOffset(index);
+      return;
+    }
+    case 65:
+    case 66:
+    case 67:
+      *stop = 1;
+      return;
+    case 68:
+      if (gRotationLevels < ROTATION_LEVEL_MAX) {
+        int32_t l = gRotationLevels;
+        // Only FANUC reads the words of a G68 block; the others take the
+        // "ROTATION ANGLE" about the current target.
+        if (fanuc) gRotationState = 1;
+        gRotationAxis[l] = 0;
+        gRotationAngles[l] = 0;
+        for (int i = 0; i < 3; i++) {
+          gRotationCentre[l][i] = mv.end[i];
+          gRotationCentreGiven[i] = 0;
+        }
+      }
+      return;
+    case 69:
+      if (fanuc) gRotationState = 3;
+      return;
+    case 80:
+      if (drilling) {
+        CancelCycle();
+        if (m.returnLevel == 0) gLastProgrammed[gPlaneNormalAxis] = mv.end[gPlaneNormalAxis];
+      } else if (gControllerDialect == DIALECT_HEIDENHAIN) {
+        m.heidCycle = code;
+      }
+      return;
+    case 90:
+    case 91:
+      m.incremental = code - 90;
+      return;
+    case 98:
+    case 99:
+      m.returnLevel = code == 98 ? 1 : 0;
+      return;
+    case 132:
+      StartNurbs(next, 'Q', stop);
+      return;
+    default:
+      break;
+  }
+  if (code >= 70 && code <= 89) {
+    if (gControllerDialect == DIALECT_HEIDENHAIN) {
+      m.heidCycle = code;
+    } else if (gDialectOsp && code == 71) {
+      gOspG71Pending = 1;
+    } else if (drilling) {
+      if (code == 73 || code == 74 || code == 76 || code >= 81) {
+        StartCycle(code);
+      } else if (code == 71) {
+        m.cycleCode = code;
+        m.cycleIncremental = m.incremental;
+      } else {
+        CancelCycle();
+      }
+    }
+  }
+}
+
+// SIEMENS "T = n" or T = "name"; 1 when the form was there.
+int ReadSiemensTool(int32_t *pos, const char *block, int32_t *tool) {
+  const char *eq = FindNextNonBlank(block + *pos, '=');
+  if (!eq) return 0;
+  const char *p = eq + 1;
+  while (*p == ' ' || *p == '\t') p++;
+  if (*p == '"') {
+    const char *close = strchr(p + 1, '"');
+    const char *nl = strchr(p + 1, '\n');
+    if (!close || (nl && nl < close)) close = nl ? nl : p + 1 + strlen(p + 1);
+    *tool = FindToolByName(p + 1, (int32_t)(close - p - 1));
+    *pos = (int32_t)(close - block) + (*close == '"' ? 1 : 0);
+    return 1;
+  }
+  int32_t at = (int32_t)(p - block);
+  *pos = at;
+  ReadIntWord(pos, block, tool);
+  return 1;
+}
+
+void ReadTWord(int32_t *pos, const char *block) {
+  NcModalState &m = gNcModalState;
+  int32_t letter = *pos;
+  int32_t tool = -1;
+  if (gDialectSiemens && ReadSiemensTool(pos, block, &tool)) {
+    // tool set
+  } else if (gControllerDialect == DIALECT_HEIDENHAIN && strncmp(block + letter, "TOOL CALL", 9) == 0) {
+    *pos = letter + 9;
+    ReadIntWord(pos, block, &tool);
+  } else {
+    *pos = letter + 1;
+    ReadIntWord(pos, block, &tool);
+    if (gAtcDirectTForm && gAtcDirectHDigits > 0) {
+      int32_t digits = gAtcDirectHDigits > 9 ? 9 : gAtcDirectHDigits;
+      int32_t scale = 1;
+      for (int32_t i = 0; i < digits; i++) scale *= 10;
+      int32_t h = tool % scale;
+      tool /= scale;
+      if (h != 0) {
+        if (h < 0 || h >= OFFSET_TABLE_SIZE) {
+          RaiseIndexError(block, letter);
+          return;
+        }
+        m.hNumber = h;
+        ApplyLengthOffset(h, 1);
+      } else {
+        CancelLengthOffset();
+      }
+    }
+  }
+  if (tool > gMaxMagazine) {
+    RaiseIndexError(block, letter);
+    return;
+  }
+  m.toolWord = tool;
+  if (tool >= 0) m.selectedTool = tool;
+}
+
+void ReadMWord(int32_t *pos, const char *block, int32_t *stop) {
+  NcModalState &m = gNcModalState;
+  int32_t letter = *pos;
+  int32_t code;
+  *pos = letter + 1;
+  ReadIntWord(pos, block, &code);
+  if (gDataCheckMode && code >= 0 && code < 200) gRunStatistics.usedM[code] = 1;
+  gBlockMCode = code;
+  if (gDialectOsp && code >= 52 && code <= 54) {
+    m.returnLevel = code == 52 ? 1 : code == 53 ? 2 : 0;
+    return;
+  }
+  if (gControllerDialect == DIALECT_HEIDENHAIN && code == 99) {
+    m.cycleCode = m.heidCycle;
+    m.cycleInitialLevel = gCurrentMove.start[gPlaneNormalAxis];
+    m.cycleRepeat = 1;
+    gAxisWordInBlock = 1;
+    m.mCode = 0;
+    gCurrentMove.feed = gCycleFeed;
+    return;
+  }
+  m.mCode = code;
+  if (code >= 3 && code <= 5) {
+    m.spindleDir = code == 3 ? 1 : code == 4 ? -1 : 0;
+    return;
+  }
+  if (IsFanuc() && (code == 98 || code == 198)) {
+    int32_t p = letter + 1;
+    while (isdigit((unsigned char)block[p])) p++;
+    if (block[p] == '<') {
+      const char *close = strchr(block + p + 1, '>');
+      if (close) {
+        if (gSubLevel < SUB_LEVEL_MAX) EnterSubProgramFile(block + p + 1, (int32_t)(close - block - p - 1));
+        *stop = 1;
+      }
+    }
+    return;
+  }
+  if ((code == 2 || code == 30) && gSubProgramsInFile) {
+    gProgramEndState = (gSegmentList.count > 0 || gPreReadBuffer.count > 0) ? 1 : 2;
+    *stop = 1;
+    return;
+  }
+  if (code == 99 && gSubLevel >= 1) {
+    CloseSubProgramLevel();
+    *stop = 1;
+  }
+}
+
+// A read plug-in's record: a tool change or a move with its geometry.
+void InterpretPluginRecord() {
+  CurrentMove &mv = gCurrentMove;
+  const PluginPathRecord &r = gPluginPathRecord;
+  for (int i = 0; i < 3; i++) mv.start[i] = mv.end[i];
+  if (r.motion >= 1000) {
+    gNcModalState.toolWord = r.motion - 1000;
+    gTempTool = 0;
+    if (gNcModalState.toolWord > 0) gNcModalState.selectedTool = gNcModalState.toolWord;
+    return;
+  }
+  for (int i = 0; i < 3; i++) {
+    mv.end[i] = r.target[i];
+    mv.centre[i] = r.centre[i];
+  }
+  if (r.plane != gPlane && (r.plane == 17 || r.plane == 18 || r.plane == 19)) {
+    gPlane = r.plane;
+    SelectPlaneAxes();
+  }
+  mv.motion = r.motion;
+  mv.feed = r.feed;
+  if (mv.motion == MOTION_CW || mv.motion == MOTION_CCW) {
+    gProgrammedMotion = mv.motion;
+    ComputeArcFromCentre();
+  }
+}
+
+void BeginBlock() {
+  CurrentMove &mv = gCurrentMove;
+  for (int i = 0; i < 3; i++) mv.start[i] = mv.end[i];
+  if (gControllerDialect != DIALECT_HEIDENHAIN) {
+    gIjkGiven = 0;
+    for (int i = 0; i < 3; i++) gArcOffset[i] = 0;
+  }
+  gCode = 0;
+  gDwellBlock = gAxisWordInBlock = gG53Block = gLocalShiftBlock = 0;
+  gCycleSuppressed = 0;
+  gBlockMCode = -1;
+  gOspOffsetSelect = 0;
+  gOspOffsetIndex = -1;
+  for (int i = 0; i < 3; i++) {
+    gRefIntermediateGiven[i] = 0;
+    gRefReturnTargetGiven[i] = 0;
+    gRotationCentreGiven[i] = 0;
+  }
+  gInterferenceState = 0;
+  gAlarmRaised = 0;
+  gNcModalState.refReturn = 0;
+  mv.feed = gNcModalState.feed;
+}
+
+}  // namespace
+
+void RaiseIndexError(const char *block, int32_t letterPosition) {
+  if (gNcErrorCode) return;
+  gNcErrorCode = NC_ERROR_CHARACTER;
+  gNcErrorColumn = letterPosition + 1;
+  gNcErrorChar = block[letterPosition];
+}
+
+void ApplyLengthOffset(int32_t h, int32_t dir) {
+  NcModalState &m = gNcModalState;
+  m.lengthDir = dir;
+  m.lengthOffset = ((double)gHOffsetGeom[h] + gHOffsetWear[h]) * dir;
+}
+
+void CancelLengthOffset() {
+  NcModalState &m = gNcModalState;
+  if (gG49Mode == 1 && (m.lengthDir != 0 || m.lengthOffset != 0)) gLengthOffsetPending = 1;
+  m.lengthDir = 0;
+  m.lengthOffset = 0;
+}
+
+void CloseSubProgramLevel() {
+  if (gSubLevel < 1) return;
+  LeaveSubProgramLevel();
+  int32_t back = gSubLevel;
+  gEditorLine = back == 0 ? gNcLineCounter : gLevelLine[back];
+  if (gRunMode > 0 && gEditorLinked && gEditorCanJump && (back == 0 || gLevelInMemory[back]))
+    JumpEditorToLine(gEditorKind, gEditorLine, 0);
+}
+
+void InterpretBlock(const char *block) {
+  if (gReadPluginIndex >= 0) {
+    InterpretPluginRecord();
+    return;
+  }
+  BeginBlock();
+  const int32_t last = (int32_t)strlen(block) - 1;
+  int32_t pos = 0;
+  while (pos < last) {
+    int32_t stop = 0;
+    switch (block[pos]) {
+      case 'G':
+        ReadGWord(&pos, block, &stop);
+        break;
+      case 'T':
+        ReadTWord(&pos, block);
+        break;
+      case 'M':
+        ReadMWord(&pos, block, &stop);
+        break;
+      default:
+        if (!ReadAddressWord(&pos, block, &stop)) pos++;
+        break;
+    }
+    if (stop) break;
+  }
+  CompleteBlock();
+}

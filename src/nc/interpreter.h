@@ -1,0 +1,182 @@
+// The block interpreter: turns one NC block into modal state, the target of
+// the block's move and the parameters of cycles, offsets, reference returns
+// and sub-program calls, in the controller's dialect (FANUC family with its
+// MAZAK and SIEMENS flags, OSP, HEIDENHAIN in ISO form).
+//
+// The G, T and M words are read in interp_gtm.cpp, the other address words in
+// interp_address.cpp, and the work after the last word (rotation levels, arc
+// geometry, G92, G52, the zero-feed check) with the coordinate frames and the
+// reset in interp_complete.cpp. The move generator calls InterpretBlock and
+// turns its result into elementary moves; it does not move anything itself.
+#ifndef PAXLOM_NC_INTERPRETER_H
+#define PAXLOM_NC_INTERPRETER_H
+
+#include <cstdint>
+
+#include "nc/pending_grid.h"  // gControlPoint, gActiveWorkOffset
+
+enum Motion : int32_t {
+  MOTION_RAPID = 0,
+  MOTION_LINE = 1,
+  MOTION_CW = 2,
+  MOTION_CCW = 3,
+  MOTION_NURBS = 132,
+};
+
+enum NcError : int32_t {
+  NC_ERROR_ARC_RADIUS = 1,
+  NC_ERROR_ZERO_FEED = 2,
+  NC_ERROR_NO_START_CODE = 3,
+  NC_ERROR_CHARACTER = 4,
+  NC_ERROR_DECIMAL_POINT = 5,
+  NC_ERROR_REVERSE_ARC = 6,
+};
+
+enum {
+  CYCLE_NONE = 80,
+  ROTATION_LEVEL_MAX = 2,
+  G_CODE_MIRROR_CANCEL = 501,  // G50.1
+  G_CODE_MIRROR = 511,         // G51.1
+  DIALECT_FANUC = 0,
+  DIALECT_OSP = 1,
+  DIALECT_HEIDENHAIN = 11,
+};
+
+// ---- NcModalState ----
+struct NcModalState {
+  int32_t incremental;  // 0 G90, 1 G91
+  int32_t returnLevel;  // 1 initial (G98), 0 R level (G99), 2 OSP G71 level
+  int32_t cycleCode;    // 73, 74, 76, 81-89 ...; CYCLE_NONE = none
+  int32_t heidCycle;    // cycle defined by G70-G89, run at M99
+  double cycleInitialLevel;
+  int32_t cycleRepeat;
+  int32_t cycleIncremental;
+  int32_t mCode;  // -1 none
+  int32_t toolWord;
+  int32_t selectedTool;
+  int32_t dNumber, hNumber;
+  int32_t compDir;    // G40 0, G41 +1, G42 -1
+  int32_t lengthDir;  // G43 +1, G44 -1, G49 0
+  double lengthOffset;
+  int32_t spindleDir;  // M3 +1, M4 -1, M5 0
+  double feed;         // last programmed F
+  int32_t refReturn;   // per block: 0, 1 G28/G30, 2 G29, 3 G27
+  int32_t scalingOn;
+  double scaleCentre[3];
+  double scaleFactor;         // the uniform factor (P)
+  double scaleAxisFactors[3];  // the per-axis factors in force
+  int32_t mirrorX, mirrorY, mirrorZ;
+  double mirrorCentre[3];
+  double dwell;  // seconds
+};
+extern NcModalState gNcModalState;
+
+extern int32_t gPlane;  // 17, 18, 19; negative when the axis assignment reverses it
+extern int32_t gCode;   // last G of the block; 501 G50.1, 511 G51.1
+extern double gCutterCompOffset;
+extern double gSpindleSpeed;
+extern int32_t gReferencePointIndex;  // 0 first, 1 second ...
+extern int32_t gRotationState;        // 0 off, 1 G68 read, 2 active, 3 G69 read
+extern int32_t gScaleUniform;
+extern int32_t gMirrorActive;
+extern int32_t gProgrammedMotion;
+extern double gLastProgrammed[3];
+extern int32_t gProgramEndState;  // 0 running, 1 end with sub-moves pending, 2 ended
+extern int32_t gNcErrorCode;
+
+// ---- CurrentMove ----
+struct CurrentMove {
+  int32_t lineNo;
+  int32_t motion;  // Motion
+  double start[3], end[3], centre[3];
+  double startDir[3], endDir[3];
+  double startRadius, endRadius, sweep, length, feed;
+  double arcNormal[3], arcPerpDir[3];
+  double machineStart[3], machineEnd[3], machineCentre[3];
+};
+extern CurrentMove gCurrentMove;
+
+// ---- Per-block state ----
+extern double gArcOffset[3];  // I/J/K by machine axis
+extern int32_t gIjkGiven;     // HEIDENHAIN: 2 = the centre has been taken over
+extern int32_t gArcCentreMode;  // 1 I/J/K, 2 R (never cleared)
+extern double gArcRadius;       // R of an arc block
+extern double gHelicalRise;     // end - start on the normal axis of the last arc
+extern int32_t gDwellBlock, gAxisWordInBlock, gG53Block, gLocalShiftBlock;
+extern int32_t gTargetGiven;
+extern int32_t gSequenceNumber, gProgramNumberWord, gSpindleWord;
+extern int32_t gG10Mode;    // G10 with the offset memory
+extern int32_t gG10Kind;    // L value; L20 is kept as 20 (P + 6, work offsets)
+extern int32_t gG10Number;  // P; -1 when refused
+extern double gCycleBottom, gCycleRLevel, gCyclePeck;  // kept while the cycle runs
+extern int32_t gCycleSuppressed;                       // OSP N..CYL
+extern double gOspReturnLevel;
+extern int32_t gOspG71Pending;  // the next tool-axis word is the OSP return level
+extern int32_t gOspOffsetSelect;  // 15 or 16 after G15/G16 until H
+extern int32_t gOspOffsetIndex;   // H of G16, applied after the block (-1 none)
+extern double gRefIntermediate[3];
+extern int32_t gRefIntermediateGiven[3];
+extern double gRefReturnTarget[3];
+extern int32_t gRefReturnTargetGiven[3];
+extern int32_t gRigidTapMode;
+extern double gRigidTapSpeed, gRigidTapFeed;
+extern int32_t gLengthOffsetPending;  // G49MODE KEEP: 1 cancelled, 2 axis word since
+extern int32_t gCornerArcRequested;
+extern int32_t gArcSwapPending;
+extern int32_t gBlockMCode;  // last M of this block, -1 none
+
+// ---- Coordinate frames ----
+extern double gLocalOffsets[201][3];  // G52 shift per work offset entry
+extern double gG92Shift[3];
+extern int32_t gActiveWorkOffsetIndex;
+extern int32_t gG92Done;
+extern double gRunStartPoint[3];
+extern double gPreviousWorkOffset[3];  // G52: the offset before the block
+extern double gNewWorkOffset[3];       // G52: the offset after it
+extern int32_t gPlaneAxis1, gPlaneAxis2, gPlaneNormalAxis;
+
+// Rotation levels; slot gRotationLevels is the one being defined.
+extern int32_t gRotationLevels;
+extern double gRotationCentre[ROTATION_LEVEL_MAX + 1][3];
+extern double gRotationAngles[ROTATION_LEVEL_MAX + 1];
+extern int32_t gRotationAxis[ROTATION_LEVEL_MAX + 1];  // 0 plane, 1 X, 2 Y, 3 Z
+extern int32_t gRotationPlaneAxes[ROTATION_LEVEL_MAX + 1][3];
+extern double gRotationSin[ROTATION_LEVEL_MAX + 1];
+extern double gRotationCos[ROTATION_LEVEL_MAX + 1];
+extern int32_t gRotationCentreGiven[3];  // axis words of the G68 block
+
+// Interprets one block ending in "\n" (the "\n" itself is not read).
+void InterpretBlock(const char *block);
+// Every modal value back to its initial state before a run.
+void ResetNcState();
+void SelectPlaneAxes();
+void ResetWorkOffset();
+void ScaleCoordinate(int32_t axis, double *value);
+void ScalePlanePoint(const int32_t axes[3], const double point[3], double out[3]);
+// 1 when exactly one of the two in-plane axes is mirrored.
+int32_t GetPlaneMirrorParity();
+
+// Shared by the three interpreter files.
+// Reads the address word at *position when there is one (1), else 0. *stop
+// is set when the rest of the block is not to be read.
+int32_t ReadAddressWord(int32_t *position, const char *block, int32_t *stop);
+void CompleteBlock();
+// Arc centre, directions, radii, sweep and length of gCurrentMove.
+void ComputeArcGeometry();
+// The same for an arc whose centre is already in gCurrentMove.centre.
+void ComputeArcFromCentre();
+void SelectWorkOffset(int32_t index);     // FANUC G54-G59, G54 P, G54.1
+void SelectOspWorkOffset(int32_t index);  // OSP G15 H
+// Length offset of H number h (as G43, +1) or cancelled (as G49).
+void ApplyLengthOffset(int32_t h, int32_t dir);
+void CancelLengthOffset();
+// NC error for a number from the program that its table cannot hold.
+void RaiseIndexError(const char *block, int32_t letterPosition);
+// Machine axis 0-2 driven by the program letter, or -1.
+int32_t AxisOfLetter(char c);
+int32_t ArcAxisOfLetter(char c);
+int32_t IsAxisReversed(int32_t axis);
+int32_t IsCycleActive();
+void CloseSubProgramLevel();
+
+#endif

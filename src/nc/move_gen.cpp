@@ -1,0 +1,287 @@
+// The move generator; see move_gen.h. Pending sub-moves are served in a
+// fixed order (rapid pieces, held-back tool-axis moves, segments, the second
+// leg of a reference return) before a new block is read, so a block's moves
+// always come out together and in the order the machine makes them.
+#include "nc/move_gen.h"
+
+#include <cstring>
+
+#include "app/pending_ncread.h"
+#include "defs/controller.h"
+#include "nc/data_check.h"
+#include "nc/interpreter.h"
+#include "nc/nc_source.h"
+#include "nc/pending_interp.h"
+#include "nc/pending_movegen.h"
+#include "nc/pending_ncread.h"
+
+SegmentList gSegmentList;
+RapidSplitList gRapidSplitList;
+CompZMoveList gCompZMoves;
+int32_t gRefReturnStage = 0;
+int32_t gStartCodeSeen = 1;
+int32_t gStartCodeBlock = 0;
+int32_t gMoveFromLookAhead = 0;
+
+namespace {
+
+void ClearPerMoveFields() {
+  CurrentMove &mv = gCurrentMove;
+  NcModalState &m = gNcModalState;
+  m.cycleRepeat = 1;
+  gStartCodeBlock = gSequenceNumber = gSpindleWord = gProgramNumberWord = 0;
+  m.toolWord = 0;
+  gTargetGiven = gCode = gMoveFromLookAhead = 0;
+  mv.sweep = mv.length = 0.0;
+  m.mCode = -1;
+}
+
+int32_t CurrentLevelLine() { return gSubLevel > 0 ? gLevelLine[gSubLevel] : gNcLineCounter; }
+
+int IsArcKind(int32_t kind) { return kind == MOTION_CW || kind == MOTION_CCW; }
+
+// A G52 block whose held moves are being served: the previous offset stays in
+// force until the last of them, which moves into the new frame.
+void ApplyLocalShiftWhileServing(int last) {
+  if (!gLocalShiftBlock) return;
+  CurrentMove &mv = gCurrentMove;
+  if (!last) {
+    memcpy(gActiveWorkOffset, gPreviousWorkOffset, sizeof gActiveWorkOffset);
+    return;
+  }
+  for (int a = 0; a < 3; a++) {
+    double d = gPreviousWorkOffset[a] - gNewWorkOffset[a];
+    mv.end[a] += d;
+    mv.machineEnd[a] += d;
+  }
+  memcpy(gActiveWorkOffset, gNewWorkOffset, sizeof gActiveWorkOffset);
+}
+
+void ServeRapidPiece() {
+  CurrentMove &mv = gCurrentMove;
+  RapidSplitList &list = gRapidSplitList;
+  const int32_t i = list.served++;
+  memcpy(mv.start, mv.end, sizeof mv.start);
+  if (list.mode == G00_MODE_ASYNC2)
+    RapidAxisProfilePoint(list.count, i + 1, mv.end);
+  else
+    memcpy(mv.end, list.points[i], sizeof mv.end);
+  mv.motion = MOTION_RAPID;
+  gTargetGiven = 1;
+  if (list.served >= list.count) list.count = list.served = 0;
+}
+
+// Splits the interpreted rapid by G00MODE and serves its first piece (1), or
+// leaves it whole (0).
+int SplitAndServeRapid() {
+  CurrentMove &mv = gCurrentMove;
+  int32_t count = 0;
+  SplitRapidMove(gG00Mode, mv.start, mv.end, &count, gRapidSplitList.points);
+  if (count <= 0) return 0;
+  gRapidSplitList.count = count;
+  gRapidSplitList.served = 0;
+  memcpy(mv.end, mv.start, sizeof mv.end);  // the pieces start where the block did
+  ServeRapidPiece();
+  return 1;
+}
+
+void ServeCompZMove() {
+  CurrentMove &mv = gCurrentMove;
+  CompZMoveList &list = gCompZMoves;
+  const int32_t i = list.served++;
+  const int last = list.served >= list.count;
+  memcpy(mv.start, mv.end, sizeof mv.start);
+  mv.motion = list.motions[i];
+  mv.end[gPlaneNormalAxis] = list.values[i];
+  ApplyLocalShiftWhileServing(last);
+  if (last) list.count = list.served = 0;
+}
+
+void ServeSegment() {
+  CurrentMove &mv = gCurrentMove;
+  SegmentList &list = gSegmentList;
+  if (gCompState != 0) {
+    mv.feed = gNcModalState.feed;
+    gMoveFromLookAhead = 1;
+  }
+  mv.lineNo = CurrentLevelLine();
+  const int32_t i = list.served++;
+  const int last = list.served >= list.count;
+  memcpy(mv.start, mv.end, sizeof mv.start);
+  memcpy(mv.end, list.points[i], sizeof mv.end);
+  mv.motion = list.kinds[i];
+  ApplyLocalShiftWhileServing(last);
+  if (IsArcKind(mv.motion)) {
+    // The arc rules run on the programmed direction; a segment brings its own.
+    memcpy(mv.centre, gCornerArcCentre, sizeof mv.centre);
+    const int32_t programmed = gProgrammedMotion;
+    gProgrammedMotion = mv.motion;
+    ComputeArcFromCentre();
+    gProgrammedMotion = programmed;
+    gArcSwapPending = 1;
+  }
+  if (last) list.count = list.served = 0;
+}
+
+// Second leg of a reference return (the first was issued by the last call).
+void ServeReferenceReturn() {
+  CurrentMove &mv = gCurrentMove;
+  NcModalState &m = gNcModalState;
+  memcpy(mv.start, mv.end, sizeof mv.start);
+  mv.motion = MOTION_RAPID;
+  if (m.refReturn == 1) {
+    const int32_t k = gReferencePointIndex;
+    const int defined = k >= 0 && k < 4 && gRefPointDefined[k];
+    gRefReturnStage = defined ? 2 : 0;
+    if (!defined) m.refReturn = 0;
+    for (int a = 0; a < 3; a++) {
+      if (!gRefIntermediateGiven[a]) continue;
+      double target = defined ? (double)gReferencePoints[k][a] : gRunStartPoint[a];
+      if (!defined && a == gAxisIndexZ && m.lengthDir != 0) target -= m.lengthOffset;
+      mv.end[a] = gLastProgrammed[a] = target;
+    }
+    return;
+  }
+  if (m.refReturn == 2) {
+    gRefReturnStage = 0;
+    m.refReturn = 0;
+    for (int a = 0; a < 3; a++)
+      if (gRefReturnTargetGiven[a]) mv.end[a] = gLastProgrammed[a] = gRefReturnTarget[a];
+    return;
+  }
+  gRefReturnStage = 0;
+  ClearPerMoveFields();
+}
+
+// An end-of-record line: the EOR character first, or after one blank.
+int IsEorLine(const char *block) {
+  const char eor = gEorChar;
+  if (eor == ' ' || eor == 0) return 0;
+  return block[0] == eor || (block[0] == ' ' && block[1] == eor);
+}
+
+// 1 when the block is taken by the end-of-record gate (no move results).
+int PassEorGate() {
+  if (gReadPluginIndex >= 0) return 0;
+  const int eor = IsEorLine(gBlockText);
+  if (!gStartCodeSeen) {
+    if (eor) gStartCodeSeen = gStartCodeBlock = 1;
+    return 1;
+  }
+  if (!eor) return 0;
+  if (gSubLevel > 0) {
+    gStartCodeBlock = 1;
+  } else {
+    gNcModalState.incremental = 0;
+    gProgramEndState = gSegmentList.count > 0 ? 1 : 2;
+  }
+  return 1;
+}
+
+// Interpreted canned-cycle block with an axis word: its points are served
+// from the segment list.
+void StartCycleSegments() {
+  CurrentMove &mv = gCurrentMove;
+  NcModalState &m = gNcModalState;
+  if (!gCycleSuppressed) {
+    int32_t status = 0, count = 0;
+    ExpandDrillCycle(m.cycleCode, mv.start, mv.end, &gCycleBottom, &gCycleRLevel, &gCyclePeck,
+                     &m.dwell, &m.cycleRepeat, &m.cycleIncremental, &m.returnLevel,
+                     &m.cycleInitialLevel, &gOspReturnLevel, &gPlaneAxis1, &gPlaneAxis2, &count,
+                     gSegmentList.kinds, gSegmentList.points, &status);
+    if (count < 0) count = 0;
+    if (count > SEGMENT_LIST_MAX) count = SEGMENT_LIST_MAX;
+    gSegmentList.count = count;
+    gSegmentList.served = 0;
+  }
+  ShiftBlockStates();
+  if (gSegmentList.count == 0) return;
+  // The cycle's points start where the block did.
+  memcpy(mv.end, mv.start, sizeof mv.end);
+  ServeSegment();
+  if (mv.motion == MOTION_RAPID && !gDataCheckMode) SplitAndServeRapid();
+}
+
+}  // namespace
+
+void ResetMoveGenState() {
+  memset(&gSegmentList, 0, sizeof gSegmentList);
+  memset(&gRapidSplitList, 0, sizeof gRapidSplitList);
+  memset(&gCompZMoves, 0, sizeof gCompZMoves);
+  gRefReturnStage = 0;
+  gStartCodeSeen = (gEorChar == ' ' || gReadPluginIndex >= 0) ? 1 : 0;
+  gStartCodeBlock = 0;
+  gMoveFromLookAhead = 0;
+}
+
+void NextMove() {
+  if (gPreReadBlocks > 0) {
+    NextMoveWithLookAhead();
+    return;
+  }
+  CurrentMove &mv = gCurrentMove;
+  NcModalState &m = gNcModalState;
+  if (gRefReturnStage == 2) gRefReturnStage = 0;
+  ClearPerMoveFields();
+  if (gRapidSplitList.count > 0) {
+    ServeRapidPiece();
+    return;
+  }
+  if (gCompZMoves.count > 0) {
+    ServeCompZMove();
+    return;
+  }
+  if (gSegmentList.count > 0) {
+    ServeSegment();
+    return;
+  }
+  if (gRefReturnStage == 1) {
+    ServeReferenceReturn();
+    return;
+  }
+  if (gProgramEndState == 1) {
+    gProgramEndState = 2;
+    return;
+  }
+  memset(gRefIntermediateGiven, 0, sizeof gRefIntermediateGiven);
+  memset(gRefReturnTargetGiven, 0, sizeof gRefReturnTargetGiven);
+  if (gCompState != 2) {
+    if (!NextBlock()) return;
+    if (PassEorGate()) return;
+  }
+  if (gCompState != 0) {
+    NextCompensatedMove();
+    return;
+  }
+  InterpretBlock(gBlockText);
+  mv.lineNo = CurrentLevelLine();
+  const int cycle = IsCycleActive();
+  if (mv.motion == MOTION_RAPID && !cycle && !gDataCheckMode &&
+      (gCompState == 0 || gCutterCompOffset == 0.0) && SplitAndServeRapid())
+    return;
+  if (gCompState == 1) {
+    StartCutterCompensation();
+    return;
+  }
+  if (!cycle || !gAxisWordInBlock) {
+    if (m.refReturn == 1 || m.refReturn == 2) {
+      gRefReturnStage = 1;
+      mv.motion = MOTION_RAPID;
+      if (m.refReturn == 1)
+        for (int a = 0; a < 3; a++)
+          if (gRefIntermediateGiven[a]) mv.end[a] = gRefIntermediate[a];
+    }
+    return;
+  }
+  StartCycleSegments();
+}
+
+void SkipBlocksWithoutMotion() {
+  CurrentMove &mv = gCurrentMove;
+  while (NextBlock()) {
+    InterpretBlock(gBlockText);
+    if (IsArcKind(mv.motion)) return;
+    for (int a = 0; a < 3; a++)
+      if (mv.end[a] != mv.start[a]) return;
+  }
+}

@@ -1,0 +1,42 @@
+// Stand-ins for the cutter compensation, its look-ahead, the NURBS curve and
+// the canned cycles that the move generator drives before their owners land. They do
+// the least harmful thing: no segments, no compensation.
+#ifndef PAXLOM_NC_PENDING_MOVEGEN_H
+#define PAXLOM_NC_PENDING_MOVEGEN_H
+
+#include <cstdint>
+
+// Compensation: centre of a G39 corner arc.
+extern double gCornerArcCentre[3];
+
+// Compensation start-up after a G41/G42 block. Stand-in: compensation is
+// dropped (state 0) and the block's move stays as programmed.
+void StartCutterCompensation();
+// One move while compensation runs (states 1 and 2). Stand-in: compensation
+// is dropped; no move.
+void NextCompensatedMove();
+// Stand-in: nothing to shift.
+void ShiftBlockStates();
+// "PRE READ" look-ahead. Stand-in: the program ends (no moves), so that a
+// run cannot loop without reading.
+void NextMoveWithLookAhead();
+
+// NURBS curve being read (buffers allocated on first use).
+struct NurbsCurve {
+  double *x, *y, *z, *weights;  // control points in the program frame
+  double *knots;
+  int32_t order;  // default 4
+  int32_t controlCount;
+  int32_t knotCount;
+};
+extern NurbsCurve gNurbsCurve;
+
+// Canned cycles. Stand-in: no points (*count 0, *status 0).
+void ExpandDrillCycle(int32_t code, const double start[3], double end[3], const double *bottom,
+                      const double *r, const double *q, const double *dwell, const int32_t *repeat,
+                      const int32_t *incremental, const int32_t *returnLevel,
+                      const double *initialLevel, const double *ospLevel, const int32_t *axis1,
+                      const int32_t *axis2, int32_t *count, int32_t kinds[], double points[][3],
+                      int32_t *status);
+
+#endif

@@ -1,0 +1,288 @@
+// The walk of the dirty-region redraw. It visits the quads of the drawing
+// range in the order of the full render and redraws every quad with a corner
+// on each side of the region's edges, so the picture inside the region is the
+// one a full render gives. To keep the cost of a cutting step independent of
+// the grid size, the display quads are grouped into square blocks whose
+// screen boxes are kept: a block whose box misses the region cannot hold a
+// quad that draws into it and is stepped over as a whole, in walk order.
+//
+// Why the boxes stay right: a changed display node widens the DirtyRect by
+// its old and its new screen position, so the block of every changed node
+// has a kept box that meets the grown rectangle; exactly those boxes are
+// measured again from the screen planes here. Whole-grid projections call
+// InvalidateDirtyWalkBoxes.
+#include "view/dirty_redraw.h"
+
+#include <cmath>
+#include <vector>
+
+#include "app/pending_settings.h"
+#include "view/info_panel.h"
+#include "view/quad_color.h"
+#include "view/tool_outline.h"
+#include "work/work_grid.h"
+
+int32_t gDirtyMinX = 9999, gDirtyMaxX = -9999, gDirtyMinY = 9999, gDirtyMaxY = -9999;
+
+namespace {
+
+enum : int32_t { WALK_BLOCK_QUADS = 16 };
+
+struct BlockBox {
+  int16_t minX, maxX, minY, maxY;
+};
+
+// Kept screen boxes of the quad blocks and what they were measured for.
+struct WalkBoxes {
+  std::vector<BlockBox> boxes;
+  std::vector<uint8_t> active;
+  std::vector<uint8_t> remeasured;  // the box was measured again by this redraw
+  std::vector<uint8_t> rowAny, colAny;  // some block of the block row / column is active
+  int32_t blockCols = 0, blockRows = 0;
+  const int16_t *planes = nullptr;
+  int32_t nx = 0, ny = 0, step = 0, quadCols = 0, quadRows = 0;
+  int valid = 0;
+};
+WalkBoxes gWalkBoxes;
+
+inline int Overlaps(const BlockBox &b, const ScreenRect &r) {
+  return b.maxX >= r.left && b.minX <= r.right && b.maxY >= r.top && b.minY <= r.bottom;
+}
+
+// Box of every display node of the block's quads (their shared edges too).
+BlockBox MeasureBlock(int32_t bc, int32_t br) {
+  const int32_t nx = gGridCountX, step = gDrawBlockCells;
+  const int16_t *sx = gScreenXY, *sy = gScreenXY + gGridCellCount;
+  int32_t i0 = bc * WALK_BLOCK_QUADS, i1 = std::min<int32_t>(i0 + WALK_BLOCK_QUADS, gLastDisplayCol);
+  int32_t j0 = br * WALK_BLOCK_QUADS, j1 = std::min<int32_t>(j0 + WALK_BLOCK_QUADS, gLastDisplayRow);
+  BlockBox b{32767, -32768, 32767, -32768};
+  for (int32_t j = j0; j <= j1; j++) {
+    int32_t rowBase = DisplayNodeCell(j, gLastDisplayRow, step, gGridLastY) * nx;
+    for (int32_t i = i0; i <= i1; i++) {
+      int32_t k = rowBase + DisplayNodeCell(i, gLastDisplayCol, step, gGridLastX);
+      if (sx[k] < b.minX) b.minX = sx[k];
+      if (sx[k] > b.maxX) b.maxX = sx[k];
+      if (sy[k] < b.minY) b.minY = sy[k];
+      if (sy[k] > b.maxY) b.maxY = sy[k];
+    }
+  }
+  return b;
+}
+
+void EnsureWalkBoxes() {
+  WalkBoxes &w = gWalkBoxes;
+  int32_t quadCols = gLastQuadCol + 1, quadRows = gLastQuadRow + 1;
+  if (w.valid && w.planes == gScreenXY && w.nx == gGridCountX && w.ny == gGridCountY && w.step == gDrawBlockCells &&
+      w.quadCols == quadCols && w.quadRows == quadRows)
+    return;
+  w.planes = gScreenXY;
+  w.nx = gGridCountX;
+  w.ny = gGridCountY;
+  w.step = gDrawBlockCells;
+  w.quadCols = quadCols;
+  w.quadRows = quadRows;
+  w.blockCols = (quadCols + WALK_BLOCK_QUADS - 1) / WALK_BLOCK_QUADS;
+  w.blockRows = (quadRows + WALK_BLOCK_QUADS - 1) / WALK_BLOCK_QUADS;
+  w.boxes.resize((size_t)w.blockCols * w.blockRows);
+  w.active.assign(w.boxes.size(), 0);
+  w.remeasured.assign(w.boxes.size(), 0);
+  w.rowAny.assign(w.blockRows, 0);
+  w.colAny.assign(w.blockCols, 0);
+  for (int32_t br = 0; br < w.blockRows; br++)
+    for (int32_t bc = 0; bc < w.blockCols; bc++) w.boxes[(size_t)br * w.blockCols + bc] = MeasureBlock(bc, br);
+  w.valid = 1;
+}
+
+// Marks the blocks that may draw into the region; re-measures the boxes that
+// may have moved (those meeting the unclamped grown rectangle).
+void MarkActiveBlocks(const ScreenRect &grown, const ScreenRect &region) {
+  WalkBoxes &w = gWalkBoxes;
+  std::fill(w.rowAny.begin(), w.rowAny.end(), 0);
+  std::fill(w.colAny.begin(), w.colAny.end(), 0);
+  for (int32_t br = 0; br < w.blockRows; br++)
+    for (int32_t bc = 0; bc < w.blockCols; bc++) {
+      size_t k = (size_t)br * w.blockCols + bc;
+      w.remeasured[k] = Overlaps(w.boxes[k], grown);
+      if (w.remeasured[k]) w.boxes[k] = MeasureBlock(bc, br);
+      w.active[k] = Overlaps(w.boxes[k], region);
+      w.rowAny[br] |= w.active[k];
+      w.colAny[bc] |= w.active[k];
+    }
+}
+
+// Visits first..last inclusive whichever way they lie, stepping over the
+// inner indices whose block is not active.
+template <typename F>
+inline void WalkActive(int32_t first, int32_t last, const uint8_t *active, int32_t stride, F f) {
+  int32_t dir = last >= first ? 1 : -1;
+  for (int32_t i = first;;) {
+    int32_t b = i / WALK_BLOCK_QUADS;
+    int32_t end = dir > 0 ? std::min(last, b * WALK_BLOCK_QUADS + WALK_BLOCK_QUADS - 1)
+                          : std::max(last, b * WALK_BLOCK_QUADS);
+    if (active[(size_t)b * stride])
+      for (int32_t j = i;; j += dir) {
+        f(j);
+        if (j == end) break;
+      }
+    if (end == last) break;
+    i = end + dir;
+  }
+}
+
+template <typename F>
+inline void WalkRange(int32_t first, int32_t last, F f) {
+  int32_t dir = last >= first ? 1 : -1;
+  for (int32_t i = first;; i += dir) {
+    f(i);
+    if (i == last) break;
+  }
+}
+
+inline int WallShade(float nx, float ny) {
+  float n[3] = {nx, ny, 0.0f};
+  int shade;
+  ComputeShade(n, &shade);
+  return shade;
+}
+
+inline ScreenPoint Node(int32_t k) { return ScreenPoint{gScreenXY[k], gScreenXY[gGridCellCount + k]}; }
+
+}  // namespace
+
+void RedrawCellBlock(DrawSurface hdc, int col, int nextCol, int colCells, int row, int nextRow, int rowCells) {
+  if (gBatchMode) return;
+  int brush[2] = {0, 0};
+  float facing1 = 0, facing2 = 0;
+  ComputeCellColour(col, nextCol, colCells, row, nextRow, rowCells, brush, &facing1, &facing2);
+  const int32_t nx = gGridCountX;
+  ScreenPoint p00 = Node(row * nx + col), p10 = Node(row * nx + nextCol);
+  ScreenPoint p01 = Node(nextRow * nx + col), p11 = Node(nextRow * nx + nextCol);
+  if (brush[0] == brush[1] && facing1 > 0 && facing2 > 0) {
+    ScreenPoint quad[4] = {p00, p10, p11, p01};
+    FillSurfacePolygon(hdc, brush[0], quad, 4);
+    return;
+  }
+  ScreenPoint t1[3] = {p00, p10, p01}, t2[3] = {p11, p01, p10};
+  int octant = gViewOctant;
+  int triangle1First = octant <= 4 || octant == 11;
+  if (triangle1First) {
+    if (facing1 > 0) FillSurfacePolygon(hdc, brush[0], t1, 3);
+    if (facing2 > 0) FillSurfacePolygon(hdc, brush[1], t2, 3);
+  } else {
+    if (facing2 > 0) FillSurfacePolygon(hdc, brush[1], t2, 3);
+    if (facing1 > 0) FillSurfacePolygon(hdc, brush[0], t1, 3);
+  }
+}
+
+void RedrawDirtyRegion(DrawSurface hdc, int mergeIntoToolBox) {
+  if (gBatchMode || gDirtyMinX > gDirtyMaxX || gDirtyMinY > gDirtyMaxY) return;
+  if (!gScreenXY || !gHeights || gGridCountX < 2 || gGridCountY < 2 || gDisplayCols < 2 || gDisplayRows < 2) return;
+  const double pitchPixels = gViewScale * gWorkPitch;
+  int32_t m = std::max<int32_t>(1, (int32_t)std::trunc(pitchPixels));
+  const ScreenRect view = gViewRect;
+  ScreenRect grown{gDirtyMinX - m, gDirtyMinY - m, gDirtyMaxX + m, gDirtyMaxY + m};
+  ScreenRect r{std::max(view.left, grown.left), std::max(view.top, grown.top), std::min(view.right, grown.right),
+               std::min(view.bottom, grown.bottom)};
+  BeginDirtyClip(hdc, r);
+
+  EnsureWalkBoxes();
+  MarkActiveBlocks(grown, r);
+  const int32_t nx = gGridCountX, step = gDrawBlockCells, octant = gViewOctant;
+  const int16_t *sx = gScreenXY, *sy = gScreenXY + gGridCellCount;
+  const int colsOuter = (octant >= 2 && octant <= 4) || (octant >= 8 && octant <= 10);
+  const int sideWall = octant != 0 && octant != 6, frontWall = octant != 3 && octant != 9;
+  auto visit = [&](int32_t dc, int32_t dr) {
+    int32_t col = dc * step, row = dr * step;
+    int32_t w = dc == gLastQuadCol ? gLastColCells : step;
+    int32_t h = dr == gLastQuadRow ? gLastRowCells : step;
+    int32_t k00 = row * nx + col, k10 = k00 + w, k01 = k00 + h * nx, k11 = k01 + w;
+    int32_t x0 = sx[k00], x1 = sx[k10], x2 = sx[k01], x3 = sx[k11];
+    int32_t y0 = sy[k00], y1 = sy[k10], y2 = sy[k01], y3 = sy[k11];
+    if (std::max(std::max(x0, x1), std::max(x2, x3)) < r.left) return;
+    if (std::min(std::min(x0, x1), std::min(x2, x3)) > r.right) return;
+    if (std::max(std::max(y0, y1), std::max(y2, y3)) < r.top) return;
+    if (std::min(std::min(y0, y1), std::min(y2, y3)) > r.bottom) return;
+    RedrawCellBlock(hdc, col, col + w, w, row, row + h, h);
+  };
+  const uint8_t *active = gWalkBoxes.active.data();
+  const int32_t blockCols = gWalkBoxes.blockCols;
+  if (colsOuter) {
+    WalkRange(gDrawColFirst, gDrawColLast, [&](int32_t dc) {
+      if (!gWalkBoxes.colAny[dc / WALK_BLOCK_QUADS]) return;
+      WalkActive(gDrawRowFirst, gDrawRowLast, active + dc / WALK_BLOCK_QUADS, blockCols,
+                 [&](int32_t dr) { visit(dc, dr); });
+    });
+  } else {
+    WalkRange(gDrawRowFirst, gDrawRowLast, [&](int32_t dr) {
+      if (!gWalkBoxes.rowAny[dr / WALK_BLOCK_QUADS]) return;
+      WalkActive(gDrawColFirst, gDrawColLast, active + (size_t)(dr / WALK_BLOCK_QUADS) * blockCols, 1,
+                 [&](int32_t dc) { visit(dc, dr); });
+    });
+  }
+
+  // Wall outlines from the screen planes, for the rows and columns the walk
+  // covers next to each wall. Only a node of a block measured again can
+  // have moved; the other points already hold their planes' values.
+  auto inRange = [](int32_t i, int32_t a, int32_t b) { return a <= b ? a <= i && i <= b : b <= i && i <= a; };
+  const std::vector<uint8_t> &moved = gWalkBoxes.remeasured;
+  auto rowMoved = [&](int32_t bc, int32_t j) {
+    int32_t br = std::min(j / WALK_BLOCK_QUADS, gWalkBoxes.blockRows - 1);
+    if (moved[(size_t)br * blockCols + bc]) return true;
+    return j % WALK_BLOCK_QUADS == 0 && br > 0 && moved[(size_t)(br - 1) * blockCols + bc];
+  };
+  auto colMoved = [&](int32_t br, int32_t i) {
+    int32_t bc = std::min(i / WALK_BLOCK_QUADS, blockCols - 1);
+    if (moved[(size_t)br * blockCols + bc]) return true;
+    return i % WALK_BLOCK_QUADS == 0 && bc > 0 && moved[(size_t)br * blockCols + bc - 1];
+  };
+  if (sideWall && inRange(gSideWallDisplayCol, gDrawColFirst, gDrawColLast)) {
+    int32_t bc = std::min<int32_t>(gSideWallDisplayCol / WALK_BLOCK_QUADS, blockCols - 1);
+    WalkRange(gDrawRowFirst, gDrawRowLast, [&](int32_t dr) {
+      if (rowMoved(bc, dr)) gSideWallPoints[dr] = Node(dr * step * nx + gSideWallCellCol);
+      if (dr == gLastQuadRow && rowMoved(bc, dr + 1))
+        gSideWallPoints[dr + 1] = Node(gGridLastY * nx + gSideWallCellCol);
+    });
+  }
+  if (frontWall && inRange(gFrontWallDisplayRow, gDrawRowFirst, gDrawRowLast)) {
+    int32_t br = std::min<int32_t>(gFrontWallDisplayRow / WALK_BLOCK_QUADS, gWalkBoxes.blockRows - 1);
+    WalkRange(gDrawColFirst, gDrawColLast, [&](int32_t dc) {
+      if (colMoved(br, dc)) gFrontWallPoints[dc] = Node(gFrontWallCellRow * nx + dc * step);
+      if (dc == gLastQuadCol && colMoved(br, dc + 1))
+        gFrontWallPoints[dc + 1] = Node(gFrontWallCellRow * nx + gGridLastX);
+    });
+  }
+
+  // The walk ends at the visible side: the last index it reaches picks the
+  // wall's outward normal.
+  if (sideWall)
+    FillSurfacePolygon(hdc, WallShade(gDrawColLast == 0 ? -1.0f : 1.0f, 0), gSideWallPoints, gSideWallPointCount);
+  if (frontWall)
+    FillSurfacePolygon(hdc, WallShade(0, gDrawRowLast == 0 ? -1.0f : 1.0f), gFrontWallPoints, gFrontWallPointCount);
+  EndDirtyClip(hdc);
+
+  if (!IsOffscreenSurface(hdc)) return;
+  if (!(gDirtyMaxX > view.left && gDirtyMinX < view.right)) return;
+  if (!(gDirtyMaxY > gPanelRect.top && gDirtyMinY < gPanelRect.bottom)) return;
+  int32_t m2 = (int32_t)std::trunc(pitchPixels + 0.5);
+  ScreenRect copy{gDirtyMinX - m2, gDirtyMinY - m2, gDirtyMaxX + m2, gDirtyMaxY + m2};
+  if (mergeIntoToolBox) {
+    gToolBoxMinX = std::min(gToolBoxMinX, copy.left);
+    gToolBoxMinY = std::min(gToolBoxMinY, copy.top);
+    gToolBoxMaxX = std::max(gToolBoxMaxX, copy.right);
+    gToolBoxMaxY = std::max(gToolBoxMaxY, copy.bottom);
+    return;
+  }
+  copy.left = std::max(copy.left, view.left);
+  copy.top = std::max(copy.top, view.top);
+  copy.right = std::min(copy.right, view.right);
+  copy.bottom = std::min(copy.bottom, view.bottom);
+  if (copy.right > copy.left && copy.bottom > copy.top) CopySurfaceToWindow(hdc, copy);
+}
+
+void InvalidateDirtyWalkBoxes() { gWalkBoxes.valid = 0; }
+
+void ResetDirtyRedrawState() {
+  gDirtyMinX = gDirtyMinY = 9999;
+  gDirtyMaxX = gDirtyMaxY = -9999;
+  gWalkBoxes = WalkBoxes();
+}

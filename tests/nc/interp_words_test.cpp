@@ -1,0 +1,404 @@
+// The interpreter's words: targets by the G word before them, dwell, tool,
+// feed, offset and cycle words, sub-program calls, the bound checks of every
+// table index from the program, and the three dialects.
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "interp_test_support.h"
+
+namespace {
+const char kNormal[] = "DECIMAL POINT=NORMAL\n";
+const double kPi = 3.14159265358979323846;
+
+struct TargetCase {
+  const char *name;
+  const char *controller;
+  std::vector<const char *> blocks;
+  double x, y, z;
+};
+}  // namespace
+
+TEST_F(InterpTest, TargetsFollowTheGWordBeforeThem) {
+  const std::vector<TargetCase> cases = {
+      {"absolute", "", {"G01 X10. Y-2.5 Z3."}, 10, -2.5, 3},
+      {"incremental adds up", "", {"G91 X10.", "X10."}, 20, 0, 0},
+      {"no point in NC units", "DECIMAL POINT=NO\n", {"X1000 Y1."}, 1, 1, 0},
+      {"dwell word then target", "", {"G04 X1.5 Y10."}, 0, 10, 0},
+      {"words before the dwell skipped", "", {"G04 Y10. X1.5"}, 0, 0, 0},
+      {"G92 not incremental", "", {"G91", "G92 X5."}, 5, 0, 0},
+      {"reversed axis", "X-CODE=-X\n", {"X10."}, -10, 0, 0},
+      {"reversed axis incremental", "X-CODE=-X\n", {"G91 X10.", "X5."}, -15, 0, 0},
+      {"G53 less the active offset", "MEMORY G54=(100,0,0)\n", {"G53 X10."}, -90, 0, 0},
+      {"scaled about the G51 centre", "", {"G51 X0 Y0 P2000", "G01 X10. Y5."}, 20, 10, 0},
+      {"scale effect off", "SCALE EFFECT(Y)=OFF\n", {"G51 X0 Y0 P2000", "X10. Y5."}, 20, 5, 0},
+      {"mirror words are no target", "", {"X3.", "G51.1 X0"}, 3, 0, 0},
+      {"M without number ends the block", "", {"G01 MX10."}, 0, 0, 0},
+      {"G65 ends the block", "", {"G65 X10."}, 0, 0, 0},
+      {"hole bottom is no target", "", {"G00 Z50.", "G81 X10. Y10. Z-5. R2."}, 10, 10, 50},
+  };
+  for (const TargetCase &c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetInterp();
+    Controller(std::string(c.controller).find("DECIMAL") == std::string::npos ? kNormal + std::string(c.controller)
+                                                                                 : c.controller);
+    for (const char *b : c.blocks) Run({b});
+    ExpectEnd(c.x, c.y, c.z);
+    EXPECT_EQ(gNcErrorCode, 0);
+  }
+}
+
+TEST_F(InterpTest, DwellWords) {
+  struct Case {
+    const char *controller, *block;
+    double dwell;
+  } cases[] = {
+      {"", "G04 X1.5", 1.5},
+      {"", "G04 P1500", 1.5},
+      {"PRODUCT OSP\n", "G04 F2.", 2.0},
+      {"", "G04 Y1.", 0.0},  // no P or X: nothing more is read
+      {"", "P250", 250.0},   // P alone outside a cycle: the dwell as written
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.block);
+    ResetInterp();
+    Controller(c.controller);
+    Run({c.block});
+    EXPECT_DOUBLE_EQ(gNcModalState.dwell, c.dwell);
+  }
+}
+
+TEST_F(InterpTest, PointSuffixesAllowBlanksBeforeTheNextWord) {
+  for (const char *b : {"G51.1X0", "G51.1 X0", "G51.1 \tX0"}) {
+    SCOPED_TRACE(b);
+    ResetInterp();
+    Controller(kNormal);
+    Run({"X4.", b});
+    EXPECT_EQ(gCode, G_CODE_MIRROR);
+    EXPECT_EQ(gNcModalState.mirrorX, 1);
+    EXPECT_EQ(gMirrorActive, 1);
+    EXPECT_EQ(gNcModalState.scalingOn, 0);
+    Run({"G50.1 X0"});
+    EXPECT_EQ(gNcModalState.mirrorX, 0);
+    EXPECT_EQ(gMirrorActive, 0);
+  }
+  Run({"G51 X0"});
+  EXPECT_EQ(gNcModalState.scalingOn, 1);
+}
+
+TEST_F(InterpTest, MotionAndPlaneWords) {
+  Controller(kNormal);
+  Run({"G18 G03 X1."});
+  EXPECT_EQ(gPlane, 18);
+  EXPECT_EQ(gPlaneNormalAxis, 1);
+  EXPECT_EQ(gCurrentMove.motion, MOTION_CCW);
+  EXPECT_EQ(gArcSwapPending, 1);
+  // A reversed X makes the XY plane negative: arcs and sides swap.
+  ResetInterp();
+  Controller(std::string(kNormal) + "X-CODE=-X\nMEMORY D2=5.\n");
+  EXPECT_EQ(gPlane, -17);
+  Run({"G02 X-10. R5.", "G41 D2"});
+  EXPECT_EQ(gCurrentMove.motion, MOTION_CCW);
+  EXPECT_EQ(gProgrammedMotion, MOTION_CCW);
+  EXPECT_EQ(gNcModalState.compDir, -1);
+  EXPECT_DOUBLE_EQ(gCutterCompOffset, -5.0);
+  EXPECT_EQ(gCompState, 1);
+}
+
+TEST_F(InterpTest, ToolWords) {
+  struct Case {
+    const char *controller;
+    int directDigits;
+    const char *block;
+    int tool, hNumber, lengthDir;
+    double lengthOffset;
+    int error;
+  } cases[] = {
+      {"", 0, "T7", 7, 0, 0, 0, 0},
+      {"MEMORY H5=100.\n", 2, "T1205", 12, 5, 1, 100, 0},
+      {"PRODUCT SIEMENS\n", 0, "T = 3", 3, 0, 0, 0, 0},
+      {"PRODUCT HEIDENHAIN\n", 0, "TOOL CALL 5 Z", 5, 0, 0, 0, 0},
+      {"", 0, "T201", 0, 0, 0, 0, NC_ERROR_CHARACTER},
+      {"", 4, "T1234567", 0, 0, 0, 0, NC_ERROR_CHARACTER},  // H 4567 outside the table
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.block);
+    ResetInterp();
+    Controller(std::string(kNormal) + c.controller);
+    gAtcDirectTForm = c.directDigits ? 4 : 0;
+    gAtcDirectHDigits = c.directDigits;
+    Run({c.block});
+    EXPECT_EQ(gNcModalState.selectedTool, c.tool);
+    EXPECT_EQ(gNcModalState.hNumber, c.hNumber);
+    EXPECT_EQ(gNcModalState.lengthDir, c.lengthDir);
+    EXPECT_DOUBLE_EQ(gNcModalState.lengthOffset, c.lengthOffset);
+    EXPECT_EQ(gNcErrorCode, c.error);
+  }
+  EXPECT_EQ(gNcErrorColumn, 1);
+  EXPECT_EQ(gNcErrorChar, 'T');
+}
+
+TEST_F(InterpTest, DirectToolWordWithoutHCancelsTheLengthOffset) {
+  Controller(std::string(kNormal) + "MEMORY H5=100.\nG49MODE=KEEP\n");
+  gAtcDirectTForm = 4;
+  gAtcDirectHDigits = 2;
+  Run({"T1205"});
+  Run({"T1200"});
+  EXPECT_EQ(gNcModalState.selectedTool, 12);
+  EXPECT_EQ(gNcModalState.lengthDir, 0);
+  EXPECT_EQ(gNcModalState.lengthOffset, 0);
+  EXPECT_EQ(gLengthOffsetPending, 1);
+  Run({"X1."});
+  EXPECT_EQ(gLengthOffsetPending, 2);
+}
+
+TEST_F(InterpTest, SiemensToolByName) {
+  Controller("PRODUCT SIEMENS\n");
+  ASSERT_EQ(AllocateToolTables(), 1);
+  gToolRecords[4].defined = 1;
+  gToolRecords[4].name = strdup("end mill 10");
+  Run({"T=\"END MILL 10\" X1."});
+  EXPECT_EQ(gNcModalState.selectedTool, 4);
+  Run({"T=\"NONE\""});
+  EXPECT_EQ(gNcModalState.selectedTool, 0);
+}
+
+TEST_F(InterpTest, FeedWords) {
+  struct Case {
+    const char *mode, *block;
+    double feed;
+    int error;
+  } cases[] = {
+      {"DIRECT", "F3", 3, 0},
+      {"AUTO1", "F3", 250, 0},
+      {"AUTO1", "F3 X1.", 250, 0},
+      {"AUTO1", "F30", 30, 0},
+      {"AUTO2", "F30", 120, 0},
+      {"AUTO2", "F300", 300, 0},
+      {"INDIRECT", "F3", 250, 0},
+      {"INDIRECT", "F340", 0, NC_ERROR_CHARACTER},
+      {"INDIRECT", "F-1", 0, NC_ERROR_CHARACTER},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string(c.mode) + " " + c.block);
+    ResetInterp();
+    Controller(std::string(kNormal) + "MEMORY F3=250\nMEMORY F30=120\nFEEDRATE=" + c.mode + "\n");
+    Run({c.block});
+    EXPECT_DOUBLE_EQ(gNcModalState.feed, c.feed);
+    EXPECT_EQ(gNcErrorCode, c.error);
+  }
+  // The programmed feed carries into the next block's move.
+  ResetInterp();
+  Controller(kNormal);
+  Run({"F300", "X5."});
+  EXPECT_DOUBLE_EQ(gCurrentMove.feed, 300);
+}
+
+TEST_F(InterpTest, OffsetWordsAreBoundToTheirTables) {
+  struct Case {
+    const char *block;
+    int d, h;
+    double compOffset, lengthOffset;
+    int error;
+  } cases[] = {
+      {"G41 D2", 2, 0, 5, 0, 0},
+      {"G42 D2", 2, 0, -5, 0, 0},
+      {"G43 H1", 0, 1, 0, 100, 0},
+      {"G44 H1", 0, 1, 0, -100, 0},
+      {"G43 H1 H0", 0, 0, 0, 0, 0},
+      {"G41 D1000", 0, 0, 0, 0, NC_ERROR_CHARACTER},
+      {"G43 H1000", 0, 0, 0, 0, NC_ERROR_CHARACTER},
+      {"G43 H-1", 0, 0, 0, 0, NC_ERROR_CHARACTER},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.block);
+    ResetInterp();
+    Controller(std::string(kNormal) + "MEMORY D2=5.\nMEMORY H1=99.5,0.5\n");
+    Run({c.block});
+    EXPECT_EQ(gNcModalState.dNumber, c.d);
+    EXPECT_EQ(gNcModalState.hNumber, c.h);
+    EXPECT_DOUBLE_EQ(gCutterCompOffset, c.compOffset);
+    EXPECT_DOUBLE_EQ(gNcModalState.lengthOffset, c.lengthOffset);
+    EXPECT_EQ(gNcErrorCode, c.error);
+  }
+}
+
+TEST_F(InterpTest, CycleWordsStayUntilTheCycleIsCancelled) {
+  Controller(kNormal);
+  Run({"G00 Z50.", "G81 X10. Y10. Z-5. R2. F100."});
+  EXPECT_EQ(gNcModalState.cycleCode, 81);
+  EXPECT_DOUBLE_EQ(gNcModalState.cycleInitialLevel, 50);
+  Run({"X20. Y20."});
+  ExpectEnd(20, 20, 50);
+  EXPECT_DOUBLE_EQ(gCycleBottom, -5);
+  EXPECT_DOUBLE_EQ(gCycleRLevel, 2);
+  Run({"Q1.5 X30."});
+  EXPECT_DOUBLE_EQ(gCyclePeck, 1.5);
+  EXPECT_DOUBLE_EQ(gCycleBottom, -5);
+  Run({"G80"});
+  EXPECT_EQ(gNcModalState.cycleCode, CYCLE_NONE);
+  EXPECT_DOUBLE_EQ(gCycleBottom, 0);
+  EXPECT_DOUBLE_EQ(gCycleRLevel, 0);
+  EXPECT_DOUBLE_EQ(gCyclePeck, 0);
+  // Outside a cycle R is an arc radius again.
+  Run({"R4."});
+  EXPECT_EQ(gArcCentreMode, 2);
+  EXPECT_DOUBLE_EQ(gArcRadius, 4);
+}
+
+TEST_F(InterpTest, CycleRepeatWords) {
+  struct Case {
+    const char *controller, *block;
+    int repeat;
+  } cases[] = {
+      {"", "G81 X10. Z-5. R2. K3", 3},
+      {"", "G81 X10. Z-5. R2. L2", 2},
+      {"", "G81 X10. K0", 0},
+      {"CYCLE(K0)=IGNORE\n", "G81 X10. K0", 1},
+      {"CYCLE(L0)=IGNORE\n", "G81 X10. L0", 1},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.block);
+    ResetInterp();
+    Controller(std::string(kNormal) + c.controller);
+    Run({c.block});
+    EXPECT_EQ(gNcModalState.cycleRepeat, c.repeat);
+    EXPECT_EQ(gIjkGiven, 0);  // K in a cycle is no arc word
+  }
+}
+
+TEST_F(InterpTest, MotionWordCancelsTheCycle) {
+  Controller(kNormal);
+  Run({"G99 G83 X1. Z-3. R1. Q1.", "G01 X2."});
+  EXPECT_EQ(gNcModalState.cycleCode, CYCLE_NONE);
+  EXPECT_EQ(gNcModalState.returnLevel, 0);
+  EXPECT_DOUBLE_EQ(gCycleRLevel, 0);
+}
+
+TEST_F(InterpTest, ReferenceReturnWords) {
+  Controller(kNormal);
+  Run({"G01 Z20.", "G91 G28 Z0"});
+  EXPECT_EQ(gNcModalState.refReturn, 1);
+  EXPECT_EQ(gReferencePointIndex, 0);
+  EXPECT_EQ(gRefIntermediateGiven[2], 1);
+  EXPECT_EQ(gRefIntermediateGiven[0], 0);
+  Run({"G90 G30 P3 X5."});
+  EXPECT_EQ(gReferencePointIndex, 2);
+  EXPECT_DOUBLE_EQ(gRefIntermediate[0], 5);
+  Run({"G29 X7."});
+  EXPECT_EQ(gNcModalState.refReturn, 2);
+  EXPECT_DOUBLE_EQ(gRefReturnTarget[0], 7);
+  Run({"G30 P5"});
+  EXPECT_EQ(gNcErrorCode, NC_ERROR_CHARACTER);
+}
+
+TEST_F(InterpTest, OffsetDataInputByMemoryType) {
+  struct Case {
+    const char *type, *block;
+    double hGeom, hWear, dGeom, dWear;
+  } cases[] = {
+      {"A", "G10 L11 P5 R3.", 3, 0, 3, 0},
+      {"B", "G10 L10 P5 R3.", 3, 0, 3, 0},
+      {"B", "G10 L11 P5 R3.", 0, 3, 0, 3},
+      {"C", "G10 L10 P5 R3.", 3, 0, 0, 0},
+      {"C", "G10 L11 P5 R3.", 0, 3, 0, 0},
+      {"C", "G10 L12 P5 R3.", 0, 0, 3, 0},
+      {"C", "G10 L13 P5 R3.", 0, 0, 0, 3},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string(c.type) + " " + c.block);
+    ResetInterp();
+    Controller(std::string(kNormal) + "TOOL OFFSET MEMORY=" + c.type + "\n");
+    Run({c.block});
+    EXPECT_FLOAT_EQ(gHOffsetGeom[5], c.hGeom);
+    EXPECT_FLOAT_EQ(gHOffsetWear[5], c.hWear);
+    EXPECT_FLOAT_EQ(gDOffsetGeom[5], c.dGeom);
+    EXPECT_FLOAT_EQ(gDOffsetWear[5], c.dWear);
+    EXPECT_EQ(gNcErrorCode, 0);
+    EXPECT_EQ(gG10Mode, 0);  // cleared after the block
+  }
+  Run({"G91 G10 L13 P5 R1.", "G10 L13 P1000 R1."});
+  EXPECT_FLOAT_EQ(gDOffsetWear[5], 4);
+  EXPECT_EQ(gNcErrorCode, NC_ERROR_CHARACTER);
+}
+
+TEST_F(InterpTest, SubProgramFileByNameAndReturn) {
+  ASSERT_TRUE(WriteWholeFile("sub.nc", "G01 X1.\nM99\n"));
+  gNcDir[0] = 0;
+  Controller(kNormal);
+  Run({"M98<sub.nc> X5."});
+  EXPECT_EQ(gSubLevel, 1);
+  EXPECT_STREQ(gLevelName[1], "sub.nc");
+  ExpectEnd(0, 0, 0);  // the rest of the block is not read
+  gNcLineCounter = 17;
+  Run({"M99"});
+  EXPECT_EQ(gSubLevel, 0);
+  EXPECT_EQ(gEditorLine, 17);
+  Run({"M98<missing.nc>"});
+  EXPECT_EQ(gSubLevel, 0);
+}
+
+TEST_F(InterpTest, ProgramEndInMemoryMode) {
+  Controller(std::string(kNormal) + "RUN TYPE=MEMORY\n");
+  Run({"M30 X1."});
+  EXPECT_EQ(gProgramEndState, 2);
+  ExpectEnd(0, 0, 0);
+}
+
+TEST_F(InterpTest, OspWords) {
+  Controller(std::string(kNormal) + "PRODUCT OSP\n");
+  Run({"M53"});
+  EXPECT_EQ(gNcModalState.returnLevel, 2);
+  Run({"G71 Z30."});
+  EXPECT_DOUBLE_EQ(gOspReturnLevel, 30);
+  ExpectEnd(0, 0, 0);
+  Run({"G283 X1. Z-4. R1. Q1."});
+  EXPECT_EQ(gNcModalState.cycleCode, 83);
+  Run({"K2.5"});
+  EXPECT_DOUBLE_EQ(gCycleDepthG83, 2.5);
+  Run({"NCYL X2."});
+  EXPECT_EQ(gCycleSuppressed, 1);
+}
+
+TEST_F(InterpTest, HeidenhainCycleCallAndComment) {
+  Controller(std::string(kNormal) + "PRODUCT HEIDENHAIN\n");
+  Run({"G00 Z10.", "G83"});
+  EXPECT_EQ(gNcModalState.cycleCode, CYCLE_NONE);
+  EXPECT_EQ(gNcModalState.heidCycle, 83);
+  Run({"X5. M99"});
+  EXPECT_EQ(gNcModalState.cycleCode, 83);
+  EXPECT_DOUBLE_EQ(gNcModalState.cycleInitialLevel, 10);
+  EXPECT_EQ(gAxisWordInBlock, 1);
+  Run({"; X9."});
+  ExpectEnd(5, 0, 10);
+}
+
+TEST_F(InterpTest, DataCheckMarksCodesBelow200) {
+  Controller(kNormal);
+  memset(&gRunStatistics, 0, sizeof gRunStatistics);
+  gDataCheckMode = 1;
+  Run({"G01 G199 G200 M08 M250"});
+  EXPECT_EQ(gRunStatistics.usedG[1], 1);
+  EXPECT_EQ(gRunStatistics.usedG[199], 1);
+  EXPECT_EQ(gRunStatistics.usedM[8], 1);
+  EXPECT_EQ(gRunStatistics.usedG[0], 0);
+}
+
+TEST_F(InterpTest, PluginRecords) {
+  Controller(kNormal);
+  gReadPluginIndex = 0;
+  gPluginPathRecord.motion = 1003;
+  Run({""});
+  EXPECT_EQ(gNcModalState.selectedTool, 3);
+  gPluginPathRecord = {};
+  gPluginPathRecord.motion = 2;
+  gPluginPathRecord.target[0] = 20;
+  gPluginPathRecord.centre[0] = 10;
+  gPluginPathRecord.plane = 17;
+  gPluginPathRecord.feed = 300;
+  Run({""});
+  EXPECT_EQ(gCurrentMove.motion, MOTION_CW);
+  EXPECT_NEAR(gCurrentMove.sweep, kPi, 1e-12);
+  EXPECT_DOUBLE_EQ(gCurrentMove.feed, 300);
+  gReadPluginIndex = -1;
+}

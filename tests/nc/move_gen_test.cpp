@@ -1,0 +1,158 @@
+// The move generator against a corpus of short NC programs whose elementary
+// moves were worked out by hand: lines, arcs in the three planes, G91, G92,
+// G52, G54-G59, G68, G51.1, G43/G49, G28/G29, the end-of-record gate and the
+// rapid splitting of each G00MODE.
+#include <cmath>
+
+#include "defs/machine.h"
+#include "move_test_support.h"
+#include "nc/pending_movegen.h"
+
+namespace {
+const char kNormal[] = "DECIMAL POINT=NORMAL\n";
+
+struct ProgramCase {
+  const char *name;
+  const char *controller;  // added to kNormal
+  const char *program;
+  std::vector<Move> moves;
+};
+}  // namespace
+
+TEST_F(MoveTest, Corpus) {
+  const std::vector<ProgramCase> cases = {
+      {"lines absolute and incremental", "",
+       "G90 G01 X10. Y0 Z0 F100\nG91 X5. Y5.\nZ-2.\nF200\n",
+       {{1, 10, 0, 0}, {1, 15, 5, 0}, {1, 15, 5, -2}}},
+      {"arcs in the three planes", "",
+       "G17 G02 X20. Y0 R10. F100\nG18 G03 X20. Z10. K5.\nG19 G02 Y10. Z10. J5.\n",
+       {{2, 20, 0, 0}, {3, 20, 0, 10}, {2, 20, 10, 10}}},
+      {"G92 makes the control point the new origin", "",
+       "G01 X10. Y10. F100\nG92 X0 Y0\nX5.\n",
+       {{1, 10, 10, 0}, {1, 15, 10, 0}}},
+      {"G52 shifts the frame of the active offset", "",
+       "G52 X10.\nG01 X5. Y0 F100\n",
+       {{1, 15, 0, 0}}},
+      {"G55 keeps the tool where it is", "MEMORY G54=(100,0,0)\nMEMORY G55=(200,0,0)\n",
+       "G01 X10. Y10. F100\nG55\nX20.\n",
+       {{1, 110, 10, 0}, {1, 220, 10, 0}}},
+      {"G68 about the origin and about a point, then G69", "",
+       "G68 X0 Y0 R90.\nG01 X10. Y0 F100\nG69\nX20. Y0\nG68 X10. Y0 R90.\nX20. Y0\n",
+       {{1, 0, 10, 0}, {1, 20, 0, 0}, {1, 10, 10, 0}}},
+      {"G69 after a rotation about X takes all three axes", "",
+       "G68 Y0 Z0 I1 R90.\nG01 Y10. Z0 F100\nG69\nX5.\n",
+       {{1, 0, 0, 10}, {1, 5, 0, 10}}},
+      {"G51.1 mirrors and swaps the arc once", "",
+       "G51.1 X0\nG02 X10. Y0 I5. J0 F100\nX20. I5.\nG50.1 X0\nG01 X0 Y0\n",
+       {{3, -10, 0, 0}, {3, -20, 0, 0}, {1, 0, 0, 0}}},
+      {"G43 and G49", "MEMORY H1=100.\n",
+       "G43 H1 G00 Z5.\nG49 Z5.\n",
+       {{0, 0, 0, 105}, {0, 0, 0, 5}}},
+      {"G28 without a reference point returns to the start, less the length offset", "MEMORY H1=100.\n",
+       "G43 H1 G00 X10. Z50.\nG28 Z20.\nG00 X0\n",
+       {{0, 10, 0, 150}, {0, 10, 0, 120}, {0, 10, 0, 0}, {0, 0, 0, 0}}},
+      {"G28 to a reference point, G29 back", "MEMORY REF-PT1=(-100.,-200.,300.)\n",
+       "G00 X10. Y10. Z10.\nG28 X5. Z20.\nG29 X30.\n",
+       {{0, 10, 10, 10}, {0, 5, 10, 20}, {0, -100, 10, 300}, {0, 30, 10, 300}}},
+      {"G91 G28 through the current position", "",
+       "G00 X10. Y10. Z10.\nG91 G28 Z0\nG90 G00 X0 Y0\n",
+       {{0, 10, 10, 10}, {0, 10, 10, 0}, {0, 0, 0, 0}}},
+      {"blocks before the first EOR line are ignored; the second ends the program", "EOR=%\n",
+       "G01 X99. F100\n%\nG01 X10. F100\n %\nG01 X20.\n",
+       {{1, 10, 0, 0}}},
+      {"ASYNC1 dog-leg", "G00MODE=ASYNC1\n",
+       "G00 X10. Y20. Z5.\nX0 Y0\n",
+       {{0, 5, 5, 5}, {0, 10, 10, 5}, {0, 10, 20, 5}, {0, 0, 10, 5}, {0, 0, 0, 5}}},
+      {"ASYNC1 leaves rapids that run together whole", "G00MODE=ASYNC1\n",
+       "G00 X10. Y10.\nX20. Y20. Z10.\nZ0\nG01 X30. Y40. Z5. F100\n",
+       {{0, 10, 10, 0}, {0, 20, 20, 10}, {0, 20, 20, 0}, {1, 30, 40, 5}}},
+      {"no split under a rotation", "G00MODE=ASYNC1\n",
+       "G68 X0 Y0 R90.\nG00 X10. Y20. Z5.\n",
+       {{0, -20, 10, 5}}},
+      {"UNKNOWN with nothing above goes round the box", "G00MODE=UNKNOWN\n",
+       "G00 X10. Y20. Z5.\n",
+       {{0, 0, 0, 5}, {0, 0, 20, 5}, {0, 10, 20, 5}, {0, 0, 0, 5}, {0, 10, 0, 5}, {0, 10, 20, 5}}},
+  };
+  for (const ProgramCase &c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetInterp();
+    StartRun(std::string(kNormal) + c.controller);
+    ExpectMoves(RunProgram(c.program), c.moves);
+  }
+}
+
+TEST_F(MoveTest, BlockWithoutTargetGivesAMoveThatStaysPut) {
+  StartRun(kNormal);
+  OpenNc("G01 X10. F100\nF200\n");
+  NextMove();
+  EXPECT_EQ(gTargetGiven, 1);
+  NextMove();
+  EXPECT_EQ(gTargetGiven, 0);
+  EXPECT_EQ(gCurrentMove.lineNo, 2);
+  EXPECT_DOUBLE_EQ(gCurrentMove.feed, 200);
+  EXPECT_EQ(gCurrentMove.end[0], gCurrentMove.start[0]);
+  EXPECT_DOUBLE_EQ(gCurrentMove.end[0], 10);
+}
+
+TEST_F(MoveTest, SegmentsAreServedBeforeTheNextBlockAndEndTheProgramLast) {
+  StartRun(kNormal);
+  OpenNc("G01 X10. F100\n");
+  NextMove();
+  // A rapid and a counter-clockwise corner arc about (10, 10), as the cycles
+  // and the compensation leave them.
+  gSegmentList.count = 2;
+  gSegmentList.kinds[0] = MOTION_RAPID;
+  const double p0[3] = {10, 0, 5}, p1[3] = {20, 10, 5}, c[3] = {10, 10, 5};
+  memcpy(gSegmentList.points[0], p0, sizeof p0);
+  gSegmentList.kinds[1] = MOTION_CCW;
+  memcpy(gSegmentList.points[1], p1, sizeof p1);
+  memcpy(gCornerArcCentre, c, sizeof c);
+  NextMove();
+  const CurrentMove &mv = gCurrentMove;
+  EXPECT_EQ(mv.motion, MOTION_RAPID);
+  EXPECT_DOUBLE_EQ(mv.start[2], 0);
+  EXPECT_DOUBLE_EQ(mv.end[2], 5);
+  NextMove();
+  EXPECT_EQ(mv.motion, MOTION_CCW);
+  EXPECT_NEAR(mv.sweep, 3.14159265358979323846 / 2, 1e-12);
+  EXPECT_NEAR(mv.startRadius, 10, 1e-12);
+  EXPECT_EQ(gArcSwapPending, 1);
+  EXPECT_EQ(gSegmentList.count, 0);
+  // The text has ended; the end is reported once the list is empty.
+  NextMove();
+  EXPECT_EQ(gProgramEndState, 2);
+}
+
+TEST_F(MoveTest, HeldBackToolAxisMovesWithALocalShiftInProgress) {
+  StartRun(kNormal);
+  OpenNc("G01 X5. F100\n");
+  NextMove();
+  // A G52 block moved the frame by 10 in X while two Z moves were held back.
+  gLocalShiftBlock = 1;
+  gPreviousWorkOffset[0] = 0;
+  gNewWorkOffset[0] = 10;
+  gCompZMoves.count = 2;
+  gCompZMoves.motions[0] = MOTION_LINE;
+  gCompZMoves.values[0] = -1;
+  gCompZMoves.motions[1] = MOTION_RAPID;
+  gCompZMoves.values[1] = 20;
+  gActiveWorkOffset[0] = 10;
+  NextMove();
+  EXPECT_EQ(gCurrentMove.motion, MOTION_LINE);
+  EXPECT_DOUBLE_EQ(gCurrentMove.end[2], -1);
+  EXPECT_DOUBLE_EQ(gActiveWorkOffset[0], 0);
+  NextMove();
+  // The last one moves into the new frame: the tool stays at work X 5.
+  EXPECT_EQ(gCurrentMove.motion, MOTION_RAPID);
+  EXPECT_DOUBLE_EQ(gCurrentMove.end[2], 20);
+  EXPECT_DOUBLE_EQ(gCurrentMove.end[0], -5);
+  EXPECT_DOUBLE_EQ(gActiveWorkOffset[0], 10);
+  EXPECT_EQ(gCompZMoves.count, 0);
+}
+
+TEST_F(MoveTest, EorLineInsideASubProgramOnlyMarksTheBlock) {
+  StartRun(std::string(kNormal) + "EOR=%\n");
+  ASSERT_TRUE(WriteWholeFile("SUB1", "%\nG01 X7. F100\nM99\n"));
+  gNcDir[0] = 0;
+  ExpectMoves(RunProgram("%\nM98<SUB1>\nG01 Y3.\n%\n"), {{1, 7, 0, 0}, {1, 7, 3, 0}});
+}

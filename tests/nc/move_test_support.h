@@ -1,0 +1,73 @@
+// Shared set-up of the move generator tests: a reset interpreter at the
+// origin, an NC program written to a file and run through NextMove and
+// AdvanceBlockPosition as the run loop does, collecting the moves that the
+// run loop would process.
+#ifndef PAXLOM_TESTS_NC_MOVE_TEST_SUPPORT_H
+#define PAXLOM_TESTS_NC_MOVE_TEST_SUPPORT_H
+
+#include <string>
+#include <vector>
+
+#include "defs/define_settings.h"
+#include "interp_test_support.h"
+#include "nc/move_gen.h"
+#include "nc/move_transform.h"
+
+// One elementary move as it lands on the work: the machine end plus the
+// active work offset.
+struct Move {
+  int motion;
+  double x, y, z;
+};
+
+class MoveTest : public InterpTest {
+ protected:
+  void SetUp() override {
+    InterpTest::SetUp();
+    gMovePitch = 1.0;
+    ResetMoveGenState();
+  }
+  void TearDown() override {
+    ResetMoveGenState();
+    ResetDefineSettingsState();
+    InterpTest::TearDown();
+  }
+  void StartRun(const std::string &controller) {
+    Controller(controller);
+    ResetMoveGenState();
+  }
+  // Runs the program to its end; moves of length 0 are left out, as the run
+  // loop skips them. At most 1000 calls, so a generator that never ends
+  // fails instead of hanging.
+  std::vector<Move> RunProgram(const std::string &program) {
+    std::vector<Move> moves;
+    OpenNc(program);
+    for (int call = 0; call < 1000 && gProgramEndState != 2 && !gNcErrorCode; call++) {
+      NextMove();
+      if (!gStartCodeSeen || gStartCodeBlock) continue;
+      AdvanceBlockPosition();
+      const CurrentMove &mv = gCurrentMove;
+      const int arc = mv.motion == MOTION_CW || mv.motion == MOTION_CCW;
+      const int moved = mv.machineEnd[0] != mv.machineStart[0] || mv.machineEnd[1] != mv.machineStart[1] ||
+                        mv.machineEnd[2] != mv.machineStart[2];
+      for (int a = 0; a < 3; a++) gControlPoint[a] = mv.machineEnd[a];
+      if (arc ? mv.length == 0 : !moved) continue;
+      moves.push_back({mv.motion, mv.machineEnd[0] + gActiveWorkOffset[0], mv.machineEnd[1] + gActiveWorkOffset[1],
+                       mv.machineEnd[2] + gActiveWorkOffset[2]});
+    }
+    EXPECT_EQ(gProgramEndState, 2) << "the program did not end";
+    return moves;
+  }
+  static void ExpectMoves(const std::vector<Move> &got, const std::vector<Move> &want, double tolerance = 1e-9) {
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < want.size(); i++) {
+      SCOPED_TRACE("move " + std::to_string(i + 1));
+      EXPECT_EQ(got[i].motion, want[i].motion);
+      EXPECT_NEAR(got[i].x, want[i].x, tolerance);
+      EXPECT_NEAR(got[i].y, want[i].y, tolerance);
+      EXPECT_NEAR(got[i].z, want[i].z, tolerance);
+    }
+  }
+};
+
+#endif

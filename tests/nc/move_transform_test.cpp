@@ -1,0 +1,96 @@
+// Position transforms of a move: the machine-side arc under a mirror, a
+// rotation and a length offset, and the point transform of the NURBS
+// display.
+#include "move_test_support.h"
+#include "nc/pending_movegen.h"
+
+namespace {
+const char kNormal[] = "DECIMAL POINT=NORMAL\nMEMORY H1=100.\n";
+
+void ExpectVec(const double v[3], double x, double y, double z) {
+  EXPECT_NEAR(v[0], x, 1e-9);
+  EXPECT_NEAR(v[1], y, 1e-9);
+  EXPECT_NEAR(v[2], z, 1e-9);
+}
+
+// Interprets the blocks one by one, each followed by AdvanceBlockPosition.
+void Advance(std::initializer_list<const char *> blocks) {
+  for (const char *b : blocks) {
+    InterpretBlock((std::string(b) + "\n").c_str());
+    AdvanceBlockPosition();
+  }
+}
+}  // namespace
+
+TEST_F(MoveTest, MirroredArcIsSteppedAboutTheMirroredCentre) {
+  StartRun(kNormal);
+  // From (0, 0) clockwise over (5, 5) to (10, 0); mirrored in X it runs
+  // counter-clockwise over (-5, 5) to (-10, 0) about (-5, 0).
+  Advance({"G51.1 X0", "G02 X10. Y0 I5. J0 F100"});
+  const CurrentMove &mv = gCurrentMove;
+  EXPECT_EQ(mv.motion, MOTION_CCW);
+  ExpectVec(mv.machineEnd, -10, 0, 0);
+  ExpectVec(mv.machineCentre, -5, 0, 0);
+  ExpectVec(mv.centre, -5, 0, 0);
+  ExpectVec(mv.startDir, 1, 0, 0);
+  EXPECT_DOUBLE_EQ(gArcOffset[0], -5);
+  EXPECT_EQ(gArcSwapPending, 0);
+}
+
+TEST_F(MoveTest, MirrorUnderRotationKeepsTheArcFrameRightHanded) {
+  StartRun(kNormal);
+  // Rotated by 90 degrees the arc runs clockwise from (0, 0) over (-5, 5) to
+  // (0, 10) about (0, 5); mirrored in Y it runs counter-clockwise over
+  // (-5, -5) to (0, -10): start direction (0, 1), perpendicular (-1, 0).
+  Advance({"G51.1 Y0", "G68 X0 Y0 R90.", "G02 X10. Y0 I5. J0 F100"});
+  const CurrentMove &mv = gCurrentMove;
+  EXPECT_EQ(mv.motion, MOTION_CCW);
+  ExpectVec(mv.machineEnd, 0, -10, 0);
+  ExpectVec(mv.machineCentre, 0, -5, 0);
+  ExpectVec(mv.startDir, 0, 1, 0);
+  ExpectVec(mv.arcPerpDir, -1, 0, 0);
+  ExpectVec(mv.arcNormal, 0, 0, 1);
+}
+
+TEST_F(MoveTest, LengthOffsetOnTheArcCentre) {
+  StartRun(kNormal);
+  Advance({"G43 H1 G01 Z5. F100", "G02 X10. I5."});
+  const CurrentMove &mv = gCurrentMove;
+  EXPECT_EQ(mv.motion, MOTION_CW);
+  ExpectVec(mv.machineStart, 0, 0, 105);
+  ExpectVec(mv.machineEnd, 10, 0, 105);
+  ExpectVec(mv.machineCentre, 5, 0, 105);
+  ExpectVec(mv.centre, 5, 0, 5);
+}
+
+TEST_F(MoveTest, TinyCoordinatesBecomeZero) {
+  StartRun(kNormal);
+  Advance({"G01 X0.0000005 Y-0.0000009 Z0.000002 F100"});
+  EXPECT_EQ(gCurrentMove.end[0], 0.0);
+  EXPECT_EQ(gCurrentMove.end[1], 0.0);
+  EXPECT_DOUBLE_EQ(gCurrentMove.end[2], 0.000002);
+}
+
+TEST_F(MoveTest, TransformPointAndControlPoints) {
+  StartRun(kNormal);
+  Advance({"G68 X10. Y0 R90.", "G51.1 X0"});
+  double p[3] = {20, 0, 3};
+  // About (10, 0) to (10, 10), then mirrored in X.
+  TransformPoint(p);
+  ExpectVec(p, -10, 10, 3);
+
+  double x[2] = {20, 10}, y[2] = {0, 5}, z[2] = {3, 4};
+  gNurbsCurve.x = x;
+  gNurbsCurve.y = y;
+  gNurbsCurve.z = z;
+  gNurbsCurve.controlCount = 2;
+  TransformPointList();
+  gNurbsCurve.x = gNurbsCurve.y = gNurbsCurve.z = nullptr;
+  gNurbsCurve.controlCount = 0;
+  EXPECT_NEAR(x[0], -10, 1e-9);
+  EXPECT_NEAR(y[0], 10, 1e-9);
+  // (10, 5) turns to (5, 0) and mirrors to (-5, 0).
+  EXPECT_NEAR(x[1], -5, 1e-9);
+  EXPECT_NEAR(y[1], 0, 1e-9);
+  EXPECT_DOUBLE_EQ(z[1], 4);
+}

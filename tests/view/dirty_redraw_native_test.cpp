@@ -1,0 +1,203 @@
+// The dirty-region redraw as the native drawing log records it: nothing for
+// an empty rectangle, the region and the copy worked out by hand, the merge
+// into the tool box, and the quads redrawn against a plain walk over every
+// quad of the drawing range.
+#include "view/dirty_redraw.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "render_test_support.h"
+#include "view/info_panel.h"
+#include "view/render_record.h"
+#include "view/tool_outline.h"
+#include "work/projection.h"
+
+namespace {
+
+class DirtyRedraw : public GridTest {
+ protected:
+  void SetUp() override {
+    GridTest::SetUp();
+    ResetRenderTestState();
+    ResetDirtyRedrawState();
+    ResetToolOutlineState();
+    ResetInfoPanelState();
+    gPanelRect.bottom = 600;
+    SetDrawRecording(1);
+    ClearRecordedDraws();
+  }
+  void TearDown() override {
+    ClearRecordedDraws();
+    ResetDirtyRedrawState();
+    GridTest::TearDown();
+  }
+  void Scene(int n, float turn, float tilt, ScreenRect view = {140, 15, 540, 415}) {
+    ASSERT_EQ(BuildBlockScene({n, n, 10.0, 10.0, 0.0, turn, tilt, view}), 1);
+    gWorkState = WORK_STATE_MODIFIED;
+    ClearRecordedDraws();
+  }
+  std::vector<RecordedDraw> Polygons() {
+    std::vector<RecordedDraw> out;
+    for (const RecordedDraw &d : GetRecordedDraws())
+      if (d.kind == RECORDED_POLYGON) out.push_back(d);
+    return out;
+  }
+  // Every quad of the drawing range in the full render's order, redrawn
+  // when its corners reach into the region: what the redraw must draw.
+  std::vector<RecordedDraw> PlainWalk(const ScreenRect &r) {
+    ClearRecordedDraws();
+    const int nx = gGridCountX, s = gDrawBlockCells, o = gViewOctant;
+    auto quad = [&](int dc, int dr) {
+      int col = dc * s, row = dr * s;
+      int w = dc == gLastQuadCol ? gLastColCells : s, h = dr == gLastQuadRow ? gLastRowCells : s;
+      int k[4] = {row * nx + col, row * nx + col + w, (row + h) * nx + col, (row + h) * nx + col + w};
+      int xin = 0, xout = 0, yin = 0, yout = 0;
+      for (int c : k) {
+        int x = gScreenXY[c], y = gScreenXY[gGridCellCount + c];
+        xin |= x >= r.left;
+        xout |= x <= r.right;
+        yin |= y >= r.top;
+        yout |= y <= r.bottom;
+      }
+      if (xin && xout && yin && yout) RedrawCellBlock(RecordedOffscreenSurface(), col, col + w, w, row, row + h, h);
+    };
+    auto range = [](int a, int b, auto f) {
+      for (int i = a;; i += b >= a ? 1 : -1) {
+        f(i);
+        if (i == b) break;
+      }
+    };
+    if ((o >= 2 && o <= 4) || (o >= 8 && o <= 10))
+      range(gDrawColFirst, gDrawColLast, [&](int dc) { range(gDrawRowFirst, gDrawRowLast, [&](int dr) { quad(dc, dr); }); });
+    else
+      range(gDrawRowFirst, gDrawRowLast, [&](int dr) { range(gDrawColFirst, gDrawColLast, [&](int dc) { quad(dc, dr); }); });
+    std::vector<RecordedDraw> out = Polygons();
+    ClearRecordedDraws();
+    return out;
+  }
+};
+
+bool SameDraws(const std::vector<RecordedDraw> &a, const std::vector<RecordedDraw> &b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); i++) {
+    if (a[i].brush != b[i].brush || a[i].points.size() != b[i].points.size()) return false;
+    for (size_t j = 0; j < a[i].points.size(); j++)
+      if (a[i].points[j].x != b[i].points[j].x || a[i].points[j].y != b[i].points[j].y) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+TEST_F(DirtyRedraw, EmptyRectangleDrawsNothing) {
+  Scene(11, 315, 45);
+  RedrawDirtyRegion(RecordedOffscreenSurface(), 0);
+  gDirtyMinX = 300;
+  gDirtyMaxX = 310;  // y still empty
+  RedrawDirtyRegion(RecordedOffscreenSurface(), 0);
+  EXPECT_EQ(CountDrawCalls(), 0);
+}
+
+// The quads redrawn are exactly those a walk over the whole drawing range
+// picks, in its order, for views of every walk order and for changes in
+// several places of a grid of many blocks; two walls follow.
+TEST_F(DirtyRedraw, RedrawsTheQuadsOfAPlainWalk) {
+  struct Case {
+    float turn, tilt;
+  } cases[] = {{315, 45}, {30, 60}, {100, 30}, {200, 45}, {260, 20}, {0, 0}, {90, 45}};
+  for (const Case &c : cases) {
+    Scene(81, c.turn, c.tilt);
+    RedrawDirtyRegion(RecordedOffscreenSurface(), 0);  // builds the block boxes
+    int spots[3][2] = {{3, 5}, {40, 41}, {79, 70}};
+    for (auto &spot : spots) {
+      gDirtyMinX = gDirtyMinY = 9999;
+      gDirtyMaxX = gDirtyMaxY = -9999;
+      LowerNodeAsKernel(spot[0], spot[1], 4.0f);
+      LowerNodeAsKernel(spot[0] + 1, spot[1], 3.0f);
+      ClearRecordedDraws();
+      RedrawDirtyRegion(RecordedOffscreenSurface(), 0);
+      std::vector<RecordedDraw> got = Polygons();
+      const RecordedDraw &clip = GetRecordedDraws().front();
+      ASSERT_EQ(clip.kind, RECORDED_DIRTY_CLIP);
+      ScreenRect r{clip.points[0].x, clip.points[0].y, clip.points[1].x, clip.points[1].y};
+      int walls = (c.turn != 0 && c.turn != 180) + (c.turn != 90 && c.turn != 270);
+      ASSERT_GE((int)got.size(), walls);
+      got.resize(got.size() - walls);
+      std::vector<RecordedDraw> want = PlainWalk(r);
+      EXPECT_FALSE(want.empty());
+      EXPECT_TRUE(SameDraws(got, want)) << "turn " << c.turn << " tilt " << c.tilt << " spot " << spot[0] << ","
+                                        << spot[1] << ": " << got.size() << " vs " << want.size();
+    }
+  }
+}
+
+// Region and copy by hand: pitch 10 at scale s gives m = trunc(10 s); the
+// copy grows by trunc(10 s + 0.5) and is clamped to the view (x >= 140).
+TEST_F(DirtyRedraw, RegionAndCopyClampedToTheView) {
+  Scene(11, 315, 45);
+  int m = std::max(1, (int)std::trunc(gViewScale * 10)), m2 = (int)std::trunc(gViewScale * 10 + 0.5);
+  gDirtyMinX = 142;
+  gDirtyMaxX = 150;
+  gDirtyMinY = 100;
+  gDirtyMaxY = 120;
+  RedrawDirtyRegion(RecordedOffscreenSurface(), 0);
+  const std::vector<RecordedDraw> &d = GetRecordedDraws();
+  ASSERT_GE(d.size(), 3u);
+  EXPECT_EQ(d.front().kind, RECORDED_DIRTY_CLIP);
+  EXPECT_EQ(d.front().points[0].x, 140);
+  EXPECT_EQ(d.front().points[0].y, 100 - m);
+  EXPECT_EQ(d.front().points[1].x, 150 + m);
+  EXPECT_EQ(d.front().points[1].y, 120 + m);
+  ASSERT_EQ(d.back().kind, RECORDED_WINDOW_COPY);
+  EXPECT_EQ(d.back().points[0].x, 140);
+  EXPECT_EQ(d.back().points[0].y, 100 - m2);
+  EXPECT_EQ(d.back().points[1].x, 150 + m2);
+  EXPECT_EQ(d.back().points[1].y, 120 + m2);
+}
+
+TEST_F(DirtyRedraw, MergeWidensTheToolBoxAndWindowDcCopiesNothing) {
+  Scene(11, 315, 45);
+  int m2 = (int)std::trunc(gViewScale * 10 + 0.5);
+  gToolBoxMinX = 300;
+  gToolBoxMinY = 50;
+  gToolBoxMaxX = 320;
+  gToolBoxMaxY = 60;
+  gDirtyMinX = 200;
+  gDirtyMaxX = 210;
+  gDirtyMinY = 100;
+  gDirtyMaxY = 110;
+  RedrawDirtyRegion(RecordedOffscreenSurface(), 1);
+  EXPECT_NE(GetRecordedDraws().back().kind, RECORDED_WINDOW_COPY);
+  EXPECT_EQ(gToolBoxMinX, 200 - m2);
+  EXPECT_EQ(gToolBoxMinY, 50);
+  EXPECT_EQ(gToolBoxMaxX, 320);
+  EXPECT_EQ(gToolBoxMaxY, 110 + m2);
+  ClearRecordedDraws();
+  RedrawDirtyRegion(RecordedWindowSurface(), 0);
+  EXPECT_NE(GetRecordedDraws().back().kind, RECORDED_WINDOW_COPY);
+  EXPECT_EQ(gToolBoxMaxY, 110 + m2);
+}
+
+// One quad: one polygon when both triangles share a brush; otherwise the
+// triangles separately, triangle 1 first for octants 0-4 and 11.
+TEST_F(DirtyRedraw, CellBlockTriangleOrder) {
+  struct Case {
+    float turn;
+    int triangle1First;
+  } cases[] = {{315, 1}, {30, 1}, {100, 1}, {150, 0}, {200, 0}, {300, 0}};
+  for (const Case &c : cases) {
+    Scene(3, c.turn, 45);
+    RedrawCellBlock(RecordedOffscreenSurface(), 0, 1, 1, 0, 1, 1);
+    ASSERT_EQ(Polygons().size(), 1u);
+    EXPECT_EQ(Polygons()[0].points.size(), 4u);
+    ClearRecordedDraws();
+    gHeights[0] = 5;  // a pit at node (0, 0): the triangles differ
+    RedrawCellBlock(RecordedOffscreenSurface(), 0, 1, 1, 0, 1, 1);
+    std::vector<RecordedDraw> p = Polygons();
+    ASSERT_EQ(p.size(), 2u) << c.turn;
+    ScreenPoint p00{gScreenXY[0], gScreenXY[gGridCellCount]};
+    const RecordedDraw &first = p[0];
+    EXPECT_EQ(first.points[0].x == p00.x && first.points[0].y == p00.y, c.triangle1First == 1) << c.turn;
+  }
+}

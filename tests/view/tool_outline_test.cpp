@@ -1,0 +1,160 @@
+// Rings of the tool figure built from a current tool, and its screen box,
+// against values worked out by hand.
+#include "view/tool_outline.h"
+
+#include <cmath>
+
+#include "../defs/tool_test_support.h"
+#include "render_test_support.h"
+
+namespace {
+
+class ToolOutline : public GridTest {
+ protected:
+  void SetUp() override {
+    GridTest::SetUp();
+    ResetRenderTestState();
+    ResetToolGlobals();
+    ResetToolOutlineState();
+    gToolDisplay = 1;
+    gMaxMagazine = 20;
+    ASSERT_EQ(AllocateToolTables(), 1);
+    AllocToolDrawBuffers();
+    gWorkPitch = 1.0;
+  }
+  void TearDown() override {
+    FreeToolDrawBuffers();
+    ResetToolOutlineState();
+    ResetToolGlobals();
+    GridTest::TearDown();
+  }
+  // Tool 1: given shape, length kind and L; no holder.
+  ToolRecord &Tool(int kind, float d, float r, float h, int lengthKind, float L) {
+    ToolRecord &t = gToolRecords[1];
+    t.defined = 1;
+    t.kind = kind;
+    t.diameter = d;
+    t.cornerRadius = r;
+    t.cornerCentreRadius = d / 2 - r;
+    t.cornerCentreHeight = r;
+    t.cuttingLength = h;
+    gToolLengths[1].kind = lengthKind;
+    gToolLengths[1].length = L;
+    gToolLengths[1].shankDiameter = d;
+    return t;
+  }
+  void ExpectRings(std::initializer_list<std::pair<double, double>> rings) {
+    ASSERT_EQ(gToolRingCount, (int)rings.size());
+    int i = 0;
+    for (auto &r : rings) {
+      EXPECT_NEAR(gToolRingRadius[i], r.first, 1e-9) << "ring " << i;
+      EXPECT_NEAR(gToolRingHeight[i], r.second, 1e-9) << "ring " << i;
+      i++;
+    }
+  }
+};
+
+}  // namespace
+
+TEST_F(ToolOutline, FlatMillRingsAndPoints) {
+  Tool(TOOL_KIND_FLAT, 10, 0, 20, LENGTH_KIND_PLAIN, 50);
+  ASSERT_EQ(SelectTool(1, 1, 0), 1);
+  ExpectRings({{0, 0}, {5, 0}, {5, 20}, {5, 50}});
+  EXPECT_EQ(gToolCutRingCount, 3);
+  EXPECT_EQ(gToolShankRingCount, 4);
+  EXPECT_EQ(gToolScreenYOffset, 4 * 36);
+  // Ring 1, point 9 lies at 90 degrees: (0, 5).
+  EXPECT_NEAR(gToolRingX[36 + 9], 0.0, 1e-12);
+  EXPECT_NEAR(gToolRingY[36 + 9], 5.0, 1e-12);
+  // Bands: the cutting edge, the side, no holder.
+  EXPECT_EQ(ToolBandPen(0), TOOL_PEN_CUT);
+  EXPECT_EQ(ToolBandPen(1), TOOL_PEN_CUT);
+  EXPECT_EQ(ToolBandPen(2), TOOL_PEN_SIDE);
+  EXPECT_EQ(ToolBandPen(3), TOOL_PEN_NONE);
+}
+
+TEST_F(ToolOutline, BallMillCornerArc) {
+  // d 10: the arc from 0 to 5 in k = trunc(5 / 1) = 5 segments on the ball.
+  Tool(TOOL_KIND_BALL, 10, 5, 20, LENGTH_KIND_PLAIN, 50);
+  ASSERT_EQ(SelectTool(1, 1, 0), 1);
+  ASSERT_EQ(gToolRingCount, 8);
+  for (int i = 1; i <= 5; i++) {
+    EXPECT_NEAR(gToolRingRadius[i], i, 1e-12);
+    EXPECT_NEAR(gToolRingHeight[i], i == 5 ? 5 : 5 - std::sqrt(25.0 - i * i), 1e-12);
+  }
+  EXPECT_NEAR(gToolRingHeight[6], 20, 1e-12);
+  EXPECT_NEAR(gToolRingHeight[7], 50, 1e-12);
+}
+
+TEST_F(ToolOutline, ClosingRingDroppedWhenLengthNotAboveTheShank) {
+  Tool(TOOL_KIND_FLAT, 10, 0, 20, LENGTH_KIND_PLAIN, 20);
+  ASSERT_EQ(SelectTool(1, 1, 0), 1);
+  ExpectRings({{0, 0}, {5, 0}, {5, 20}});
+  EXPECT_EQ(gToolShankRingCount, 3);
+}
+
+TEST_F(ToolOutline, HolderRingsOfAnArbor3) {
+  Tool(TOOL_KIND_FLAT, 10, 0, 20, LENGTH_KIND_PLAIN, 50);
+  ArborRecord &a = gToolArbors[1];
+  a.present = 1;
+  a.kind = ARBOR_KIND_ARBOR3;
+  a.stepCount = 1;
+  a.diameters[0] = 20;
+  a.diameters[1] = 30;
+  a.lengths[0] = 10;
+  a.stepCodes[0] = 0;
+  ASSERT_EQ(SelectTool(1, 1, 0), 1);
+  // Closing at L, then (10, 50), the straight wall (10, 60) and (15, 60).
+  ExpectRings({{0, 0}, {5, 0}, {5, 20}, {5, 50}, {10, 50}, {10, 60}, {15, 60}});
+  EXPECT_EQ(gToolShankRingCount, 4);
+  EXPECT_EQ(ToolBandPen(2), TOOL_PEN_SIDE);
+  EXPECT_EQ(ToolBandPen(3), TOOL_PEN_ARBOR);
+  EXPECT_EQ(ToolBandPen(5), TOOL_PEN_ARBOR);
+}
+
+// Ten stepped holder sections with straight walls on a neck-taper tool: the
+// longest profile the table can describe stays within the ring buffer.
+TEST_F(ToolOutline, WorstCaseProfileFitsTheRings) {
+  ToolRecord &t = Tool(TOOL_KIND_BULL, 10, -1, 40, LENGTH_KIND_NECK_TAPER_CUTTING, 200);
+  t.kind = TOOL_KIND_GENERAL;
+  t.cornerCentreRadius = 4;
+  t.cornerCentreHeight = 1;
+  gToolLengths[1].neckLength = 10;
+  gToolLengths[1].taperLength = 5;
+  gToolLengths[1].taperAngle = 10;
+  gToolLengths[1].shankDiameter = 16;
+  ArborRecord &a = gToolArbors[1];
+  a.present = 1;
+  a.kind = ARBOR_KIND_ARBOR3;
+  a.stepCount = ARBOR_MAX_STEPS;
+  for (int i = 0; i <= ARBOR_MAX_STEPS; i++) a.diameters[i] = 20.0f + i;
+  for (int i = 0; i < ARBOR_MAX_STEPS; i++) a.lengths[i] = 5;
+  gWorkPitch = 0.01;
+  ASSERT_EQ(SelectTool(1, 1, 0), 1);
+  EXPECT_LE(gToolRingCount, TOOL_RING_MAX);
+  EXPECT_GT(gToolRingCount, 30);
+  for (int i = 0; i < gToolRingCount; i++) EXPECT_TRUE(std::isfinite(gToolRingHeight[i])) << i;
+}
+
+TEST_F(ToolOutline, TopViewBoxIsASquareAroundTheAxis) {
+  ASSERT_EQ(BuildBlockScene({11, 11, 10.0, 10.0, 0.0, 0, 0, {140, 15, 540, 415}}), 1);
+  Tool(TOOL_KIND_FLAT, 10, 0, 20, LENGTH_KIND_PLAIN, 50);
+  ASSERT_EQ(SelectTool(1, 1, 0), 1);
+  double p[3] = {50, 50, 10};
+  ProjectToolOutline(p);
+  ComputeToolScreenBox();
+  int16_t ax = gToolScreenPoints[0], ay = gToolScreenPoints[gToolScreenYOffset];
+  int half = (int)std::trunc(gViewScale * 5);
+  ASSERT_GT(half, 5);
+  EXPECT_EQ(gToolBoxMinX, ax - half);
+  EXPECT_EQ(gToolBoxMaxX, ax + half);
+  EXPECT_EQ(gToolBoxMinY, ay - half);
+  EXPECT_EQ(gToolBoxMaxY, ay + half);
+  // The restore clamps to the view and takes the bottom 2 pixels lower.
+  ScreenRect r;
+  ASSERT_EQ(ToolRestoreRect(&r), 1);
+  EXPECT_EQ(r.bottom, ay + half + 2);
+  gToolBoxMinX = 0;
+  ToolRestoreRect(&r);
+  EXPECT_EQ(r.left, 140);
+}
