@@ -2,7 +2,6 @@
 #include "mainwnd/pending_wiring.h"
 
 int32_t gDroppedWorkLoaded = 0;
-int32_t gJumpLine = 0;
 
 int ShowOpenFileDialog(WindowHandle, int, char *, char *) { return 0; }
 int ShowSaveFileDialog(WindowHandle, int, char *, char *) { return 0; }
@@ -21,7 +20,6 @@ int ExportWorkMesh(int) { return 0; }
 int ExportElevationGrid() { return 0; }
 
 void TurnWorkOver(int) {}
-void ResetWorkOffset() {}
 void EnableWorkEditMenus(void *) {}
 
 void RunDataCheckForSelection(WindowHandle, int) {}

@@ -1,6 +1,6 @@
 // Stand-ins for the pieces that the work and NC commands call before their
 // owners land: the file dialogs, DMFZ compression, the STL reader and
-// exporters, the turn-over edit, the work-offset reset, the edit menus and
+// exporters, the turn-over edit, the edit menus and
 // the data check with its best-fitting work. Each does the least harmful
 // thing: dialogs choose nothing, compression is unavailable, readers and
 // writers report that nothing was read or written.
@@ -33,7 +33,6 @@ int ExportWorkMesh(int kind);
 int ExportElevationGrid();
 
 void TurnWorkOver(int kind);
-void ResetWorkOffset();
 void EnableWorkEditMenus(void *menu);
 
 // The data check with the best-fitting work of a selected NC program; the
@@ -41,6 +40,5 @@ void EnableWorkEditMenus(void *menu);
 void RunDataCheckForSelection(WindowHandle window, int commandId);
 
 extern int32_t gDroppedWorkLoaded;  // a dropped work model came with the NC file
-extern int32_t gJumpLine;           // editor link: line to jump to
 
 #endif

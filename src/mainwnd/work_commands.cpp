@@ -27,6 +27,7 @@
 #include "mainwnd/main_window.h"
 #include "mainwnd/pending_run.h"  // gStartControlPoint
 #include "mainwnd/pending_wiring.h"
+#include "nc/interpreter.h"   // ResetWorkOffset
 #include "nc/pending_grid.h"  // gControlPoint
 #include "port/port.h"
 #include "view/pending_mainwnd.h"  // gPointCount
@@ -127,6 +128,18 @@ int ResolveGivenWorkFile() {
   return 0;
 }
 
+// The grid for the file's counts, then its body (plain or tilted). A body
+// cut short leaves a half-read grid: no model rather than a wrong one.
+int FillGridFromDmf(int (*readBody)()) {
+  gDifferenceShown = 0;
+  int allocated = AllocateWorkGridLayers(0);
+  int ok = allocated && readBody();
+  CloseDmfFile();
+  if (!allocated) ShowMemoryOver();
+  if (!ok) gWorkState = WORK_STATE_EMPTY;
+  return ok;
+}
+
 // Header, allocation and body of a DMF into the grid. 1 read; 0 when the
 // file was refused (nothing changed) or the grid is not usable.
 int ReadDmfWork() {
@@ -136,19 +149,7 @@ int ReadDmfWork() {
       CloseDmfFile();
       return 0;
     }
-    gDifferenceShown = 0;
-    if (!AllocateWorkGridLayers(0)) {
-      CloseDmfFile();
-      gWorkState = WORK_STATE_EMPTY;
-      ShowMemoryOver();
-      return 0;
-    }
-    int ok = RasteriseTransformedDmf();
-    CloseDmfFile();
-    if (!ok) {
-      gWorkState = WORK_STATE_EMPTY;
-      return 0;
-    }
+    if (!FillGridFromDmf(RasteriseTransformedDmf)) return 0;
     ResetHeightMap();
     ClearLineNumberLayer();
     ClearAttributeLayers();
@@ -169,20 +170,7 @@ int ReadDmfWork() {
   gGridLastY = ny - 1;
   gGridCellCount = nx * ny;
   for (int a = 0; a < 3; a++) gWorkBoxMin[a] = origin[a];
-  gDifferenceShown = 0;
-  if (!AllocateWorkGridLayers(0)) {
-    CloseDmfFile();
-    gWorkState = WORK_STATE_EMPTY;
-    ShowMemoryOver();
-    return 0;
-  }
-  int ok = ReadDmfBody();
-  CloseDmfFile();
-  // A body cut short leaves a half-read grid: no model rather than a wrong one.
-  if (!ok) {
-    gWorkState = WORK_STATE_EMPTY;
-    return 0;
-  }
+  if (!FillGridFromDmf(ReadDmfBody)) return 0;
   ResetHeightMap();
   return 1;
 }
