@@ -107,11 +107,7 @@ class RunProgramTest : public RunDriverTest {
     ResetHeightMap();
     gWorkState = WORK_STATE_UNIFORM;
     ASSERT_EQ(AllocateToolTables(), 1);
-    gToolRecords[1] = ToolRecord{};
-    gToolRecords[1].defined = 1;
-    gToolRecords[1].kind = TOOL_KIND_FLAT;
-    gToolRecords[1].diameter = 10.0f;
-    gToolRecords[1].cuttingLength = 30.0f;
+    DefineRunTool(1, TOOL_KIND_FLAT, 10.0f, 0.0f);
     gAtcType = ATC_TYPE_DIRECT;
     gControlPoint[0] = gControlPoint[1] = 10.0;
     gControlPoint[2] = 5.0;
