@@ -43,6 +43,16 @@ inline void ResetRunTestState() {
   gNcModalState.mCode = -1;
 }
 
+// Tool n defined with the given shape and 30 mm of flute.
+inline void DefineRunTool(int n, int kind, float diameter, float cornerRadius) {
+  gToolRecords[n] = ToolRecord{};
+  gToolRecords[n].defined = 1;
+  gToolRecords[n].kind = kind;
+  gToolRecords[n].diameter = diameter;
+  gToolRecords[n].cornerRadius = cornerRadius;
+  gToolRecords[n].cuttingLength = 30.0f;
+}
+
 // A fresh scratch folder and run state per test.
 class RunFixture : public ScratchFolderTest {
  protected:
