@@ -8,27 +8,9 @@
 #include <string>
 
 #include "test_support.h"
+#include "win/program_support.h"
 
 namespace {
-std::string ProgramPath() {
-  char self[MAX_PATH];
-  GetModuleFileNameA(nullptr, self, MAX_PATH);
-  std::string dir(self);
-  dir.erase(dir.find_last_of('\\'));
-  // Test programs live in <build>\tests, the program in <build>.
-  return dir.substr(0, dir.find_last_of('\\')) + "\\paxlom.exe";
-}
-
-// Ends the started program when a failed assertion leaves it running, so that
-// it does not hold the test's output open.
-struct ProcessGuard {
-  HANDLE process;
-  ~ProcessGuard() {
-    if (WaitForSingleObject(process, 0) == WAIT_TIMEOUT) TerminateProcess(process, 99);
-    CloseHandle(process);
-  }
-};
-
 // Top-level popups of another process's menu. Wine keeps menus inside their
 // process, so there the count comes from the menu resource the window class
 // names.
@@ -91,19 +73,6 @@ std::string WaitForTitle(HWND window, int timeoutMs) {
     if (!title[0]) Sleep(50);
   }
   return title;
-}
-
-HWND WaitForWindow(const char *className, DWORD processId, int timeoutMs) {
-  for (int waited = 0; waited < timeoutMs; waited += 50) {
-    HWND w = nullptr;
-    while ((w = FindWindowExA(nullptr, w, className, nullptr)) != nullptr) {
-      DWORD owner = 0;
-      GetWindowThreadProcessId(w, &owner);
-      if (owner == processId) return w;
-    }
-    Sleep(50);
-  }
-  return nullptr;
 }
 }  // namespace
 
