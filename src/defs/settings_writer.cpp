@@ -1,7 +1,7 @@
 // Writes the session's settings back into the settings file at exit. See
-// settings_writer.h. Called by the main window's WM_DESTROY handler; the
-// keys are written in the order the readers list them, so a file written
-// from scratch reads like one written by hand.
+// settings_writer.h. Called by the main window's WM_DESTROY handler. Each
+// [Save] choice is written before the keys it governs; the first key that
+// cannot be written ends the save, since the rest would fail alike.
 #include "defs/settings_writer.h"
 
 #include <climits>
