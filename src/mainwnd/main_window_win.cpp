@@ -12,6 +12,7 @@
 #include "app/pending_settings.h"
 #include "app/startup.h"
 #include "defs/pending_mainwnd.h"
+#include "defs/settings_writer.h"
 #include "defs/settings.h"
 #include "app/command_line.h"
 #include "app/pending_cmdline.h"
