@@ -48,8 +48,10 @@ class BatchJobTest : public ScratchFolderTest {
           << name;
     // One cut with tool 1 across the block.
     ASSERT_TRUE(WriteWholeFile(Path("cut.nc"),
-                               "%\nG90G54G00X0Y0Z30.\nT1M06\nS3000M03\nG00X10.Y25.Z25.\nG01Z15.F500\n"
+                               "%\nG90G54G00X0Y0Z30.\nT1M06\nS3000M03\nG00X10.Y25.Z25.\nG01Z-5.F500\n"
                                "G01X40.F800\nG00Z30.\nM30\n%\n"));
+    // The example controller's G54 lowers the program by 200 mm: the block sits
+    // there, so the program's Z0 is its top face.
   }
 };
 
@@ -60,7 +62,7 @@ int32_t ReadInt32(const std::string &bytes, size_t at) {
 }
 
 TEST_F(BatchJobTest, RunsCutsSavesAndEndsWithZero) {
-  EXPECT_EQ(RunProgram(folder_, "-D (50,50,20,0,0,0) -X6 cut.nc -O out.dmf"), 0u);
+  EXPECT_EQ(RunProgram(folder_, "-D (50,50,-200,0,0,-220) -X6 cut.nc -O out.dmf"), 0u);
   std::string dmf = ReadWholeFile(Path("out.dmf"));
   ASSERT_GE(dmf.size(), 156u + 12u);
   EXPECT_EQ(dmf.substr(0, 6), "PAXLOM");
@@ -75,7 +77,7 @@ TEST_F(BatchJobTest, RunsCutsSavesAndEndsWithZero) {
 }
 
 TEST_F(BatchJobTest, MissingNcFileEndsWithOneAndALogLine) {
-  EXPECT_EQ(RunProgram(folder_, "-D (50,50,20,0,0,0) -O out.dmf -X6 nothere.nc"), 1u);
+  EXPECT_EQ(RunProgram(folder_, "-D (50,50,-200,0,0,-220) -O out.dmf -X6 nothere.nc"), 1u);
   std::string log = ReadWholeFile(Path("paxlom.log"));
   // Japanese interface: " - NCデータが存在しません" in Shift-JIS.
   EXPECT_NE(log.find("nothere.nc - NC\x83\x66\x81\x5B\x83\x5E\x82\xAA\x91\xB6\x8D\xDD\x82\xB5\x82\xDC\x82\xB9\x82\xF1"),
