@@ -15,6 +15,7 @@
 
 #include "../resources/resource.h"
 #include "app/command_line.h"
+#include "bench_grid.h"
 #include "defs/controller.h"
 #include "defs/current_tool.h"
 #include "defs/define_settings.h"
@@ -102,37 +103,15 @@ void SetUpShop(int threads) {
 void BuildWork() {
   static int built = 0;
   if (!built) {
-    ResetWorkGridState();
-    ResetViewState();
-    gGridCountX = gGridCountY = kN;
-    gGridLastX = gGridLastY = kN - 1;
-    gGridCellCount = kN * kN;
-    gWorkPitch = 0.5;
-    gCellArea = 0.25;
-    gWorkMaxX = gWorkMaxY = (kN - 1) * 0.5;
-    gWorkTopZ = 0;
-    gWorkBaseZ = gWorkBottomZ = -20;
-    AllocateWorkGridLayers(1);
-    gGridAllocated = 1;
-    gViewRect = ScreenRect{140, 15, 1024, 768};
-    gViewWidth = 884;
-    gViewHeight = 753;
-    gViewCentreX = 582;
-    gViewCentreY = 391;
-    gScreenCentre[0] = 582.5;
-    gScreenCentre[1] = 391.5;
+    AllocateBenchGrid(kN, 0, -20);
+    SetBenchViewRect();
     gPanelRect = ScreenRect{0, 0, 140, 768};
     built = 1;
   }
   ClearAttributeLayers();
   for (int i = 0; i < gGridCellCount; i++) gHeights[i] = 0;
   gWorkState = WORK_STATE_UNIFORM;
-  UpdateViewRotation();
-  SetRotationCentreToWork();
-  FitViewToWindow();
-  ProjectGridToScreen();
-  BeginShadedRender();
-  SetDrawRecording(0);
+  FitBenchViewToWork();
 }
 
 // Arg: "threadnc" (0 the window thread alone).

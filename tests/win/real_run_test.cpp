@@ -47,15 +47,8 @@ std::vector<uint32_t> GrabPixels(HWND window, int w, int h) {
   std::vector<uint32_t> pixels((size_t)w * h);
   HDC source = GetDC(window);
   HDC dc = CreateCompatibleDC(source);
-  BITMAPINFO bi = {};
-  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-  bi.bmiHeader.biWidth = w;
-  bi.bmiHeader.biHeight = -h;
-  bi.bmiHeader.biPlanes = 1;
-  bi.bmiHeader.biBitCount = 32;
-  bi.bmiHeader.biCompression = BI_RGB;
   void *bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HBITMAP bitmap = CreateTopDownDib(w, h, &bits);
   HGDIOBJ old = SelectObject(dc, bitmap);
   BitBlt(dc, 0, 0, w, h, source, 0, 0, SRCCOPY);
   GdiFlush();
