@@ -1,21 +1,23 @@
-// The main window's input messages: menu commands, keys, mouse, dropped
-// files, the panel and view timers, the paused-run timer and the wheel
-// driver's own message. The command table, keys, mouse modes, dropped files
-// and run pauses fill these handlers; until then they serve nothing, and an
-// unserved command goes on to DefWindowProcA.
+// The main window's input messages: keys, mouse, dropped files, the panel
+// and view timers, the paused-run timer and the wheel driver's own message.
+// The keys, mouse modes and dropped files fill these handlers; until then
+// only the keys of a paused run are served. Commands are in commands_win.cpp;
+// the paused-run timer is run_pause_win.cpp's.
 #include <windows.h>
 #include <shellapi.h>
 
 #include "mainwnd/main_window_win.h"
+#include "mainwnd/run_command_win.h"
+#include "mainwnd/run_pause_win.h"
 
-int HandleCommand(HWND, WPARAM, LPARAM) { return 0; }
-void HandleKey(HWND, UINT, WPARAM, LPARAM) {}
+void HandleKey(HWND hwnd, UINT message, WPARAM wParam, LPARAM) {
+  if (message == WM_KEYDOWN) HandleRunPauseKey(hwnd, wParam);
+}
 void HandleMouse(HWND, UINT, WPARAM, LPARAM) {}
 void HandleDropFiles(HWND, WPARAM drop) {
   // Nothing takes files yet; the drop's memory is still released.
   DragFinish((HDROP)drop);
 }
-void HandleRunWaitTimer(HWND) {}
 void HandleViewTimer(HWND, WPARAM) {}
 void HandlePanelRepeatTimer(HWND) {}
 

@@ -1,16 +1,7 @@
 // Stand-in definitions; see pending_run.h.
 #include "mainwnd/pending_run.h"
 
-#include "mainwnd/run_driver.h"
-
 double gStartControlPoint[3] = {0.0, 0.0, 0.0};
-
-int32_t PollRunStopSources() { return 0; }
-
-void PauseRunAtHeldBlock() {
-  gRunPaused = 0;
-  gCutSoundState = 0;
-}
 
 void ResetPendingMainForRun() {
   for (int i = 0; i < 3; i++) gStartControlPoint[i] = 0.0;

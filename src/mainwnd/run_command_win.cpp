@@ -6,13 +6,14 @@
 #include "../../resources/resource.h"
 #include "defs/define_settings.h"
 #include "mainwnd/run_driver.h"
+#include "mainwnd/run_pause_win.h"
 
 static HWND sRunWindow = nullptr;
 
 static int IsRunKeyDown(int key) {
   if (key == RUN_KEY_SHIFT) return (GetAsyncKeyState(VK_SHIFT) & 0x8000) != 0;
   if (GetForegroundWindow() != sRunWindow) return 0;
-  int vk = key == RUN_KEY_ESCAPE ? gEscapeKeyCode : VK_TAB;
+  int vk = key == RUN_KEY_ESCAPE ? gEscapeKeyCode : key == RUN_KEY_STOP ? gStopKeyCode : VK_TAB;
   return (GetAsyncKeyState(vk) & 0x8000) != 0;
 }
 
@@ -27,6 +28,7 @@ void InstallRunWindowHooks(HWND hwnd) {
   gRunHooks.isKeyDown = IsRunKeyDown;
   gRunHooks.focusMainWindow = FocusRunWindow;
   if (!gRunHooks.setWaitCursor) gRunHooks.setWaitCursor = SetRunCursor;
+  InstallRunPauseHooks(hwnd);
 }
 
 int HandleRunCommandMessage(HWND hwnd, WPARAM wParam, LRESULT *result) {
@@ -42,7 +44,8 @@ int HandleRunCommandMessage(HWND hwnd, WPARAM wParam, LRESULT *result) {
     default:
       return 0;
   }
-  if (!sRunWindow) InstallRunWindowHooks(hwnd);
+  // Again after the hooks were reset or the window was made anew.
+  if (sRunWindow != hwnd || !gRunHooks.isKeyDown) InstallRunWindowHooks(hwnd);
   *result = HandleRunCommand(id);
   return 1;
 }

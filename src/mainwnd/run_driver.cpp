@@ -21,6 +21,7 @@
 #include "defs/text_fields.h"
 #include "defs/tool_table.h"
 #include "mainwnd/pending_run.h"
+#include "mainwnd/run_pause.h"
 #include "nc/alarms.h"
 #include "mainwnd/run_steps.h"
 #include "nc/block_filter.h"
@@ -35,7 +36,7 @@
 enum RunOutcome { RUN_OUTCOME_ENDED, RUN_OUTCOME_PAUSED, RUN_OUTCOME_ABORTED, RUN_OUTCOME_CHECK };
 
 static int KeyDown(int key) { return gRunHooks.isKeyDown ? gRunHooks.isKeyDown(key) : 0; }
-static void PlayRunSound(int sound) {
+void PlayRunSound(int sound) {
   if (gSoundOn && gRunHooks.playSound) gRunHooks.playSound(sound);
 }
 static void FocusMainWindow() {
@@ -107,16 +108,14 @@ static void OpenLengthReport() {
   gToolMoved = 0;
 }
 
-static void CloseLengthReport() {
+void CloseLengthReport() {
   if (!gLengthReportFile) return;
   fclose(gLengthReportFile);
   gLengthReportFile = nullptr;
   if (!gAutoStartedRun && !gNoOpenResults && gRunHooks.openWithShell) gRunHooks.openWithShell(gLengthReportPath);
 }
 
-// The panel's NC line from the current block (modes below 3).
-static void ShowCurrentBlock() {
-  if (gRunMode >= RUN_MODE_RESULT) return;
+void TakePanelBlockText() {
   gNcPanelState = 2;
   gEditorLine = gSubLevel > 0 ? gLevelLine[gSubLevel] : gNcLineCounter;
   size_t len = strlen(gBlockText);
@@ -124,6 +123,12 @@ static void ShowCurrentBlock() {
   if (len >= sizeof gPanelBlockText) len = sizeof gPanelBlockText - 1;
   memcpy(gPanelBlockText, gBlockText, len);
   gPanelBlockText[len] = 0;
+}
+
+// The panel's NC line from the current block (modes below 3).
+static void ShowCurrentBlock() {
+  if (gRunMode >= RUN_MODE_RESULT) return;
+  TakePanelBlockText();
   if (gRunHooks.drawNcLine) gRunHooks.drawNcLine();
 }
 
@@ -247,6 +252,7 @@ static int StartRun(int commandId) {
   ResetNcState();
   if (gNcThreadCount > 0) StartCutWorkers();
   gSyncDisplayCounter = 0;
+  ClearSyncBarrierForRun();
   if (gOptimizeOutput) OpenNcOutputs();
   gLimitLogFile = nullptr;
   OpenLimitLog(gCurrentToolNo);
@@ -428,16 +434,30 @@ static void ResetControlPointToStart() {
   }
 }
 
-static void EndRun() {
-  if (gBottomFilter == 2) ClampHeightsToBottom();
-  gBlockHeld = 0;
-  gCode = 0;
-  gG53Block = 0;
-  gRefReturnStage = 0;
+void CloseRunNcInput() {
   if (gNcFile) {
     fclose(gNcFile);
     gNcFile = nullptr;
   }
+}
+
+void CloseRunProgress() {
+  if (!gProgressBar) return;
+  if (gSubLevel > 0) {
+    UpdateSubProgramProgress(0);
+    gSubLevel = 0;
+  }
+  CloseProgressForRun();
+}
+
+static void EndRun() {
+  if (gBottomFilter == 2) ClampHeightsToBottom();
+  EndSyncBarrierForRun();
+  gBlockHeld = 0;
+  gCode = 0;
+  gG53Block = 0;
+  gRefReturnStage = 0;
+  CloseRunNcInput();
   if (gNcThreadCount > 0) StopCutWorkers();
   if (gNurbsBuffersAllocated) FreeNurbsBuffers();
   gNcPanelState = 2;
@@ -474,13 +494,7 @@ static void EndRun() {
     if (gRunMode < RUN_MODE_RESULT || (gRunMode > RUN_MODE_RESULT && gNcErrorCode > 0))
       ShowAlarm(gMainWindow, gAutoStartedRun, gNcFilePath, gAlarmCode);
   }
-  if (gProgressBar) {
-    if (gSubLevel > 0) {
-      UpdateSubProgramProgress(0);
-      gSubLevel = 0;
-    }
-    CloseProgressForRun();
-  }
+  CloseRunProgress();
   gCutSoundState = CUT_STATUS_IDLE;
   if (gRunMode == RUN_MODE_RESULT) {
     if (!gBatchMode) {
@@ -509,6 +523,7 @@ static void EndRun() {
   }
   CloseAlarmFile();
   CloseInterferenceFile();
+  if (gSyncMode == 2 && !gOptimizeOutput) EndSyncPositionForRun();
   if (gRunHooks.setWaitCursor) gRunHooks.setWaitCursor(0);
   gRunMode = RUN_MODE_IDLE;
   gRunAborted = 0;

@@ -58,7 +58,7 @@ extern FILE *gLengthReportFile;
 extern char gLengthReportPath[260];
 
 // ---- window-side services of the run ----
-enum RunKey { RUN_KEY_ESCAPE, RUN_KEY_TAB, RUN_KEY_SHIFT };
+enum RunKey { RUN_KEY_ESCAPE, RUN_KEY_TAB, RUN_KEY_SHIFT, RUN_KEY_STOP };
 enum RunSound {
   RUN_SOUND_STOP_ALL,
   RUN_SOUND_AIR_LOOP,     // looping
@@ -110,6 +110,13 @@ void ChangeToolForBlock();
 
 // The alarm of an end that was not clean.
 int32_t ChooseRunAlarm();
+
+// Pieces of the end of a run that ending a paused run shares.
+void TakePanelBlockText();  // the panel's NC line from the current block
+void CloseRunNcInput();
+void CloseRunProgress();
+void CloseLengthReport();  // closed and opened with the shell as the run allows
+void PlayRunSound(int sound);  // RunSound, only with "SOUND" on
 
 // Builds the result-file path of the compute checks into gLengthReportPath;
 // 0 when no compute check is on (no file).

@@ -13,7 +13,7 @@
 #include "mainwnd/run_driver.h"
 #include "nc/interpreter.h"
 #include "nc/move_gen.h"
-#include "work/pending_movegen.h"
+#include "work/height_query.h"
 
 namespace {
 

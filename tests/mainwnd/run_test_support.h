@@ -8,7 +8,10 @@
 #include "defs/controller.h"
 #include "defs/settings.h"
 #include "mainwnd/pending_run.h"
+#include "app/pending_pause.h"
+#include "mainwnd/pending_pause.h"
 #include "mainwnd/run_driver.h"
+#include "mainwnd/run_pause.h"
 #include "mainwnd/run_steps.h"
 #include "nc/nc_source.h"
 #include "nc/pending_run.h"
@@ -26,6 +29,10 @@ inline void ResetRunTestState() {
   ResetPendingRunForCut();
   ResetPendingMainForRun();
   ResetRunState();
+  ResetRunPauseState();
+  gSyncBarrier = nullptr;
+  gSyncPositionArea = nullptr;
+  ResetPendingMouseForPause();
   gMovePitch = 1.0;
   gPlane = 17;
   gPlaneAxis1 = 0;
@@ -34,6 +41,16 @@ inline void ResetRunTestState() {
   gCurrentMove = CurrentMove{};
   gNcModalState = NcModalState{};
   gNcModalState.mCode = -1;
+}
+
+// Tool n defined with the given shape and 30 mm of flute.
+inline void DefineRunTool(int n, int kind, float diameter, float cornerRadius) {
+  gToolRecords[n] = ToolRecord{};
+  gToolRecords[n].defined = 1;
+  gToolRecords[n].kind = kind;
+  gToolRecords[n].diameter = diameter;
+  gToolRecords[n].cornerRadius = cornerRadius;
+  gToolRecords[n].cuttingLength = 30.0f;
 }
 
 // A fresh scratch folder and run state per test.

@@ -17,6 +17,7 @@
 #include "mainwnd/main_window_win.h"
 #include "mainwnd/pending_mainwnd.h"
 #include "mainwnd/pending_progress.h"
+#include "pump_test_support.h"
 #include "test_support.h"
 #include "view/view_state.h"
 #include "work/work_grid.h"
@@ -32,18 +33,6 @@ std::vector<DefaultCall> gDefaultCalls;
 LRESULT CALLBACK RecordDefault(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_COMMAND || message >= 0xC000) gDefaultCalls.push_back({message, wParam, lParam});
   return DefWindowProcA(hwnd, message, wParam, lParam);
-}
-
-void PumpFor(DWORD ms) {
-  DWORD start = GetTickCount();
-  MSG msg;
-  while (GetTickCount() - start < ms) {
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      if (msg.message == WM_QUIT) continue;
-      DispatchMessageA(&msg);
-    }
-    Sleep(5);
-  }
 }
 
 class MainWindowWinTest : public testing::Test {

@@ -1,0 +1,229 @@
+// Pause, resume and end of a paused run; see run_pause.h.
+#include "mainwnd/run_pause.h"
+
+#include <cstring>
+
+#include "app/command_line.h"
+#include "app/pending_ncread.h"
+#include "app/pending_pause.h"
+#include "app/pending_progress.h"
+#include "app/title.h"
+#include "app/title_paths.h"
+#include "defs/controller.h"
+#include "defs/current_tool.h"
+#include "defs/define_settings.h"
+#include "defs/settings.h"
+#include "mainwnd/pending_cut.h"
+#include "mainwnd/pending_pause.h"
+#include "mainwnd/pending_run.h"
+#include "mainwnd/run_driver.h"
+#include "nc/alarms.h"
+#include "nc/nc_source.h"
+#include "nc/pending_grid.h"
+#include "nc/pending_run.h"
+#include "port/port.h"
+#include "work/cut_step.h"
+
+RunPauseHooks gRunPauseHooks = {};
+
+static int sTickBusy = 0;
+
+// The partner maps the block elsewhere: fields are copied, never cast.
+static void SetSyncPositionState(int32_t state) {
+  memcpy(gSyncPositionArea + SYNC_POSITION_STATE_AT, &state, sizeof state);
+}
+static int32_t GetSyncPositionState() {
+  int32_t state;
+  memcpy(&state, gSyncPositionArea + SYNC_POSITION_STATE_AT, sizeof state);
+  return state;
+}
+
+static int IsStopKeyDown() {
+  return !gBatchMode && gRunHooks.isKeyDown && gRunHooks.isKeyDown(RUN_KEY_STOP);
+}
+
+// Stop sources 1-4: the first that asks for a stop decides.
+static void PollLocalStopSources() {
+  if (IsStopKeyDown() && !gAutoStartedRun && gSyncMode == 0) {
+    gStopRequest = 1;
+    return;
+  }
+  if (((gAlarmRaised && gOffsetAlarmStops) || gInterferenceState != 0) && !gOptimizeOutput && !gAutoStartedRun) {
+    gWatchedCellCut = 0;
+    gStopRequest = 1;
+    return;
+  }
+  if (gWatchedCellCut) {
+    gWatchedCellCut = 0;
+    gStopRequest = 1;
+    return;
+  }
+  if (gOptimizeOutput || gAutoStartedRun) return;
+  for (int i = 0; i < gWaitMCodeCount && i < WAIT_CODE_MAX; i++) {
+    if (gNcModalState.mCode != gWaitMCodes[i]) continue;
+    // The partner program only looks for the name; a file that cannot be
+    // made still pauses, and the first tick then finds it gone.
+    FILE *file = OpenStream(gWaitFileNames[i], "wb");
+    if (file) fclose(file);
+    gWaitFilePending = 1;
+    gStopRequest = 1;
+    gWaitFileIndex = i;
+    return;
+  }
+}
+
+int32_t PollRunStopSources() {
+  PollLocalStopSources();
+  if (gSyncMode == 1) {
+    int32_t result = WaitInstanceBarrier();
+    if (result == 3) gStopRequest = 1;
+    if (result == 4) return -1;
+  } else if (gSyncMode == 2 && !gOptimizeOutput && gSyncPositionArea) {
+    SetSyncPositionState(SYNC_POSITION_PUBLISHED);
+    int32_t line = gNcLineCounter;
+    memcpy(gSyncPositionArea + SYNC_POSITION_LINE_AT, &line, sizeof line);
+    memcpy(gSyncPositionArea + SYNC_POSITION_POINT_AT, gControlPoint, 3 * sizeof(double));
+    gWaitFilePending = 1;
+    gStopRequest = 1;
+  }
+  return 0;
+}
+
+void PauseRunAtHeldBlock() {
+  TakePanelBlockText();
+  if (gRunPauseHooks.drawPausedNcLine) gRunPauseHooks.drawPausedNcLine();
+  if (gSyncMode != 2 && gRunPauseHooks.showPausedView) gRunPauseHooks.showPausedView();
+  gRunPaused = 0;
+  if (gRunMode < RUN_MODE_RESULT && gCutSoundState == CUT_STATUS_CUTTING) PlayRunSound(RUN_SOUND_AIR_LOOP);
+  gCutSoundState = CUT_STATUS_IDLE;
+  uint32_t period = RUN_WAIT_PERIOD_MS;
+  if (gWaitFilePending) period = gSyncMode == 2 ? (uint32_t)RUN_WAIT_PARTNER_PERIOD_MS : (uint32_t)RUN_WAIT_FILE_PERIOD_MS;
+  gRunWaitTimerId = gRunPauseHooks.armWaitTimer ? gRunPauseHooks.armWaitTimer(period) : (uintptr_t)TIMER_RUN_WAIT;
+}
+
+int RunResumeCommandId() { return (gFastRun ? RUN_FAST_RESUME_BASE : RUN_RESUME_BASE) + gRunMode; }
+
+static void PostResume() {
+  if (gRunMode > RUN_MODE_IDLE && gRunPauseHooks.postCommand) gRunPauseHooks.postCommand(RunResumeCommandId());
+}
+
+static void DrawPanelField(int field) {
+  if (gRunPauseHooks.drawPanelField) gRunPauseHooks.drawPanelField(field);
+}
+
+// The view spin and the run-wait timer both end with the pause.
+static void StopRunWaitTimer() {
+  StopViewSpin(gMainWindow, gSpinTimerId);
+  if (gRunWaitTimerId && gRunPauseHooks.killWaitTimer) gRunPauseHooks.killWaitTimer(gRunWaitTimerId);
+  gRunWaitTimerId = 0;
+  gSpinTimerId = 0;
+}
+
+static int IsWaitOver() {
+  // MAPFILE waits for the partner; otherwise (SYNC too) for the wait-file.
+  if (gSyncMode == 2) return !gSyncPositionArea || GetSyncPositionState() == SYNC_POSITION_CONSUMED;
+  return !FileExists(gWaitFileNames[gWaitFileIndex]);
+}
+
+static void HandleTick() {
+  if (gSyncMode == 0) {
+    if (gRunPauseHooks.activateMainWindow) gRunPauseHooks.activateMainWindow();
+    gRunPaused = !gRunPaused;
+    if (gRunPauseHooks.drawRunModeButtons) gRunPauseHooks.drawRunModeButtons();
+    UpdateMainTitle(gMainWindow);
+  }
+  if (gWaitFilePending) {
+    if (!IsWaitOver()) return;
+    gWaitFilePending = 0;
+    StopRunWaitTimer();
+    PostResume();
+    return;
+  }
+  if (gSyncMode == 1 && gSyncBarrier && gSyncBarrier[gSyncTotal] != SYNC_COMMAND_STOP) {
+    StopRunWaitTimer();
+    DrawPanelField(RUN_PANEL_GO);
+    PostResume();
+  }
+}
+
+void HandleRunWaitTick() {
+  if (gDragRotate || gDragLight || gRunWaitTimerId == 0 || sTickBusy) return;
+  sTickBusy = 1;
+  HandleTick();
+  sTickBusy = 0;
+}
+
+int ResumePausedRun() {
+  if (!gBlockHeld || gWaitFilePending) return 0;
+  memset(gInterferenceKinds, 0, sizeof gInterferenceKinds);
+  gInterferenceState = 0;
+  gAlarmRaised = 0;
+  if (gSyncMode == 1 && gSyncBarrier && gSyncBarrier[gSyncIndex] == SYNC_SLOT_STOPPED) {
+    // The barrier releases every instance; each one's timer resumes it.
+    gSyncBarrier[gSyncTotal] = SYNC_COMMAND_NONE;
+    return 1;
+  }
+  StopRunWaitTimer();
+  DrawPanelField(RUN_PANEL_GO);
+  PostResume();
+  return 1;
+}
+
+int EndPausedRun(int byEscapeKey) {
+  if (!gBlockHeld || (byEscapeKey && gWaitFilePending)) return 0;
+  CloseAlarmFile();
+  CloseInterferenceFile();
+  if (gSyncMode == 1) {
+    // Every instance ends its run at its next barrier.
+    if (gSyncBarrier) gSyncBarrier[gSyncTotal] = SYNC_COMMAND_END;
+    return 1;
+  }
+  PlayRunSound(RUN_SOUND_STOP_ALL);
+  StopRunWaitTimer();
+  DrawPanelField(RUN_PANEL_ESC);
+  CloseRunNcInput();
+  if (gNurbsBuffersAllocated) FreeNurbsBuffers();
+  CloseRunProgress();
+  if (gEditorLinked) StepEditorLine(gEditorKind, 1);
+  if (gNcThreadCount > 0) StopCutWorkers();
+  if (gLimitLogFile) {
+    fclose(gLimitLogFile);
+    gLimitLogFile = nullptr;
+  }
+  gBlockHeld = 0;
+  // A wait ended by the ESC field must not hold back the next run's G key.
+  gWaitFilePending = 0;
+  if (gRunHooks.showRunState) gRunHooks.showRunState(0);
+  gNcPanelState = 1;
+  if (gRunHooks.drawNcLine) gRunHooks.drawNcLine();
+  if (!gFastRun) {
+    WriteToolUsageLine(1, 0);
+    CloseLengthReport();
+  } else {
+    gFastRun = 0;
+    DeriveClearanceRadii();
+  }
+  if (byEscapeKey && gExitAfterRun) gExitCode = -1;
+  gRunMode = RUN_MODE_IDLE;
+  gRunAborted = 0;
+  return 1;
+}
+
+void ClearSyncBarrierForRun() {
+  if (gSyncMode == 1 && gSyncBarrier) memset(gSyncBarrier, 0, SYNC_BARRIER_SIZE);
+}
+
+void EndSyncBarrierForRun() {
+  if (gSyncMode != 1 || !gSyncBarrier) return;
+  gSyncBarrier[gSyncIndex] = SYNC_SLOT_WAITING;
+  gSyncBarrier[gSyncTotal] = SYNC_COMMAND_END;
+}
+
+void EndSyncPositionForRun() {
+  if (gSyncPositionArea) SetSyncPositionState(SYNC_POSITION_ENDED);
+}
+
+void ResetRunPauseState() {
+  gRunPauseHooks = RunPauseHooks{};
+  sTickBusy = 0;
+}

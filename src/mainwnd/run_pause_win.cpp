@@ -1,0 +1,52 @@
+// The timer, posting and window calls of the run pause on the main window.
+#include "mainwnd/run_pause_win.h"
+
+#include "defs/define_settings.h"
+#include "mainwnd/run_pause.h"
+#include "view/quad_color.h"
+#include "view/shade_gdi.h"
+#include "view/view_state.h"
+
+static HWND sPauseWindow = nullptr;
+
+static uintptr_t ArmWaitTimer(uint32_t periodMs) {
+  return (uintptr_t)SetTimer(sPauseWindow, TIMER_RUN_WAIT, periodMs, nullptr);
+}
+
+static void KillWaitTimer(uintptr_t) { KillTimer(sPauseWindow, TIMER_RUN_WAIT); }
+
+static void PostRunCommand(int commandId) { PostMessageA(sPauseWindow, WM_COMMAND, (WPARAM)commandId, 0); }
+
+static void ActivateMainWindow() {
+  SetFocus(sPauseWindow);
+  SetActiveWindow(sPauseWindow);
+}
+
+static void ShowPausedView() {
+  ProjectGridToScreen();
+  gRerender = 1;
+  InvalidateRect(sPauseWindow, nullptr, FALSE);
+  UpdateWindow(sPauseWindow);
+  UpdateViewCursor();
+}
+
+void InstallRunPauseHooks(HWND hwnd) {
+  sPauseWindow = hwnd;
+  gRunPauseHooks.armWaitTimer = ArmWaitTimer;
+  gRunPauseHooks.killWaitTimer = KillWaitTimer;
+  gRunPauseHooks.postCommand = PostRunCommand;
+  gRunPauseHooks.activateMainWindow = ActivateMainWindow;
+  if (!gRunPauseHooks.showPausedView) gRunPauseHooks.showPausedView = ShowPausedView;
+}
+
+void HandleRunWaitTimer(HWND hwnd) {
+  if (sPauseWindow != hwnd || !gRunPauseHooks.armWaitTimer) InstallRunPauseHooks(hwnd);
+  HandleRunWaitTick();
+}
+
+int HandleRunPauseKey(HWND hwnd, WPARAM virtualKey) {
+  if (sPauseWindow != hwnd || !gRunPauseHooks.armWaitTimer) InstallRunPauseHooks(hwnd);
+  if (virtualKey == 'G') return ResumePausedRun();
+  if ((int)virtualKey == gEscapeKeyCode) return EndPausedRun(1);
+  return 0;
+}

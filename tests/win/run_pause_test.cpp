@@ -1,0 +1,150 @@
+// A paused run in the real main window procedure: a small program run with
+// a stop option, the run-wait timer blinking, and the G and escape keys
+// posted to the window.
+#include <windows.h>
+
+#include <cstring>
+
+#include "../../resources/resource.h"
+#include "app/command_line.h"
+#include "app/pending_mainwnd.h"
+#include "app/pending_progress.h"
+#include "defs/controller.h"
+#include "defs/define_settings.h"
+#include "defs/settings.h"
+#include "mainwnd/main_window_win.h"
+#include "mainwnd/pending_mainwnd.h"
+#include "mainwnd/pending_progress.h"
+#include "mainwnd/run_driver.h"
+#include "mainwnd/run_pause.h"
+#include "nc/nc_source.h"
+#include "nc/pending_grid.h"
+#include "../work/grid_test_support.h"
+#include "pump_test_support.h"
+#include "test_support.h"
+#include "view/view_state.h"
+#include "work/work_grid.h"
+
+namespace {
+
+class RunPauseWinTest : public ScratchFolderTest {
+ protected:
+  void SetUp() override {
+    ScratchFolderTest::SetUp();
+    ResetMainWindowState();
+    ResetViewState();
+    ResetWorkGridState();
+    ResetCommandLineState();
+    ResetPendingMainWindowState();
+    ResetSettingsState();
+    ResetControllerState();
+    ResetNcSourceState();
+    ResetRunState();
+    ResetRunPauseState();
+    gPumpMessages = 0;
+    gBatchMode = 0;
+    gShowCommandMenu = gShowToolDialog = 0;
+    gProgressBar = 0;
+    gSoundOn = 0;
+    gInstance = GetModuleHandleA(nullptr);
+    static ATOM atom = 0;
+    if (!atom) {
+      WNDCLASSEXA wc = {};
+      wc.cbSize = sizeof wc;
+      wc.lpfnWndProc = MainWindowProc;
+      wc.hInstance = (HINSTANCE)gInstance;
+      wc.lpszClassName = "PXPAUSETEST";
+      atom = RegisterClassExA(&wc);
+    }
+    window_ = CreateWindowExA(0, "PXPAUSETEST", "", WS_OVERLAPPEDWINDOW, 10, 10, 640, 480, nullptr, nullptr,
+                              (HINSTANCE)gInstance, nullptr);
+    ASSERT_NE(window_, nullptr);
+    gMainWindow = window_;
+    ASSERT_EQ(BuildGrid(11, 11, 1.0), 1);
+    gWorkTopZ = 0.0;
+    ResetHeightMap();
+    gWorkState = WORK_STATE_UNIFORM;
+    gStopOption = 3;  // SINGLE
+  }
+  void TearDown() override {
+    if (gBlockHeld) EndPausedRun(0);
+    if (window_ && IsWindow(window_)) DestroyWindow(window_);
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    }
+    ResetRunState();
+    ResetRunPauseState();
+    ResetCommandLineState();
+    ScratchFolderTest::TearDown();
+  }
+  void StartRun(const char *program) {
+    WriteWholeFile("p.nc", program);
+    strcpy(gNcFilePath, "p.nc");
+    PostMessageA(window_, WM_COMMAND, IDM_RUN_REAL, 0);
+    PumpFor(50);
+  }
+  void PostKey(WPARAM key) {
+    PostMessageA(window_, WM_KEYDOWN, key, 0);
+    PumpFor(50);
+  }
+  HWND window_ = nullptr;
+};
+
+TEST_F(RunPauseWinTest, SingleBlockPausesBlinksAndGoContinues) {
+  StartRun("G01X1.\nG01X2.\n");
+  ASSERT_EQ(gBlockHeld, 1);
+  EXPECT_EQ(gRunMode, RUN_MODE_REAL);
+  EXPECT_EQ(gRunWaitTimerId, (uintptr_t)TIMER_RUN_WAIT);
+  EXPECT_EQ(gRunPaused, 0);
+  PumpFor(700);  // one 500 ms tick
+  EXPECT_EQ(gRunPaused, 1);
+
+  PostKey('G');  // cuts X1. and pauses before X2.
+  EXPECT_EQ(gBlockHeld, 1);
+  EXPECT_EQ(gControlPoint[0], 1.0);
+  EXPECT_EQ(gRunPaused, 0);  // a new pause starts unlit
+}
+
+TEST_F(RunPauseWinTest, SingleBlockPausesBeforeEveryBlock) {
+  StartRun("G01X1.\nG01X2.\nG01X3.\n");
+  int pauses = 0;
+  while (gBlockHeld && pauses < 10) {
+    ++pauses;
+    PostKey('G');
+  }
+  EXPECT_EQ(pauses, 3);
+  EXPECT_EQ(gRunMode, RUN_MODE_IDLE);
+}
+
+TEST_F(RunPauseWinTest, WaitFileHoldsTheRunUntilItIsDeleted) {
+  gStopOption = 0;
+  gWaitMCodeCount = 1;
+  gWaitMCodes[0] = 100;
+  strcpy(gWaitFileNames[0], "waitfile");
+  StartRun("G01X1.\nM100\nG01X2.\nG01X3.\n");
+  ASSERT_EQ(gBlockHeld, 1);
+  EXPECT_EQ(gWaitFilePending, 1);
+  EXPECT_TRUE(FileExists("waitfile"));
+  PostKey('G');  // ignored while the file is awaited
+  PostKey(VK_ESCAPE);
+  EXPECT_EQ(gBlockHeld, 1);
+  ASSERT_EQ(RemoveFile("waitfile"), 1);
+  PumpFor(300);
+  EXPECT_EQ(gBlockHeld, 0);
+  EXPECT_EQ(gRunMode, RUN_MODE_IDLE);
+}
+
+TEST_F(RunPauseWinTest, EscapeEndsThePausedRunOfAnExitingJob) {
+  gExitAfterRun = 1;
+  StartRun("G01X1.\nG01X2.\n");
+  ASSERT_EQ(gBlockHeld, 1);
+  PostKey(VK_ESCAPE);
+  EXPECT_EQ(gBlockHeld, 0);
+  EXPECT_EQ(gRunMode, RUN_MODE_IDLE);
+  EXPECT_EQ(gRunWaitTimerId, 0u);
+  EXPECT_EQ(gExitCode, -1);
+  PumpFor(700);  // the timer is gone: no blinking
+  EXPECT_EQ(gRunPaused, 0);
+}
+
+}  // namespace
