@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "app/pending_settings.h"
+#include "bench_grid.h"
 #include "view/dirty_redraw.h"
 #include "view/quad_color.h"
 #include "view/render.h"
@@ -25,34 +26,11 @@ const int kN = 2000, kSteps = 10000;
 void BuildGrid() {
   static int built = 0;
   if (built) return;
-  ResetWorkGridState();
-  ResetViewState();
-  gGridCountX = gGridCountY = kN;
-  gGridLastX = gGridLastY = kN - 1;
-  gGridCellCount = kN * kN;
-  gWorkPitch = 0.5;
-  gCellArea = 0.25;
-  gWorkMaxX = gWorkMaxY = (kN - 1) * 0.5;
-  gWorkTopZ = 20;
-  gWorkBaseZ = gWorkBottomZ = 0;
-  AllocateWorkGridLayers(1);
-  gGridAllocated = 1;
-  ClearAttributeLayers();
+  AllocateBenchGrid(kN, 20, 0);
   for (int i = 0; i < gGridCellCount; i++) gHeights[i] = 20;
   gWorkState = WORK_STATE_MODIFIED;
-  gViewRect = ScreenRect{140, 15, 1024, 768};
-  gViewWidth = 884;
-  gViewHeight = 753;
-  gViewCentreX = 582;
-  gViewCentreY = 391;
-  gScreenCentre[0] = 582.5;
-  gScreenCentre[1] = 391.5;
-  UpdateViewRotation();
-  SetRotationCentreToWork();
-  FitViewToWindow();
-  ProjectGridToScreen();
-  BeginShadedRender();
-  SetDrawRecording(0);
+  SetBenchViewRect();
+  FitBenchViewToWork();
   built = 1;
 }
 

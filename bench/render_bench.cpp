@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "app/pending_settings.h"
+#include "bench_grid.h"
 #include "defs/define_settings.h"
 #include "view/quad_color.h"
 #include "view/render.h"
@@ -18,28 +19,11 @@ namespace {
 void BuildWavyGrid(int n, int detail) {
   static int built = 0, builtDetail = -1;
   if (built != n) {
-    ResetWorkGridState();
-    ResetViewState();
-    gGridCountX = gGridCountY = n;
-    gGridLastX = gGridLastY = n - 1;
-    gGridCellCount = n * n;
-    gWorkPitch = 0.5;
-    gWorkMaxX = gWorkMaxY = (n - 1) * 0.5;
-    gWorkTopZ = 20;
-    gWorkBaseZ = gWorkBottomZ = 0;
-    AllocateWorkGridLayers(1);
-    gGridAllocated = 1;
-    ClearAttributeLayers();
+    AllocateBenchGrid(n, 20, 0);
     for (int r = 0; r < n; r++)
       for (int c = 0; c < n; c++) gHeights[r * n + c] = (float)(15 + 3 * std::sin(c * 0.01) * std::cos(r * 0.013));
     gWorkState = WORK_STATE_MODIFIED;
-    gViewRect = ScreenRect{140, 15, 1024, 768};
-    gViewWidth = 884;
-    gViewHeight = 753;
-    gViewCentreX = 582;
-    gViewCentreY = 391;
-    gScreenCentre[0] = 582.5;
-    gScreenCentre[1] = 391.5;
+    SetBenchViewRect();
     UpdateViewRotation();
     SetRotationCentreToWork();
     built = n;

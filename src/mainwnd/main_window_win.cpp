@@ -19,6 +19,7 @@
 #include "app/title_paths.h"
 #include "mainwnd/pending_mainwnd.h"
 #include "mainwnd/pending_progress.h"
+#include "mainwnd/run_hooks_win.h"
 #include "view/pending_mainwnd.h"
 #include "view/shade_gdi.h"
 
@@ -166,6 +167,7 @@ void HandleCreate(HWND hwnd) {
     UpdateFrameMeasures(hwnd);
     CreateToolWindows(hwnd);
   }
+  InstallRunHooks(hwnd);
   gWindowCreated = 1;
 }
 

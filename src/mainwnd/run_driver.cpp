@@ -408,9 +408,10 @@ static int RunBlockLoop(int commandId, int continuation) {
     } else {
       continuation = 0;
       gRunMode = commandId - IDM_NC_REPORT;
-      if (gSyncMode == 0 && gRunHooks.showRunState) gRunHooks.showRunState(1);
       NextMove();
       ShowCurrentBlock();
+      // After NextMove: the title tells a paused run by the held block.
+      if (gSyncMode == 0 && gRunHooks.showRunState) gRunHooks.showRunState(1);
     }
     if (gNcErrorCode > 0) {
       AbortRunningRun(0);

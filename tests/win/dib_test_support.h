@@ -9,9 +9,8 @@
 
 #include "mainwnd/main_window_win.h"
 
-// A top-down 32-bit DIB section of w x h selected into a new gMemDc as the
-// off-screen picture; returns its pixels (0x00RRGGBB).
-inline uint32_t *MakeDibPicture(int w, int h) {
+// A top-down 32-bit DIB section of w x h; *bits receives its pixels.
+inline HBITMAP CreateTopDownDib(int w, int h, void **bits) {
   BITMAPINFO bi = {};
   bi.bmiHeader.biSize = sizeof bi.bmiHeader;
   bi.bmiHeader.biWidth = w;
@@ -19,8 +18,14 @@ inline uint32_t *MakeDibPicture(int w, int h) {
   bi.bmiHeader.biPlanes = 1;
   bi.bmiHeader.biBitCount = 32;
   bi.bmiHeader.biCompression = BI_RGB;
+  return CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, bits, nullptr, 0);
+}
+
+// A top-down 32-bit DIB section of w x h selected into a new gMemDc as the
+// off-screen picture; returns its pixels (0x00RRGGBB).
+inline uint32_t *MakeDibPicture(int w, int h) {
   void *bits = nullptr;
-  gMemBitmap = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  gMemBitmap = CreateTopDownDib(w, h, &bits);
   gMemDc = CreateCompatibleDC(nullptr);
   SelectObject(gMemDc, gMemBitmap);
   gScreenRect = ScreenRect{0, 0, w, h};

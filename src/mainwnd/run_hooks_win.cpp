@@ -1,0 +1,152 @@
+// The run's window services for the main window; see run_hooks_win.h. The
+// drawing entries draw on gPaint's DC, which beginRunDrawing takes from the
+// window for the whole run (BeginViewDc) and endRunDrawing gives back, and
+// on the off-screen picture gMemDc. In batch mode they draw nothing.
+#include "mainwnd/run_hooks_win.h"
+
+#include "app/command_line.h"
+#include "app/pending_runview.h"
+#include "app/sounds.h"
+#include "app/title.h"
+#include "defs/define_settings.h"
+#include "defs/settings.h"
+#include "mainwnd/main_window_win.h"
+#include "mainwnd/run_command_win.h"
+#include "mainwnd/run_driver.h"
+#include "mainwnd/run_hooks.h"
+#include "nc/pending_grid.h"
+#include "port/port.h"
+#include "view/info_panel.h"
+#include "view/pending_render_gdi.h"
+#include "view/quad_color.h"
+#include "view/render.h"
+#include "view/shade_gdi.h"
+#include "view/tool_outline.h"
+#include "work/cut_step.h"
+#include "work/work_grid.h"
+
+namespace {
+
+HWND sHookWindow = nullptr;
+
+void SetRunCursor(int on) {
+  if (on)
+    SetViewCursor(gWaitCursor);
+  else
+    UpdateViewCursor();
+}
+
+void BeginRunDrawing() {
+  if (gBatchMode) return;
+  if (gSyncMode == 0) {
+    SetForegroundWindow(sHookWindow);
+    SetFocus(sHookWindow);
+  }
+  BeginViewDc(sHookWindow);
+}
+
+void EndRunDrawing(int cleanEnd) {
+  if (gBatchMode) return;
+  DrawPositionPanel(1);
+  if (gToolDisplay) {
+    if (cleanEnd) {
+      RedrawToolAtPosition(gPaint.hdc, gMemDc, gControlPoint);
+    } else {
+      ProjectToolOutline(gControlPoint);
+      DrawToolOutline(gPaint.hdc);
+    }
+  }
+  DrawOrientationTriad(gPaint.hdc);
+  EndViewDc(sHookWindow);
+}
+
+// The whole picture rendered into gMemDc again and copied to the view.
+void RenderAndCopyView() {
+  HGDIOBJ oldPen = SelectObject(gMemDc, gNullPen);
+  SetPolyFillMode(gMemDc, ALTERNATE);
+  BeginShadedRender();
+  RenderHeightMapShaded(gGridCountX, gGridCountY, gGridCellCount, gGridLastX, gGridLastY);
+  SelectObject(gMemDc, oldPen);
+  BitBlt(gPaint.hdc, gViewRect.left, gViewRect.top, gViewWidth, gViewHeight, gMemDc, gViewRect.left,
+         gViewRect.top, SRCCOPY);
+}
+
+void RepaintShownWindow(WindowHandle window) {
+  if (!window || !IsWindowVisible(static_cast<HWND>(window))) return;
+  SendMessageA(static_cast<HWND>(window), WM_PAINT, 0, 0);
+  Sleep(100);
+}
+
+void RefreshView(int kind) {
+  if (gBatchMode) return;
+  switch (kind) {
+    case RUN_VIEW_TAB_REFRESH:
+      DrawInfoPanel();
+      ProjectGridToScreen();
+      RenderAndCopyView();
+      RepaintShownWindow(gCommandMenuDlg);
+      RepaintShownWindow(gToolBrowserDlg);
+      break;
+    case RUN_VIEW_SHARED_REFRESH: RenderAndCopyView(); break;
+    case RUN_VIEW_FINAL_REDRAW:
+      ProjectGridToScreen();
+      gRerender = 1;
+      InvalidateRect(sHookWindow, nullptr, TRUE);
+      UpdateWindow(sHookWindow);
+      if (gToolDisplay && gContactExtent.toolNumber >= 0) {
+        BeginViewDc(sHookWindow);
+        ProjectToolOutline(gContactExtent.position);
+        DrawToolOutline(gPaint.hdc);
+        EndViewDc(sHookWindow);
+      }
+      break;
+    default: break;
+  }
+}
+
+void DrawNcLine() {
+  if (!gBatchMode) DrawNcInfoPanel();
+}
+
+void DrawPosition(int step) {
+  if (!gBatchMode) DrawRunPosition(step);
+}
+
+void RedrawStep(int drawTool) { RedrawRunStep(gPaint.hdc, gMemDc, drawTool); }
+
+void RedrawTool(const double point[3]) {
+  if (!gBatchMode) RedrawToolAtPosition(gPaint.hdc, gMemDc, point);
+}
+
+void ShowRunState(int running) {
+  if (gBatchMode) return;
+  if (running) {
+    EnableMenusAfterRun(sHookWindow, gMainMenu);
+    UpdateMainTitle(sHookWindow);
+  } else {
+    DrawRunModeButtons();
+  }
+}
+
+void OpenInShell(const char *path) { OpenWithShell(path); }
+
+void OpenInEditor(const char *path) { OpenFileInEditor(sHookWindow, gEditorProgram, path); }
+
+}  // namespace
+
+void InstallRunHooks(HWND hwnd) {
+  sHookWindow = hwnd;
+  InstallRunWindowHooks(hwnd);  // keys and focus
+  gRunHooks.setWaitCursor = SetRunCursor;
+  gRunHooks.beginRunDrawing = BeginRunDrawing;
+  gRunHooks.endRunDrawing = EndRunDrawing;
+  gRunHooks.refreshView = RefreshView;
+  gRunHooks.drawNcLine = DrawNcLine;
+  gRunHooks.drawPosition = DrawPosition;
+  gRunHooks.redrawStep = RedrawStep;
+  gRunHooks.redrawTool = RedrawTool;
+  gRunHooks.playSound = PlayRunSoundFromBank;
+  gRunHooks.showRunState = ShowRunState;
+  gRunHooks.openWithShell = OpenInShell;
+  gRunHooks.openInEditor = OpenInEditor;
+}
