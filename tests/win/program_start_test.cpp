@@ -32,8 +32,8 @@ int CountMenuPopups(HMENU menu, const std::string &exe) {
 }
 
 // Starts the program in `folder` (null: the test's own); the handles go to pi.
-bool StartProgram(const std::string &exe, const char *folder, PROCESS_INFORMATION *pi) {
-  std::string cmd = "\"" + exe + "\"";
+bool StartProgram(const std::string &exe, const char *folder, PROCESS_INFORMATION *pi, const char *args = "") {
+  std::string cmd = "\"" + exe + "\" " + args;
   STARTUPINFOA si = {};
   si.cb = sizeof si;
   return CreateProcessA(exe.c_str(), &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, folder, &si, pi) != 0;
@@ -129,4 +129,25 @@ TEST_F(ProgramLifeCycle, PaintsTheViewInTheSettingsBackgroundAndLeavesTheSetting
   EXPECT_EQ(ReadSection("Save"), "DISPLAY=0|VIEW_P=0|VIEW_T=0|WORK COLOR=0|TOOL COLOR=0|LINE COLOR=0|BACKGROUND=0|");
   EXPECT_EQ(ReadSection("DMFdata"),
             "INITIAL SIZE=(0,0,0,100,100,30)|INITIAL SIZE2=(LEFT,100,0,0,FRONT,200,0,0,BOTTOM,50,0,0)|");
+}
+
+TEST_F(ProgramLifeCycle, ShowsTheShadedWorkGivenOnTheCommandLine) {
+  // A block from the command line, fitted to the view: the middle of the view
+  // lies on its top face. Under the default light at B = 45 a face with normal
+  // (0, 0, 1) gets shade 25, the ramp step that is the work colour itself.
+  const std::string settings =
+      "[Define]\r\nBACKGROUND=(0,128,255)\r\nWORK COLOR=(200,100,50)\r\n[Save]\r\nDISPLAY=0\r\n";
+  ASSERT_TRUE(WriteWholeFile(Path("paxlom.ini"), settings));
+  std::string exe = ProgramPath();
+  PROCESS_INFORMATION pi = {};
+  ASSERT_TRUE(StartProgram(exe, folder_.c_str(), &pi, "-D (100,100,30,0,0,0)")) << exe << " error " << GetLastError();
+  ProcessGuard guard = {pi.hProcess};
+  HWND window = WaitForWindow("PAXLOM2000", pi.dwProcessId, 20000);
+  ASSERT_NE(window, nullptr);
+  SetForegroundWindow(window);
+  RECT client = {};
+  GetClientRect(window, &client);
+  int x = (140 + client.right) / 2, y = (15 + client.bottom) / 2;
+  EXPECT_EQ(WaitForClientPixel(window, x, y, RGB(200, 100, 50), 10000), RGB(200, 100, 50));
+  EXPECT_EQ(CloseAndWaitForExit(window, pi), 0u);
 }
