@@ -30,23 +30,8 @@ const char kProgram[] =
 class RunDrillCycleTest : public RunFixture {
  protected:
   std::vector<float> Cut(int command) {
-    ResetRunTestState();
-    EXPECT_EQ(BuildGrid(31, 31, 1.0), 1);
-    gWorkTopZ = 0.0;
-    gWorkBottomZ = -20.0;
-    ResetHeightMap();
-    gWorkState = WORK_STATE_UNIFORM;
-    EXPECT_EQ(AllocateToolTables(), 1);
-    gToolRecords[1] = ToolRecord{};
-    gToolRecords[1].defined = 1;
-    gToolRecords[1].kind = TOOL_KIND_FLAT;
-    gToolRecords[1].diameter = 4.0f;
-    gToolRecords[1].cuttingLength = 30.0f;
-    gAtcType = ATC_TYPE_DIRECT;
-    gControlPoint[0] = gControlPoint[1] = 0.0;
-    gControlPoint[2] = 50.0;
-    gNcThreadCount = 1;
-    gNcWorkerCount = 0;
+    PrepareBlockRun(31, 1);
+    DefineMill(1, TOOL_KIND_FLAT, 4.0f, 0.0f);
     WriteWholeFile("holes.nc", kProgram);
     strcpy(gNcFilePath, "holes.nc");
     HandleRunCommand(command);

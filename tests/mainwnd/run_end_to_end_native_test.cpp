@@ -47,29 +47,9 @@ class RunEndToEndTest : public RunFixture {
 
   // Cuts the program with `threads` bands and returns the heights.
   std::vector<float> RunWithThreads(int threads) {
-    ResetRunTestState();
-    EXPECT_EQ(BuildGrid(51, 51, 1.0), 1);
-    gWorkTopZ = 0.0;
-    gWorkBottomZ = -20.0;
-    ResetHeightMap();
-    gWorkState = WORK_STATE_UNIFORM;
-    EXPECT_EQ(AllocateToolTables(), 1);
-    gToolRecords[1] = ToolRecord{};
-    gToolRecords[1].defined = 1;
-    gToolRecords[1].kind = TOOL_KIND_FLAT;
-    gToolRecords[1].diameter = 10.0f;
-    gToolRecords[1].cuttingLength = 30.0f;
-    gToolRecords[2] = ToolRecord{};
-    gToolRecords[2].defined = 1;
-    gToolRecords[2].kind = TOOL_KIND_BALL;
-    gToolRecords[2].diameter = 6.0f;
-    gToolRecords[2].cornerRadius = 3.0f;
-    gToolRecords[2].cuttingLength = 30.0f;
-    gAtcType = ATC_TYPE_DIRECT;
-    gControlPoint[0] = gControlPoint[1] = 0.0;
-    gControlPoint[2] = 50.0;
-    gNcThreadCount = threads;
-    gNcWorkerCount = threads > 0 ? threads - 1 : 0;
+    PrepareBlockRun(51, threads);
+    DefineMill(1, TOOL_KIND_FLAT, 10.0f, 0.0f);
+    DefineMill(2, TOOL_KIND_BALL, 6.0f, 3.0f);
     WriteWholeFile("e2e.nc", kProgram);
     strcpy(gNcFilePath, "e2e.nc");
     HandleRunCommand(IDM_RUN_RESULT);
