@@ -5,6 +5,7 @@
 // and lowered per second. Run by hand: build/native/bench/cut_bench.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -178,7 +179,15 @@ int RegisterAll() {
                              (optimize ? "/clearance" : "/plain") + "/threads:" + std::to_string(threads);
           benchmark::RegisterBenchmark(name.c_str(), BM_CutMove, tool, move, threads, optimize)
               ->Unit(benchmark::kMillisecond)
-              ->UseRealTime();
+              ->UseRealTime()
+              // Other jobs share the machine: with repetitions the fastest
+              // and slowest runs show the spread.
+              ->ComputeStatistics("min", [](const std::vector<double> &v) {
+                return *std::min_element(v.begin(), v.end());
+              })
+              ->ComputeStatistics("max", [](const std::vector<double> &v) {
+                return *std::max_element(v.begin(), v.end());
+              });
         }
   return 0;
 }

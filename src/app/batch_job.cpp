@@ -15,6 +15,7 @@
 #include "app/pending_settings.h"
 #include "defs/settings.h"
 #include "defs/text_fields.h"
+#include "mainwnd/run_driver.h"
 #include "nc/nc_source.h"
 #include "nc/pending_ncread.h"
 #include "work/work_grid.h"
@@ -210,6 +211,8 @@ int JobDriver::RunJob() {
   }
   if (mode >= CMDLINE_RUN_RESULT_EXIT) {
     SendRun(mode);
+    // A machining check that ended the run fails the job as an NC error does.
+    int alarm = gAlarmCode > 0 && gAlarmCode < 100 ? gAlarmCode : 0;
     if (gReportAfterRun) RequestReport(sink_, 5);
     int ncError = gNcErrorCode;
     bool saved = Save();
@@ -217,6 +220,11 @@ int JobDriver::RunJob() {
     if (gLogFile) fputs("\n", gLogFile);
     if (ncError > 0) {
       LogNcError();
+      MarkJobFailed();
+    } else if (alarm) {
+      char detail[300];
+      snprintf(detail, sizeof detail, "ALARM %d %s", alarm, gNcFilePath);
+      LogJobLine("The run was stopped by an alarm", "アラームで加工を中止しました", detail);
       MarkJobFailed();
     }
     if (!saved) {

@@ -711,10 +711,13 @@ void Scanner::FileArgument() {
   size_t firstEnd = i_;
   char first[260];
   strcpy(first, name);
-  // An unquoted NC path with blanks is found word by word.
-  for (;;) {
-    if (!SortFile(name, sizeof name)) return;
+  if (!SortFile(name, sizeof name)) return;
+  // An unquoted NC path with blanks is found word by word. Joined words are
+  // sorted by their suffix only when they name a file that exists, so that
+  // "missing.nc -O out.dmf" does not swallow the output as a work model.
+  for (bool joined = false;; joined = true) {
     if (env_->canOpen(name)) {
+      if (joined && !SortFile(name, sizeof name)) return;
       strcpy(gNcFilePath, name);
       gNcFileGiven = 1;
       return;
@@ -728,8 +731,8 @@ void Scanner::FileArgument() {
     name[length + (i_ - from)] = 0;
   }
   // No word opened: keep the first word, so that the NC selection reports it
-  // missing, and read the words after it as arguments of their own.
-  AddProblem("NC data not found: %s", first);
+  // missing (once, in its own words), and read the words after it as
+  // arguments of their own.
   i_ = firstEnd;
   strcpy(gNcFilePath, first);
   gNcFileGiven = 1;

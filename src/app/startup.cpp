@@ -124,7 +124,9 @@ void ChooseMainWindowPlacement(int32_t showCommand, MainWindowPlacement *p) {
   if (gBatchMode) p->show = SHOW_MINIMIZE;
 }
 
-int ChooseExitCode(int32_t exitCode, int quitCode) { return exitCode == -1 ? -1 : quitCode; }
+// A job that failed must not end with the code of a clean close: its own
+// code (JOB_EXIT_FAILED, or -1 for an aborted run) wins over the quit code.
+int ChooseExitCode(int32_t exitCode, int quitCode) { return exitCode != 0 ? exitCode : quitCode; }
 
 void ResetStartupState() {
   CloseSyncMemory();

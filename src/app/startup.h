@@ -66,7 +66,8 @@ struct MainWindowPlacement {
 // placement and batch mode; `showCommand` is the one the process got.
 void ChooseMainWindowPlacement(int32_t showCommand, MainWindowPlacement *placement);
 
-// The process exit code after the message loop ended with `quitCode`.
+// The process exit code after the message loop ended with `quitCode`: the
+// job's code when it set one (-1 aborted run, 1 failed job), else the quit code.
 int ChooseExitCode(int32_t exitCode, int quitCode);
 
 void ResetStartupState();

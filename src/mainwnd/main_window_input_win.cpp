@@ -1,9 +1,8 @@
-// The main window's input messages: menu commands, keys, mouse, dropped
-// files, the panel and view timers, the paused-run timer and the wheel
-// driver's own message. The command table, keys, mouse modes and dropped
-// files fill these handlers; until then only the run commands and the keys
-// of a paused run are served, and an unserved command goes on to
-// DefWindowProcA. The paused-run timer is run_pause_win.cpp's.
+// The main window's input messages: keys, mouse, dropped files, the panel
+// and view timers, the paused-run timer and the wheel driver's own message.
+// The keys, mouse modes and dropped files fill these handlers; until then
+// only the keys of a paused run are served. Commands are in commands_win.cpp;
+// the paused-run timer is run_pause_win.cpp's.
 #include <windows.h>
 #include <shellapi.h>
 
@@ -11,10 +10,6 @@
 #include "mainwnd/run_command_win.h"
 #include "mainwnd/run_pause_win.h"
 
-int HandleCommand(HWND hwnd, WPARAM wParam, LPARAM) {
-  LRESULT result = 0;
-  return HandleRunCommandMessage(hwnd, wParam, &result);
-}
 void HandleKey(HWND hwnd, UINT message, WPARAM wParam, LPARAM) {
   if (message == WM_KEYDOWN) HandleRunPauseKey(hwnd, wParam);
 }

@@ -12,6 +12,7 @@
 #include "app/pending_settings.h"
 #include "app/startup.h"
 #include "defs/pending_mainwnd.h"
+#include "defs/settings_writer.h"
 #include "defs/settings.h"
 #include "app/command_line.h"
 #include "app/pending_cmdline.h"
@@ -44,9 +45,11 @@ LRESULT CALLBACK MainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
       return gMainDefaultProc(hwnd, message, wParam, lParam);
     case WM_KEYDOWN:
     case WM_KEYUP: HandleKey(hwnd, message, wParam, lParam); return 0;
-    case WM_COMMAND:
-      if (HandleCommand(hwnd, wParam, lParam)) return 0;
+    case WM_COMMAND: {
+      LRESULT result = 0;
+      if (HandleCommand(hwnd, wParam, lParam, &result)) return result;
       return gMainDefaultProc(hwnd, message, wParam, lParam);
+    }
     case WM_TIMER: HandleTimer(hwnd, wParam); return 0;
     case WM_MENUSELECT: StopViewSpin(hwnd, gSpinTimerId); return 0;
     case WM_MOUSEMOVE:
@@ -167,6 +170,10 @@ void HandleCreate(HWND hwnd) {
 }
 
 void HandleDestroy(HWND hwnd) {
+  // A job can send WM_DESTROY twice (a missing NC file ends it from inside
+  // the selection, then the job ends itself): the shutdown runs once.
+  if (gWindowCreated != 1) return;
+  gWindowCreated = 0;
   if (!gBatchMode) {
     SaveSettings(hwnd);
     FreeToolDrawBuffers();

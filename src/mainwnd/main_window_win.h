@@ -42,10 +42,12 @@ void HandlePaint(HWND hwnd);
 void HandleTimer(HWND hwnd, WPARAM id);
 void WatchDefinitionFiles(HWND hwnd);
 
-// main_window_input_win.cpp: commands, keys, mouse, dropped files and the
-// wheel driver's message. HandleCommand returns 0 for an id it does not
-// serve, so the procedure can pass it on.
-int HandleCommand(HWND hwnd, WPARAM wParam, LPARAM lParam);
+// commands_win.cpp: 0 for an id the command table does not serve, so the
+// procedure can pass it on; else 1 with the handler's result.
+int HandleCommand(HWND hwnd, WPARAM wParam, LPARAM lParam, LRESULT *result);
+
+// main_window_input_win.cpp: keys, mouse, dropped files and the wheel
+// driver's message.
 void HandleKey(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 void HandleMouse(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 void HandleDropFiles(HWND hwnd, WPARAM wParam);

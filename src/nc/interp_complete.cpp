@@ -29,6 +29,7 @@ double gG92Shift[3];
 int32_t gActiveWorkOffsetIndex = 1;
 int32_t gG92Done;
 double gRunStartPoint[3];
+double gRunStartWorkOffset[3];
 double gPreviousWorkOffset[3];
 double gNewWorkOffset[3];
 int32_t gPlaneAxis1 = 0, gPlaneAxis2 = 1, gPlaneNormalAxis = 2;
@@ -379,6 +380,7 @@ void ResetNcState() {
     gRunStartPoint[i] = mv.machineEnd[i] = mv.end[i] = mv.start[i] = gLastProgrammed[i] = gControlPoint[i];
     mv.machineStart[i] = gControlPoint[i];
   }
+  memcpy(gRunStartWorkOffset, gActiveWorkOffset, sizeof gRunStartWorkOffset);
   gAlarmRaised = 0;
   gInterferenceState = 0;
 }

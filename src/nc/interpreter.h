@@ -131,6 +131,7 @@ extern double gG92Shift[3];
 extern int32_t gActiveWorkOffsetIndex;
 extern int32_t gG92Done;
 extern double gRunStartPoint[3];
+extern double gRunStartWorkOffset[3];  // the work offset at ResetNcState, for the path display and an abort
 extern double gPreviousWorkOffset[3];  // G52: the offset before the block
 extern double gNewWorkOffset[3];       // G52: the offset after it
 extern int32_t gPlaneAxis1, gPlaneAxis2, gPlaneNormalAxis;

@@ -9,7 +9,6 @@
 
 double gPendingLengthShift = 0.0;
 double gArcNormalTravel = 0.0;
-double gRunStartWorkOffset[3] = {0.0, 0.0, 0.0};
 
 int32_t HasPendingCompSegments() { return 0; }
 int32_t HasPendingSubMoves() { return gSegmentList.count > 0 ? 1 : 0; }
@@ -25,7 +24,12 @@ char gOptNcPath[260] = "";
 char gCutDataPath[260] = "";
 void OpenNcOutputs() {}
 void CloseNcOutputs() {}
-void EmitNcMove(int32_t, int32_t) {}
+EmittedNcMoves gEmittedNcMoves = {0, 0, 0};
+void EmitNcMove(int32_t stepKind, int32_t stepNo) {
+  if (stepKind) gEmittedNcMoves.cutSteps++;
+  else gEmittedNcMoves.airSteps++;
+  gEmittedNcMoves.lastStepNo = stepNo;
+}
 void FinishNcBlock() {}
 void WriteNcStartBlock() {}
 
@@ -36,7 +40,7 @@ void WriteToolUsageLine(int32_t, int32_t) {}
 void ResetPendingNcForRun() {
   gPendingLengthShift = 0.0;
   gArcNormalTravel = 0.0;
-  for (int i = 0; i < 3; i++) gRunStartWorkOffset[i] = 0.0;
   gOptNcFile = gCutDataFile = nullptr;
+  gEmittedNcMoves = EmittedNcMoves{0, 0, 0};
   gToolMoved = 0;
 }

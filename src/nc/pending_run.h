@@ -20,7 +20,6 @@
 // ---- interpreter and move generator ----
 extern double gPendingLengthShift;    // the Z shift a pending length change still owes
 extern double gArcNormalTravel;  // normal-axis travel of an arc in a rotated plane
-extern double gRunStartWorkOffset[3];  // the work offset ResetNcState kept
 
 int32_t HasPendingCompSegments();
 // 1 while a sub-move of the current block is still to be served.
@@ -38,6 +37,12 @@ extern char gCutDataPath[260];
 void OpenNcOutputs();
 void CloseNcOutputs();
 void EmitNcMove(int32_t stepKind, int32_t stepNo);
+// What EmitNcMove was handed since the last reset, so that the run's air
+// and cutting decisions can be seen before the real output exists.
+struct EmittedNcMoves {
+  int32_t airSteps, cutSteps, lastStepNo;
+};
+extern EmittedNcMoves gEmittedNcMoves;
 void FinishNcBlock();
 void WriteNcStartBlock();
 

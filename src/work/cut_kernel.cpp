@@ -12,6 +12,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "defs/current_tool.h"
 #include "defs/define_settings.h"
@@ -73,7 +76,7 @@ struct Kernel {
   double arborTopRadiusSq, attachTopHalfWidth;
 };
 
-void LoadKernel(Kernel &k, const CutBand *band) {
+void LoadKernel(Kernel &k) {
   const CutKernelParams *p = &gCutParams;
   k.p = p;
   k.X = p->toolTip[0];
@@ -86,8 +89,7 @@ void LoadKernel(Kernel &k, const CutBand *band) {
   k.batch = gBatchMode;
   k.optimize = gOptimizeOutput;
   k.draw = !gBatchMode && p->drawMode != CUT_DRAW_NONE && gScreenXY;
-  int limitKind = gToolLimits && IsToolNumberInTable(gCurrentToolNo) ? gToolLimits[gCurrentToolNo].kind : 0;
-  k.volumeOn = gOptimizeOutput || limitKind != 0;
+  k.volumeOn = CutVolumeCounted();
   k.rapidCut = gRapidCutCheck >= 1 && (gCurrentMove.motion == 0 || gCurrentMove.feed >= gRapidFeedThreshold);
   k.vertical = gControlPoint[0] == gPrevControlPoint[0] && gControlPoint[1] == gPrevControlPoint[1];
   k.mx = gControlPoint[0] - gPrevControlPoint[0];
@@ -165,7 +167,6 @@ void LoadKernel(Kernel &k, const CutBand *band) {
   // height is under the running profile; the NG state is the step's start
   // state so that every band decides alike.
   k.taperException = gArborCheck == 1 && k.lengthKind >= 2 && gArborLengthLimit >= 0;
-  (void)band;
 }
 
 // Profile of the cutting part (tip, corner and side zones) at d2 <= cutRadiusSq.
@@ -301,6 +302,42 @@ void MeasureRequirement(const Kernel &k, CutBandResults &res, int zone, double d
   }
 }
 
+// The largest float at or below v: a float height h is at or below v exactly
+// when it is at or below this.
+inline float FloatAtOrBelow(double v) {
+  float f = (float)v;
+  if ((double)f > v) f = std::nextafter(f, -INFINITY);
+  return f;
+}
+
+// The first column from col toward end (by step, +1 or -1) whose height is
+// not at or below limit (NaN counts as above), or end + step. Most nodes
+// under a moving tool were lowered by the step before, so a half row is
+// mostly such a run; eight heights are compared at a time.
+inline int SkipLowNodes(const float *row, int col, int end, int step, float limit) {
+#if defined(__SSE2__)
+  const __m128 lim = _mm_set1_ps(limit);
+  if (step > 0) {
+    for (; col + 7 <= end; col += 8) {
+      int lo = _mm_movemask_ps(_mm_cmpnle_ps(_mm_loadu_ps(row + col), lim));
+      int hi = _mm_movemask_ps(_mm_cmpnle_ps(_mm_loadu_ps(row + col + 4), lim));
+      int m = lo | hi << 4;
+      if (m) return col + __builtin_ctz(m);
+    }
+  } else {
+    for (; col - 7 >= end; col -= 8) {
+      int lo = _mm_movemask_ps(_mm_cmpnle_ps(_mm_loadu_ps(row + col - 7), lim));
+      int hi = _mm_movemask_ps(_mm_cmpnle_ps(_mm_loadu_ps(row + col - 3), lim));
+      int m = lo | hi << 4;
+      if (m) return col - 7 + (31 - __builtin_clz(m));
+    }
+  }
+#endif
+  for (; step > 0 ? col <= end : col >= end; col += step)
+    if (!(row[col] <= limit)) return col;
+  return col;
+}
+
 inline void Patch(CutBandResults &res, int32_t index) { res.patches.push_back(index); }
 
 inline void Contact(CutBandResults &res, double d2, double z, double T) {
@@ -309,8 +346,9 @@ inline void Contact(CutBandResults &res, double d2, double z, double T) {
 }
 
 // One half row: columns from start toward end by step (+1 or -1).
-void WorkHalfRow(const Kernel &k, CutBandResults &res, int row, double dy, bool displayRow, float rowWeight,
-                 int start, int end, int step, bool behind, double *rowVolume, double *rowTorque) {
+// Returns the number of nodes that passed the skip test.
+int WorkHalfRow(const Kernel &k, CutBandResults &res, int row, double dy, bool displayRow, float rowWeight,
+                int start, int end, int step, bool behind, double *rowVolume, double *rowTorque) {
   const CutKernelParams *p = k.p;
   float *heights = p->heights;
   uint8_t *attrs = p->attrs;
@@ -324,8 +362,18 @@ void WorkHalfRow(const Kernel &k, CutBandResults &res, int row, double dy, bool 
   const int32_t rowBase = row * nx;
   const int32_t cells = gGridCellCount;
   double P = k.T;
+  // Without the clearance test and the taper exception a node at or below P
+  // needs nothing at all.
+  const bool plainSkip = !k.taperException && !p->clearanceCheck;
+  float lowLimit = FloatAtOrBelow(P);
+  int evaluated = 0;
 
   for (int col = start; step > 0 ? col <= end : col >= end; col += step) {
+    if (plainSkip) {
+      col = SkipLowNodes(heights + rowBase, col, end, step, lowLimit);
+      if (step > 0 ? col > end : col < end) break;
+    }
+    evaluated++;
     const int32_t idx = rowBase + col;
     const double h = heights[idx];
     if (h <= P && !k.taperException && !p->clearanceCheck) continue;
@@ -364,6 +412,7 @@ void WorkHalfRow(const Kernel &k, CutBandResults &res, int row, double dy, bool 
     }
     const float z = (float)zd;
     P = z;
+    lowLimit = z;
     if (zone != ZONE_CUTTER && k.arborCheck == 1) {
       MeasureRequirement(k, res, zone, d2, z, h);
       continue;
@@ -469,34 +518,50 @@ void WorkHalfRow(const Kernel &k, CutBandResults &res, int row, double dy, bool 
       }
     }
   }
+  return evaluated;
 }
 
-void WorkBandRows(CutBand *band) {
-  CutBandResults &res = band->results;
-  ResetBandResults(&res);
-  if (band->firstRow > band->lastRow) return;
-  Kernel k;
-  LoadKernel(k, band);
+// Returns the nodes evaluated, a measure of the work.
+int64_t WorkBandRows(const Kernel &k, int bandFirst, int bandLast, CutBandResults &res) {
+  int64_t evaluated = 0;
   const CutKernelParams *p = k.p;
   const int lastRow = p->lastRow;
   const int xs = p->scanStartCol, xe = p->scanEndCol;
-  for (int row = band->firstRow; row <= band->lastRow; row++) {
+  for (int row = bandFirst; row <= bandLast; row++) {
     float weight = (float)p->cellArea;
     if (row == 0 || row == lastRow) weight *= 0.5f;
     bool displayRow = row == 0 || row == lastRow || row % k.drawBlock == 0;
     double dy = k.Y - gCellCoord[row];
     double volume = 0, torque = 0;
     if (p->scanLeft)
-      WorkHalfRow(k, res, row, dy, displayRow, weight, p->leftStartCol, xs, -1, k.sweep == CUT_SWEEP_POS_X,
+      evaluated += WorkHalfRow(k, res, row, dy, displayRow, weight, p->leftStartCol, xs, -1, k.sweep == CUT_SWEEP_POS_X,
                   &volume, &torque);
     if (p->scanRight)
-      WorkHalfRow(k, res, row, dy, displayRow, weight, p->rightStartCol, xe, +1, k.sweep == CUT_SWEEP_NEG_X,
+      evaluated += WorkHalfRow(k, res, row, dy, displayRow, weight, p->rightStartCol, xe, +1, k.sweep == CUT_SWEEP_NEG_X,
                   &volume, &torque);
-    if (row < (int)gCutRowVolume.size()) {
+    if (k.volumeOn && row < (int)gCutRowVolume.size()) {
       gCutRowVolume[row] = volume;
       gCutRowTorque[row] = torque;
     }
   }
+  return evaluated;
+}
+
+// The band's results are gathered on this thread's stack and stored once:
+// the band records of neighbouring workers share cache lines, and the caller
+// polls their states while the nodes are cut.
+int64_t WorkBand(const Kernel &k, CutBand *band) {
+  CutBandResults &out = band->results;
+  CutBandResults res;
+  res.patches.swap(out.patches);  // keeps the band's buffer
+  ResetBandResults(&res);
+  int64_t evaluated = 0;
+  if (band->firstRow <= band->lastRow) evaluated = WorkBandRows(k, band->firstRow, band->lastRow, res);
+  std::vector<int32_t> patches;
+  patches.swap(res.patches);
+  out = res;
+  out.patches.swap(patches);
+  return evaluated;
 }
 
 }  // namespace
@@ -524,12 +589,40 @@ void ResetBandResults(CutBandResults *r) {
 
 int CutRowBand(CutBand *band) {
   if (!band->hasThread) {
-    WorkBandRows(band);
+    Kernel k;
+    LoadKernel(k);
+    gCutStepEvaluated = WorkBand(k, band);
     return 0;
   }
-  for (;;) {
-    ReportCutBandDone(band);
-    if (AwaitCutBandOrder(band) == CUT_BAND_QUIT) return 0;
-    WorkBandRows(band);
+  ReportCutBandDone(band);
+  while (AwaitCutBandOrder(band) != CUT_BAND_QUIT) WorkCutChunks((int)(band - gCutBands));
+  return 0;
+}
+
+void WorkCutChunks(int self) {
+  CutChunkCursor cursor;
+  BeginCutChunks(&cursor, self);
+  Kernel k;
+  bool loaded = false;
+  // Chunks claimed one after the other are cut as one band.
+  CutBandResults res;
+  int32_t first = -1, last = -1, firstRow = 0, lastRow = -1;
+  int64_t evaluated = 0;
+  int32_t index, rowA, rowB;
+  while (ClaimCutChunk(&cursor, &index, &rowA, &rowB)) {
+    // The step's values may be read only once a chunk of it is claimed.
+    if (!loaded) LoadKernel(k);
+    loaded = true;
+    if (first < 0 || index != last + 1) {
+      if (first >= 0) FinishCutChunks(first, last, firstRow, lastRow, evaluated, &res);
+      ResetBandResults(&res);
+      evaluated = 0;
+      first = index;
+      firstRow = rowA;
+    }
+    last = index;
+    lastRow = rowB;
+    if (rowA <= rowB) evaluated += WorkBandRows(k, rowA, rowB, res);
   }
+  if (first >= 0) FinishCutChunks(first, last, firstRow, lastRow, evaluated, &res);
 }

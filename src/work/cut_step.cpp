@@ -1,13 +1,14 @@
 // The cutting step and its worker bands: CutToolMove resets the step results,
 // places the tip on the grid, finds the scan radius and the node rectangle,
-// splits the rows into bands, hands all but the last band to parked workers,
-// cuts the last one itself and merges the bands' results in row order.
+// splits the rows into chunks that the calling thread and the parked workers
+// claim, and merges the bands' results in row order.
 //
 // Workers are std::threads started once per run and parked between steps:
-// they spin briefly on their band's atomic state (steps follow each other
-// closely during a run) and then block on a condition variable. Bands never
-// share rows and keep their own totals, so the merged result does not depend
-// on how many bands a step used. The per-node work is in cut_kernel.cpp.
+// they spin briefly on the step ticket (steps follow each other closely
+// during a run) and then block on a condition variable. Bands never share
+// rows and keep their own totals, so the merged result does not depend on
+// how the rows were split or who cut them. The per-node work is in
+// cut_kernel.cpp.
 #include "work/cut_step.h"
 
 #include <algorithm>
@@ -27,7 +28,7 @@
 #include "nc/nc_source.h"
 #include "nc/pending_cut.h"
 #include "view/pending_cut.h"
-#include "work/pending_cut.h"
+#include "work/special_kernels.h"
 #include "work/work_grid.h"
 
 CutKernelParams gCutParams = {};
@@ -50,14 +51,45 @@ std::vector<double> gCutRowVolume, gCutRowTorque;
 static double gCutTip[3];
 static int32_t gWorkersRunning = 0;
 
-int32_t gCutMinBandNodes = 3000;
+int32_t gCutMinBandNodes = 128;
+int64_t gCutStepEvaluated = 0;
 
 // ---- worker hand-over -------------------------------------------------------
+//
+// A step's rows are split into chunks. Each thread owns a run of consecutive
+// chunks, the same rows step after step so that they stay in its cache, and
+// cuts them first; then it takes what is left of the others' runs from their
+// far ends. A chunk is claimed by raising its claim word to the step number,
+// so a worker that wakes late finds nothing left and the caller waits only
+// for claimed chunks, never for idle workers. Chunks that one thread cuts in
+// a row form one band whose results go to the record of its first chunk.
+// Every cache line that passes between cores costs far more than cutting a
+// few rows, so the caller writes little besides the ticket per step.
+
+struct alignas(64) CutChunkClaim {
+  std::atomic<uint64_t> step;  // the last step that claimed the chunk
+  int32_t lastChunk;           // of the band it began, set before done
+  int64_t evaluated;           // the work of that band
+};
+
+struct alignas(64) CutStepPlan {
+  std::atomic<uint64_t> ticket;  // the step number << 16 | its chunk count
+  int32_t y0, y1;                // the step's rows, set before the ticket
+};
 
 static std::mutex gCutMutex;
 static std::condition_variable gCutWorkCv, gCutDoneCv;
-static std::atomic<int32_t> gWorkersSleeping{0};
+alignas(64) static std::atomic<int32_t> gWorkersSleeping{0};
 static std::atomic<int32_t> gCallerSleeping{0};
+static CutStepPlan gCutPlan = {{0}, 0, -1};
+alignas(64) static std::atomic<int32_t> gCutChunksDone{0};
+alignas(64) static CutBand *gCutChunks = nullptr;
+static CutChunkClaim *gCutChunkClaims = nullptr;
+static int32_t gCutChunkCapacity = 0;
+static int32_t gCutStepThreads = 1;       // workers + the caller, fixed for a run
+static uint64_t *gCutSeenStep = nullptr;  // per band: the last step its worker saw
+// Chunks per thread: enough to even out rows of very different cost.
+static const int kChunksPerThread = 4;
 // How long a parked worker (or the waiting caller) spins before it blocks:
 // steps of a run follow each other within this time.
 static const std::chrono::microseconds kSpinTime(2000);
@@ -78,24 +110,28 @@ static bool SpinUntil(Ready ready) {
       CpuRelax();
     }
     if (std::chrono::steady_clock::now() - start > kSpinTime) return false;
+    // On a busy machine a spinning thread must not keep the one it waits
+    // for off its processor.
+    std::this_thread::yield();
   }
 }
 
+static inline uint64_t TicketStep(uint64_t t) { return t >> 16; }
+
 int32_t AwaitCutBandOrder(CutBand *band) {
-  auto ordered = [band] {
-    int32_t s = band->state.load();
-    return s == CUT_BAND_WORK || s == CUT_BAND_QUIT;
+  uint64_t *seen = &gCutSeenStep[band - gCutBands];
+  auto ordered = [band, seen] {
+    return band->state.load() == CUT_BAND_QUIT || TicketStep(gCutPlan.ticket.load()) != *seen;
   };
-  if (SpinUntil(ordered)) return band->state.load();
-  int32_t s;
-  std::unique_lock<std::mutex> lock(gCutMutex);
-  gWorkersSleeping.fetch_add(1);
-  gCutWorkCv.wait(lock, [&] {
-    s = band->state.load();
-    return s == CUT_BAND_WORK || s == CUT_BAND_QUIT;
-  });
-  gWorkersSleeping.fetch_sub(1);
-  return s;
+  if (!SpinUntil(ordered)) {
+    std::unique_lock<std::mutex> lock(gCutMutex);
+    gWorkersSleeping.fetch_add(1);
+    gCutWorkCv.wait(lock, ordered);
+    gWorkersSleeping.fetch_sub(1);
+  }
+  if (band->state.load() == CUT_BAND_QUIT) return CUT_BAND_QUIT;
+  *seen = TicketStep(gCutPlan.ticket.load());
+  return CUT_BAND_WORK;
 }
 
 void ReportCutBandDone(CutBand *band) {
@@ -106,26 +142,89 @@ void ReportCutBandDone(CutBand *band) {
   }
 }
 
-static void WakeCutWorkers() {
+void BeginCutChunks(CutChunkCursor *c, int self) {
+  uint64_t t = gCutPlan.ticket.load(std::memory_order_acquire);
+  c->step = TicketStep(t);
+  c->count = (int32_t)(t & 0xFFFF);
+  c->self = std::max(0, std::min(self, gCutStepThreads - 1));
+  c->tried = 0;
+}
+
+int ClaimCutChunk(CutChunkCursor *c, int32_t *index, int32_t *firstRow, int32_t *lastRow) {
+  const int n = c->count, threads = gCutStepThreads;
+  const int first = (int)((int64_t)c->self * n / threads), end = (int)((int64_t)(c->self + 1) * n / threads);
+  while (c->tried < n) {
+    int k = c->tried++;
+    // Own chunks forward, then the others backward from just before them.
+    int j = k < end - first ? first + k : ((first - 1 - (k - (end - first))) % n + n) % n;
+    // Every chunk of a finished step holds that step, so a thread that
+    // read an old ticket claims nothing.
+    std::atomic<uint64_t> &claim = gCutChunkClaims[j].step;
+    uint64_t seen = claim.load(std::memory_order_relaxed);
+    if (seen >= c->step) continue;
+    if (claim.compare_exchange_strong(seen, c->step, std::memory_order_acq_rel)) {
+      // The claim holds the step open, so its rows are still the plan's.
+      *index = j;
+      ComputeBandRows(gCutPlan.y0, gCutPlan.y1, n, j, firstRow, lastRow);
+      return 1;
+    }
+  }
+  return 0;
+}
+
+void FinishCutChunks(int32_t first, int32_t last, int32_t firstRow, int32_t lastRow, int64_t evaluated,
+                     CutBandResults *results) {
+  CutBand &band = gCutChunks[first];
+  band.firstRow = firstRow;
+  band.lastRow = lastRow;
+  std::vector<int32_t> patches;
+  patches.swap(results->patches);
+  results->patches.swap(band.results.patches);  // the caller reuses the old buffer
+  results->patches.clear();
+  band.results = *results;
+  band.results.patches.swap(patches);
+  gCutChunkClaims[first].lastChunk = last;
+  gCutChunkClaims[first].evaluated = evaluated;
+  gCutChunksDone.fetch_add(last - first + 1, std::memory_order_acq_rel);
+  if (gCallerSleeping.load()) {
+    { std::lock_guard<std::mutex> lock(gCutMutex); }
+    gCutDoneCv.notify_all();
+  }
+}
+
+// Hands chunks 0..count-1 of rows y0..y1 out for a new step.
+static void PublishCutChunks(int count, int y0, int y1) {
+  uint64_t step = TicketStep(gCutPlan.ticket.load()) + 1;
+  gCutPlan.y0 = y0;
+  gCutPlan.y1 = y1;
+  gCutChunksDone.store(0, std::memory_order_relaxed);
+  gCutPlan.ticket.store(step << 16 | (uint64_t)count, std::memory_order_release);
   if (gWorkersSleeping.load()) {
     { std::lock_guard<std::mutex> lock(gCutMutex); }
     gCutWorkCv.notify_all();
   }
 }
 
-// Waits until bands 0..count-1 with threads have reported done, and parks them.
+template <class Ready>
+static void WaitForCaller(Ready ready) {
+  if (SpinUntil(ready)) return;
+  std::unique_lock<std::mutex> lock(gCutMutex);
+  gCallerSleeping.store(1);
+  gCutDoneCv.wait(lock, ready);
+  gCallerSleeping.store(0);
+}
+
+static void JoinCutChunks(int count) {
+  WaitForCaller([count] { return gCutChunksDone.load(std::memory_order_acquire) == count; });
+}
+
+// Waits until the workers of bands 0..count-1 have started and parks them.
 static void JoinCutBands(int count) {
-  auto allDone = [&] {
+  WaitForCaller([count] {
     for (int i = 0; i < count; i++)
       if (gCutBands[i].hasThread && gCutBands[i].state.load() != CUT_BAND_DONE) return false;
     return true;
-  };
-  if (!SpinUntil(allDone)) {
-    std::unique_lock<std::mutex> lock(gCutMutex);
-    gCallerSleeping.store(1);
-    gCutDoneCv.wait(lock, allDone);
-    gCallerSleeping.store(0);
-  }
+  });
   for (int i = 0; i < count; i++)
     if (gCutBands[i].hasThread) gCutBands[i].state.store(CUT_BAND_PARKED);
 }
@@ -138,13 +237,30 @@ int AllocCutBands() {
   int handles = std::max(std::max(gNcThreadCount, gOffsetThreadCount), 1);
   if (bands > 0) {
     gCutBands = new (std::nothrow) CutBand[bands];
-    if (!gCutBands) return 0;
+    gCutSeenStep = new (std::nothrow) uint64_t[bands];
+    int chunks = std::min(bands * kChunksPerThread, 0xFFFF);
+    gCutChunks = new (std::nothrow) CutBand[chunks];
+    gCutChunkClaims = new (std::nothrow) CutChunkClaim[chunks];
+    if (!gCutBands || !gCutSeenStep || !gCutChunks || !gCutChunkClaims) {
+      FreeCutBands();
+      return 0;
+    }
     gCutBandCount = bands;
+    gCutChunkCapacity = chunks;
     for (int i = 0; i < bands; i++) {
       gCutBands[i].firstRow = 0;
       gCutBands[i].lastRow = -1;
       gCutBands[i].state.store(CUT_BAND_PARKED);
       gCutBands[i].hasThread = 0;
+      gCutSeenStep[i] = 0;
+    }
+    for (int i = 0; i < chunks; i++) {
+      gCutChunks[i].firstRow = 0;
+      gCutChunks[i].lastRow = -1;
+      gCutChunks[i].state.store(CUT_BAND_PARKED);
+      gCutChunks[i].hasThread = 0;
+      gCutChunkClaims[i].step.store(0);
+      gCutChunkClaims[i].lastChunk = i;
     }
   }
   gCutWorkerHandles = new (std::nothrow) std::thread[handles];
@@ -161,6 +277,13 @@ void FreeCutBands() {
   delete[] gCutBands;
   gCutBands = nullptr;
   gCutBandCount = 0;
+  delete[] gCutSeenStep;
+  gCutSeenStep = nullptr;
+  delete[] gCutChunks;
+  gCutChunks = nullptr;
+  delete[] gCutChunkClaims;
+  gCutChunkClaims = nullptr;
+  gCutChunkCapacity = 0;
   delete[] gCutWorkerHandles;
   gCutWorkerHandles = nullptr;
   gCutWorkerHandleCount = 0;
@@ -174,13 +297,16 @@ static int WorkerCount() {
 void StartCutWorkers() {
   if (gNcThreadCount < 1 || gWorkersRunning || !gCutBands) return;
   int workers = WorkerCount();
+  uint64_t step = TicketStep(gCutPlan.ticket.load());
   for (int i = 0; i < gCutBandCount; i++) gCutBands[i].hasThread = 0;
   for (int i = 0; i < workers; i++) {
     CutBand *band = &gCutBands[i];
     band->hasThread = 1;
     band->state.store(CUT_BAND_WORK);
+    gCutSeenStep[i] = step;
     gCutWorkerHandles[i] = std::thread([band] { CutRowBand(band); });
   }
+  gCutStepThreads = workers + 1;
   gWorkersRunning = 1;
   JoinCutBands(workers);
 }
@@ -198,6 +324,7 @@ void StopCutWorkers() {
     gCutBands[i].state.store(CUT_BAND_PARKED);
   }
   gWorkersRunning = 0;
+  gCutStepThreads = 1;
 }
 
 // ---- small shared functions -------------------------------------------------
@@ -315,7 +442,7 @@ static int SweepModeOf(double dx, double dy, double dz) {
   return CUT_SWEEP_NONE;
 }
 
-static void ResetStepResults(int runMode, int stepIndex) {
+void ResetStepResults(int runMode, int stepIndex) {
   gOverChipHit = gOverLengthHit = gTaperHit = gArborHit = gAttachmentHit = 0;
   gClearanceResult = 0;
   gMoveCutSomething = 0;
@@ -366,61 +493,75 @@ static void MergeContact(const ContactExtent &c) {
   }
 }
 
-// Folds the bands into the step results in row order.
-static void MergeBands(CutBand *const *bands, int count, int y0, int y1) {
-  int clearanceSeen = 0;
-  int best = 0;
-  int ltFrozen = gArborLengthLimit < 0;
-  for (int b = 0; b < count; b++) {
-    const CutBandResults &r = bands[b]->results;
-    gMoveCutSomething |= r.cutSomething;
-    gOverChipHit |= r.overChipHit;
-    gOverLengthHit |= r.overLengthHit;
-    gTaperHit |= r.taperHit;
-    gArborHit |= r.arborHit;
-    gAttachmentHit |= r.attachmentHit;
-    if (r.markState == 2) gCellMarkState = 2;
-    if (r.watchedCellCut) gWatchedCellCut = 1;
-    gMoveCutSide = CombineCutSide(gMoveCutSide, r.cutSide);
-    gDirtyMinX = std::min(gDirtyMinX, r.dirtyMinX);
-    gDirtyMaxX = std::max(gDirtyMaxX, r.dirtyMaxX);
-    gDirtyMinY = std::min(gDirtyMinY, r.dirtyMinY);
-    gDirtyMaxY = std::max(gDirtyMaxY, r.dirtyMaxY);
-    if (clearanceSeen && r.earlyContactSeen) MergeContact(r.earlyContact);
-    if (r.contactSeen) MergeContact(r.contact);
-    if (r.clearanceResult == 1) best = 1;
-    if (r.clearanceResult == 2 && best == 0) best = 2;
-    if (r.clearanceResult) clearanceSeen = 1;
-    gNeededExtraLength = std::max(gNeededExtraLength, r.neededExtraLength);
-    gNeededUnderHeadLength = std::max(gNeededUnderHeadLength, r.neededUnderHeadLength);
-    gMaxCutHeight = std::max(gMaxCutHeight, r.maxCutHeight);
-    gMaxChipWidth = std::max(gMaxChipWidth, r.maxChipWidth);
-    // Once one band made the length limit NG, the rows after it would not
-    // have been measured by a single band either.
-    if (!ltFrozen) {
-      gNeededTaperSlope = std::max(gNeededTaperSlope, r.neededTaperSlope);
-      if (r.arborLengthLimit < 0) {
-        gArborLengthLimit = -1.0;
-        ltFrozen = 1;
-      } else {
-        gArborLengthLimit = std::max(gArborLengthLimit, r.arborLengthLimit);
-      }
+// Folds the bands into the step results, one at a time in row order.
+struct MergeState {
+  int clearanceSeen;
+  int best;
+  int ltFrozen;
+};
+
+// Stores only what changes: the workers read these values at every step.
+template <class T>
+static inline void RaiseTo(T *value, T candidate) {
+  if (candidate > *value) *value = candidate;
+}
+
+static void MergeBand(CutBand &band, MergeState *m) {
+  CutBandResults &r = band.results;
+  gMoveCutSomething |= r.cutSomething;
+  gOverChipHit |= r.overChipHit;
+  gOverLengthHit |= r.overLengthHit;
+  gTaperHit |= r.taperHit;
+  gArborHit |= r.arborHit;
+  gAttachmentHit |= r.attachmentHit;
+  if (r.markState == 2) gCellMarkState = 2;
+  if (r.watchedCellCut) gWatchedCellCut = 1;
+  gMoveCutSide = CombineCutSide(gMoveCutSide, r.cutSide);
+  gDirtyMinX = std::min(gDirtyMinX, r.dirtyMinX);
+  gDirtyMaxX = std::max(gDirtyMaxX, r.dirtyMaxX);
+  gDirtyMinY = std::min(gDirtyMinY, r.dirtyMinY);
+  gDirtyMaxY = std::max(gDirtyMaxY, r.dirtyMaxY);
+  if (m->clearanceSeen && r.earlyContactSeen) MergeContact(r.earlyContact);
+  if (r.contactSeen) MergeContact(r.contact);
+  if (r.clearanceResult == 1) m->best = 1;
+  if (r.clearanceResult == 2 && m->best == 0) m->best = 2;
+  if (r.clearanceResult) m->clearanceSeen = 1;
+  RaiseTo(&gNeededExtraLength, r.neededExtraLength);
+  RaiseTo(&gNeededUnderHeadLength, r.neededUnderHeadLength);
+  RaiseTo(&gMaxCutHeight, r.maxCutHeight);
+  RaiseTo(&gMaxChipWidth, r.maxChipWidth);
+  // Once one band made the length limit NG, the rows after it would not
+  // have been measured by a single band either.
+  if (!m->ltFrozen) {
+    RaiseTo(&gNeededTaperSlope, r.neededTaperSlope);
+    if (r.arborLengthLimit < 0) {
+      gArborLengthLimit = -1.0;
+      m->ltFrozen = 1;
+    } else {
+      RaiseTo(&gArborLengthLimit, r.arborLengthLimit);
     }
   }
-  gClearanceResult = best;
+  int nx = gCutParams.rowStride;
+  for (int32_t index : r.patches) ApplyCellPatch(gCutParams.attrs, index, index % nx, index / nx);
+  r.patches.clear();
+}
+
+static void EndMerge(MergeState *m, int y0, int y1) {
+  gClearanceResult = m->best;
   double volume = 0, torque = 0;
-  for (int row = y0; row <= y1; row++) {
-    volume += gCutRowVolume[row];
-    torque += gCutRowTorque[row];
+  if (CutVolumeCounted()) {
+    for (int row = y0; row <= y1; row++) {
+      volume += gCutRowVolume[row];
+      torque += gCutRowTorque[row];
+    }
   }
   gMoveRemovedVolume = volume;
   gMoveRemovedTorque = torque;
-  for (int b = 0; b < count; b++) {
-    std::vector<int32_t> &p = bands[b]->results.patches;
-    int nx = gCutParams.rowStride;
-    for (int32_t index : p) ApplyCellPatch(gCutParams.attrs, index, index % nx, index / nx);
-    p.clear();
-  }
+}
+
+int CutVolumeCounted() {
+  return gOptimizeOutput ||
+         (gToolLimits && IsToolNumberInTable(gCurrentToolNo) && gToolLimits[gCurrentToolNo].kind != 0);
 }
 
 void CutToolMove(float *heights, uint8_t *attrs, int32_t *lineNumbers, int nx, int ny, int lastX, int lastY,
@@ -468,27 +609,33 @@ void CutToolMove(float *heights, uint8_t *attrs, int32_t *lineNumbers, int nx, i
     gCutRowTorque.assign(ny, 0.0);
   }
 
-  CutBand *used[64];
   int count = 1;
-  if (gNcThreadCount > 0 && !gFastRun && gWorkersRunning) {
+  MergeState merge = {0, 0, gArborLengthLimit < 0};
+  if (gNcThreadCount > 0 && !gFastRun && gWorkersRunning && gCutStepThreads > 1) {
     int64_t rows = (int64_t)y1 - y0 + 1, nodes = rows * ((int64_t)x1 - x0 + 1);
-    int64_t want = std::max<int64_t>(1, nodes / std::max(gCutMinBandNodes, 1));
-    int maxBands = std::min(std::min(gNcThreadCount, WorkerCount() + 1), 64);
-    count = (int)std::min<int64_t>(std::min<int64_t>(want, rows), maxBands);
+    int64_t work = gCutStepEvaluated + nodes / 32;
+    int64_t want = std::max<int64_t>(1, work / std::max(gCutMinBandNodes, 1));
+    int64_t most = std::min<int64_t>((int64_t)gCutStepThreads * kChunksPerThread, gCutChunkCapacity);
+    count = (int)std::max<int64_t>(1, std::min(std::min(want, rows), most));
   }
-  // Bands 0..count-2 go to workers 0..count-2; the last one is cut here.
-  for (int i = 0; i < count - 1; i++) {
-    ComputeBandRows(y0, y1, count, i, &gCutBands[i].firstRow, &gCutBands[i].lastRow);
-    used[i] = &gCutBands[i];
+  if (count == 1) {
+    gSingleCutBand.firstRow = y0;
+    gSingleCutBand.lastRow = y1;
+    gSingleCutBand.hasThread = 0;
+    CutRowBand(&gSingleCutBand);
+    MergeBand(gSingleCutBand, &merge);
+    EndMerge(&merge, y0, y1);
+  } else {
+    PublishCutChunks(count, y0, y1);
+    WorkCutChunks(gCutStepThreads - 1);
+    JoinCutChunks(count);
+    gCutStepEvaluated = 0;
+    for (int i = 0; i < count; i = gCutChunkClaims[i].lastChunk + 1) {
+      MergeBand(gCutChunks[i], &merge);
+      gCutStepEvaluated += gCutChunkClaims[i].evaluated;
+    }
+    EndMerge(&merge, y0, y1);
   }
-  ComputeBandRows(y0, y1, count, count - 1, &gSingleCutBand.firstRow, &gSingleCutBand.lastRow);
-  gSingleCutBand.hasThread = 0;
-  used[count - 1] = &gSingleCutBand;
-  for (int i = 0; i < count - 1; i++) gCutBands[i].state.store(CUT_BAND_WORK);
-  if (count > 1) WakeCutWorkers();
-  CutRowBand(&gSingleCutBand);
-  if (count > 1) JoinCutBands(count - 1);
-  MergeBands(used, count, y0, y1);
   if (gMoveCutSomething) gWorkState = WORK_STATE_MODIFIED;
 }
 
@@ -508,5 +655,6 @@ void ResetCutStepState() {
   gContactExtent = ContactExtent{-1, -1, 100000.0, 0, 0, 0, {0, 0, 0}};
   gCutRowVolume.clear();
   gCutRowTorque.clear();
-  gCutMinBandNodes = 3000;
+  gCutMinBandNodes = 128;
+  gCutStepEvaluated = 0;
 }

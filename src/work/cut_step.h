@@ -113,9 +113,12 @@ extern int32_t gCutBandCount;
 extern CutBand gSingleCutBand;  // the band the calling thread cuts
 extern std::thread *gCutWorkerHandles;  // one per worker (and offset worker)
 extern int32_t gCutWorkerHandleCount;
-// Below this many nodes per band a worker's hand-over costs more than it
-// saves, so a small step uses fewer bands.
+// Below this much work per band a worker's hand-over costs more than it
+// saves, so a small step uses fewer bands. The work of a step is taken from
+// the step before (consecutive steps are alike): the nodes that passed the
+// skip test, plus 1 per 32 nodes scanned.
 extern int32_t gCutMinBandNodes;
+extern int64_t gCutStepEvaluated;  // nodes past the skip test in the last step
 
 // CutMoveResults: reset at each step.
 extern double gMoveRemovedVolume, gMoveRemovedTorque;
@@ -150,10 +153,29 @@ void ComputeBandRows(int y0, int y1, int count, int index, int *firstRow, int *l
 
 void StartCutWorkers();
 void StopCutWorkers();
-// Worker side of the hand-over: wait for CUT_BAND_WORK or CUT_BAND_QUIT
-// (returned), and report the band done.
+// Worker side of the hand-over: wait for a new step (CUT_BAND_WORK) or
+// CUT_BAND_QUIT (returned); report the band done once it has started.
 int32_t AwaitCutBandOrder(CutBand *band);
 void ReportCutBandDone(CutBand *band);
+// The chunks of rows of a step, claimed one at a time: a thread (the workers
+// 0.., the caller last) takes its own chunks first and then helps the others.
+struct CutChunkCursor {
+  uint64_t step;
+  int32_t count;
+  int32_t self;
+  int32_t tried;
+};
+void BeginCutChunks(CutChunkCursor *cursor, int self);
+// 1 with the index and rows of the next chunk this thread may cut, 0 when
+// none is left.
+int ClaimCutChunk(CutChunkCursor *cursor, int32_t *index, int32_t *firstRow, int32_t *lastRow);
+// Stores the results of chunks first..last, which this thread cut in row
+// order as one band of rows firstRow..lastRow, and reports them done.
+// evaluated: the nodes that passed the skip test.
+void FinishCutChunks(int32_t first, int32_t last, int32_t firstRow, int32_t lastRow, int64_t evaluated,
+                     CutBandResults *results);
+// Whether the step adds up removed volume (optimising run or LIMIT record).
+int CutVolumeCounted();
 
 // Shared by the kernels; these write the step results and the grid directly.
 void RecordContactExtent(double d2, double profileZ, double tipZ);
@@ -168,9 +190,14 @@ int32_t CombineCutSide(int32_t current, int32_t code);
 // The row-band kernel (cut_kernel.cpp): works the band's rows, or as a
 // worker's procedure loops until told to quit. Returns 0.
 int CutRowBand(CutBand *band);
+// Claims and cuts chunks of the current step until none is left.
+void WorkCutChunks(int self);
 void ResetBandResults(CutBandResults *r);
 
 // Back to the initial values; stops and releases the workers and bands.
 void ResetCutStepState();
+// Every step result back to "nothing happened"; the dirty rectangle only
+// where the draw mode starts a new one. Each kernel starts its step with it.
+void ResetStepResults(int runMode, int stepIndex);
 
 #endif

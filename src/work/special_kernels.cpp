@@ -369,22 +369,6 @@ void MillHalfRow(const MillStep &s, int row, double ry, bool displayRow, float r
   }
 }
 
-// Every step result back to "nothing happened"; the dirty rectangle only
-// where the draw mode starts a new one.
-void ResetStepResults(int runMode, int stepIndex) {
-  gOverChipHit = gOverLengthHit = gTaperHit = gArborHit = gAttachmentHit = 0;
-  gClearanceResult = 0;
-  gMoveCutSomething = 0;
-  gMoveRemovedVolume = gMoveRemovedTorque = 0;
-  gContactExtent.minRadius = 100000.0;
-  gContactExtent.maxRadius = 0;
-  gMoveCutSide = CUT_SIDE_NONE;
-  if (runMode == CUT_DRAW_STEP || (runMode == CUT_DRAW_MOVE && stepIndex == 1)) {
-    gDirtyMinX = gDirtyMinY = 999999;
-    gDirtyMaxX = gDirtyMaxY = -999999;
-  }
-}
-
 // The step's tip in grid-local coordinates; false when it is not finite.
 bool PlaceTip(double tip[3]) {
   for (int i = 0; i < 3; i++) tip[i] = gActiveWorkOffset[i] + gCutStepPoint[i];

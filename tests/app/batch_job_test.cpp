@@ -39,7 +39,7 @@ Sent Cmd(uintptr_t id, intptr_t lParam = 0) { return {JOB_WM_COMMAND, id, lParam
 
 // What the main window does with a command in these tests.
 enum Effect { EFFECT_NONE, EFFECT_LOAD_FAILS, EFFECT_NC_ERROR_AT_SELECT, EFFECT_NC_ERROR_IN_RUN, EFFECT_SAVE_FAILS,
-              EFFECT_RUN_ABORTED };
+              EFFECT_RUN_ABORTED, EFFECT_ALARM_IN_RUN };
 
 struct Recorder {
   std::vector<Sent> sent;
@@ -65,6 +65,7 @@ void Record(void *context, uint32_t message, uintptr_t wParam, intptr_t lParam) 
     gCommandLineRunMode = -1;
     if (r->effect == EFFECT_NC_ERROR_IN_RUN) gNcErrorCode = 3;
     if (r->effect == EFFECT_RUN_ABORTED) gExitCode = -1;
+    if (r->effect == EFFECT_ALARM_IN_RUN) gAlarmCode = 8;  // the attachment check ended the run
   }
 }
 
@@ -110,6 +111,10 @@ const JobCase kJobs[] = {
      {Cmd(IDM_WORK_LOAD), Cmd(IDM_NC_SELECT), Cmd(IDM_RUN_RESULT), Cmd(IDM_WORK_SAVE, 1), DESTROY}, 1, 1,
      "could not be saved: o.dmf"},
     {"-X7 p.nc", EFFECT_RUN_ABORTED, {Cmd(IDM_NC_SELECT), Cmd(IDM_RUN_OPTIMIZE), DESTROY}, 1, -1, "p.nc\n"},
+    // A machining alarm that ended the run fails the job; the work is still saved.
+    {"-X6 p.nc -D (9,9,9,0,0,0) -O o.dmf", EFFECT_ALARM_IN_RUN,
+     {Cmd(IDM_WORK_LOAD), Cmd(IDM_NC_SELECT), Cmd(IDM_RUN_RESULT), Cmd(IDM_WORK_SAVE, 1), DESTROY}, 1, 1,
+     "stopped by an alarm: ALARM 8 p.nc"},
     // A job the command line could not describe does nothing and says why.
     {"-D w.dmf -XR2", EFFECT_NONE, {DESTROY}, 1, 1, "Command line: a work edit needs"},
     {"-D w.dmf -O w.dmf -XR7", EFFECT_NONE, {DESTROY}, 1, 1, "rotate kind must be 1-5"},

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "app/command_line.h"
+#include "mainwnd/run_driver.h"
 #include "app/pending_cmdline.h"
 #include "defs/controller.h"
 #include "defs/define_settings.h"
@@ -57,6 +58,7 @@ inline void ResetCommandLineWorld() {
   gMovePitch = 0.5;
   gPanelFontHeight = 0;
   gExitCode = 0;
+  gAlarmCode = 0;
   gSaveResult = 1;
   gNcErrorCode = 0;
   gWorkState = 0;

@@ -133,7 +133,15 @@ const LineCase kLines[] = {
        EXPECT_EQ(gNcFileGiven, 1);
        EXPECT_EQ(gCommandLineRunMode, 6);
        EXPECT_EQ(gBatchMode, 1);
-       EXPECT_TRUE(Problem("NC data not found: missing.nc"));
+       EXPECT_FALSE(Problem("missing.nc"));  // the NC selection reports it
+     }},
+    // Joined words ending in ".dmf" are not a work model unless that file exists.
+    {"-X6 missing.nc -O out.dmf", [] {
+       EXPECT_STREQ(gNcFilePath, "missing.nc");
+       EXPECT_EQ(gNcFileGiven, 1);
+       EXPECT_EQ(gWorkFileGiven, 0);
+       EXPECT_EQ(gWorkOutputKind, 1);
+       EXPECT_STREQ(gWorkOutputPath, "out.dmf");
      }},
     // Run modes and their suffixes.
     {"-X5 part.nc", [] {

@@ -57,11 +57,11 @@ TEST_F(StartupTest, WindowPlacementFollowsSettingsCommandLineAndBatchMode) {
   }
 }
 
-TEST_F(StartupTest, ExitCodeIsMinusOneOnlyAfterAnAbortedExitingJob) {
-  EXPECT_EQ(ChooseExitCode(-1, 0), -1);
-  EXPECT_EQ(ChooseExitCode(0, 0), 0);
-  EXPECT_EQ(ChooseExitCode(1, 0), 0);
-  EXPECT_EQ(ChooseExitCode(-2, 0), 0);
+TEST_F(StartupTest, ExitCodeOfAFailedOrAbortedJobWinsOverTheQuitCode) {
+  EXPECT_EQ(ChooseExitCode(-1, 0), -1);  // run aborted with the escape key
+  EXPECT_EQ(ChooseExitCode(1, 0), 1);    // failed job
+  EXPECT_EQ(ChooseExitCode(0, 0), 0);    // clean close
+  EXPECT_EQ(ChooseExitCode(0, 3), 3);
 }
 
 TEST_F(StartupTest, IdealProcessorNeedsAProcessorBelowTheCount) {

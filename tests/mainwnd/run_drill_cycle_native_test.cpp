@@ -31,7 +31,7 @@ class RunDrillCycleTest : public RunFixture {
  protected:
   std::vector<float> Cut(int command) {
     PrepareBlockRun(31, 1);
-    DefineMill(1, TOOL_KIND_FLAT, 4.0f, 0.0f);
+    DefineRunTool(1, TOOL_KIND_FLAT, 4.0f, 0.0f);
     WriteWholeFile("holes.nc", kProgram);
     strcpy(gNcFilePath, "holes.nc");
     HandleRunCommand(command);

@@ -1,8 +1,10 @@
 // Cutting run driver: refused commands, the start of a run, tool changes,
-// the alarm choice and the result-file name.
+// air moves, where the control point is left, the alarm choice and the
+// result-file name.
 #include <gtest/gtest.h>
 
 #include "../../resources/resource.h"
+#include "nc/interpreter.h"
 #include "run_test_support.h"
 #include "test_support.h"
 
@@ -91,6 +93,104 @@ TEST_F(RunDriverTest, ProgramWithoutItsStartCodeEndsWithAlarm103AndCutsNothing) 
   EXPECT_EQ(gAlarmCode, 103);
   EXPECT_EQ(gRunMode, RUN_MODE_IDLE);
   for (int i = 0; i < gGridCellCount; i++) ASSERT_EQ(gHeights[i], 0.0f) << i;
+}
+
+// Small programs through the driver on a 41 x 21 block with a D10 flat mill
+// as tool 1; the run starts with the tool at (10, 10, 5).
+class RunProgramTest : public RunDriverTest {
+ protected:
+  void SetUp() override {
+    RunDriverTest::SetUp();
+    ASSERT_EQ(BuildGrid(41, 21, 1.0), 1);
+    gWorkTopZ = 0.0;
+    gWorkBottomZ = -20.0;
+    ResetHeightMap();
+    gWorkState = WORK_STATE_UNIFORM;
+    ASSERT_EQ(AllocateToolTables(), 1);
+    DefineRunTool(1, TOOL_KIND_FLAT, 10.0f, 0.0f);
+    gAtcType = ATC_TYPE_DIRECT;
+    gControlPoint[0] = gControlPoint[1] = 10.0;
+    gControlPoint[2] = 5.0;
+  }
+  void Run(const char *program, int command) {
+    ASSERT_TRUE(WriteWholeFile("p.nc", program));
+    strcpy(gNcFilePath, "p.nc");
+    HandleRunCommand(command);
+  }
+  static float At(int x, int y) { return gHeights[y * 41 + x]; }
+  static int UncutNodes() {
+    int n = 0;
+    for (int i = 0; i < gGridCellCount; i++) n += gHeights[i] == 0.0f;
+    return n;
+  }
+};
+
+TEST_F(RunProgramTest, LineAboveTheWorkTopIsOneAirMove) {
+  struct Case {
+    const char *name;
+    const char *program;
+    int command;
+    int air, steps;  // the line's calls of the NC output: air steps, all steps
+    float endZ;      // height under the line's end (30, 10)
+  } cases[] = {
+      {"above the top, result run", "T1M06\nG01X30.Z3.F100.\nM30\n", IDM_RUN_RESULT, 0, 0, 0.0f},
+      {"above the top, optimising run", "T1M06\nG01X30.Z3.F100.\nM30\n", IDM_RUN_OPTIMIZE, 1, 1, 0.0f},
+      // sqrt(20^2 + 6^2) = 20.88 mm: 21 steps, the last one the end point
+      {"ending in the work, optimising run", "T1M06\nG01X30.Z-1.F100.\nM30\n", IDM_RUN_OPTIMIZE, -1, 21, -1.0f},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    Run(c.program, c.command);
+    EXPECT_EQ(gNcErrorCode, 0);
+    EXPECT_EQ(gRunMode, RUN_MODE_IDLE);
+    EXPECT_FLOAT_EQ(At(30, 10), c.endZ);
+    if (c.endZ == 0.0f) EXPECT_EQ(UncutNodes(), gGridCellCount);
+    if (c.air >= 0) EXPECT_EQ(gEmittedNcMoves.airSteps, c.air);
+    EXPECT_EQ(gEmittedNcMoves.airSteps + gEmittedNcMoves.cutSteps, c.steps);
+    if (c.steps > 0) EXPECT_EQ(gEmittedNcMoves.lastStepNo, c.steps);
+    TearDown();
+  }
+}
+
+TEST_F(RunProgramTest, ControlPointAfterTheRun) {
+  const char *program = "T1M06\nG01Z-1.F100.\nG01X20.\nG00Z5.\nM30\n";
+  struct Case {
+    const char *name;
+    int command;
+    int escapeAtX15, checkF0;
+    const char *text;
+    double end[3];      // control point after the run
+    double reached[3];  // gStartControlPoint: where an aborted run got to
+  } cases[] = {
+      {"normal end: the last position", IDM_RUN_RESULT, 0, 0, program, {20, 10, 5}, {0, 0, 0}},
+      // the line X10 -> X20 steps 1 mm; escape is seen after the step at X15
+      {"escape: back to the start", IDM_RUN_RESULT, 1, 0, program, {10, 10, 5}, {15, 10, -1}},
+      {"path display: back to the start", IDM_RUN_TIP_PATH, 0, 0, program, {10, 10, 5}, {0, 0, 0}},
+      {"NC error: back to the start", IDM_RUN_RESULT, 0, 1, "T1M06\nG01Z-1.\nM30\n", {10, 10, 5}, {10, 10, 5}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    // The start frame has a work offset; an abort must give it back.
+    gWorkOffsets[0][0] = 1.0;
+    gWorkOffsets[0][1] = 2.0;
+    gCheckF0 = c.checkF0;
+    if (c.escapeAtX15)
+      gRunHooks.isKeyDown = [](int key) { return key == RUN_KEY_ESCAPE && gControlPoint[0] >= 15.0 ? 1 : 0; };
+    Run(c.text, c.command);
+    EXPECT_EQ(gRunMode, RUN_MODE_IDLE);
+    EXPECT_EQ(gRunAborted, 0);
+    for (int a = 0; a < 3; a++) {
+      EXPECT_DOUBLE_EQ(gControlPoint[a], c.end[a]) << a;
+      EXPECT_DOUBLE_EQ(gStartControlPoint[a], c.reached[a]) << a;
+    }
+    EXPECT_DOUBLE_EQ(gActiveWorkOffset[0], 1.0);
+    EXPECT_DOUBLE_EQ(gActiveWorkOffset[1], 2.0);
+    EXPECT_DOUBLE_EQ(gActiveWorkOffset[2], 0.0);
+    if (c.checkF0) EXPECT_EQ(gAlarmCode, 102);
+    TearDown();
+  }
 }
 
 class RunToolChangeTest : public RunDriverTest {

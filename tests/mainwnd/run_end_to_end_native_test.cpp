@@ -2,23 +2,16 @@
 // flat mill and a D6 ball with a tool change, a pocket by lines, a circle by
 // G02 and a ramp. The heights at chosen nodes were worked out by hand from
 // the tool shapes; one thread and four give the same grid.
-//
-// Needs the move generator and the cutting engine; until they are in the
-// tree the test reports itself skipped.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
 
 #include "../../resources/resource.h"
-#include "run_test_support.h"
-
-#if __has_include("nc/move_gen.h") && __has_include("work/cut_step.h") && __has_include("nc/interpreter.h")
-#define PAXLOM_RUN_END_TO_END 1
 #include "nc/interpreter.h"
 #include "nc/move_gen.h"
+#include "run_test_support.h"
 #include "work/cut_step.h"
-#endif
 
 namespace {
 
@@ -48,8 +41,8 @@ class RunEndToEndTest : public RunFixture {
   // Cuts the program with `threads` bands and returns the heights.
   std::vector<float> RunWithThreads(int threads) {
     PrepareBlockRun(51, threads);
-    DefineMill(1, TOOL_KIND_FLAT, 10.0f, 0.0f);
-    DefineMill(2, TOOL_KIND_BALL, 6.0f, 3.0f);
+    DefineRunTool(1, TOOL_KIND_FLAT, 10.0f, 0.0f);
+    DefineRunTool(2, TOOL_KIND_BALL, 6.0f, 3.0f);
     WriteWholeFile("e2e.nc", kProgram);
     strcpy(gNcFilePath, "e2e.nc");
     HandleRunCommand(IDM_RUN_RESULT);
@@ -59,9 +52,6 @@ class RunEndToEndTest : public RunFixture {
 };
 
 TEST_F(RunEndToEndTest, CutsTheProgramAndLeavesTheToolAtItsLastPosition) {
-#ifndef PAXLOM_RUN_END_TO_END
-  GTEST_SKIP() << "waits for the move generator and the cutting engine";
-#else
   std::vector<float> one = RunWithThreads(1);
   EXPECT_EQ(gNcErrorCode, 0);
   EXPECT_EQ(gCurrentToolNo, 2);
@@ -76,15 +66,23 @@ TEST_F(RunEndToEndTest, CutsTheProgramAndLeavesTheToolAtItsLastPosition) {
       {25, 10, -2.0f, "on the first pocket line"},
       {25, 14, -2.0f, "4 mm from the line, inside the D10 flat"},
       {5, 26, 0.0f, "6 mm above and 5 mm left of the pocket corner, 13 mm from the circle"},
+      {44, 12, -2.0f, "4.5 mm from the pocket corner (40, 10), inside the D10 flat"},
+      {46, 15, 0.0f, "6 mm right of the pocket's X40 side, outside the D10 flat"},
       {35, 38, -1.0f, "ball tip at the start and end of the circle"},
       {25, 38, 0.0f, "circle centre, 10 mm from the path"},
       {45, 45, -9.0f, "ball tip at the end of the ramp"},
       {0, 0, 0.0f, "far corner"},
   };
   for (const Node &n : nodes) EXPECT_FLOAT_EQ(At(one, n.x, n.y), n.z) << n.why;
+  // On the flanks of the ball (R3) the height is centre Z - sqrt(9 - d^2) at
+  // distance d from the nearest centre on the path; here d = 2 from a point
+  // where the path is lowest: -6 - sqrt(5) and 2 - sqrt(5).
+  const double sqrt5 = 2.2360679775;
+  EXPECT_NEAR(At(one, 45, 43), -6.0 - sqrt5, 1e-4) << "2 mm beside the end of the ramp";
+  EXPECT_NEAR(At(one, 47, 45), -6.0 - sqrt5, 1e-4) << "2 mm beyond the end of the ramp";
+  EXPECT_NEAR(At(one, 37, 38), 2.0 - sqrt5, 1e-4) << "2 mm outside the circle at its start";
   std::vector<float> four = RunWithThreads(4);
   EXPECT_EQ(0, memcmp(one.data(), four.data(), one.size() * sizeof(float)));
-#endif
 }
 
 }  // namespace

@@ -61,14 +61,14 @@ inline void PrepareBlockRun(int size, int threads) {
   gNcWorkerCount = threads > 0 ? threads - 1 : 0;
 }
 
-// Tool `number` of the table as a mill with 30 mm of flute.
-inline void DefineMill(int number, int32_t kind, float diameter, float cornerRadius) {
-  gToolRecords[number] = ToolRecord{};
-  gToolRecords[number].defined = 1;
-  gToolRecords[number].kind = kind;
-  gToolRecords[number].diameter = diameter;
-  gToolRecords[number].cornerRadius = cornerRadius;
-  gToolRecords[number].cuttingLength = 30.0f;
+// Tool n defined with the given shape and 30 mm of flute.
+inline void DefineRunTool(int n, int kind, float diameter, float cornerRadius) {
+  gToolRecords[n] = ToolRecord{};
+  gToolRecords[n].defined = 1;
+  gToolRecords[n].kind = kind;
+  gToolRecords[n].diameter = diameter;
+  gToolRecords[n].cornerRadius = cornerRadius;
+  gToolRecords[n].cuttingLength = 30.0f;
 }
 
 // A fresh scratch folder and run state per test.

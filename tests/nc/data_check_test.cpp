@@ -236,3 +236,82 @@ TEST_F(DataCheck, ProgramWithoutStartCode) {
   EXPECT_EQ(gRunStatistics.minFeed, 9999999.0);
   EXPECT_EQ(gRunStatistics.toolEntryCount, 1);
 }
+
+// A whole program through the scan. Rapids at 6000 mm/min (100 mm/s) with
+// 0.1 G (980 mm/s^2): a ramp to 100 mm/s takes 0.0918 s and 5.051 mm, so
+// 10 mm is a triangle, sqrt(9800 + 100) peak: 2 x (99.4987 - 10) / 980 =
+// 0.182650 s; 50 mm: 39.898 / 100 + 2 x 0.0918367 = 0.582653 s; 12 mm:
+// 0.202653 s. Feeds at F600 (10 mm/s, the floor speed) take L / 10: the Z
+// plunge 1.2 s, the X line 5 s (90 degrees: its own segment), the full
+// circle R25 157.0796 mm 15.70796 s. The F20000 line (333.3 mm/s) is above
+// "RAPID FEEDRATE" 10000: 100 mm is a triangle, sqrt(98000 + 100) peak:
+// 2 x (313.2092 - 10) / 980 = 0.618794 s, counted as fast feed.
+TEST_F(DataCheck, ScanOfASmallProgram) {
+  DefineTools(2);
+  gAtcType = ATC_TYPE_DIRECT;
+  gCurrentToolNo = gInitialToolNo = 1;
+  gToolChangeTime = 5;
+  gRapidFeedThreshold = 10000;
+  for (int a = 0; a < 3; a++) {
+    gRapidRate[a] = 6000;
+    gRapidAccel[a] = 0.1f;
+    gCutAccel[a] = 0.1f;
+  }
+  ASSERT_TRUE(WriteWholeFile("part.nc",
+                             "S1000M03\n"
+                             "G00X0.Y0.Z10.\n"
+                             "G00X50.\n"
+                             "G01Z-2.F600\n"
+                             "G01X100.\n"
+                             "G02X100.Y0.I-25.J0.\n"
+                             "G00Z10.\n"
+                             "T2M06\n"
+                             "G01X0.F20000\n"
+                             "M30\n"));
+  strcpy(gNcFilePath, "part.nc");
+  RunDataCheckScan(nullptr);
+  ASSERT_EQ(gNcErrorCode, 0);
+  const RunStatistics &r = gRunStatistics;
+  const double circle = 50 * kPi;
+  EXPECT_NEAR(r.length1, 10 + 50 + 12, 1e-9);
+  EXPECT_NEAR(r.length2, 12 + 50 + circle + 100, 1e-9);
+  EXPECT_NEAR(r.lengthF, 12 + 50 + circle, 1e-9);
+  EXPECT_NEAR(r.lengthR, 72 + 100, 1e-9);
+  const double rapids = 0.1826505 + 0.5826531 + 0.2026531, fast = 0.6187943;
+  EXPECT_NEAR(r.time1, rapids + 5, 1e-6);
+  EXPECT_NEAR(r.timeR, rapids + 5 + fast, 1e-6);
+  EXPECT_NEAR(r.time2, 1.2 + 5 + 15.7079633 + fast, 1e-6);
+  EXPECT_NEAR(r.timeF, 1.2 + 5 + 15.7079633, 1e-6);
+  const double max[3] = {100, 25, 10}, min[3] = {0, -25, -2};
+  const double cutMax[3] = {100, 25, -2}, cutMin[3] = {50, -25, -2};
+  for (int i = 0; i < 3; i++) {
+    EXPECT_NEAR(r.extentMax[i], max[i], 1e-9) << i;
+    EXPECT_NEAR(r.extentMin[i], min[i], 1e-9) << i;
+    EXPECT_NEAR(r.cutExtentMax[i], cutMax[i], 1e-9) << i;
+    EXPECT_NEAR(r.cutExtentMin[i], cutMin[i], 1e-9) << i;
+  }
+  EXPECT_EQ(r.maxFeed, 20000.0);
+  EXPECT_EQ(r.maxCutFeed, 600.0);
+  EXPECT_EQ(r.minFeed, 600.0);
+  EXPECT_EQ(r.maxSpindle, 1000.0);
+  EXPECT_EQ(r.lineCount, 10);
+  // The change to T2 came after tool 1 had time: a second entry.
+  ASSERT_EQ(r.toolEntryCount, 2);
+  EXPECT_EQ(r.toolNumber[1], 1);
+  EXPECT_NEAR(r.toolTime[1], rapids + 1.2 + 5 + 15.7079633, 1e-6);
+  EXPECT_NEAR(r.toolLength[1], 72 + 62 + circle, 1e-9);
+  EXPECT_NEAR(r.toolCutLength[1], 62 + circle, 1e-9);
+  EXPECT_EQ(r.toolNumber[2], 2);
+  EXPECT_NEAR(r.toolTime[2], fast, 1e-6);
+  EXPECT_NEAR(r.toolLength[2], 100, 1e-9);
+  EXPECT_EQ(r.toolCutLength[2], 0.0);
+  for (int g : {0, 1, 2}) EXPECT_EQ(r.usedG[g], 1) << "G" << g;
+  EXPECT_EQ(r.usedG[3], 0);
+  for (int m : {3, 6, 30}) EXPECT_EQ(r.usedM[m], 1) << "M" << m;
+  EXPECT_EQ(r.usedM[5], 0);
+  EXPECT_EQ(gToolFlags[2], 1);
+  EXPECT_EQ(gToolFlags[1], 0);
+  // The tool in use before the scan is current again.
+  EXPECT_EQ(gCurrentToolNo, 1);
+  EXPECT_EQ(gDataCheckMode, 0);
+}

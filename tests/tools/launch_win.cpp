@@ -1,7 +1,7 @@
 // paxlom_launch.exe: starts paxlom.exe with a command line, waits until its
 // main window shows (or the process ends), optionally closes it after a
-// while, and returns its exit code. scripts/run and the end-to-end tests use
-// it to drive the program under Wine.
+// while, and returns its exit code. scripts/run uses it to drive the program
+// under Wine.
 //
 //   paxlom_launch.exe [--close-after MS] [--timeout MS] PROGRAM [ARGS...]
 #include <windows.h>
@@ -11,17 +11,9 @@
 #include <cstring>
 #include <string>
 
-namespace {
-HWND FindProcessWindow(const char *className, DWORD processId) {
-  HWND w = nullptr;
-  while ((w = FindWindowExA(nullptr, w, className, nullptr)) != nullptr) {
-    DWORD owner = 0;
-    GetWindowThreadProcessId(w, &owner);
-    if (owner == processId) return w;
-  }
-  return nullptr;
-}
+#include "../win/program_support.h"
 
+namespace {
 std::string Quote(const char *arg) {
   if (*arg && !strpbrk(arg, " \t\"")) return arg;
   std::string out = "\"";

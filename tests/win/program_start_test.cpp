@@ -4,30 +4,13 @@
 #include <windows.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "test_support.h"
+#include "win/program_support.h"
 
 namespace {
-std::string ProgramPath() {
-  char self[MAX_PATH];
-  GetModuleFileNameA(nullptr, self, MAX_PATH);
-  std::string dir(self);
-  dir.erase(dir.find_last_of('\\'));
-  // Test programs live in <build>\tests, the program in <build>.
-  return dir.substr(0, dir.find_last_of('\\')) + "\\paxlom.exe";
-}
-
-// Ends the started program when a failed assertion leaves it running, so that
-// it does not hold the test's output open.
-struct ProcessGuard {
-  HANDLE process;
-  ~ProcessGuard() {
-    if (WaitForSingleObject(process, 0) == WAIT_TIMEOUT) TerminateProcess(process, 99);
-    CloseHandle(process);
-  }
-};
-
 // Top-level popups of another process's menu. Wine keeps menus inside their
 // process, so there the count comes from the menu resource the window class
 // names.
@@ -91,19 +74,6 @@ std::string WaitForTitle(HWND window, int timeoutMs) {
   }
   return title;
 }
-
-HWND WaitForWindow(const char *className, DWORD processId, int timeoutMs) {
-  for (int waited = 0; waited < timeoutMs; waited += 50) {
-    HWND w = nullptr;
-    while ((w = FindWindowExA(nullptr, w, className, nullptr)) != nullptr) {
-      DWORD owner = 0;
-      GetWindowThreadProcessId(w, &owner);
-      if (owner == processId) return w;
-    }
-    Sleep(50);
-  }
-  return nullptr;
-}
 }  // namespace
 
 TEST(ProgramStart, OpensMainWindowAndClosesWithCodeZero) {
@@ -121,7 +91,17 @@ TEST(ProgramStart, OpensMainWindowAndClosesWithCodeZero) {
   EXPECT_EQ(CloseAndWaitForExit(window, pi), 0u);
 }
 
-class ProgramLifeCycle : public ScratchFolderTest {};
+class ProgramLifeCycle : public ScratchFolderTest {
+ protected:
+  // A section's "key=value" lines, each followed by "|".
+  std::string ReadSection(const char *section) {
+    char buffer[4096];
+    DWORD n = GetPrivateProfileSectionA(section, buffer, sizeof buffer, Path("paxlom.ini").c_str());
+    std::string out;
+    for (const char *p = buffer; p < buffer + n && *p; p += strlen(p) + 1) out += std::string(p) + "|";
+    return out;
+  }
+};
 
 TEST_F(ProgramLifeCycle, PaintsTheViewInTheSettingsBackgroundAndLeavesTheSettingsFile) {
   const std::string settings = "[Define]\r\nBACKGROUND=(0,128,255)\r\n[Save]\r\nDISPLAY=0\r\n";
@@ -143,6 +123,10 @@ TEST_F(ProgramLifeCycle, PaintsTheViewInTheSettingsBackgroundAndLeavesTheSetting
   EXPECT_EQ(CountMenuPopups(GetMenu(window), exe), 8);
   if (const char *shot = getenv("PAXLOM_SCREENSHOT_PAUSE_MS")) Sleep((DWORD)atoi(shot));
   EXPECT_EQ(CloseAndWaitForExit(window, pi), 0u);
-  // Shutdown writes no key yet: the settings writer will add its [Save] keys.
-  EXPECT_EQ(ReadWholeFile(Path("paxlom.ini")), settings);
+  // Shutdown adds the [Save] choices, the tool windows and the work box; with
+  // "DISPLAY" 0 and no colours kept it writes no placement and no colour.
+  EXPECT_EQ(ReadSection("Define"), "BACKGROUND=(0,128,255)|");
+  EXPECT_EQ(ReadSection("Save"), "DISPLAY=0|VIEW_P=0|VIEW_T=0|WORK COLOR=0|TOOL COLOR=0|LINE COLOR=0|BACKGROUND=0|");
+  EXPECT_EQ(ReadSection("DMFdata"),
+            "INITIAL SIZE=(0,0,0,100,100,30)|INITIAL SIZE2=(LEFT,100,0,0,FRONT,200,0,0,BOTTOM,50,0,0)|");
 }

@@ -1,0 +1,51 @@
+// The command table of the main window: every WM_COMMAND id with its
+// handler. MainWindowProc looks the id (LOWORD of wParam) up here; an id the
+// table does not hold goes on to DefWindowProcA. Handlers of commands whose
+// owners have not landed yet are empty but already routed.
+//
+// The handlers are portable; what needs the window (menus, repainting,
+// bringing it to the front, destroying it) goes through gCommandHooks, which
+// the Windows side fills (commands_win.cpp) and which stay empty natively.
+// Messages a handler sends to the main window (WM_DESTROY, WM_PAINT, a
+// follow-up command) go through the window sink of the batch job, which
+// tests replace with a recorder.
+#ifndef PAXLOM_MAINWND_COMMANDS_H
+#define PAXLOM_MAINWND_COMMANDS_H
+
+#include <cstdint>
+
+#include "app/batch_job.h"    // CommandSink
+#include "view/view_state.h"  // WindowHandle
+
+// lParam 0: a menu command; above 0: the batch road with that parameter.
+typedef int (*CommandHandler)(WindowHandle window, int id, intptr_t lParam);
+
+struct MainCommand {
+  int32_t firstId, lastId;  // a range of ids served by one handler
+  CommandHandler handler;
+};
+
+// The entry of the id; null when the table has none.
+const MainCommand *FindMainCommand(int id);
+
+// Runs the handler of LOWORD(wParam). 1 with its result in *result, 0 when
+// the id has no entry.
+int DispatchMainCommand(WindowHandle window, uintptr_t wParam, intptr_t lParam, intptr_t *result);
+
+// Every entry may be null (nothing happens).
+struct CommandHooks {
+  void (*destroyWindow)();                   // DestroyWindow of the main window
+  void (*enableCommand)(int id, int enable);  // menu item greyed or enabled
+  void (*bringToFront)();                    // SetForegroundWindow
+  void (*redrawWork)();     // project the grid, re-render and repaint the client
+  void (*drawNcPanel)();    // the panel's NC file box
+  void (*setWaitCursor)(int on);
+};
+extern CommandHooks gCommandHooks;
+
+// Where handlers send messages to the main window; null means the batch
+// job's main-window sink.
+extern const CommandSink *gWindowSink;
+void SendToMainWindow(uint32_t message, uintptr_t wParam = 0, intptr_t lParam = 0);
+
+#endif

@@ -1,0 +1,178 @@
+// NC selection; see nc_commands.h. A given name is looked for in the NC
+// folder, with ".NC" appended, and only with consent in the program folder;
+// a read plug-in's file is taken unchecked.
+#include "mainwnd/nc_commands.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "../../resources/resource.h"
+#include "app/batch_job.h"
+#include "app/command_line.h"
+#include "app/pending_ncread.h"   // gReadPluginIndex
+#include "app/pending_settings.h"
+#include "app/title.h"
+#include "defs/controller.h"
+#include "defs/settings.h"
+#include "defs/text_fields.h"
+#include "defs/tool_reader.h"
+#include "defs/tool_table.h"
+#include "mainwnd/commands.h"
+#include "mainwnd/main_window.h"
+#include "mainwnd/pending_progress.h"  // gNcSelected
+#include "mainwnd/pending_wiring.h"
+#include "nc/nc_source.h"
+#include "nc/pending_ncread.h"  // gNcErrorCode
+#include "nc/pending_overlay.h"  // gJumpLine
+#include "nc/pending_tools.h"
+#include "port/port.h"
+#include "work/work_grid.h"
+
+namespace {
+
+const char *Text(const char *english, const char *japanese) { return gEnglishUi ? english : japanese; }
+
+int CanRead(const char *path) {
+  FILE *f = path[0] ? OpenStream(path, "rb") : nullptr;
+  if (!f) return 0;
+  fclose(f);
+  return 1;
+}
+
+// The read plug-in whose suffix list matches; the loader keeps no suffix
+// lists for read plug-ins yet, so the built-in reader serves every file.
+int ChooseReadPlugin(const char *) { return -1; }
+
+int Failed() {
+  gFileCommandBusy = 0;
+  gCommandLineRunMode = -1;
+  return 1;
+}
+
+// The given name: 1 with the path in gNcFilePath; 0 when there is none or
+// the program-folder copy was refused (reported, the job ended when
+// unattended).
+int ResolveGivenNcFile(WindowHandle) {
+  char name[260], path[260], withSuffix[260];
+  snprintf(name, sizeof name, "%s", gNcFilePath);
+  if (ResolveDataFilePath(gNcDir, name, path, sizeof path) && CanRead(path)) {
+    snprintf(gNcFilePath, sizeof gNcFilePath, "%s", path);
+    return 1;
+  }
+  int room = snprintf(withSuffix, sizeof withSuffix, "%s.NC", name) < (int)sizeof withSuffix;
+  if (room && JoinPath(gNcDir, withSuffix, path, sizeof path) && CanRead(path)) {
+    snprintf(gNcFilePath, sizeof gNcFilePath, "%s", path);
+    return 1;
+  }
+  const char *candidates[2] = {name, room ? withSuffix : nullptr};
+  for (const char *candidate : candidates) {
+    if (!candidate || !gProgramDir[0] || !JoinPath(gProgramDir, candidate, path, sizeof path) || !CanRead(path)) continue;
+    int answer = ShowMessageOrLog(path,
+                                  Text("Is the one of the program side folder acceptable?",
+                                       "プログラム側ディレクトリのものでもよいですか？"),
+                                  MSGBOX_YESNO | MSGBOX_ICON_QUESTION | MSGBOX_TOPMOST);
+    if (answer != MSGBOX_ANSWER_YES) return 0;
+    snprintf(gNcFilePath, sizeof gNcFilePath, "%s", path);
+    return 1;
+  }
+  gNcErrorCode = NC_ERROR_FILE_MISSING;
+  if (gCommandLineRunMode < 5 && gReportRequest < 5) {
+    ShowMessageOrLog(Text("The NC data does not exist.", "NCデータが存在しません"), gNcFilePath,
+                     MSGBOX_OK | MSGBOX_TOPMOST);
+  } else {
+    OpenLogFile();
+    AppendLogLine(gNcFilePath);
+    if (gLogFile) fputs(Text(" - The NC data does not exist.\n", " - NCデータが存在しません\n"), gLogFile);
+    CloseLogFile();
+    SendToMainWindow(JOB_WM_DESTROY);
+  }
+  return 0;
+}
+
+void ResetNcPositionState() {
+  gEditorLine = 0;
+  gJumpLine = 0;
+  gNcLineCounter = 0;
+  if (gTempTool) {
+    gTempTool = 0;
+    if (gToolArbors) memset(&gToolArbors[0], 0, sizeof gToolArbors[0]);
+    if (gToolLengths) memset(&gToolLengths[0], 0, sizeof gToolLengths[0]);
+    ReadToolTable();
+  }
+  gTempToolKept = 0;
+  gTempToolIsFileTool = 0;
+}
+
+void EnableRunCommands() {
+  if (!gCommandHooks.enableCommand) return;
+  static const int ids[] = {IDM_NC_REPORT,      IDM_NC_EDIT,         IDM_RUN_REAL,     IDM_RUN_SKIP,
+                            IDM_RUN_RESULT,     IDM_FAST_RUN_SKIP,   IDM_FAST_RUN_RESULT, IDM_RUN_OPTIMIZE,
+                            IDM_RUN_TIP_PATH,   IDM_RUN_COMMAND_PATH};
+  for (int id : ids) gCommandHooks.enableCommand(id, 1);
+}
+
+// 1 when the data check with the best-fitting work follows the selection.
+int WantsDataCheck(WindowHandle window, int id) {
+  if (gCommandLineRunMode > 0) return 1;
+  if (gReportRequest != 0) return 0;
+  int hasWork = gWorkState != WORK_STATE_EMPTY;
+  if (id == IDM_NC_SELECT) {
+    if (hasWork) {
+      if (gNcSelected == 2) ClearLineNumberLayer();
+      return 0;
+    }
+    if (gBatchMode && gNcFileGiven && gWorkOutputKind > 0) return 1;
+    int answer = ShowMessageOrLog(gNcFilePath, Text("Is the most suitable work set?", "最適な被切削材をセットしますか？"),
+                                  MSGBOX_YESNO | MSGBOX_ICON_QUESTION | MSGBOX_TOPMOST);
+    if (answer == MSGBOX_ANSWER_YES) return 1;
+    ShowMessageOrLog(gNcFilePath, Text("Please Load Work.", "被切削材をLOADして下さい"), MSGBOX_OK | MSGBOX_TOPMOST);
+    return 0;
+  }
+  if (!hasWork) return 1;
+  int answer = ShowMessageOrLog(gNcFilePath, Text("Do you update the work?", "被切削材を更新してよいですね？"),
+                                MSGBOX_YESNO | MSGBOX_ICON_QUESTION | MSGBOX_TOPMOST);
+  gWorkFilePath[0] = 0;
+  (void)window;
+  return answer == MSGBOX_ANSWER_YES;
+}
+
+}  // namespace
+
+int HandleNcSelect(WindowHandle window, int id, intptr_t) {
+  char filter[258];
+  ReadIniString("NCdata", "Target_NCfile", "*.NC", filter, sizeof filter, gSettingsFilePath);
+  int chosen = 0;
+  if (!gNcFileGiven && !gFileCommandBusy) {
+    if (ShowOpenNcDialog(window, gNcDir, filter)) {
+      snprintf(gNcFilePath, sizeof gNcFilePath, "%s", filter);
+      gReadPluginIndex = ChooseReadPlugin(gNcFilePath);
+      chosen = 1;
+    }
+  } else {
+    gReadPluginIndex = ChooseReadPlugin(gNcFilePath);
+    if (gFileCommandBusy) {
+      if (gCommandHooks.bringToFront) gCommandHooks.bringToFront();
+    } else if (gReadPluginIndex < 0 && !ResolveGivenNcFile(window)) {
+      return Failed();
+    }
+    chosen = 1;
+  }
+  ResetNcPositionState();
+  if (!chosen) return 0;
+
+  EnableRunCommands();
+  gFileCommandBusy = 0;
+  gNcSelected = gNcSelected == 0 ? 1 : 2;
+  if (!gBatchMode) {
+    UpdateMainTitle(window);
+    if (gCommandHooks.drawNcPanel) gCommandHooks.drawNcPanel();
+  }
+  if (gSubProgramsInFile) {
+    gSubProgramTable.count = 0;
+    gSubProgramTable.textSize = 0;
+    PrescanNcFile();
+  }
+  if (!gWorkFileGiven && !gDroppedWorkLoaded && WantsDataCheck(window, id)) RunDataCheckForSelection(window, id);
+  if (!gBatchMode && gSelectOpenEditor) SendToMainWindow(JOB_WM_COMMAND, IDM_NC_EDIT);
+  return 0;
+}

@@ -1,0 +1,411 @@
+// Work-model load and save commands of the main window; see
+// work_commands.h. The load takes its file from a drop, from the command
+// line (resolved against the work folder, the program folder only with
+// consent) or from the open dialog; a given block instead of a file becomes
+// a plain block. In batch mode the messages go to the run log, so a job's
+// failure is read there and from the work state it leaves.
+#include "mainwnd/work_commands.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "../../resources/resource.h"
+#include "app/batch_job.h"
+#include "app/command_line.h"
+#include "app/pending_cmdline.h"  // gSaveResult
+#include "app/pending_mainwnd.h"  // UpdateMenuChecks
+#include "app/pending_settings.h"
+#include "app/sounds.h"
+#include "app/title_paths.h"
+#include "defs/current_tool.h"
+#include "defs/define_settings.h"
+#include "defs/settings.h"
+#include "defs/text_fields.h"
+#include "defs/tool_table.h"
+#include "mainwnd/commands.h"
+#include "mainwnd/main_window.h"
+#include "mainwnd/pending_run.h"  // gStartControlPoint
+#include "mainwnd/pending_wiring.h"
+#include "nc/interpreter.h"   // ResetWorkOffset
+#include "nc/pending_grid.h"  // gControlPoint
+#include "port/port.h"
+#include "view/pending_mainwnd.h"  // gPointCount
+#include "view/render.h"           // gDifferenceShown
+#include "view/view_state.h"
+#include "work/dmf.h"
+#include "work/snapshot.h"
+#include "work/work_grid.h"
+
+int32_t gLoadKind = 0;
+char gDmfReadPath[260] = "";
+char gImagePath[260] = "";
+int32_t gSaveKind = 1;
+
+namespace {
+
+const char kDecompressedTemp[] = "tmp.dmf";
+
+void SetWait(int on) {
+  if (gCommandHooks.setWaitCursor) gCommandHooks.setWaitCursor(on);
+}
+
+const char *Text(const char *english, const char *japanese) { return gEnglishUi ? english : japanese; }
+
+int EndsWithNoCase(const char *text, const char *suffix) {
+  size_t n = strlen(text), m = strlen(suffix);
+  if (m > n) return 0;
+  for (size_t i = 0; i < m; i++) {
+    char a = text[n - m + i], b = suffix[i];
+    if (a >= 'a' && a <= 'z') a = (char)(a - 'a' + 'A');
+    if (b >= 'a' && b <= 'z') b = (char)(b - 'a' + 'A');
+    if (a != b) return 0;
+  }
+  return 1;
+}
+
+int CanRead(const char *path) {
+  FILE *f = path[0] ? OpenStream(path, "rb") : nullptr;
+  if (!f) return 0;
+  fclose(f);
+  return 1;
+}
+
+void ShowMemoryOver() { ShowMessageOrLog("Work Size", "Memory over! Try again!", MSGBOX_OK | MSGBOX_TOPMOST); }
+
+// The node count along one axis: at least 2.
+int32_t NodeCount(double extent, double pitch) {
+  int32_t n = (int32_t)(extent / pitch + 1.5);
+  return n < 2 ? 2 : n;
+}
+
+// The control point a load leaves, by [Define] "NEW CONTROL POINTD".
+void SetLoadControlPoint() {
+  if (gLoadControlPointMode == 0) {
+    gControlPoint[0] = gWorkOriginX;
+    gControlPoint[1] = gWorkOriginY;
+    gControlPoint[2] = gWorkTopZ;
+  } else if (gLoadControlPointMode == 1) {
+    if (gControlPoint[2] < gWorkTopZ) gControlPoint[2] = gWorkTopZ;
+  } else if (gLoadControlPointMode == 2) {
+    for (int a = 0; a < 3; a++) gControlPoint[a] = gLoadSpecifiedPoint[a];
+  }
+}
+
+// The given file: the work folder first, the program folder's copy only
+// with consent. 1 with the path in gWorkFilePath, 0 when there is none.
+int ResolveGivenWorkFile() {
+  char name[260], resolved[260], programCopy[260];
+  snprintf(name, sizeof name, "%s", gWorkFilePath);
+  // Without a program folder there is no second place to offer.
+  if (!gProgramDir[0] || !JoinPath(gProgramDir, name, programCopy, sizeof programCopy)) programCopy[0] = 0;
+  if (ResolveDataFilePath(gDmfDir, name, resolved, sizeof resolved) && strcmp(resolved, programCopy) != 0 &&
+      CanRead(resolved)) {
+    snprintf(gWorkFilePath, sizeof gWorkFilePath, "%s", resolved);
+    return 1;
+  }
+  if (CanRead(programCopy)) {
+    int answer = ShowMessageOrLog(programCopy,
+                                  Text("Is the one of the program side folder acceptable?",
+                                       "プログラム側ディレクトリのものでもよいですか？"),
+                                  MSGBOX_YESNO | MSGBOX_ICON_QUESTION | MSGBOX_TOPMOST);
+    gFileCommandBusy = 0;
+    if (answer != MSGBOX_ANSWER_YES) return 0;
+    snprintf(gWorkFilePath, sizeof gWorkFilePath, "%s", programCopy);
+    return 1;
+  }
+  gFileCommandBusy = 0;
+  int batchEdit = gBatchOffsetKind || gBatchPaintKind || gBatchPeelPen;
+  if (gCommandLineRunMode < 5 && !batchEdit) {
+    ShowMessageOrLog(Text("The Work data does not exist.", "被切削材データが存在しません"), gWorkFilePath,
+                     MSGBOX_OK | MSGBOX_TOPMOST);
+  } else {
+    OpenLogFile();
+    AppendLogLine(gWorkFilePath);
+    if (gLogFile) fputs(Text(" - The Work data does not exist.\n", " - 被切削材データが存在しません\n"), gLogFile);
+    CloseLogFile();
+  }
+  return 0;
+}
+
+// The grid for the file's counts, then its body (plain or tilted). A body
+// cut short leaves a half-read grid: no model rather than a wrong one.
+int FillGridFromDmf(int (*readBody)()) {
+  gDifferenceShown = 0;
+  int allocated = AllocateWorkGridLayers(0);
+  int ok = allocated && readBody();
+  CloseDmfFile();
+  if (!allocated) ShowMemoryOver();
+  if (!ok) gWorkState = WORK_STATE_EMPTY;
+  return ok;
+}
+
+// Header, allocation and body of a DMF into the grid. 1 read; 0 when the
+// file was refused (nothing changed) or the grid is not usable.
+int ReadDmfWork() {
+  if (!OpenDmfForRead(gDmfReadPath)) return 0;
+  if (gLoadTilt) {
+    if (ScanTransformedDmf() != 1) {
+      CloseDmfFile();
+      return 0;
+    }
+    if (!FillGridFromDmf(RasteriseTransformedDmf)) return 0;
+    ResetHeightMap();
+    ClearLineNumberLayer();
+    ClearAttributeLayers();
+    return 1;
+  }
+  double origin[3];
+  int32_t nx = 0, ny = 0;
+  if (ReadDmfHeader(origin, &nx, &ny) != 1) {
+    CloseDmfFile();
+    return 0;
+  }
+  gWorkOriginX = origin[0];
+  gWorkOriginY = origin[1];
+  gWorkBaseZ = origin[2];
+  gGridCountX = nx;
+  gGridCountY = ny;
+  gGridLastX = nx - 1;
+  gGridLastY = ny - 1;
+  gGridCellCount = nx * ny;
+  for (int a = 0; a < 3; a++) gWorkBoxMin[a] = origin[a];
+  if (!FillGridFromDmf(ReadDmfBody)) return 0;
+  ResetHeightMap();
+  return 1;
+}
+
+// Steps 2 to 12 of the load. Returns the handler's result.
+int LoadWork(WindowHandle window) {
+  int take = 0;
+  if (gFileCommandBusy) {
+    if (gCommandHooks.bringToFront) gCommandHooks.bringToFront();
+    take = 1;
+  } else if (gWorkFileGiven) {
+    if (gWorkFilePath[0] && !ResolveGivenWorkFile()) return 1;
+    take = 1;
+  } else {
+    take = ShowOpenFileDialog(window, 2, gDmfDir, gWorkFilePath);
+    // The tilt and reverse dialogs are not available yet: such a load ends
+    // as if they were cancelled.
+    if (take && (gLoadTilt || gLoadReverse)) take = 0;
+    if (take && !gBasicModelGiven) {
+      snprintf(gBasicModelPath, sizeof gBasicModelPath, "%s", gWorkFilePath);
+      FreeBasicModelGrid();
+    }
+    SendToMainWindow(JOB_WM_PAINT);
+    UpdateMenuChecks(gMainMenu);
+    if (!take) return 0;
+  }
+
+  snprintf(gDmfReadPath, sizeof gDmfReadPath, "%s", gWorkFilePath);
+  int decompressed = 0;
+  if (!gWorkFilePath[0]) {
+    gLoadKind = LOAD_KIND_DMF;
+  } else if (EndsWithNoCase(gWorkFilePath, ".DMF") || EndsWithNoCase(gWorkFilePath, ".DMFZ")) {
+    gLoadKind = LOAD_KIND_DMF;
+    if (IsCompressedDmfFile(gWorkFilePath)) {
+      if (!IsCompressionApiAvailable()) {
+        ShowMessageOrLog("Compressed DMF?", "Please run on Windows 8 or later.", MSGBOX_OK | MSGBOX_TOPMOST);
+        return 0;
+      }
+      DecompressFileLzms(gWorkFilePath, kDecompressedTemp);
+      snprintf(gDmfReadPath, sizeof gDmfReadPath, "%s", kDecompressedTemp);
+      decompressed = 1;
+    } else if (EndsWithNoCase(gWorkFilePath, ".DMFZ")) {
+      ShowMessageOrLog("Warning", "Broken Data?", MSGBOX_OK | MSGBOX_TOPMOST);
+      return 0;
+    }
+  } else if (EndsWithNoCase(gWorkFilePath, ".DME")) {
+    gLoadKind = LOAD_KIND_DME;
+  } else {
+    gLoadKind = LOAD_KIND_STL;
+  }
+
+  if (gWorkFilePath[0]) GetDirectoryOfPath(gWorkFilePath, gDmfDir, sizeof gDmfDir);
+  gFileCommandBusy = 0;
+  SetWait(1);
+  EnableWorkEditMenus(gMainMenu);
+
+  if (!gWorkFilePath[0]) {
+    if (!DefineBoxWork()) return 0;
+    if (!gControlPointGiven) SetLoadControlPoint();
+  } else {
+    if (gLoadKind == LOAD_KIND_DMF) {
+      int ok = ReadDmfWork();
+      if (decompressed) RemoveFile(kDecompressedTemp);
+      if (!ok) return 0;
+      gWorkPitchSetting = gWorkPitch;
+      if (gMovePitchAuto) gMovePitch = gWorkPitch * gMovePitchFactor;
+    } else {
+      int kind = gLoadKind == LOAD_KIND_STL ? DetectStlKind(gWorkFilePath) : LOAD_KIND_DME;
+      if (kind == 0) {
+        ShowMessageOrLog("Data error", "Data Destroyed!", MSGBOX_OK | MSGBOX_TOPMOST);
+        return 0;
+      }
+      gLoadKind = kind;
+      ScanStlBounds(window, kind, gWorkFilePath);
+      gDifferenceShown = 0;
+      if (!AllocateWorkGridLayers(1)) {
+        gWorkState = WORK_STATE_EMPTY;
+        ShowMemoryOver();
+        return 0;
+      }
+      CalculateWorkZ(window, kind, gWorkFilePath);
+      ResetHeightMap();
+      ClearLineNumberLayer();
+      ClearAttributeLayers();
+    }
+    if (gLoadReverse) {
+      TurnWorkOver(gTurnOverKind);
+      if (gSoundOn) PlaySoundBlock(gSoundPress, 0);
+    }
+    if (!gControlPointGiven) SetLoadControlPoint();
+  }
+
+  gControlPointGiven = 0;
+  gCellMarkState = 0;
+  gGridAllocated = 1;
+  SaveWorkSnapshot();
+  if (gLoadKind > LOAD_KIND_DMF && gStlFilter) FilterStlSlits();
+  if (gLoadKind == LOAD_KIND_DMF && gWorkFilePath[0] && gBottomFilter) ClampHeightsToBottom();
+  gPointCount = 0;
+  ResetWorkOffset();
+
+  if (!gBatchMode) {
+    UpdateViewRotation();
+    FitViewToWindow();
+    if (gCommandHooks.redrawWork) gCommandHooks.redrawWork();
+    if (gSoundOn && !gLoadReverse) PlaySoundBlock(gSoundWorkset, SOUND_ASYNC);
+    UpdateMenuChecks(gMainMenu);
+  }
+  return 0;
+}
+
+}  // namespace
+
+int DefineBoxWork() {
+  SetWait(1);
+  EnableWorkEditMenus(gMainMenu);
+  ChooseAutoPitch();
+  gCellArea = gWorkPitch * gWorkPitch;
+  SelectTool(gCurrentToolNo, 0, gWorkPitch);
+  gGridCountX = NodeCount(gWorkBoxMax[0] - gWorkBoxMin[0], gWorkPitch);
+  gGridCountY = NodeCount(gWorkBoxMax[1] - gWorkBoxMin[1], gWorkPitch);
+  gGridLastX = gGridCountX - 1;
+  gGridLastY = gGridCountY - 1;
+  gGridCellCount = gGridCountX * gGridCountY;
+  // The block starts at the box minimum; its far sides snap to the grid.
+  gWorkOriginX = gWorkBoxMin[0];
+  gWorkOriginY = gWorkBoxMin[1];
+  gWorkBaseZ = gWorkBoxMin[2];
+  gWorkMaxX = gWorkBoxMax[0] = gWorkOriginX + gGridLastX * gWorkPitch;
+  gWorkMaxY = gWorkBoxMax[1] = gWorkOriginY + gGridLastY * gWorkPitch;
+  gWorkTopZ = gWorkBoxMax[2];
+  gDifferenceShown = 0;
+  if (!AllocateWorkGridLayers(1)) {
+    gWorkState = WORK_STATE_EMPTY;
+    gGridAllocated = 0;
+    ShowMemoryOver();
+    return 0;
+  }
+  gPointCount = 0;
+  gGridAllocated = 1;
+  gCellMarkState = 0;
+  gWorkState = WORK_STATE_EMPTY;
+  ResetHeightMap();
+  ClearLineNumberLayer();
+  ClearAttributeLayers();
+  return 1;
+}
+
+int HandleWorkLoad(WindowHandle window, int id, intptr_t) {
+  if (id == IDM_WORK_LOAD_TILT) gLoadTilt = 1;
+  if (id == IDM_WORK_LOAD_REVERSE) gLoadReverse = 1;
+  int result = LoadWork(window);
+  gLoadTilt = 0;
+  gLoadReverse = 0;
+  if (gWorkFilePath[0]) GetFileNameOfPath(gWorkFilePath, 0, gImagePath, sizeof gImagePath);
+  SetWait(0);
+  return result;
+}
+
+namespace {
+void ReportSaveResult() {
+  if (gSaveResult == DMF_NO_RESOURCES)
+    ShowMessageOrLog("Resource Over!", "Please close some applications and try again!", MSGBOX_OK | MSGBOX_TOPMOST);
+  else if (gSaveResult == -99)
+    ShowMessageOrLog("Compress DMF?", "Please run on Windows 8 or later.", MSGBOX_OK | MSGBOX_TOPMOST);
+  else if (gSaveResult == 0)
+    ShowMessageOrLog("Disk Over?", "Write Error", MSGBOX_OK | MSGBOX_TOPMOST);
+}
+
+void SaveBatch(int kind) {
+  if (!strchr(gWorkOutputPath, '\\')) {
+    char joined[260];
+    if (!JoinPath(gStartDmfDir, gWorkOutputPath, joined, sizeof joined) || strlen(joined) >= sizeof gWorkOutputPath) {
+      gSaveResult = 0;
+      ReportSaveResult();
+      return;
+    }
+    snprintf(gWorkOutputPath, sizeof gWorkOutputPath, "%s", joined);
+  }
+  // Exporters that do not report a result leave gSaveResult 0 when nothing
+  // was written, so a batch job does not take it for a save.
+  if (EndsWithNoCase(gWorkOutputPath, ".STL")) {
+    gSaveKind = kind;
+    gSaveResult = ExportWorkMesh(kind) ? 1 : 0;
+    return;
+  }
+  if (EndsWithNoCase(gWorkOutputPath, ".WRL")) {
+    gSaveKind = kind;
+    gSaveResult = (kind == 6 ? ExportElevationGrid() : ExportWorkMesh(kind)) ? 1 : 0;
+    return;
+  }
+  if (kind > 6) {
+    // No save plug-in is loaded in this build: nothing is written.
+    gSaveResult = 0;
+    return;
+  }
+  if (EndsWithNoCase(gWorkOutputPath, ".DMFZ")) {
+    if (IsCompressionApiAvailable()) {
+      gSaveResult = SaveDmfFile(kDecompressedTemp);
+      if (gSaveResult == 1 && CompressFileLzms(kDecompressedTemp, gWorkOutputPath) != 1) gSaveResult = 0;
+      RemoveFile(kDecompressedTemp);
+    } else {
+      gSaveResult = -99;
+    }
+  } else {
+    gSaveResult = SaveDmfFile(gWorkOutputPath);
+  }
+  ReportSaveResult();
+}
+}  // namespace
+
+int HandleWorkSave(WindowHandle window, int, intptr_t lParam) {
+  SetWait(1);
+  if (lParam > 0) {
+    SaveBatch((int)lParam);
+  } else {
+    if (gWorkFilePath[0]) GetFileNameOfPath(gWorkFilePath, 0, gWorkOutputPath, sizeof gWorkOutputPath);
+    if (ShowSaveFileDialog(window, 1, gDmfDir, gWorkOutputPath)) {
+      if (gSaveKind == 1) {
+        gSaveResult = SaveDmfFile(gWorkOutputPath);
+        if (gSaveResult != -99) ReportSaveResult();
+      } else if (gSaveKind == 6) {
+        ExportElevationGrid();
+      } else if (gSaveKind >= 2 && gSaveKind <= 5) {
+        ExportWorkMesh(gSaveKind);
+      }
+    }
+  }
+  SetWait(0);
+  return 0;
+}
+
+void ResetWorkCommandState() {
+  gLoadKind = 0;
+  gDmfReadPath[0] = 0;
+  gImagePath[0] = 0;
+  gSaveKind = 1;
+}

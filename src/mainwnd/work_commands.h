@@ -1,0 +1,42 @@
+// The main-window commands that give the system a work model and put it out
+// again: the load (plain, tilted, reversed; a file or the command line's
+// block), the block set-up they share, and the save as DMF, compressed DMF,
+// STL or VRML. The menu, dropped files and the batch job use the same
+// handlers. File formats and the grid are subsystem 2's; this file owns the
+// order of steps and the messages. Called through the command table.
+#ifndef PAXLOM_MAINWND_WORK_COMMANDS_H
+#define PAXLOM_MAINWND_WORK_COMMANDS_H
+
+#include <cstdint>
+
+#include "view/view_state.h"  // WindowHandle
+
+// Kind of the file being loaded.
+enum LoadKind : int32_t {
+  LOAD_KIND_DMF = 1,
+  LOAD_KIND_STL = 2,  // 2, 3, 4: text, binary Intel order, binary Motorola order
+  LOAD_KIND_DME = 101,
+};
+
+extern int32_t gLoadKind;
+extern char gDmfReadPath[260];  // the file actually read ("tmp.dmf" for a DMFZ)
+extern char gImagePath[260];    // the loaded file's name, default of the image command
+extern int32_t gSaveKind;       // output format of the last save, 1 DMF ... 9
+
+// Block set-up from gWorkBoxMin / gWorkBoxMax: pitch, node counts, grid and
+// uniform heights; the block starts at the box minimum, its far sides snap
+// to the grid.
+// 1 done; 0 when the grid cannot be allocated
+// ("Memory over! Try again!").
+int DefineBoxWork();
+
+// IDM_WORK_LOAD, IDM_WORK_LOAD_REVERSE, IDM_WORK_LOAD_TILT. 0, or 1 when
+// the given file is missing or its program-folder copy was refused.
+int HandleWorkLoad(WindowHandle window, int id, intptr_t lParam);
+// IDM_WORK_SAVE: lParam > 0 is the batch road with that format and
+// gWorkOutputPath. Leaves the writer's result in gSaveResult. Always 0.
+int HandleWorkSave(WindowHandle window, int id, intptr_t lParam);
+
+void ResetWorkCommandState();
+
+#endif
