@@ -35,6 +35,7 @@ class InfoPanel : public GridTest {
     gPreReadBlocks = 0;
     gPreReadBuffer.count = 0;
     gJumpLine = 0;
+    gPointCount = 0;  // the point list is shared by the panel tests
     gActiveWorkOffsetIndex = 0;
     for (int i = 0; i < 3; i++) snprintf(gAxisLabels[i], sizeof gAxisLabels[i], "\t%c", "XYZ"[i]);
     SetPanelClientRectForTests({0, 0, 800, 600});
