@@ -10,6 +10,7 @@
 
 #include "defs/controller.h"
 #include "defs/current_tool.h"
+#include "nc/drill_cycles.h"
 #include "nc/interpreter.h"
 #include "nc/nc_source.h"
 #include "nc/nc_words.h"
@@ -273,8 +274,12 @@ void ReadPWord(int32_t letter, int32_t *pos, const char *block, int32_t *stop) {
     return;
   }
   const int subCall = gBlockMCode == 98 || gBlockMCode == 198;
-  if (IsCycleActive() && !subCall) {
-    if (gControllerDialect == DIALECT_HEIDENHAIN)
+  const int heid = gControllerDialect == DIALECT_HEIDENHAIN;
+  // A HEIDENHAIN cycle takes its P words in the block that defines it, which
+  // comes before the M99 that makes it active.
+  const int inCycle = IsCycleActive() || (heid && m.heidCycle != CYCLE_NONE);
+  if (inCycle && !subCall) {
+    if (heid)
       ReadCycleParameterWord(pos, block);
     else
       ReadRealWordMilli(pos, block, &m.dwell);

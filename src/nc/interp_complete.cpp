@@ -15,6 +15,7 @@
 #include "defs/tool_table.h"
 #include "nc/alarms.h"
 #include "nc/data_check.h"
+#include "nc/drill_cycles.h"
 #include "nc/interpreter.h"
 #include "nc/move_gen.h"
 #include "nc/nc_source.h"
@@ -336,6 +337,7 @@ void ResetNcState() {
   gSequenceNumber = gProgramNumberWord = gSpindleWord = 0;
   gG10Mode = gG10Kind = gG10Number = 0;
   gCycleBottom = gCycleRLevel = gCyclePeck = 0;
+  ResetDrillCycleState();
   gCycleSuppressed = 0;
   gOspReturnLevel = 0;
   gOspG71Pending = gOspOffsetSelect = 0;

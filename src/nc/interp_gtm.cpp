@@ -15,6 +15,7 @@
 #include "nc/block_filter.h"
 #include "nc/alarms.h"
 #include "nc/data_check.h"
+#include "nc/drill_cycles.h"
 #include "nc/interpreter.h"
 #include "nc/nc_source.h"
 #include "nc/nc_words.h"

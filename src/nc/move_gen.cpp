@@ -9,6 +9,7 @@
 #include "app/pending_ncread.h"
 #include "defs/controller.h"
 #include "nc/data_check.h"
+#include "nc/drill_cycles.h"
 #include "nc/interpreter.h"
 #include "nc/nc_source.h"
 #include "nc/pending_interp.h"
@@ -185,6 +186,8 @@ void StartCycleSegments() {
   NcModalState &m = gNcModalState;
   if (!gCycleSuppressed) {
     int32_t status = 0, count = 0;
+    double programmedEnd[3];
+    memcpy(programmedEnd, mv.end, sizeof programmedEnd);
     ExpandDrillCycle(m.cycleCode, mv.start, mv.end, &gCycleBottom, &gCycleRLevel, &gCyclePeck,
                      &m.dwell, &m.cycleRepeat, &m.cycleIncremental, &m.returnLevel,
                      &m.cycleInitialLevel, &gOspReturnLevel, &gPlaneAxis1, &gPlaneAxis2, &count,
@@ -193,6 +196,10 @@ void StartCycleSegments() {
     if (count > SEGMENT_LIST_MAX) count = SEGMENT_LIST_MAX;
     gSegmentList.count = count;
     gSegmentList.served = 0;
+    // Repeated holes leave the tool at the last one; incremental words of
+    // later blocks go on from there.
+    const int32_t plane[2] = {gPlaneAxis1, gPlaneAxis2};
+    for (int32_t a : plane) gLastProgrammed[a] += mv.end[a] - programmedEnd[a];
   }
   ShiftBlockStates();
   if (gSegmentList.count == 0) return;

@@ -1,4 +1,4 @@
-// Stand-ins for globals and functions of the canned cycles and NURBS curves
+// Stand-ins for globals and functions of the NURBS curves
 // that the interpreter uses before their owners land. Values are the
 // documented defaults; functions do the least harmful thing.
 #ifndef PAXLOM_NC_PENDING_INTERP_H
@@ -10,10 +10,5 @@
 extern char gNurbsKnotLetter;
 // Stand-in: reads nothing.
 void ReadNurbsBlocks(int32_t position);
-
-// Canned cycles: the feed of a HEIDENHAIN cycle (its feed parameter).
-extern double gCycleFeed;
-// Stand-in: reads nothing.
-void ReadCycleParameterWord(int32_t *position, const char *block);
 
 #endif

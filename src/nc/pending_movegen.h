@@ -1,6 +1,6 @@
-// Stand-ins for the cutter compensation, its look-ahead, the NURBS curve and
-// the canned cycles that the move generator drives before their owners land. They do
-// the least harmful thing: no segments, no compensation.
+// Stand-ins for the cutter compensation, its look-ahead and the NURBS curve
+// that the move generator drives before their owners land. They do the least
+// harmful thing: no compensation.
 #ifndef PAXLOM_NC_PENDING_MOVEGEN_H
 #define PAXLOM_NC_PENDING_MOVEGEN_H
 
@@ -30,13 +30,5 @@ struct NurbsCurve {
   int32_t knotCount;
 };
 extern NurbsCurve gNurbsCurve;
-
-// Canned cycles. Stand-in: no points (*count 0, *status 0).
-void ExpandDrillCycle(int32_t code, const double start[3], double end[3], const double *bottom,
-                      const double *r, const double *q, const double *dwell, const int32_t *repeat,
-                      const int32_t *incremental, const int32_t *returnLevel,
-                      const double *initialLevel, const double *ospLevel, const int32_t *axis1,
-                      const int32_t *axis2, int32_t *count, int32_t kinds[], double points[][3],
-                      int32_t *status);
 
 #endif

@@ -40,20 +40,9 @@ class RunEndToEndTest : public RunFixture {
 
   // Cuts the program with `threads` bands and returns the heights.
   std::vector<float> RunWithThreads(int threads) {
-    ResetRunTestState();
-    EXPECT_EQ(BuildGrid(51, 51, 1.0), 1);
-    gWorkTopZ = 0.0;
-    gWorkBottomZ = -20.0;
-    ResetHeightMap();
-    gWorkState = WORK_STATE_UNIFORM;
-    EXPECT_EQ(AllocateToolTables(), 1);
+    PrepareBlockRun(51, threads);
     DefineRunTool(1, TOOL_KIND_FLAT, 10.0f, 0.0f);
     DefineRunTool(2, TOOL_KIND_BALL, 6.0f, 3.0f);
-    gAtcType = ATC_TYPE_DIRECT;
-    gControlPoint[0] = gControlPoint[1] = 0.0;
-    gControlPoint[2] = 50.0;
-    gNcThreadCount = threads;
-    gNcWorkerCount = threads > 0 ? threads - 1 : 0;
     WriteWholeFile("e2e.nc", kProgram);
     strcpy(gNcFilePath, "e2e.nc");
     HandleRunCommand(IDM_RUN_RESULT);

@@ -43,6 +43,24 @@ inline void ResetRunTestState() {
   gNcModalState.mCode = -1;
 }
 
+// A uniform block of `size` x `size` nodes 1 mm apart, top at Z0 and bottom at
+// Z-20, an allocated tool table with direct tool change, and the tool at
+// (0, 0, 50) on `threads` cutting bands.
+inline void PrepareBlockRun(int size, int threads) {
+  ResetRunTestState();
+  EXPECT_EQ(BuildGrid(size, size, 1.0), 1);
+  gWorkTopZ = 0.0;
+  gWorkBottomZ = -20.0;
+  ResetHeightMap();
+  gWorkState = WORK_STATE_UNIFORM;
+  EXPECT_EQ(AllocateToolTables(), 1);
+  gAtcType = ATC_TYPE_DIRECT;
+  gControlPoint[0] = gControlPoint[1] = 0.0;
+  gControlPoint[2] = 50.0;
+  gNcThreadCount = threads;
+  gNcWorkerCount = threads > 0 ? threads - 1 : 0;
+}
+
 // Tool n defined with the given shape and 30 mm of flute.
 inline void DefineRunTool(int n, int kind, float diameter, float cornerRadius) {
   gToolRecords[n] = ToolRecord{};

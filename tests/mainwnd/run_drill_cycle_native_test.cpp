@@ -1,0 +1,74 @@
+// Canned cycles cut through the run driver: a 30 x 30 block, a D4 flat mill
+// and holes by G81 (G99, a second hole in the same cycle), G83 pecks (G98)
+// and a G91 K2 repeat. The hole depths come from the cycle levels worked out
+// by hand; nodes 3 mm or more from every hole axis stay at the top.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "../../resources/resource.h"
+#include "nc/interpreter.h"
+#include "run_test_support.h"
+
+namespace {
+
+const char kProgram[] =
+    "G90G17\n"
+    "T1M06\n"
+    "G00X0Y0Z50.\n"
+    "G99G81X10.Y10.Z-5.R2.F100.\n"
+    "X20.Z-3.\n"
+    "G80\n"
+    "G00Z50.\n"
+    "G98G83X10.Y20.Z-8.R2.Q3.\n"
+    "G80\n"
+    "G91G81X5.Y0R-48.Z-4.K2\n"
+    "G80\n"
+    "M30\n";
+
+class RunDrillCycleTest : public RunFixture {
+ protected:
+  std::vector<float> Cut(int command) {
+    PrepareBlockRun(31, 1);
+    DefineRunTool(1, TOOL_KIND_FLAT, 4.0f, 0.0f);
+    WriteWholeFile("holes.nc", kProgram);
+    strcpy(gNcFilePath, "holes.nc");
+    HandleRunCommand(command);
+    return std::vector<float>(gHeights, gHeights + gGridCellCount);
+  }
+  static float At(const std::vector<float> &h, int x, int y) { return h[y * 31 + x]; }
+};
+
+TEST_F(RunDrillCycleTest, DrillsEveryHoleToItsBottom) {
+  const int commands[] = {IDM_RUN_REAL, IDM_RUN_RESULT};  // pecked, and in one stroke
+  for (int command : commands) {
+    SCOPED_TRACE(command);
+    std::vector<float> h = Cut(command);
+    EXPECT_EQ(gNcErrorCode, 0);
+    struct Node {
+      int x, y;
+      float z;
+      const char *why;
+    } nodes[] = {
+        {10, 10, -5.0f, "G81 hole"},
+        {11, 10, -5.0f, "1 mm off the G81 hole, inside the D4 flat"},
+        {20, 10, -3.0f, "second hole of the cycle with its own bottom"},
+        {10, 20, -8.0f, "G83 hole"},
+        {10, 21, -8.0f, "1 mm off the G83 hole"},
+        {15, 20, -2.0f, "first G91 hole: R 50 - 48, bottom R - 4"},
+        {20, 21, -2.0f, "second G91 hole, one increment on"},
+        {13, 10, 0.0f, "3 mm from the G81 hole"},
+        {15, 10, 0.0f, "between the two G81 holes"},
+        {25, 20, 0.0f, "5 mm past the last G91 hole"},
+        {0, 0, 0.0f, "the corner below the start"},
+    };
+    for (const Node &n : nodes) EXPECT_FLOAT_EQ(At(h, n.x, n.y), n.z) << n.why;
+    // K2 returns to the initial level at the second hole.
+    EXPECT_DOUBLE_EQ(gControlPoint[0], 20.0);
+    EXPECT_DOUBLE_EQ(gControlPoint[1], 20.0);
+    EXPECT_DOUBLE_EQ(gControlPoint[2], 50.0);
+  }
+}
+
+}  // namespace
