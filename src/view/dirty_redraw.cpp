@@ -44,6 +44,12 @@ struct WalkBoxes {
   std::vector<uint8_t> active;
   std::vector<uint8_t> remeasured;  // the box was measured again by this redraw
   std::vector<uint8_t> rowAny, colAny;  // some block of the block row / column is active
+  // Union of the boxes of each block row, so that the rows far from the
+  // region are passed over whole; rowHit: the row met the last grown
+  // rectangle (its flags may be set).
+  std::vector<BlockBox> rowBoxes;
+  std::vector<uint8_t> rowHit;
+  std::vector<int32_t> list;  // the walk's listed blocks
   int32_t blockCols = 0, blockRows = 0;
   const int16_t *planes = nullptr;
   int32_t nx = 0, ny = 0, step = 0, quadCols = 0, quadRows = 0;
@@ -106,6 +112,13 @@ BlockBox MeasureBlock(WalkBoxes &w, int32_t bc, int32_t br) {
   return b;
 }
 
+void JoinBlockRow(WalkBoxes &w, int32_t br) {
+  const BlockBox *row = &w.boxes[(size_t)br * w.blockCols];
+  BlockBox b = row[0];
+  for (int32_t bc = 1; bc < w.blockCols; bc++) Join(b, row[bc]);
+  w.rowBoxes[br] = b;
+}
+
 void EnsureWalkBoxes() {
   WalkBoxes &w = gWalkBoxes;
   int32_t quadCols = gLastQuadCol + 1, quadRows = gLastQuadRow + 1;
@@ -126,9 +139,14 @@ void EnsureWalkBoxes() {
   w.active.assign(w.boxes.size(), 0);
   w.remeasured.assign(w.boxes.size(), 0);
   w.rowAny.assign(w.blockRows, 0);
+  w.rowBoxes.resize(w.blockRows);
+  w.rowHit.assign(w.blockRows, 0);
+  w.list.resize(std::max(w.blockRows, w.blockCols));
   w.colAny.assign(w.blockCols, 0);
-  for (int32_t br = 0; br < w.blockRows; br++)
+  for (int32_t br = 0; br < w.blockRows; br++) {
     for (int32_t bc = 0; bc < w.blockCols; bc++) w.boxes[(size_t)br * w.blockCols + bc] = MeasureBlock(w, bc, br);
+    JoinBlockRow(w, br);
+  }
   w.valid = 1;
 }
 
@@ -138,33 +156,59 @@ void MarkActiveBlocks(const ScreenRect &grown, const ScreenRect &region) {
   WalkBoxes &w = gWalkBoxes;
   std::fill(w.rowAny.begin(), w.rowAny.end(), 0);
   std::fill(w.colAny.begin(), w.colAny.end(), 0);
-  for (int32_t br = 0; br < w.blockRows; br++)
+  for (int32_t br = 0; br < w.blockRows; br++) {
+    const size_t k0 = (size_t)br * w.blockCols;
+    if (!Overlaps(w.rowBoxes[br], grown)) {
+      // No block of the row meets the grown rectangle (nor the region
+      // inside it): clear what the last hit left.
+      if (w.rowHit[br]) {
+        std::fill(w.remeasured.begin() + k0, w.remeasured.begin() + k0 + w.blockCols, 0);
+        std::fill(w.active.begin() + k0, w.active.begin() + k0 + w.blockCols, 0);
+        w.rowHit[br] = 0;
+      }
+      continue;
+    }
+    w.rowHit[br] = 1;
+    int any = 0;
     for (int32_t bc = 0; bc < w.blockCols; bc++) {
-      size_t k = (size_t)br * w.blockCols + bc;
+      size_t k = k0 + bc;
       w.remeasured[k] = Overlaps(w.boxes[k], grown);
-      if (w.remeasured[k]) w.boxes[k] = MeasureBlock(w, bc, br);
+      if (w.remeasured[k]) {
+        w.boxes[k] = MeasureBlock(w, bc, br);
+        any = 1;
+      }
       w.active[k] = Overlaps(w.boxes[k], region);
       w.rowAny[br] |= w.active[k];
       w.colAny[bc] |= w.active[k];
     }
+    if (any) JoinBlockRow(w, br);
+  }
 }
 
-// Visits first..last inclusive whichever way they lie, stepping over the
-// inner indices of the blocks b for which wanted(b) is false.
+// The blocks along one block row (column) that the walk enters, in walk
+// order from first to last.
+inline int32_t ListBlocks(int32_t first, int32_t last, const uint8_t *active, int32_t stride, int32_t *out) {
+  int32_t b0 = first / WALK_BLOCK_QUADS, b1 = last / WALK_BLOCK_QUADS, dir = b1 >= b0 ? 1 : -1, n = 0;
+  for (int32_t b = b0;; b += dir) {
+    if (active[(size_t)b * stride]) out[n++] = b;
+    if (b == b1) break;
+  }
+  return n;
+}
+
+// Visits first..last inclusive whichever way they lie, only the indices of
+// the listed blocks for which wanted(b) holds.
 template <typename W, typename F>
-inline void WalkActive(int32_t first, int32_t last, W wanted, F f) {
-  int32_t dir = last >= first ? 1 : -1;
-  for (int32_t i = first;;) {
-    int32_t b = i / WALK_BLOCK_QUADS;
-    int32_t end = dir > 0 ? std::min(last, b * WALK_BLOCK_QUADS + WALK_BLOCK_QUADS - 1)
-                          : std::max(last, b * WALK_BLOCK_QUADS);
-    if (wanted(b))
-      for (int32_t j = i;; j += dir) {
-        f(j);
-        if (j == end) break;
-      }
-    if (end == last) break;
-    i = end + dir;
+inline void WalkBlocks(int32_t first, int32_t last, const int32_t *blocks, int32_t count, W wanted, F f) {
+  const int32_t lo = std::min(first, last), hi = std::max(first, last);
+  for (int32_t n = 0; n < count; n++) {
+    const int32_t b = blocks[n];
+    if (!wanted(b)) continue;
+    const int32_t a = std::max(lo, b * WALK_BLOCK_QUADS), e = std::min(hi, b * WALK_BLOCK_QUADS + WALK_BLOCK_QUADS - 1);
+    if (last >= first)
+      for (int32_t j = a; j <= e; j++) f(j);
+    else
+      for (int32_t j = e; j >= a; j--) f(j);
   }
 }
 
@@ -246,24 +290,33 @@ void RedrawDirtyRegion(DrawSurface hdc, int mergeIntoToolBox) {
   const WalkBoxes &wb = gWalkBoxes;
   const uint8_t *active = wb.active.data();
   const int32_t blockCols = wb.blockCols, blockRows = wb.blockRows;
+  // Blocks listed once per block row (column); -1: not listed yet.
+  int32_t listed = -1, count = 0;
+  std::vector<int32_t> &blocks = gWalkBoxes.list;
   if (colsOuter) {
     WalkRange(gDrawColFirst, gDrawColLast, [&](int32_t dc) {
       const int32_t bc = dc / WALK_BLOCK_QUADS;
       if (!wb.colAny[bc]) return;
+      if (listed != bc) {
+        count = ListBlocks(gDrawRowFirst, gDrawRowLast, active + bc, blockCols, blocks.data());
+        listed = bc;
+      }
       const BlockBox *strips = &wb.colStrips[(size_t)dc * blockRows];
-      WalkActive(
-          gDrawRowFirst, gDrawRowLast,
-          [&](int32_t br) { return active[(size_t)br * blockCols + bc] && Overlaps(strips[br], r); },
+      WalkBlocks(
+          gDrawRowFirst, gDrawRowLast, blocks.data(), count, [&](int32_t br) { return Overlaps(strips[br], r); },
           [&](int32_t dr) { visit(dc, dr); });
     });
   } else {
     WalkRange(gDrawRowFirst, gDrawRowLast, [&](int32_t dr) {
       const int32_t br = dr / WALK_BLOCK_QUADS;
       if (!wb.rowAny[br]) return;
-      const uint8_t *blockRow = active + (size_t)br * blockCols;
+      if (listed != br) {
+        count = ListBlocks(gDrawColFirst, gDrawColLast, active + (size_t)br * blockCols, 1, blocks.data());
+        listed = br;
+      }
       const BlockBox *strips = &wb.rowStrips[(size_t)dr * blockCols];
-      WalkActive(
-          gDrawColFirst, gDrawColLast, [&](int32_t bc) { return blockRow[bc] && Overlaps(strips[bc], r); },
+      WalkBlocks(
+          gDrawColFirst, gDrawColLast, blocks.data(), count, [&](int32_t bc) { return Overlaps(strips[bc], r); },
           [&](int32_t dc) { visit(dc, dr); });
     });
   }
