@@ -1,7 +1,8 @@
 // A REAL run through the run driver on a 2000 x 2000 grid (pitch 0.5) at
-// fit-to-window: a D10 flat mill plunges 6 mm and cuts 1 mm deep along ten
-// 910 mm lines joined by 100 mm steps at the default "PITCH(MOVE)" 1.0,
-// 10,006 cutting steps in all. The
+// fit-to-window with the default level of detail ("OPTIMIZE DRAWING" on,
+// "OPTIMIZE DOTS" 3: every 8th node is drawn): a D10 flat mill plunges
+// 6 mm and cuts 1 mm deep along ten 910 mm lines joined by 100 mm steps at
+// the default "PITCH(MOVE)" 1.0, 10,006 cutting steps in all. The
 // run's drawing goes through the same step redraw as the window
 // (RedrawRunStep, DrawRunPosition) on the recording surfaces with the
 // drawing calls only counted. The view and the kernel are timed apart: the
@@ -83,6 +84,9 @@ void SetUpShop(int threads) {
   ResetNcSourceState();
   ResetRunState();
   gBatchMode = 0;
+  // The settings reader's default ("OPTIMIZE DRAWING" YES): the level of
+  // detail of a real fit-to-window view, not the reset's full detail.
+  gOptimizeDrawing = 1;
   gSoundOn = 0;
   gProgressBar = 0;
   gToolDisplay = 1;
@@ -144,6 +148,7 @@ void BM_RealRun(benchmark::State &state) {
   state.counters["view ms"] = 1000 * view / runs;
   state.counters["kernel ms"] = 1000 * kernel / runs;
   state.counters["view/kernel"] = kernel > 0 ? view / kernel : 0;
+  state.counters["draw step"] = gDrawBlockCells;
   state.counters["draws per step"] = steps > 0 ? (double)draws / steps : 0;
   remove(kProgramPath);
 }

@@ -5,6 +5,9 @@
 // the grid size, the display quads are grouped into square blocks whose
 // screen boxes are kept: a block whose box misses the region cannot hold a
 // quad that draws into it and is stepped over as a whole, in walk order.
+// Inside a block that meets the region, the kept box of each quad row (or
+// column, when columns are walked outer) of the block narrows the walk to
+// the rows the region crosses.
 //
 // Why the boxes stay right: a changed display node widens the DirtyRect by
 // its old and its new screen position, so the block of every changed node
@@ -35,9 +38,18 @@ struct BlockBox {
 // Kept screen boxes of the quad blocks and what they were measured for.
 struct WalkBoxes {
   std::vector<BlockBox> boxes;
+  // One box per quad row of each block column ([quad row][block column]) and
+  // per quad column of each block row ([quad column][block row]).
+  std::vector<BlockBox> rowStrips, colStrips;
   std::vector<uint8_t> active;
   std::vector<uint8_t> remeasured;  // the box was measured again by this redraw
   std::vector<uint8_t> rowAny, colAny;  // some block of the block row / column is active
+  // Union of the boxes of each block row, so that the rows far from the
+  // region are passed over whole; rowHit: the row met the last grown
+  // rectangle (its flags may be set).
+  std::vector<BlockBox> rowBoxes;
+  std::vector<uint8_t> rowHit;
+  std::vector<int32_t> list;  // the walk's listed blocks
   int32_t blockCols = 0, blockRows = 0;
   const int16_t *planes = nullptr;
   int32_t nx = 0, ny = 0, step = 0, quadCols = 0, quadRows = 0;
@@ -49,24 +61,62 @@ inline int Overlaps(const BlockBox &b, const ScreenRect &r) {
   return b.maxX >= r.left && b.minX <= r.right && b.maxY >= r.top && b.minY <= r.bottom;
 }
 
-// Box of every display node of the block's quads (their shared edges too).
-BlockBox MeasureBlock(int32_t bc, int32_t br) {
+inline void Widen(BlockBox &b, int16_t x, int16_t y) {
+  if (x < b.minX) b.minX = x;
+  if (x > b.maxX) b.maxX = x;
+  if (y < b.minY) b.minY = y;
+  if (y > b.maxY) b.maxY = y;
+}
+
+inline void Join(BlockBox &b, const BlockBox &o) {
+  b.minX = std::min(b.minX, o.minX);
+  b.maxX = std::max(b.maxX, o.maxX);
+  b.minY = std::min(b.minY, o.minY);
+  b.maxY = std::max(b.maxY, o.maxY);
+}
+
+// Box of every display node of the block's quads (their shared edges too),
+// with the boxes of its quad rows and quad columns.
+BlockBox MeasureBlock(WalkBoxes &w, int32_t bc, int32_t br) {
   const int32_t nx = gGridCountX, step = gDrawBlockCells;
   const int16_t *sx = gScreenXY, *sy = gScreenXY + gGridCellCount;
   int32_t i0 = bc * WALK_BLOCK_QUADS, i1 = std::min<int32_t>(i0 + WALK_BLOCK_QUADS, gLastDisplayCol);
   int32_t j0 = br * WALK_BLOCK_QUADS, j1 = std::min<int32_t>(j0 + WALK_BLOCK_QUADS, gLastDisplayRow);
-  BlockBox b{32767, -32768, 32767, -32768};
+  const BlockBox none{32767, -32768, 32767, -32768};
+  BlockBox nodeRows[WALK_BLOCK_QUADS + 1], nodeCols[WALK_BLOCK_QUADS + 1];
+  std::fill(nodeRows, nodeRows + WALK_BLOCK_QUADS + 1, none);
+  std::fill(nodeCols, nodeCols + WALK_BLOCK_QUADS + 1, none);
+  int32_t cells[WALK_BLOCK_QUADS + 1];
+  for (int32_t i = i0; i <= i1; i++) cells[i - i0] = DisplayNodeCell(i, gLastDisplayCol, step, gGridLastX);
   for (int32_t j = j0; j <= j1; j++) {
-    int32_t rowBase = DisplayNodeCell(j, gLastDisplayRow, step, gGridLastY) * nx;
-    for (int32_t i = i0; i <= i1; i++) {
-      int32_t k = rowBase + DisplayNodeCell(i, gLastDisplayCol, step, gGridLastX);
-      if (sx[k] < b.minX) b.minX = sx[k];
-      if (sx[k] > b.maxX) b.maxX = sx[k];
-      if (sy[k] < b.minY) b.minY = sy[k];
-      if (sy[k] > b.maxY) b.maxY = sy[k];
+    const int32_t rowBase = DisplayNodeCell(j, gLastDisplayRow, step, gGridLastY) * nx;
+    BlockBox &row = nodeRows[j - j0];
+    for (int32_t i = 0; i <= i1 - i0; i++) {
+      int32_t k = rowBase + cells[i];
+      Widen(row, sx[k], sy[k]);
+      Widen(nodeCols[i], sx[k], sy[k]);
     }
   }
+  BlockBox b = nodeRows[0];
+  for (int32_t j = j0; j < j1; j++) {
+    BlockBox strip = nodeRows[j - j0];
+    Join(strip, nodeRows[j - j0 + 1]);
+    w.rowStrips[(size_t)j * w.blockCols + bc] = strip;
+    Join(b, strip);
+  }
+  for (int32_t i = i0; i < i1; i++) {
+    BlockBox strip = nodeCols[i - i0];
+    Join(strip, nodeCols[i - i0 + 1]);
+    w.colStrips[(size_t)i * w.blockRows + br] = strip;
+  }
   return b;
+}
+
+void JoinBlockRow(WalkBoxes &w, int32_t br) {
+  const BlockBox *row = &w.boxes[(size_t)br * w.blockCols];
+  BlockBox b = row[0];
+  for (int32_t bc = 1; bc < w.blockCols; bc++) Join(b, row[bc]);
+  w.rowBoxes[br] = b;
 }
 
 void EnsureWalkBoxes() {
@@ -84,12 +134,19 @@ void EnsureWalkBoxes() {
   w.blockCols = (quadCols + WALK_BLOCK_QUADS - 1) / WALK_BLOCK_QUADS;
   w.blockRows = (quadRows + WALK_BLOCK_QUADS - 1) / WALK_BLOCK_QUADS;
   w.boxes.resize((size_t)w.blockCols * w.blockRows);
+  w.rowStrips.resize((size_t)quadRows * w.blockCols);
+  w.colStrips.resize((size_t)quadCols * w.blockRows);
   w.active.assign(w.boxes.size(), 0);
   w.remeasured.assign(w.boxes.size(), 0);
   w.rowAny.assign(w.blockRows, 0);
+  w.rowBoxes.resize(w.blockRows);
+  w.rowHit.assign(w.blockRows, 0);
+  w.list.resize(std::max(w.blockRows, w.blockCols));
   w.colAny.assign(w.blockCols, 0);
-  for (int32_t br = 0; br < w.blockRows; br++)
-    for (int32_t bc = 0; bc < w.blockCols; bc++) w.boxes[(size_t)br * w.blockCols + bc] = MeasureBlock(bc, br);
+  for (int32_t br = 0; br < w.blockRows; br++) {
+    for (int32_t bc = 0; bc < w.blockCols; bc++) w.boxes[(size_t)br * w.blockCols + bc] = MeasureBlock(w, bc, br);
+    JoinBlockRow(w, br);
+  }
   w.valid = 1;
 }
 
@@ -99,33 +156,59 @@ void MarkActiveBlocks(const ScreenRect &grown, const ScreenRect &region) {
   WalkBoxes &w = gWalkBoxes;
   std::fill(w.rowAny.begin(), w.rowAny.end(), 0);
   std::fill(w.colAny.begin(), w.colAny.end(), 0);
-  for (int32_t br = 0; br < w.blockRows; br++)
+  for (int32_t br = 0; br < w.blockRows; br++) {
+    const size_t k0 = (size_t)br * w.blockCols;
+    if (!Overlaps(w.rowBoxes[br], grown)) {
+      // No block of the row meets the grown rectangle (nor the region
+      // inside it): clear what the last hit left.
+      if (w.rowHit[br]) {
+        std::fill(w.remeasured.begin() + k0, w.remeasured.begin() + k0 + w.blockCols, 0);
+        std::fill(w.active.begin() + k0, w.active.begin() + k0 + w.blockCols, 0);
+        w.rowHit[br] = 0;
+      }
+      continue;
+    }
+    w.rowHit[br] = 1;
+    int any = 0;
     for (int32_t bc = 0; bc < w.blockCols; bc++) {
-      size_t k = (size_t)br * w.blockCols + bc;
+      size_t k = k0 + bc;
       w.remeasured[k] = Overlaps(w.boxes[k], grown);
-      if (w.remeasured[k]) w.boxes[k] = MeasureBlock(bc, br);
+      if (w.remeasured[k]) {
+        w.boxes[k] = MeasureBlock(w, bc, br);
+        any = 1;
+      }
       w.active[k] = Overlaps(w.boxes[k], region);
       w.rowAny[br] |= w.active[k];
       w.colAny[bc] |= w.active[k];
     }
+    if (any) JoinBlockRow(w, br);
+  }
 }
 
-// Visits first..last inclusive whichever way they lie, stepping over the
-// inner indices whose block is not active.
-template <typename F>
-inline void WalkActive(int32_t first, int32_t last, const uint8_t *active, int32_t stride, F f) {
-  int32_t dir = last >= first ? 1 : -1;
-  for (int32_t i = first;;) {
-    int32_t b = i / WALK_BLOCK_QUADS;
-    int32_t end = dir > 0 ? std::min(last, b * WALK_BLOCK_QUADS + WALK_BLOCK_QUADS - 1)
-                          : std::max(last, b * WALK_BLOCK_QUADS);
-    if (active[(size_t)b * stride])
-      for (int32_t j = i;; j += dir) {
-        f(j);
-        if (j == end) break;
-      }
-    if (end == last) break;
-    i = end + dir;
+// The blocks along one block row (column) that the walk enters, in walk
+// order from first to last.
+inline int32_t ListBlocks(int32_t first, int32_t last, const uint8_t *active, int32_t stride, int32_t *out) {
+  int32_t b0 = first / WALK_BLOCK_QUADS, b1 = last / WALK_BLOCK_QUADS, dir = b1 >= b0 ? 1 : -1, n = 0;
+  for (int32_t b = b0;; b += dir) {
+    if (active[(size_t)b * stride]) out[n++] = b;
+    if (b == b1) break;
+  }
+  return n;
+}
+
+// Visits first..last inclusive whichever way they lie, only the indices of
+// the listed blocks for which wanted(b) holds.
+template <typename W, typename F>
+inline void WalkBlocks(int32_t first, int32_t last, const int32_t *blocks, int32_t count, W wanted, F f) {
+  const int32_t lo = std::min(first, last), hi = std::max(first, last);
+  for (int32_t n = 0; n < count; n++) {
+    const int32_t b = blocks[n];
+    if (!wanted(b)) continue;
+    const int32_t a = std::max(lo, b * WALK_BLOCK_QUADS), e = std::min(hi, b * WALK_BLOCK_QUADS + WALK_BLOCK_QUADS - 1);
+    if (last >= first)
+      for (int32_t j = a; j <= e; j++) f(j);
+    else
+      for (int32_t j = e; j >= a; j--) f(j);
   }
 }
 
@@ -204,52 +287,70 @@ void RedrawDirtyRegion(DrawSurface hdc, int mergeIntoToolBox) {
     if (std::min(std::min(y0, y1), std::min(y2, y3)) > r.bottom) return;
     RedrawCellBlock(hdc, col, col + w, w, row, row + h, h);
   };
-  const uint8_t *active = gWalkBoxes.active.data();
-  const int32_t blockCols = gWalkBoxes.blockCols;
+  const WalkBoxes &wb = gWalkBoxes;
+  const uint8_t *active = wb.active.data();
+  const int32_t blockCols = wb.blockCols, blockRows = wb.blockRows;
+  // Blocks listed once per block row (column); -1: not listed yet.
+  int32_t listed = -1, count = 0;
+  std::vector<int32_t> &blocks = gWalkBoxes.list;
   if (colsOuter) {
     WalkRange(gDrawColFirst, gDrawColLast, [&](int32_t dc) {
-      if (!gWalkBoxes.colAny[dc / WALK_BLOCK_QUADS]) return;
-      WalkActive(gDrawRowFirst, gDrawRowLast, active + dc / WALK_BLOCK_QUADS, blockCols,
-                 [&](int32_t dr) { visit(dc, dr); });
+      const int32_t bc = dc / WALK_BLOCK_QUADS;
+      if (!wb.colAny[bc]) return;
+      if (listed != bc) {
+        count = ListBlocks(gDrawRowFirst, gDrawRowLast, active + bc, blockCols, blocks.data());
+        listed = bc;
+      }
+      const BlockBox *strips = &wb.colStrips[(size_t)dc * blockRows];
+      WalkBlocks(
+          gDrawRowFirst, gDrawRowLast, blocks.data(), count, [&](int32_t br) { return Overlaps(strips[br], r); },
+          [&](int32_t dr) { visit(dc, dr); });
     });
   } else {
     WalkRange(gDrawRowFirst, gDrawRowLast, [&](int32_t dr) {
-      if (!gWalkBoxes.rowAny[dr / WALK_BLOCK_QUADS]) return;
-      WalkActive(gDrawColFirst, gDrawColLast, active + (size_t)(dr / WALK_BLOCK_QUADS) * blockCols, 1,
-                 [&](int32_t dc) { visit(dc, dr); });
+      const int32_t br = dr / WALK_BLOCK_QUADS;
+      if (!wb.rowAny[br]) return;
+      if (listed != br) {
+        count = ListBlocks(gDrawColFirst, gDrawColLast, active + (size_t)br * blockCols, 1, blocks.data());
+        listed = br;
+      }
+      const BlockBox *strips = &wb.rowStrips[(size_t)dr * blockCols];
+      WalkBlocks(
+          gDrawColFirst, gDrawColLast, blocks.data(), count, [&](int32_t bc) { return Overlaps(strips[bc], r); },
+          [&](int32_t dc) { visit(dc, dr); });
     });
   }
 
   // Wall outlines from the screen planes, for the rows and columns the walk
   // covers next to each wall. Only a node of a block measured again can
-  // have moved; the other points already hold their planes' values.
+  // have moved; the other points already hold their planes' values, so only
+  // the spans of those blocks (shared edges included) are read again.
   auto inRange = [](int32_t i, int32_t a, int32_t b) { return a <= b ? a <= i && i <= b : b <= i && i <= a; };
-  const std::vector<uint8_t> &moved = gWalkBoxes.remeasured;
-  auto rowMoved = [&](int32_t bc, int32_t j) {
-    int32_t br = std::min(j / WALK_BLOCK_QUADS, gWalkBoxes.blockRows - 1);
-    if (moved[(size_t)br * blockCols + bc]) return true;
-    return j % WALK_BLOCK_QUADS == 0 && br > 0 && moved[(size_t)(br - 1) * blockCols + bc];
-  };
-  auto colMoved = [&](int32_t br, int32_t i) {
-    int32_t bc = std::min(i / WALK_BLOCK_QUADS, blockCols - 1);
-    if (moved[(size_t)br * blockCols + bc]) return true;
-    return i % WALK_BLOCK_QUADS == 0 && bc > 0 && moved[(size_t)br * blockCols + bc - 1];
+  const std::vector<uint8_t> &moved = wb.remeasured;
+  // Display node index j of a wall: quad j of the walk, or the far edge of
+  // the last quad.
+  auto refreshSpan = [&](int32_t first, int32_t lastQuad, int32_t lastNode, int32_t drawFirst, int32_t drawLast,
+                         auto refresh) {
+    int32_t end = std::min(first + WALK_BLOCK_QUADS, lastNode);
+    for (int32_t j = first; j <= end; j++) {
+      if (j <= lastQuad ? inRange(j, drawFirst, drawLast) : inRange(lastQuad, drawFirst, drawLast)) refresh(j);
+    }
   };
   if (sideWall && inRange(gSideWallDisplayCol, gDrawColFirst, gDrawColLast)) {
     int32_t bc = std::min<int32_t>(gSideWallDisplayCol / WALK_BLOCK_QUADS, blockCols - 1);
-    WalkRange(gDrawRowFirst, gDrawRowLast, [&](int32_t dr) {
-      if (rowMoved(bc, dr)) gSideWallPoints[dr] = Node(dr * step * nx + gSideWallCellCol);
-      if (dr == gLastQuadRow && rowMoved(bc, dr + 1))
-        gSideWallPoints[dr + 1] = Node(gGridLastY * nx + gSideWallCellCol);
-    });
+    for (int32_t br = 0; br < blockRows; br++)
+      if (moved[(size_t)br * blockCols + bc])
+        refreshSpan(br * WALK_BLOCK_QUADS, gLastQuadRow, gLastDisplayRow, gDrawRowFirst, gDrawRowLast, [&](int32_t j) {
+          gSideWallPoints[j] = Node(DisplayNodeCell(j, gLastDisplayRow, step, gGridLastY) * nx + gSideWallCellCol);
+        });
   }
   if (frontWall && inRange(gFrontWallDisplayRow, gDrawRowFirst, gDrawRowLast)) {
-    int32_t br = std::min<int32_t>(gFrontWallDisplayRow / WALK_BLOCK_QUADS, gWalkBoxes.blockRows - 1);
-    WalkRange(gDrawColFirst, gDrawColLast, [&](int32_t dc) {
-      if (colMoved(br, dc)) gFrontWallPoints[dc] = Node(gFrontWallCellRow * nx + dc * step);
-      if (dc == gLastQuadCol && colMoved(br, dc + 1))
-        gFrontWallPoints[dc + 1] = Node(gFrontWallCellRow * nx + gGridLastX);
-    });
+    int32_t br = std::min<int32_t>(gFrontWallDisplayRow / WALK_BLOCK_QUADS, blockRows - 1);
+    for (int32_t bc = 0; bc < blockCols; bc++)
+      if (moved[(size_t)br * blockCols + bc])
+        refreshSpan(bc * WALK_BLOCK_QUADS, gLastQuadCol, gLastDisplayCol, gDrawColFirst, gDrawColLast, [&](int32_t i) {
+          gFrontWallPoints[i] = Node(gFrontWallCellRow * nx + DisplayNodeCell(i, gLastDisplayCol, step, gGridLastX));
+        });
   }
 
   // The walk ends at the visible side: the last index it reaches picks the
