@@ -161,7 +161,7 @@ def cursors():
     c = Canvas()  # inspect: cross hair and a small magnifier
     c.cross(10, 10, 9)
     magnifier(c, 22, 20, 4)
-    out["inspect"] = (c, (10, 10))
+    out["examine"] = (c, (10, 10))
 
     c = Canvas()  # welding: torch with a flame at the tip
     c.line(6, 6, 24, 24)

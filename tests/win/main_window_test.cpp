@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "main_class_support.h"
 #include "../../resources/resource.h"
 #include "app/command_line.h"
 #include "app/pending_mainwnd.h"
@@ -51,15 +52,7 @@ class MainWindowWinTest : public testing::Test {
     gDefaultCalls.clear();
     gMainDefaultProc = RecordDefault;
     gInstance = GetModuleHandleA(nullptr);
-    static ATOM atom = 0;
-    if (!atom) {
-      WNDCLASSEXA wc = {};
-      wc.cbSize = sizeof wc;
-      wc.lpfnWndProc = MainWindowProc;
-      wc.hInstance = (HINSTANCE)gInstance;
-      wc.lpszClassName = "PXMAINTEST";
-      atom = RegisterClassExA(&wc);
-    }
+    RegisterTestMainClass((HINSTANCE)gInstance, "PXMAINTEST");
   }
   void TearDown() override {
     if (window_ && IsWindow(window_)) DestroyWindow(window_);

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <vector>
 
+#include "main_class_support.h"
 #include "../../resources/resource.h"
 #include "../mainwnd/run_test_support.h"
 #include "../view/render_test_support.h"
@@ -110,16 +111,7 @@ class RealRunWin : public RunFixture {
     gToolSideColor = RGB(0, 0, 255);
     gInstance = GetModuleHandleA(nullptr);
     CreateGdiResources((HINSTANCE)gInstance);
-    static ATOM atom = 0;
-    if (!atom) {
-      WNDCLASSEXA wc = {};
-      wc.cbSize = sizeof wc;
-      wc.lpfnWndProc = MainWindowProc;
-      wc.hInstance = (HINSTANCE)gInstance;
-      wc.hCursor = LoadCursorA(nullptr, (LPCSTR)IDC_ARROW);
-      wc.lpszClassName = "PXREALRUNTEST";
-      atom = RegisterClassExA(&wc);
-    }
+    RegisterTestMainClass((HINSTANCE)gInstance, "PXREALRUNTEST");
     window_ = CreateWindowExA(WS_EX_TOPMOST, "PXREALRUNTEST", "real run", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600,
                               nullptr, nullptr, (HINSTANCE)gInstance, nullptr);
     gMainWindow = window_;

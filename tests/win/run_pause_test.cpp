@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "main_class_support.h"
 #include "../../resources/resource.h"
 #include "app/command_line.h"
 #include "app/pending_mainwnd.h"
@@ -47,15 +48,7 @@ class RunPauseWinTest : public ScratchFolderTest {
     gProgressBar = 0;
     gSoundOn = 0;
     gInstance = GetModuleHandleA(nullptr);
-    static ATOM atom = 0;
-    if (!atom) {
-      WNDCLASSEXA wc = {};
-      wc.cbSize = sizeof wc;
-      wc.lpfnWndProc = MainWindowProc;
-      wc.hInstance = (HINSTANCE)gInstance;
-      wc.lpszClassName = "PXPAUSETEST";
-      atom = RegisterClassExA(&wc);
-    }
+    RegisterTestMainClass((HINSTANCE)gInstance, "PXPAUSETEST");
     window_ = CreateWindowExA(0, "PXPAUSETEST", "", WS_OVERLAPPEDWINDOW, 10, 10, 640, 480, nullptr, nullptr,
                               (HINSTANCE)gInstance, nullptr);
     ASSERT_NE(window_, nullptr);
