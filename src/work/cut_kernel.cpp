@@ -10,6 +10,7 @@
 // goes to its own CutBandResults; PENKI patches wait for the merge, because
 // they reach into the rows of the neighbouring bands.
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #if defined(__SSE2__)
@@ -622,7 +623,10 @@ void WorkCutChunks(int self) {
     }
     last = index;
     lastRow = rowB;
+    auto start = std::chrono::steady_clock::now();
     if (rowA <= rowB) evaluated += WorkBandRows(k, rowA, rowB, res);
+    auto took = std::chrono::steady_clock::now() - start;
+    NoteCutChunkTime(index, std::chrono::duration_cast<std::chrono::nanoseconds>(took).count());
   }
   if (first >= 0) FinishCutChunks(first, last, firstRow, lastRow, evaluated, &res);
 }

@@ -70,6 +70,7 @@ struct alignas(64) CutChunkClaim {
   std::atomic<uint64_t> step;  // the last step that claimed the chunk
   int32_t lastChunk;           // of the band it began, set before done
   int64_t evaluated;           // the work of that band
+  int64_t nanoseconds;         // how long the chunk took
 };
 
 struct alignas(64) CutStepPlan {
@@ -88,6 +89,14 @@ static CutChunkClaim *gCutChunkClaims = nullptr;
 static int32_t gCutChunkCapacity = 0;
 static int32_t gCutStepThreads = 1;       // workers + the caller, fixed for a run
 static uint64_t *gCutSeenStep = nullptr;  // per band: the last step its worker saw
+// The first row of each chunk of the step and the row after the last; set
+// before the ticket, like the plan's rows.
+static int32_t *gCutChunkRows = nullptr;
+// The last step's chunk times and sizes: rows that cost more get smaller
+// chunks next time, so that the threads finish together.
+static double *gCutChunkCost = nullptr;
+static int32_t *gCutLastRows = nullptr;
+static int32_t gCutLastCount = 0;
 // Chunks per thread: enough to even out rows of very different cost.
 static const int kChunksPerThread = 4;
 // How long a parked worker (or the waiting caller) spins before it blocks:
@@ -165,7 +174,8 @@ int ClaimCutChunk(CutChunkCursor *c, int32_t *index, int32_t *firstRow, int32_t 
     if (claim.compare_exchange_strong(seen, c->step, std::memory_order_acq_rel)) {
       // The claim holds the step open, so its rows are still the plan's.
       *index = j;
-      ComputeBandRows(gCutPlan.y0, gCutPlan.y1, n, j, firstRow, lastRow);
+      *firstRow = gCutChunkRows[j];
+      *lastRow = gCutChunkRows[j + 1] - 1;
       return 1;
     }
   }
@@ -192,9 +202,59 @@ void FinishCutChunks(int32_t first, int32_t last, int32_t firstRow, int32_t last
   }
 }
 
+void NoteCutChunkTime(int32_t index, int64_t nanoseconds) { gCutChunkClaims[index].nanoseconds = nanoseconds; }
+
+// Splits rows y0..y1 into count chunks of about equal cost, taking the cost
+// of each part of the row range from the last step (steps that follow each
+// other are alike); equal rows without one.
+static void PlanCutChunkRows(int count, int y0, int y1) {
+  int rows = y1 - y0 + 1, last = gCutLastCount;
+  double total = 0;
+  for (int i = 0; i < last; i++) total += gCutChunkCost[i];
+  if (last < 1 || !(total > 0) || gCutLastRows[last] <= gCutLastRows[0]) {
+    for (int j = 0; j < count; j++) {
+      int first, end;
+      ComputeBandRows(y0, y1, count, j, &first, &end);
+      gCutChunkRows[j] = first;
+    }
+    gCutChunkRows[count] = y1 + 1;
+    return;
+  }
+  // Positions in the last step's range, scaled to this one.
+  double scale = (double)rows / (gCutLastRows[last] - gCutLastRows[0]);
+  int i = 0;
+  double before = 0;  // the cost of chunks 0..i-1
+  gCutChunkRows[0] = y0;
+  for (int j = 1; j < count; j++) {
+    double want = total * j / count;
+    while (i < last - 1 && before + gCutChunkCost[i] < want) before += gCutChunkCost[i++];
+    double part = gCutChunkCost[i] > 0 ? std::min(1.0, (want - before) / gCutChunkCost[i]) : 1.0;
+    double at = gCutLastRows[i] - gCutLastRows[0] + part * (gCutLastRows[i + 1] - gCutLastRows[i]);
+    int row = y0 + (int)std::lround(at * scale);
+    gCutChunkRows[j] = std::max(gCutChunkRows[j - 1], std::min(row, y1 + 1));
+  }
+  gCutChunkRows[count] = y1 + 1;
+}
+
+// Keeps the chunk times of the step just done for the next step's split. A
+// chunk held up by the scheduler would starve its rows next time, so no
+// chunk counts more than a few times the mean.
+static void KeepCutChunkCosts(int count) {
+  double total = 0;
+  for (int j = 0; j < count; j++) total += (double)gCutChunkClaims[j].nanoseconds;
+  double cap = 4 * total / count;
+  for (int j = 0; j < count; j++) {
+    gCutChunkCost[j] = std::min((double)gCutChunkClaims[j].nanoseconds, cap);
+    gCutLastRows[j] = gCutChunkRows[j];
+  }
+  gCutLastRows[count] = gCutChunkRows[count];
+  gCutLastCount = count;
+}
+
 // Hands chunks 0..count-1 of rows y0..y1 out for a new step.
 static void PublishCutChunks(int count, int y0, int y1) {
   uint64_t step = TicketStep(gCutPlan.ticket.load()) + 1;
+  PlanCutChunkRows(count, y0, y1);
   gCutPlan.y0 = y0;
   gCutPlan.y1 = y1;
   gCutChunksDone.store(0, std::memory_order_relaxed);
@@ -241,7 +301,12 @@ int AllocCutBands() {
     int chunks = std::min(bands * kChunksPerThread, 0xFFFF);
     gCutChunks = new (std::nothrow) CutBand[chunks];
     gCutChunkClaims = new (std::nothrow) CutChunkClaim[chunks];
-    if (!gCutBands || !gCutSeenStep || !gCutChunks || !gCutChunkClaims) {
+    gCutChunkRows = new (std::nothrow) int32_t[chunks + 1];
+    gCutChunkCost = new (std::nothrow) double[chunks];
+    gCutLastRows = new (std::nothrow) int32_t[chunks + 1];
+    gCutLastCount = 0;
+    if (!gCutBands || !gCutSeenStep || !gCutChunks || !gCutChunkClaims || !gCutChunkRows || !gCutChunkCost ||
+        !gCutLastRows) {
       FreeCutBands();
       return 0;
     }
@@ -261,6 +326,7 @@ int AllocCutBands() {
       gCutChunks[i].hasThread = 0;
       gCutChunkClaims[i].step.store(0);
       gCutChunkClaims[i].lastChunk = i;
+      gCutChunkClaims[i].nanoseconds = 0;
     }
   }
   gCutWorkerHandles = new (std::nothrow) std::thread[handles];
@@ -283,6 +349,13 @@ void FreeCutBands() {
   gCutChunks = nullptr;
   delete[] gCutChunkClaims;
   gCutChunkClaims = nullptr;
+  delete[] gCutChunkRows;
+  gCutChunkRows = nullptr;
+  delete[] gCutChunkCost;
+  gCutChunkCost = nullptr;
+  delete[] gCutLastRows;
+  gCutLastRows = nullptr;
+  gCutLastCount = 0;
   gCutChunkCapacity = 0;
   delete[] gCutWorkerHandles;
   gCutWorkerHandles = nullptr;
@@ -617,6 +690,9 @@ void CutToolMove(float *heights, uint8_t *attrs, int32_t *lineNumbers, int nx, i
     int64_t want = std::max<int64_t>(1, work / std::max(gCutMinBandNodes, 1));
     int64_t most = std::min<int64_t>((int64_t)gCutStepThreads * kChunksPerThread, gCutChunkCapacity);
     count = (int)std::max<int64_t>(1, std::min(std::min(want, rows), most));
+    // Whole runs per thread keep each thread on the same rows from step to
+    // step, and so in its own cache.
+    if (count >= gCutStepThreads) count -= count % gCutStepThreads;
   }
   if (count == 1) {
     gSingleCutBand.firstRow = y0;
@@ -629,6 +705,7 @@ void CutToolMove(float *heights, uint8_t *attrs, int32_t *lineNumbers, int nx, i
     PublishCutChunks(count, y0, y1);
     WorkCutChunks(gCutStepThreads - 1);
     JoinCutChunks(count);
+    KeepCutChunkCosts(count);
     gCutStepEvaluated = 0;
     for (int i = 0; i < count; i = gCutChunkClaims[i].lastChunk + 1) {
       MergeBand(gCutChunks[i], &merge);

@@ -174,6 +174,8 @@ int ClaimCutChunk(CutChunkCursor *cursor, int32_t *index, int32_t *firstRow, int
 // evaluated: the nodes that passed the skip test.
 void FinishCutChunks(int32_t first, int32_t last, int32_t firstRow, int32_t lastRow, int64_t evaluated,
                      CutBandResults *results);
+// Records how long this thread took to cut chunk index (after claiming it).
+void NoteCutChunkTime(int32_t index, int64_t nanoseconds);
 // Whether the step adds up removed volume (optimising run or LIMIT record).
 int CutVolumeCounted();
 
