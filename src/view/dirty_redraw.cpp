@@ -11,8 +11,9 @@
 //
 // Why the boxes stay right: a changed display node widens the DirtyRect by
 // its old and its new screen position, so the block of every changed node
-// has a kept box that meets the grown rectangle; exactly those boxes are
-// measured again from the screen planes here. Whole-grid projections call
+// has a kept box that meets the grown rectangle; within those blocks, the
+// node rows (columns) whose kept boxes meet it are measured again from the
+// screen planes here, by the same argument. Whole-grid projections call
 // InvalidateDirtyWalkBoxes.
 #include "view/dirty_redraw.h"
 
@@ -36,11 +37,17 @@ struct BlockBox {
 };
 
 // Kept screen boxes of the quad blocks and what they were measured for.
+// The walk goes along quad rows, or along quad columns when columns are
+// walked outer; a "line" is a display node row (column) across one block and
+// a "strip" the quad row (column) between two neighbouring lines.
 struct WalkBoxes {
   std::vector<BlockBox> boxes;
-  // One box per quad row of each block column ([quad row][block column]) and
-  // per quad column of each block row ([quad column][block row]).
-  std::vector<BlockBox> rowStrips, colStrips;
+  // WALK_BLOCK_QUADS + 1 line boxes per block, so that a change re-measures
+  // only the lines it may have moved.
+  std::vector<BlockBox> lines;
+  // One box per strip of each block ([quad row][block column], or
+  // [quad column][block row] when columns are walked outer).
+  std::vector<BlockBox> strips;
   std::vector<uint8_t> active;
   std::vector<uint8_t> remeasured;  // the box was measured again by this redraw
   std::vector<uint8_t> rowAny, colAny;  // some block of the block row / column is active
@@ -53,6 +60,7 @@ struct WalkBoxes {
   int32_t blockCols = 0, blockRows = 0;
   const int16_t *planes = nullptr;
   int32_t nx = 0, ny = 0, step = 0, quadCols = 0, quadRows = 0;
+  int colsOuter = 0;
   int valid = 0;
 };
 WalkBoxes gWalkBoxes;
@@ -75,41 +83,81 @@ inline void Join(BlockBox &b, const BlockBox &o) {
   b.maxY = std::max(b.maxY, o.maxY);
 }
 
-// Box of every display node of the block's quads (their shared edges too),
-// with the boxes of its quad rows and quad columns.
-BlockBox MeasureBlock(WalkBoxes &w, int32_t bc, int32_t br) {
+// Display node ranges of a block: quads i0..i1-1 by j0..j1-1.
+struct BlockSpan {
+  int32_t i0, i1, j0, j1;
+};
+
+inline BlockSpan SpanOf(int32_t bc, int32_t br) {
+  int32_t i0 = bc * WALK_BLOCK_QUADS, j0 = br * WALK_BLOCK_QUADS;
+  return BlockSpan{i0, std::min<int32_t>(i0 + WALK_BLOCK_QUADS, gLastDisplayCol), j0,
+                   std::min<int32_t>(j0 + WALK_BLOCK_QUADS, gLastDisplayRow)};
+}
+
+inline int32_t LineCount(const WalkBoxes &w, const BlockSpan &s) {
+  return (w.colsOuter ? s.i1 - s.i0 : s.j1 - s.j0) + 1;
+}
+
+inline BlockBox *LinesOf(WalkBoxes &w, int32_t bc, int32_t br) {
+  return &w.lines[((size_t)br * w.blockCols + bc) * (WALK_BLOCK_QUADS + 1)];
+}
+
+// Box of the display nodes of line l of the block.
+BlockBox MeasureLine(const WalkBoxes &w, const BlockSpan &s, int32_t l) {
   const int32_t nx = gGridCountX, step = gDrawBlockCells;
   const int16_t *sx = gScreenXY, *sy = gScreenXY + gGridCellCount;
-  int32_t i0 = bc * WALK_BLOCK_QUADS, i1 = std::min<int32_t>(i0 + WALK_BLOCK_QUADS, gLastDisplayCol);
-  int32_t j0 = br * WALK_BLOCK_QUADS, j1 = std::min<int32_t>(j0 + WALK_BLOCK_QUADS, gLastDisplayRow);
-  const BlockBox none{32767, -32768, 32767, -32768};
-  BlockBox nodeRows[WALK_BLOCK_QUADS + 1], nodeCols[WALK_BLOCK_QUADS + 1];
-  std::fill(nodeRows, nodeRows + WALK_BLOCK_QUADS + 1, none);
-  std::fill(nodeCols, nodeCols + WALK_BLOCK_QUADS + 1, none);
-  int32_t cells[WALK_BLOCK_QUADS + 1];
-  for (int32_t i = i0; i <= i1; i++) cells[i - i0] = DisplayNodeCell(i, gLastDisplayCol, step, gGridLastX);
-  for (int32_t j = j0; j <= j1; j++) {
-    const int32_t rowBase = DisplayNodeCell(j, gLastDisplayRow, step, gGridLastY) * nx;
-    BlockBox &row = nodeRows[j - j0];
-    for (int32_t i = 0; i <= i1 - i0; i++) {
-      int32_t k = rowBase + cells[i];
-      Widen(row, sx[k], sy[k]);
-      Widen(nodeCols[i], sx[k], sy[k]);
+  BlockBox b{32767, -32768, 32767, -32768};
+  if (w.colsOuter) {
+    const int32_t col = DisplayNodeCell(s.i0 + l, gLastDisplayCol, step, gGridLastX);
+    for (int32_t j = s.j0; j <= s.j1; j++) {
+      int32_t k = DisplayNodeCell(j, gLastDisplayRow, step, gGridLastY) * nx + col;
+      Widen(b, sx[k], sy[k]);
+    }
+  } else {
+    const int32_t rowBase = DisplayNodeCell(s.j0 + l, gLastDisplayRow, step, gGridLastY) * nx;
+    for (int32_t i = s.i0; i <= s.i1; i++) {
+      int32_t k = rowBase + DisplayNodeCell(i, gLastDisplayCol, step, gGridLastX);
+      Widen(b, sx[k], sy[k]);
     }
   }
-  BlockBox b = nodeRows[0];
-  for (int32_t j = j0; j < j1; j++) {
-    BlockBox strip = nodeRows[j - j0];
-    Join(strip, nodeRows[j - j0 + 1]);
-    w.rowStrips[(size_t)j * w.blockCols + bc] = strip;
+  return b;
+}
+
+// The block's strips and box from its line boxes.
+BlockBox JoinBlockLines(WalkBoxes &w, int32_t bc, int32_t br, const BlockSpan &s) {
+  const BlockBox *lines = LinesOf(w, bc, br);
+  const int32_t n = LineCount(w, s) - 1;
+  const int32_t first = w.colsOuter ? s.i0 : s.j0, across = w.colsOuter ? br : bc;
+  const int32_t stride = w.colsOuter ? w.blockRows : w.blockCols;
+  BlockBox b = lines[0];
+  for (int32_t l = 0; l < n; l++) {
+    BlockBox strip = lines[l];
+    Join(strip, lines[l + 1]);
+    w.strips[(size_t)(first + l) * stride + across] = strip;
     Join(b, strip);
   }
-  for (int32_t i = i0; i < i1; i++) {
-    BlockBox strip = nodeCols[i - i0];
-    Join(strip, nodeCols[i - i0 + 1]);
-    w.colStrips[(size_t)i * w.blockRows + br] = strip;
-  }
   return b;
+}
+
+BlockBox MeasureBlock(WalkBoxes &w, int32_t bc, int32_t br) {
+  const BlockSpan s = SpanOf(bc, br);
+  BlockBox *lines = LinesOf(w, bc, br);
+  for (int32_t l = 0, n = LineCount(w, s); l < n; l++) lines[l] = MeasureLine(w, s, l);
+  return JoinBlockLines(w, bc, br, s);
+}
+
+// Measures again the lines of a block that may have moved: a moved node's
+// old position lies in the grown rectangle, and so does its line's kept box.
+BlockBox RemeasureBlock(WalkBoxes &w, int32_t bc, int32_t br, const ScreenRect &grown) {
+  const BlockSpan s = SpanOf(bc, br);
+  BlockBox *lines = LinesOf(w, bc, br);
+  int any = 0;
+  for (int32_t l = 0, n = LineCount(w, s); l < n; l++) {
+    if (!Overlaps(lines[l], grown)) continue;
+    lines[l] = MeasureLine(w, s, l);
+    any = 1;
+  }
+  return any ? JoinBlockLines(w, bc, br, s) : w.boxes[(size_t)br * w.blockCols + bc];
 }
 
 void JoinBlockRow(WalkBoxes &w, int32_t br) {
@@ -119,11 +167,11 @@ void JoinBlockRow(WalkBoxes &w, int32_t br) {
   w.rowBoxes[br] = b;
 }
 
-void EnsureWalkBoxes() {
+void EnsureWalkBoxes(int colsOuter) {
   WalkBoxes &w = gWalkBoxes;
   int32_t quadCols = gLastQuadCol + 1, quadRows = gLastQuadRow + 1;
   if (w.valid && w.planes == gScreenXY && w.nx == gGridCountX && w.ny == gGridCountY && w.step == gDrawBlockCells &&
-      w.quadCols == quadCols && w.quadRows == quadRows)
+      w.quadCols == quadCols && w.quadRows == quadRows && w.colsOuter == colsOuter)
     return;
   w.planes = gScreenXY;
   w.nx = gGridCountX;
@@ -131,11 +179,12 @@ void EnsureWalkBoxes() {
   w.step = gDrawBlockCells;
   w.quadCols = quadCols;
   w.quadRows = quadRows;
+  w.colsOuter = colsOuter;
   w.blockCols = (quadCols + WALK_BLOCK_QUADS - 1) / WALK_BLOCK_QUADS;
   w.blockRows = (quadRows + WALK_BLOCK_QUADS - 1) / WALK_BLOCK_QUADS;
   w.boxes.resize((size_t)w.blockCols * w.blockRows);
-  w.rowStrips.resize((size_t)quadRows * w.blockCols);
-  w.colStrips.resize((size_t)quadCols * w.blockRows);
+  w.lines.resize(w.boxes.size() * (WALK_BLOCK_QUADS + 1));
+  w.strips.resize(colsOuter ? (size_t)quadCols * w.blockRows : (size_t)quadRows * w.blockCols);
   w.active.assign(w.boxes.size(), 0);
   w.remeasured.assign(w.boxes.size(), 0);
   w.rowAny.assign(w.blockRows, 0);
@@ -174,7 +223,7 @@ void MarkActiveBlocks(const ScreenRect &grown, const ScreenRect &region) {
       size_t k = k0 + bc;
       w.remeasured[k] = Overlaps(w.boxes[k], grown);
       if (w.remeasured[k]) {
-        w.boxes[k] = MeasureBlock(w, bc, br);
+        w.boxes[k] = RemeasureBlock(w, bc, br, grown);
         any = 1;
       }
       w.active[k] = Overlaps(w.boxes[k], region);
@@ -268,11 +317,11 @@ void RedrawDirtyRegion(DrawSurface hdc, int mergeIntoToolBox) {
                std::min(view.bottom, grown.bottom)};
   BeginDirtyClip(hdc, r);
 
-  EnsureWalkBoxes();
-  MarkActiveBlocks(grown, r);
   const int32_t nx = gGridCountX, step = gDrawBlockCells, octant = gViewOctant;
   const int16_t *sx = gScreenXY, *sy = gScreenXY + gGridCellCount;
   const int colsOuter = (octant >= 2 && octant <= 4) || (octant >= 8 && octant <= 10);
+  EnsureWalkBoxes(colsOuter);
+  MarkActiveBlocks(grown, r);
   const int sideWall = octant != 0 && octant != 6, frontWall = octant != 3 && octant != 9;
   auto visit = [&](int32_t dc, int32_t dr) {
     int32_t col = dc * step, row = dr * step;
@@ -301,7 +350,7 @@ void RedrawDirtyRegion(DrawSurface hdc, int mergeIntoToolBox) {
         count = ListBlocks(gDrawRowFirst, gDrawRowLast, active + bc, blockCols, blocks.data());
         listed = bc;
       }
-      const BlockBox *strips = &wb.colStrips[(size_t)dc * blockRows];
+      const BlockBox *strips = &wb.strips[(size_t)dc * blockRows];
       WalkBlocks(
           gDrawRowFirst, gDrawRowLast, blocks.data(), count, [&](int32_t br) { return Overlaps(strips[br], r); },
           [&](int32_t dr) { visit(dc, dr); });
@@ -314,7 +363,7 @@ void RedrawDirtyRegion(DrawSurface hdc, int mergeIntoToolBox) {
         count = ListBlocks(gDrawColFirst, gDrawColLast, active + (size_t)br * blockCols, 1, blocks.data());
         listed = br;
       }
-      const BlockBox *strips = &wb.rowStrips[(size_t)dr * blockCols];
+      const BlockBox *strips = &wb.strips[(size_t)dr * blockCols];
       WalkBlocks(
           gDrawColFirst, gDrawColLast, blocks.data(), count, [&](int32_t bc) { return Overlaps(strips[bc], r); },
           [&](int32_t dc) { visit(dc, dr); });
