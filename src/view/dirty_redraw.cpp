@@ -5,9 +5,9 @@
 // the grid size, the display quads are grouped into square blocks whose
 // screen boxes are kept: a block whose box misses the region cannot hold a
 // quad that draws into it and is stepped over as a whole, in walk order.
-// Inside a block that meets the region, the kept box of each quad row (or
-// column, when columns are walked outer) of the block narrows the walk to
-// the rows the region crosses.
+// Inside a block that meets the region, the kept boxes of the segments of
+// each quad row (or column, when columns are walked outer) of the block
+// narrow the walk to the pieces of the rows the region crosses.
 //
 // Why the boxes stay right: a changed display node widens the DirtyRect by
 // its old and its new screen position, so the block of every changed node
@@ -30,7 +30,10 @@ int32_t gDirtyMinX = 9999, gDirtyMaxX = -9999, gDirtyMinY = 9999, gDirtyMaxY = -
 
 namespace {
 
-enum : int32_t { WALK_BLOCK_QUADS = 16 };
+// A block's lines and strips are cut into segments of WALK_SEGMENT_QUADS
+// quads along the walk, so that the walk enters only the segments the
+// region meets.
+enum : int32_t { WALK_BLOCK_QUADS = 16, WALK_SEGMENT_QUADS = 4, WALK_SEGMENTS = WALK_BLOCK_QUADS / WALK_SEGMENT_QUADS };
 
 struct BlockBox {
   int16_t minX, maxX, minY, maxY;
@@ -42,11 +45,11 @@ struct BlockBox {
 // a "strip" the quad row (column) between two neighbouring lines.
 struct WalkBoxes {
   std::vector<BlockBox> boxes;
-  // WALK_BLOCK_QUADS + 1 line boxes per block, so that a change re-measures
-  // only the lines it may have moved.
+  // WALK_BLOCK_QUADS + 1 lines of WALK_SEGMENTS segment boxes per block, so
+  // that a change re-measures only the segments it may have moved.
   std::vector<BlockBox> lines;
-  // One box per strip of each block ([quad row][block column], or
-  // [quad column][block row] when columns are walked outer).
+  // WALK_SEGMENTS boxes per strip of each block ([quad row][block column],
+  // or [quad column][block row] when columns are walked outer).
   std::vector<BlockBox> strips;
   std::vector<uint8_t> active;
   std::vector<uint8_t> remeasured;  // the box was measured again by this redraw
@@ -99,23 +102,27 @@ inline int32_t LineCount(const WalkBoxes &w, const BlockSpan &s) {
 }
 
 inline BlockBox *LinesOf(WalkBoxes &w, int32_t bc, int32_t br) {
-  return &w.lines[((size_t)br * w.blockCols + bc) * (WALK_BLOCK_QUADS + 1)];
+  return &w.lines[((size_t)br * w.blockCols + bc) * (WALK_BLOCK_QUADS + 1) * WALK_SEGMENTS];
 }
 
-// Box of the display nodes of line l of the block.
-BlockBox MeasureLine(const WalkBoxes &w, const BlockSpan &s, int32_t l) {
+// Box of the display nodes of segment g of line l of the block (those of
+// its quads, the far edge included); empty past the block's last quad.
+BlockBox MeasureSegment(const WalkBoxes &w, const BlockSpan &s, int32_t l, int32_t g) {
   const int32_t nx = gGridCountX, step = gDrawBlockCells;
   const int16_t *sx = gScreenXY, *sy = gScreenXY + gGridCellCount;
   BlockBox b{32767, -32768, 32767, -32768};
+  const int32_t n0 = (w.colsOuter ? s.j0 : s.i0) + g * WALK_SEGMENT_QUADS, last = w.colsOuter ? s.j1 : s.i1;
+  if (n0 >= last) return b;
+  const int32_t n1 = std::min<int32_t>(n0 + WALK_SEGMENT_QUADS, last);
   if (w.colsOuter) {
     const int32_t col = DisplayNodeCell(s.i0 + l, gLastDisplayCol, step, gGridLastX);
-    for (int32_t j = s.j0; j <= s.j1; j++) {
+    for (int32_t j = n0; j <= n1; j++) {
       int32_t k = DisplayNodeCell(j, gLastDisplayRow, step, gGridLastY) * nx + col;
       Widen(b, sx[k], sy[k]);
     }
   } else {
     const int32_t rowBase = DisplayNodeCell(s.j0 + l, gLastDisplayRow, step, gGridLastY) * nx;
-    for (int32_t i = s.i0; i <= s.i1; i++) {
+    for (int32_t i = n0; i <= n1; i++) {
       int32_t k = rowBase + DisplayNodeCell(i, gLastDisplayCol, step, gGridLastX);
       Widen(b, sx[k], sy[k]);
     }
@@ -123,18 +130,20 @@ BlockBox MeasureLine(const WalkBoxes &w, const BlockSpan &s, int32_t l) {
   return b;
 }
 
-// The block's strips and box from its line boxes.
+// The block's strips and box from its line segments.
 BlockBox JoinBlockLines(WalkBoxes &w, int32_t bc, int32_t br, const BlockSpan &s) {
   const BlockBox *lines = LinesOf(w, bc, br);
   const int32_t n = LineCount(w, s) - 1;
   const int32_t first = w.colsOuter ? s.i0 : s.j0, across = w.colsOuter ? br : bc;
   const int32_t stride = w.colsOuter ? w.blockRows : w.blockCols;
-  BlockBox b = lines[0];
+  BlockBox b{32767, -32768, 32767, -32768};
   for (int32_t l = 0; l < n; l++) {
-    BlockBox strip = lines[l];
-    Join(strip, lines[l + 1]);
-    w.strips[(size_t)(first + l) * stride + across] = strip;
-    Join(b, strip);
+    BlockBox *strip = &w.strips[((size_t)(first + l) * stride + across) * WALK_SEGMENTS];
+    for (int32_t g = 0; g < WALK_SEGMENTS; g++) {
+      strip[g] = lines[l * WALK_SEGMENTS + g];
+      Join(strip[g], lines[(l + 1) * WALK_SEGMENTS + g]);
+      Join(b, strip[g]);
+    }
   }
   return b;
 }
@@ -142,21 +151,25 @@ BlockBox JoinBlockLines(WalkBoxes &w, int32_t bc, int32_t br, const BlockSpan &s
 BlockBox MeasureBlock(WalkBoxes &w, int32_t bc, int32_t br) {
   const BlockSpan s = SpanOf(bc, br);
   BlockBox *lines = LinesOf(w, bc, br);
-  for (int32_t l = 0, n = LineCount(w, s); l < n; l++) lines[l] = MeasureLine(w, s, l);
+  for (int32_t l = 0, n = LineCount(w, s); l < n; l++)
+    for (int32_t g = 0; g < WALK_SEGMENTS; g++) lines[l * WALK_SEGMENTS + g] = MeasureSegment(w, s, l, g);
   return JoinBlockLines(w, bc, br, s);
 }
 
-// Measures again the lines of a block that may have moved: a moved node's
-// old position lies in the grown rectangle, and so does its line's kept box.
+// Measures again the line segments of a block that may have moved: a moved
+// node's old position lies in the grown rectangle, and so do the kept boxes
+// of its segments.
 BlockBox RemeasureBlock(WalkBoxes &w, int32_t bc, int32_t br, const ScreenRect &grown) {
   const BlockSpan s = SpanOf(bc, br);
   BlockBox *lines = LinesOf(w, bc, br);
   int any = 0;
-  for (int32_t l = 0, n = LineCount(w, s); l < n; l++) {
-    if (!Overlaps(lines[l], grown)) continue;
-    lines[l] = MeasureLine(w, s, l);
-    any = 1;
-  }
+  for (int32_t l = 0, n = LineCount(w, s); l < n; l++)
+    for (int32_t g = 0; g < WALK_SEGMENTS; g++) {
+      BlockBox &seg = lines[l * WALK_SEGMENTS + g];
+      if (!Overlaps(seg, grown)) continue;
+      seg = MeasureSegment(w, s, l, g);
+      any = 1;
+    }
   return any ? JoinBlockLines(w, bc, br, s) : w.boxes[(size_t)br * w.blockCols + bc];
 }
 
@@ -183,8 +196,8 @@ void EnsureWalkBoxes(int colsOuter) {
   w.blockCols = (quadCols + WALK_BLOCK_QUADS - 1) / WALK_BLOCK_QUADS;
   w.blockRows = (quadRows + WALK_BLOCK_QUADS - 1) / WALK_BLOCK_QUADS;
   w.boxes.resize((size_t)w.blockCols * w.blockRows);
-  w.lines.resize(w.boxes.size() * (WALK_BLOCK_QUADS + 1));
-  w.strips.resize(colsOuter ? (size_t)quadCols * w.blockRows : (size_t)quadRows * w.blockCols);
+  w.lines.resize(w.boxes.size() * (WALK_BLOCK_QUADS + 1) * WALK_SEGMENTS);
+  w.strips.resize((colsOuter ? (size_t)quadCols * w.blockRows : (size_t)quadRows * w.blockCols) * WALK_SEGMENTS);
   w.active.assign(w.boxes.size(), 0);
   w.remeasured.assign(w.boxes.size(), 0);
   w.rowAny.assign(w.blockRows, 0);
@@ -246,18 +259,26 @@ inline int32_t ListBlocks(int32_t first, int32_t last, const uint8_t *active, in
 }
 
 // Visits first..last inclusive whichever way they lie, only the indices of
-// the listed blocks for which wanted(b) holds.
-template <typename W, typename F>
-inline void WalkBlocks(int32_t first, int32_t last, const int32_t *blocks, int32_t count, W wanted, F f) {
+// the listed blocks' segments whose strip boxes (segs, WALK_SEGMENTS per
+// block) meet the region.
+template <typename F>
+inline void WalkBlocks(int32_t first, int32_t last, const int32_t *blocks, int32_t count, const BlockBox *segs,
+                       const ScreenRect &r, F f) {
   const int32_t lo = std::min(first, last), hi = std::max(first, last);
+  const int up = last >= first;
   for (int32_t n = 0; n < count; n++) {
     const int32_t b = blocks[n];
-    if (!wanted(b)) continue;
-    const int32_t a = std::max(lo, b * WALK_BLOCK_QUADS), e = std::min(hi, b * WALK_BLOCK_QUADS + WALK_BLOCK_QUADS - 1);
-    if (last >= first)
-      for (int32_t j = a; j <= e; j++) f(j);
-    else
-      for (int32_t j = e; j >= a; j--) f(j);
+    const BlockBox *bs = segs + (size_t)b * WALK_SEGMENTS;
+    for (int32_t t = 0; t < WALK_SEGMENTS; t++) {
+      const int32_t g = up ? t : WALK_SEGMENTS - 1 - t;
+      if (!Overlaps(bs[g], r)) continue;
+      const int32_t s0 = b * WALK_BLOCK_QUADS + g * WALK_SEGMENT_QUADS;
+      const int32_t a = std::max(lo, s0), e = std::min(hi, s0 + WALK_SEGMENT_QUADS - 1);
+      if (up)
+        for (int32_t j = a; j <= e; j++) f(j);
+      else
+        for (int32_t j = e; j >= a; j--) f(j);
+    }
   }
 }
 
@@ -350,10 +371,8 @@ void RedrawDirtyRegion(DrawSurface hdc, int mergeIntoToolBox) {
         count = ListBlocks(gDrawRowFirst, gDrawRowLast, active + bc, blockCols, blocks.data());
         listed = bc;
       }
-      const BlockBox *strips = &wb.strips[(size_t)dc * blockRows];
-      WalkBlocks(
-          gDrawRowFirst, gDrawRowLast, blocks.data(), count, [&](int32_t br) { return Overlaps(strips[br], r); },
-          [&](int32_t dr) { visit(dc, dr); });
+      WalkBlocks(gDrawRowFirst, gDrawRowLast, blocks.data(), count, &wb.strips[(size_t)dc * blockRows * WALK_SEGMENTS],
+                 r, [&](int32_t dr) { visit(dc, dr); });
     });
   } else {
     WalkRange(gDrawRowFirst, gDrawRowLast, [&](int32_t dr) {
@@ -363,10 +382,8 @@ void RedrawDirtyRegion(DrawSurface hdc, int mergeIntoToolBox) {
         count = ListBlocks(gDrawColFirst, gDrawColLast, active + (size_t)br * blockCols, 1, blocks.data());
         listed = br;
       }
-      const BlockBox *strips = &wb.strips[(size_t)dr * blockCols];
-      WalkBlocks(
-          gDrawColFirst, gDrawColLast, blocks.data(), count, [&](int32_t bc) { return Overlaps(strips[bc], r); },
-          [&](int32_t dc) { visit(dc, dr); });
+      WalkBlocks(gDrawColFirst, gDrawColLast, blocks.data(), count, &wb.strips[(size_t)dr * blockCols * WALK_SEGMENTS],
+                 r, [&](int32_t dc) { visit(dc, dr); });
     });
   }
 
