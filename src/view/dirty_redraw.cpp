@@ -130,21 +130,23 @@ BlockBox MeasureSegment(const WalkBoxes &w, const BlockSpan &s, int32_t l, int32
   return b;
 }
 
-// The block's strips and box from its line segments.
-BlockBox JoinBlockLines(WalkBoxes &w, int32_t bc, int32_t br, const BlockSpan &s) {
+// The strips of the block that lie next to a line in the changed mask (bit
+// l: line l), and the block's box from its line segments.
+BlockBox JoinBlockLines(WalkBoxes &w, int32_t bc, int32_t br, const BlockSpan &s, uint32_t changed) {
   const BlockBox *lines = LinesOf(w, bc, br);
   const int32_t n = LineCount(w, s) - 1;
   const int32_t first = w.colsOuter ? s.i0 : s.j0, across = w.colsOuter ? br : bc;
   const int32_t stride = w.colsOuter ? w.blockRows : w.blockCols;
-  BlockBox b{32767, -32768, 32767, -32768};
   for (int32_t l = 0; l < n; l++) {
+    if (!(changed >> l & 3u)) continue;
     BlockBox *strip = &w.strips[((size_t)(first + l) * stride + across) * WALK_SEGMENTS];
     for (int32_t g = 0; g < WALK_SEGMENTS; g++) {
       strip[g] = lines[l * WALK_SEGMENTS + g];
       Join(strip[g], lines[(l + 1) * WALK_SEGMENTS + g]);
-      Join(b, strip[g]);
     }
   }
+  BlockBox b{32767, -32768, 32767, -32768};
+  for (int32_t k = 0; k < (n + 1) * WALK_SEGMENTS; k++) Join(b, lines[k]);
   return b;
 }
 
@@ -153,7 +155,7 @@ BlockBox MeasureBlock(WalkBoxes &w, int32_t bc, int32_t br) {
   BlockBox *lines = LinesOf(w, bc, br);
   for (int32_t l = 0, n = LineCount(w, s); l < n; l++)
     for (int32_t g = 0; g < WALK_SEGMENTS; g++) lines[l * WALK_SEGMENTS + g] = MeasureSegment(w, s, l, g);
-  return JoinBlockLines(w, bc, br, s);
+  return JoinBlockLines(w, bc, br, s, ~0u);
 }
 
 // Measures again the line segments of a block that may have moved: a moved
@@ -162,15 +164,15 @@ BlockBox MeasureBlock(WalkBoxes &w, int32_t bc, int32_t br) {
 BlockBox RemeasureBlock(WalkBoxes &w, int32_t bc, int32_t br, const ScreenRect &grown) {
   const BlockSpan s = SpanOf(bc, br);
   BlockBox *lines = LinesOf(w, bc, br);
-  int any = 0;
+  uint32_t changed = 0;
   for (int32_t l = 0, n = LineCount(w, s); l < n; l++)
     for (int32_t g = 0; g < WALK_SEGMENTS; g++) {
       BlockBox &seg = lines[l * WALK_SEGMENTS + g];
       if (!Overlaps(seg, grown)) continue;
       seg = MeasureSegment(w, s, l, g);
-      any = 1;
+      changed |= 1u << l;
     }
-  return any ? JoinBlockLines(w, bc, br, s) : w.boxes[(size_t)br * w.blockCols + bc];
+  return changed ? JoinBlockLines(w, bc, br, s, changed) : w.boxes[(size_t)br * w.blockCols + bc];
 }
 
 void JoinBlockRow(WalkBoxes &w, int32_t br) {
@@ -282,12 +284,21 @@ inline void WalkBlocks(int32_t first, int32_t last, const int32_t *blocks, int32
   }
 }
 
+// Visits first..last inclusive whichever way they lie, passing over whole
+// the blocks whose flag in any is clear.
 template <typename F>
-inline void WalkRange(int32_t first, int32_t last, F f) {
-  int32_t dir = last >= first ? 1 : -1;
-  for (int32_t i = first;; i += dir) {
-    f(i);
-    if (i == last) break;
+inline void WalkOuter(int32_t first, int32_t last, const uint8_t *any, F f) {
+  const int32_t dir = last >= first ? 1 : -1;
+  for (int32_t i = first;;) {
+    const int32_t b0 = i / WALK_BLOCK_QUADS * WALK_BLOCK_QUADS;
+    const int32_t edge = dir > 0 ? std::min(last, b0 + WALK_BLOCK_QUADS - 1) : std::max(last, b0);
+    if (any[i / WALK_BLOCK_QUADS])
+      for (int32_t j = i;; j += dir) {
+        f(j);
+        if (j == edge) break;
+      }
+    if (edge == last) break;
+    i = edge + dir;
   }
 }
 
@@ -364,9 +375,8 @@ void RedrawDirtyRegion(DrawSurface hdc, int mergeIntoToolBox) {
   int32_t listed = -1, count = 0;
   std::vector<int32_t> &blocks = gWalkBoxes.list;
   if (colsOuter) {
-    WalkRange(gDrawColFirst, gDrawColLast, [&](int32_t dc) {
+    WalkOuter(gDrawColFirst, gDrawColLast, wb.colAny.data(), [&](int32_t dc) {
       const int32_t bc = dc / WALK_BLOCK_QUADS;
-      if (!wb.colAny[bc]) return;
       if (listed != bc) {
         count = ListBlocks(gDrawRowFirst, gDrawRowLast, active + bc, blockCols, blocks.data());
         listed = bc;
@@ -375,9 +385,8 @@ void RedrawDirtyRegion(DrawSurface hdc, int mergeIntoToolBox) {
                  r, [&](int32_t dr) { visit(dc, dr); });
     });
   } else {
-    WalkRange(gDrawRowFirst, gDrawRowLast, [&](int32_t dr) {
+    WalkOuter(gDrawRowFirst, gDrawRowLast, wb.rowAny.data(), [&](int32_t dr) {
       const int32_t br = dr / WALK_BLOCK_QUADS;
-      if (!wb.rowAny[br]) return;
       if (listed != br) {
         count = ListBlocks(gDrawColFirst, gDrawColLast, active + (size_t)br * blockCols, 1, blocks.data());
         listed = br;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "defs/define_settings.h"
 #include "render_test_support.h"
 #include "view/info_panel.h"
 #include "view/render_record.h"
@@ -144,33 +145,39 @@ TEST_F(DirtyRedraw, RedrawsTheQuadsOfAPlainWalk) {
 }
 
 // A node lowered far moves out of its block's box on the screen; a later
-// change elsewhere that reaches its new place must redraw its quads.
+// change elsewhere that reaches its new place must redraw its quads. At
+// full detail and with a coarse draw step (the neighbouring display nodes
+// then lie beyond the region's margin).
 TEST_F(DirtyRedraw, FindsANodeMovedOutOfItsBlock) {
   struct Case {
-    float turn, tilt;
-  } cases[] = {{315, 45}, {100, 30}, {200, 45}};
+    float turn, tilt, dots;
+  } cases[] = {{315, 45, 1}, {100, 30, 1}, {200, 45, 1}, {315, 45, 10}, {100, 30, 10}};
   for (const Case &c : cases) {
-    Scene(81, c.turn, c.tilt);
-    ASSERT_EQ(gDrawBlockCells, 1);
+    gOptimizeDrawing = 1;
+    gOptimizeDots = c.dots;
+    Scene(161, c.turn, c.tilt);
+    ASSERT_EQ(gDrawBlockCells > 1, c.dots > 1) << c.turn;
     RedrawDirtyRegion(RecordedOffscreenSurface(), 0);
+    // A display node in the middle (of block 0 or 1), lowered far.
+    const int s = gDrawBlockCells, d = gLastDisplayCol / 2, cell = d * s;
     ResetDirtyRect();
-    LowerNodeAsKernel(40, 40, -400.0f);
+    LowerNodeAsKernel(cell, cell, -800.0f);
     RedrawDirtyRegion(RecordedOffscreenSurface(), 0);
-    // The node of another block nearest to where (40, 40) lies now.
-    const int k = 40 * gGridCountX + 40, x = gScreenXY[k], y = gScreenXY[gGridCellCount + k];
+    // The display node of another block nearest to where it lies now.
+    const int k = cell * gGridCountX + cell, x = gScreenXY[k], y = gScreenXY[gGridCellCount + k];
     int best = -1, bestDistance = 1 << 30;
-    for (int row = 0; row < gGridCountY; row++)
-      for (int col = 0; col < gGridCountX; col++) {
-        if (std::abs(col - 40) <= 16 && std::abs(row - 40) <= 16) continue;
+    for (int row = 0; row < gGridCountY; row += s)
+      for (int col = 0; col < gGridCountX; col += s) {
+        if (col / s / 16 == d / 16 && row / s / 16 == d / 16) continue;
         int n = row * gGridCountX + col, dx = gScreenXY[n] - x, dy = gScreenXY[gGridCellCount + n] - y;
         if (dx * dx + dy * dy < bestDistance) best = n, bestDistance = dx * dx + dy * dy;
       }
-    ASSERT_LE(bestDistance, 4) << c.turn;
+    ASSERT_LE(bestDistance, 4 * s * s) << c.turn;
     ResetDirtyRect();
     LowerNodeAsKernel(best % gGridCountX, best / gGridCountX, -1.0f);
     ExpectPlainWalk(c.turn);
     if (HasFailure()) {
-      ADD_FAILURE() << "turn " << c.turn << " tilt " << c.tilt;
+      ADD_FAILURE() << "turn " << c.turn << " tilt " << c.tilt << " step " << s;
       return;
     }
   }
