@@ -5,14 +5,15 @@
 // the grid size, the display quads are grouped into square blocks whose
 // screen boxes are kept: a block whose box misses the region cannot hold a
 // quad that draws into it and is stepped over as a whole, in walk order.
-// Inside a block that meets the region, the kept box of each quad row (or
-// column, when columns are walked outer) of the block narrows the walk to
-// the rows the region crosses.
+// Inside a block that meets the region, the kept boxes of the segments of
+// each quad row (or column, when columns are walked outer) of the block
+// narrow the walk to the pieces of the rows the region crosses.
 //
 // Why the boxes stay right: a changed display node widens the DirtyRect by
 // its old and its new screen position, so the block of every changed node
-// has a kept box that meets the grown rectangle; exactly those boxes are
-// measured again from the screen planes here. Whole-grid projections call
+// has a kept box that meets the grown rectangle; within those blocks, the
+// node rows (columns) whose kept boxes meet it are measured again from the
+// screen planes here, by the same argument. Whole-grid projections call
 // InvalidateDirtyWalkBoxes.
 #include "view/dirty_redraw.h"
 
@@ -29,18 +30,27 @@ int32_t gDirtyMinX = 9999, gDirtyMaxX = -9999, gDirtyMinY = 9999, gDirtyMaxY = -
 
 namespace {
 
-enum : int32_t { WALK_BLOCK_QUADS = 16 };
+// A block's lines and strips are cut into segments of WALK_SEGMENT_QUADS
+// quads along the walk, so that the walk enters only the segments the
+// region meets.
+enum : int32_t { WALK_BLOCK_QUADS = 16, WALK_SEGMENT_QUADS = 4, WALK_SEGMENTS = WALK_BLOCK_QUADS / WALK_SEGMENT_QUADS };
 
 struct BlockBox {
   int16_t minX, maxX, minY, maxY;
 };
 
 // Kept screen boxes of the quad blocks and what they were measured for.
+// The walk goes along quad rows, or along quad columns when columns are
+// walked outer; a "line" is a display node row (column) across one block and
+// a "strip" the quad row (column) between two neighbouring lines.
 struct WalkBoxes {
   std::vector<BlockBox> boxes;
-  // One box per quad row of each block column ([quad row][block column]) and
-  // per quad column of each block row ([quad column][block row]).
-  std::vector<BlockBox> rowStrips, colStrips;
+  // WALK_BLOCK_QUADS + 1 lines of WALK_SEGMENTS segment boxes per block, so
+  // that a change re-measures only the segments it may have moved.
+  std::vector<BlockBox> lines;
+  // WALK_SEGMENTS boxes per strip of each block ([quad row][block column],
+  // or [quad column][block row] when columns are walked outer).
+  std::vector<BlockBox> strips;
   std::vector<uint8_t> active;
   std::vector<uint8_t> remeasured;  // the box was measured again by this redraw
   std::vector<uint8_t> rowAny, colAny;  // some block of the block row / column is active
@@ -53,6 +63,7 @@ struct WalkBoxes {
   int32_t blockCols = 0, blockRows = 0;
   const int16_t *planes = nullptr;
   int32_t nx = 0, ny = 0, step = 0, quadCols = 0, quadRows = 0;
+  int colsOuter = 0;
   int valid = 0;
 };
 WalkBoxes gWalkBoxes;
@@ -75,41 +86,93 @@ inline void Join(BlockBox &b, const BlockBox &o) {
   b.maxY = std::max(b.maxY, o.maxY);
 }
 
-// Box of every display node of the block's quads (their shared edges too),
-// with the boxes of its quad rows and quad columns.
-BlockBox MeasureBlock(WalkBoxes &w, int32_t bc, int32_t br) {
+// Display node ranges of a block: quads i0..i1-1 by j0..j1-1.
+struct BlockSpan {
+  int32_t i0, i1, j0, j1;
+};
+
+inline BlockSpan SpanOf(int32_t bc, int32_t br) {
+  int32_t i0 = bc * WALK_BLOCK_QUADS, j0 = br * WALK_BLOCK_QUADS;
+  return BlockSpan{i0, std::min<int32_t>(i0 + WALK_BLOCK_QUADS, gLastDisplayCol), j0,
+                   std::min<int32_t>(j0 + WALK_BLOCK_QUADS, gLastDisplayRow)};
+}
+
+inline int32_t LineCount(const WalkBoxes &w, const BlockSpan &s) {
+  return (w.colsOuter ? s.i1 - s.i0 : s.j1 - s.j0) + 1;
+}
+
+inline BlockBox *LinesOf(WalkBoxes &w, int32_t bc, int32_t br) {
+  return &w.lines[((size_t)br * w.blockCols + bc) * (WALK_BLOCK_QUADS + 1) * WALK_SEGMENTS];
+}
+
+// Box of the display nodes of segment g of line l of the block (those of
+// its quads, the far edge included); empty past the block's last quad.
+BlockBox MeasureSegment(const WalkBoxes &w, const BlockSpan &s, int32_t l, int32_t g) {
   const int32_t nx = gGridCountX, step = gDrawBlockCells;
   const int16_t *sx = gScreenXY, *sy = gScreenXY + gGridCellCount;
-  int32_t i0 = bc * WALK_BLOCK_QUADS, i1 = std::min<int32_t>(i0 + WALK_BLOCK_QUADS, gLastDisplayCol);
-  int32_t j0 = br * WALK_BLOCK_QUADS, j1 = std::min<int32_t>(j0 + WALK_BLOCK_QUADS, gLastDisplayRow);
-  const BlockBox none{32767, -32768, 32767, -32768};
-  BlockBox nodeRows[WALK_BLOCK_QUADS + 1], nodeCols[WALK_BLOCK_QUADS + 1];
-  std::fill(nodeRows, nodeRows + WALK_BLOCK_QUADS + 1, none);
-  std::fill(nodeCols, nodeCols + WALK_BLOCK_QUADS + 1, none);
-  int32_t cells[WALK_BLOCK_QUADS + 1];
-  for (int32_t i = i0; i <= i1; i++) cells[i - i0] = DisplayNodeCell(i, gLastDisplayCol, step, gGridLastX);
-  for (int32_t j = j0; j <= j1; j++) {
-    const int32_t rowBase = DisplayNodeCell(j, gLastDisplayRow, step, gGridLastY) * nx;
-    BlockBox &row = nodeRows[j - j0];
-    for (int32_t i = 0; i <= i1 - i0; i++) {
-      int32_t k = rowBase + cells[i];
-      Widen(row, sx[k], sy[k]);
-      Widen(nodeCols[i], sx[k], sy[k]);
+  BlockBox b{32767, -32768, 32767, -32768};
+  const int32_t n0 = (w.colsOuter ? s.j0 : s.i0) + g * WALK_SEGMENT_QUADS, last = w.colsOuter ? s.j1 : s.i1;
+  if (n0 >= last) return b;
+  const int32_t n1 = std::min<int32_t>(n0 + WALK_SEGMENT_QUADS, last);
+  if (w.colsOuter) {
+    const int32_t col = DisplayNodeCell(s.i0 + l, gLastDisplayCol, step, gGridLastX);
+    for (int32_t j = n0; j <= n1; j++) {
+      int32_t k = DisplayNodeCell(j, gLastDisplayRow, step, gGridLastY) * nx + col;
+      Widen(b, sx[k], sy[k]);
+    }
+  } else {
+    const int32_t rowBase = DisplayNodeCell(s.j0 + l, gLastDisplayRow, step, gGridLastY) * nx;
+    for (int32_t i = n0; i <= n1; i++) {
+      int32_t k = rowBase + DisplayNodeCell(i, gLastDisplayCol, step, gGridLastX);
+      Widen(b, sx[k], sy[k]);
     }
   }
-  BlockBox b = nodeRows[0];
-  for (int32_t j = j0; j < j1; j++) {
-    BlockBox strip = nodeRows[j - j0];
-    Join(strip, nodeRows[j - j0 + 1]);
-    w.rowStrips[(size_t)j * w.blockCols + bc] = strip;
-    Join(b, strip);
-  }
-  for (int32_t i = i0; i < i1; i++) {
-    BlockBox strip = nodeCols[i - i0];
-    Join(strip, nodeCols[i - i0 + 1]);
-    w.colStrips[(size_t)i * w.blockRows + br] = strip;
-  }
   return b;
+}
+
+// The strips of the block that lie next to a line in the changed mask (bit
+// l: line l), and the block's box from its line segments.
+BlockBox JoinBlockLines(WalkBoxes &w, int32_t bc, int32_t br, const BlockSpan &s, uint32_t changed) {
+  const BlockBox *lines = LinesOf(w, bc, br);
+  const int32_t n = LineCount(w, s) - 1;
+  const int32_t first = w.colsOuter ? s.i0 : s.j0, across = w.colsOuter ? br : bc;
+  const int32_t stride = w.colsOuter ? w.blockRows : w.blockCols;
+  for (int32_t l = 0; l < n; l++) {
+    if (!(changed >> l & 3u)) continue;
+    BlockBox *strip = &w.strips[((size_t)(first + l) * stride + across) * WALK_SEGMENTS];
+    for (int32_t g = 0; g < WALK_SEGMENTS; g++) {
+      strip[g] = lines[l * WALK_SEGMENTS + g];
+      Join(strip[g], lines[(l + 1) * WALK_SEGMENTS + g]);
+    }
+  }
+  BlockBox b{32767, -32768, 32767, -32768};
+  for (int32_t k = 0; k < (n + 1) * WALK_SEGMENTS; k++) Join(b, lines[k]);
+  return b;
+}
+
+BlockBox MeasureBlock(WalkBoxes &w, int32_t bc, int32_t br) {
+  const BlockSpan s = SpanOf(bc, br);
+  BlockBox *lines = LinesOf(w, bc, br);
+  for (int32_t l = 0, n = LineCount(w, s); l < n; l++)
+    for (int32_t g = 0; g < WALK_SEGMENTS; g++) lines[l * WALK_SEGMENTS + g] = MeasureSegment(w, s, l, g);
+  return JoinBlockLines(w, bc, br, s, ~0u);
+}
+
+// Measures again the line segments of a block that may have moved: a moved
+// node's old position lies in the grown rectangle, and so do the kept boxes
+// of its segments.
+BlockBox RemeasureBlock(WalkBoxes &w, int32_t bc, int32_t br, const ScreenRect &grown) {
+  const BlockSpan s = SpanOf(bc, br);
+  BlockBox *lines = LinesOf(w, bc, br);
+  uint32_t changed = 0;
+  for (int32_t l = 0, n = LineCount(w, s); l < n; l++)
+    for (int32_t g = 0; g < WALK_SEGMENTS; g++) {
+      BlockBox &seg = lines[l * WALK_SEGMENTS + g];
+      if (!Overlaps(seg, grown)) continue;
+      seg = MeasureSegment(w, s, l, g);
+      changed |= 1u << l;
+    }
+  return changed ? JoinBlockLines(w, bc, br, s, changed) : w.boxes[(size_t)br * w.blockCols + bc];
 }
 
 void JoinBlockRow(WalkBoxes &w, int32_t br) {
@@ -119,11 +182,11 @@ void JoinBlockRow(WalkBoxes &w, int32_t br) {
   w.rowBoxes[br] = b;
 }
 
-void EnsureWalkBoxes() {
+void EnsureWalkBoxes(int colsOuter) {
   WalkBoxes &w = gWalkBoxes;
   int32_t quadCols = gLastQuadCol + 1, quadRows = gLastQuadRow + 1;
   if (w.valid && w.planes == gScreenXY && w.nx == gGridCountX && w.ny == gGridCountY && w.step == gDrawBlockCells &&
-      w.quadCols == quadCols && w.quadRows == quadRows)
+      w.quadCols == quadCols && w.quadRows == quadRows && w.colsOuter == colsOuter)
     return;
   w.planes = gScreenXY;
   w.nx = gGridCountX;
@@ -131,11 +194,12 @@ void EnsureWalkBoxes() {
   w.step = gDrawBlockCells;
   w.quadCols = quadCols;
   w.quadRows = quadRows;
+  w.colsOuter = colsOuter;
   w.blockCols = (quadCols + WALK_BLOCK_QUADS - 1) / WALK_BLOCK_QUADS;
   w.blockRows = (quadRows + WALK_BLOCK_QUADS - 1) / WALK_BLOCK_QUADS;
   w.boxes.resize((size_t)w.blockCols * w.blockRows);
-  w.rowStrips.resize((size_t)quadRows * w.blockCols);
-  w.colStrips.resize((size_t)quadCols * w.blockRows);
+  w.lines.resize(w.boxes.size() * (WALK_BLOCK_QUADS + 1) * WALK_SEGMENTS);
+  w.strips.resize((colsOuter ? (size_t)quadCols * w.blockRows : (size_t)quadRows * w.blockCols) * WALK_SEGMENTS);
   w.active.assign(w.boxes.size(), 0);
   w.remeasured.assign(w.boxes.size(), 0);
   w.rowAny.assign(w.blockRows, 0);
@@ -174,7 +238,7 @@ void MarkActiveBlocks(const ScreenRect &grown, const ScreenRect &region) {
       size_t k = k0 + bc;
       w.remeasured[k] = Overlaps(w.boxes[k], grown);
       if (w.remeasured[k]) {
-        w.boxes[k] = MeasureBlock(w, bc, br);
+        w.boxes[k] = RemeasureBlock(w, bc, br, grown);
         any = 1;
       }
       w.active[k] = Overlaps(w.boxes[k], region);
@@ -197,27 +261,44 @@ inline int32_t ListBlocks(int32_t first, int32_t last, const uint8_t *active, in
 }
 
 // Visits first..last inclusive whichever way they lie, only the indices of
-// the listed blocks for which wanted(b) holds.
-template <typename W, typename F>
-inline void WalkBlocks(int32_t first, int32_t last, const int32_t *blocks, int32_t count, W wanted, F f) {
+// the listed blocks' segments whose strip boxes (segs, WALK_SEGMENTS per
+// block) meet the region.
+template <typename F>
+inline void WalkBlocks(int32_t first, int32_t last, const int32_t *blocks, int32_t count, const BlockBox *segs,
+                       const ScreenRect &r, F f) {
   const int32_t lo = std::min(first, last), hi = std::max(first, last);
+  const int up = last >= first;
   for (int32_t n = 0; n < count; n++) {
     const int32_t b = blocks[n];
-    if (!wanted(b)) continue;
-    const int32_t a = std::max(lo, b * WALK_BLOCK_QUADS), e = std::min(hi, b * WALK_BLOCK_QUADS + WALK_BLOCK_QUADS - 1);
-    if (last >= first)
-      for (int32_t j = a; j <= e; j++) f(j);
-    else
-      for (int32_t j = e; j >= a; j--) f(j);
+    const BlockBox *bs = segs + (size_t)b * WALK_SEGMENTS;
+    for (int32_t t = 0; t < WALK_SEGMENTS; t++) {
+      const int32_t g = up ? t : WALK_SEGMENTS - 1 - t;
+      if (!Overlaps(bs[g], r)) continue;
+      const int32_t s0 = b * WALK_BLOCK_QUADS + g * WALK_SEGMENT_QUADS;
+      const int32_t a = std::max(lo, s0), e = std::min(hi, s0 + WALK_SEGMENT_QUADS - 1);
+      if (up)
+        for (int32_t j = a; j <= e; j++) f(j);
+      else
+        for (int32_t j = e; j >= a; j--) f(j);
+    }
   }
 }
 
+// Visits first..last inclusive whichever way they lie, passing over whole
+// the blocks whose flag in any is clear.
 template <typename F>
-inline void WalkRange(int32_t first, int32_t last, F f) {
-  int32_t dir = last >= first ? 1 : -1;
-  for (int32_t i = first;; i += dir) {
-    f(i);
-    if (i == last) break;
+inline void WalkOuter(int32_t first, int32_t last, const uint8_t *any, F f) {
+  const int32_t dir = last >= first ? 1 : -1;
+  for (int32_t i = first;;) {
+    const int32_t b0 = i / WALK_BLOCK_QUADS * WALK_BLOCK_QUADS;
+    const int32_t edge = dir > 0 ? std::min(last, b0 + WALK_BLOCK_QUADS - 1) : std::max(last, b0);
+    if (any[i / WALK_BLOCK_QUADS])
+      for (int32_t j = i;; j += dir) {
+        f(j);
+        if (j == edge) break;
+      }
+    if (edge == last) break;
+    i = edge + dir;
   }
 }
 
@@ -268,11 +349,11 @@ void RedrawDirtyRegion(DrawSurface hdc, int mergeIntoToolBox) {
                std::min(view.bottom, grown.bottom)};
   BeginDirtyClip(hdc, r);
 
-  EnsureWalkBoxes();
-  MarkActiveBlocks(grown, r);
   const int32_t nx = gGridCountX, step = gDrawBlockCells, octant = gViewOctant;
   const int16_t *sx = gScreenXY, *sy = gScreenXY + gGridCellCount;
   const int colsOuter = (octant >= 2 && octant <= 4) || (octant >= 8 && octant <= 10);
+  EnsureWalkBoxes(colsOuter);
+  MarkActiveBlocks(grown, r);
   const int sideWall = octant != 0 && octant != 6, frontWall = octant != 3 && octant != 9;
   auto visit = [&](int32_t dc, int32_t dr) {
     int32_t col = dc * step, row = dr * step;
@@ -294,30 +375,24 @@ void RedrawDirtyRegion(DrawSurface hdc, int mergeIntoToolBox) {
   int32_t listed = -1, count = 0;
   std::vector<int32_t> &blocks = gWalkBoxes.list;
   if (colsOuter) {
-    WalkRange(gDrawColFirst, gDrawColLast, [&](int32_t dc) {
+    WalkOuter(gDrawColFirst, gDrawColLast, wb.colAny.data(), [&](int32_t dc) {
       const int32_t bc = dc / WALK_BLOCK_QUADS;
-      if (!wb.colAny[bc]) return;
       if (listed != bc) {
         count = ListBlocks(gDrawRowFirst, gDrawRowLast, active + bc, blockCols, blocks.data());
         listed = bc;
       }
-      const BlockBox *strips = &wb.colStrips[(size_t)dc * blockRows];
-      WalkBlocks(
-          gDrawRowFirst, gDrawRowLast, blocks.data(), count, [&](int32_t br) { return Overlaps(strips[br], r); },
-          [&](int32_t dr) { visit(dc, dr); });
+      WalkBlocks(gDrawRowFirst, gDrawRowLast, blocks.data(), count, &wb.strips[(size_t)dc * blockRows * WALK_SEGMENTS],
+                 r, [&](int32_t dr) { visit(dc, dr); });
     });
   } else {
-    WalkRange(gDrawRowFirst, gDrawRowLast, [&](int32_t dr) {
+    WalkOuter(gDrawRowFirst, gDrawRowLast, wb.rowAny.data(), [&](int32_t dr) {
       const int32_t br = dr / WALK_BLOCK_QUADS;
-      if (!wb.rowAny[br]) return;
       if (listed != br) {
         count = ListBlocks(gDrawColFirst, gDrawColLast, active + (size_t)br * blockCols, 1, blocks.data());
         listed = br;
       }
-      const BlockBox *strips = &wb.rowStrips[(size_t)dr * blockCols];
-      WalkBlocks(
-          gDrawColFirst, gDrawColLast, blocks.data(), count, [&](int32_t bc) { return Overlaps(strips[bc], r); },
-          [&](int32_t dc) { visit(dc, dr); });
+      WalkBlocks(gDrawColFirst, gDrawColLast, blocks.data(), count, &wb.strips[(size_t)dr * blockCols * WALK_SEGMENTS],
+                 r, [&](int32_t dc) { visit(dc, dr); });
     });
   }
 

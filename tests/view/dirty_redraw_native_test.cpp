@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "defs/define_settings.h"
 #include "render_test_support.h"
 #include "view/info_panel.h"
 #include "view/render_record.h"
@@ -14,6 +15,16 @@
 #include "work/projection.h"
 
 namespace {
+
+bool SameDraws(const std::vector<RecordedDraw> &a, const std::vector<RecordedDraw> &b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); i++) {
+    if (a[i].brush != b[i].brush || a[i].points.size() != b[i].points.size()) return false;
+    for (size_t j = 0; j < a[i].points.size(); j++)
+      if (a[i].points[j].x != b[i].points[j].x || a[i].points[j].y != b[i].points[j].y) return false;
+  }
+  return true;
+}
 
 class DirtyRedraw : public GridTest {
  protected:
@@ -76,17 +87,27 @@ class DirtyRedraw : public GridTest {
     ClearRecordedDraws();
     return out;
   }
-};
-
-bool SameDraws(const std::vector<RecordedDraw> &a, const std::vector<RecordedDraw> &b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); i++) {
-    if (a[i].brush != b[i].brush || a[i].points.size() != b[i].points.size()) return false;
-    for (size_t j = 0; j < a[i].points.size(); j++)
-      if (a[i].points[j].x != b[i].points[j].x || a[i].points[j].y != b[i].points[j].y) return false;
+  void ResetDirtyRect() {
+    gDirtyMinX = gDirtyMinY = 9999;
+    gDirtyMaxX = gDirtyMaxY = -9999;
   }
-  return true;
-}
+  // Redraws the dirty rectangle and compares the quads drawn, the walls
+  // left out, with the plain walk over its region.
+  void ExpectPlainWalk(float turn) {
+    ClearRecordedDraws();
+    RedrawDirtyRegion(RecordedOffscreenSurface(), 0);
+    std::vector<RecordedDraw> got = Polygons();
+    const RecordedDraw &clip = GetRecordedDraws().front();
+    ASSERT_EQ(clip.kind, RECORDED_DIRTY_CLIP);
+    ScreenRect r{clip.points[0].x, clip.points[0].y, clip.points[1].x, clip.points[1].y};
+    int walls = (turn != 0 && turn != 180) + (turn != 90 && turn != 270);
+    ASSERT_GE((int)got.size(), walls);
+    got.resize(got.size() - walls);
+    std::vector<RecordedDraw> want = PlainWalk(r);
+    EXPECT_FALSE(want.empty());
+    EXPECT_TRUE(SameDraws(got, want)) << got.size() << " vs " << want.size();
+  }
+};
 
 }  // namespace
 
@@ -111,23 +132,53 @@ TEST_F(DirtyRedraw, RedrawsTheQuadsOfAPlainWalk) {
     RedrawDirtyRegion(RecordedOffscreenSurface(), 0);  // builds the block boxes
     int spots[3][2] = {{3, 5}, {40, 41}, {79, 70}};
     for (auto &spot : spots) {
-      gDirtyMinX = gDirtyMinY = 9999;
-      gDirtyMaxX = gDirtyMaxY = -9999;
+      ResetDirtyRect();
       LowerNodeAsKernel(spot[0], spot[1], 4.0f);
       LowerNodeAsKernel(spot[0] + 1, spot[1], 3.0f);
-      ClearRecordedDraws();
-      RedrawDirtyRegion(RecordedOffscreenSurface(), 0);
-      std::vector<RecordedDraw> got = Polygons();
-      const RecordedDraw &clip = GetRecordedDraws().front();
-      ASSERT_EQ(clip.kind, RECORDED_DIRTY_CLIP);
-      ScreenRect r{clip.points[0].x, clip.points[0].y, clip.points[1].x, clip.points[1].y};
-      int walls = (c.turn != 0 && c.turn != 180) + (c.turn != 90 && c.turn != 270);
-      ASSERT_GE((int)got.size(), walls);
-      got.resize(got.size() - walls);
-      std::vector<RecordedDraw> want = PlainWalk(r);
-      EXPECT_FALSE(want.empty());
-      EXPECT_TRUE(SameDraws(got, want)) << "turn " << c.turn << " tilt " << c.tilt << " spot " << spot[0] << ","
-                                        << spot[1] << ": " << got.size() << " vs " << want.size();
+      ExpectPlainWalk(c.turn);
+      if (HasFailure()) {
+        ADD_FAILURE() << "turn " << c.turn << " tilt " << c.tilt << " spot " << spot[0] << "," << spot[1];
+        return;
+      }
+    }
+  }
+}
+
+// A node lowered far moves out of its block's box on the screen; a later
+// change elsewhere that reaches its new place must redraw its quads. At
+// full detail and with a coarse draw step (the neighbouring display nodes
+// then lie beyond the region's margin).
+TEST_F(DirtyRedraw, FindsANodeMovedOutOfItsBlock) {
+  struct Case {
+    float turn, tilt, dots;
+  } cases[] = {{315, 45, 1}, {100, 30, 1}, {200, 45, 1}, {315, 45, 10}, {100, 30, 10}};
+  for (const Case &c : cases) {
+    gOptimizeDrawing = 1;
+    gOptimizeDots = c.dots;
+    Scene(161, c.turn, c.tilt);
+    ASSERT_EQ(gDrawBlockCells > 1, c.dots > 1) << c.turn;
+    RedrawDirtyRegion(RecordedOffscreenSurface(), 0);
+    // A display node in the middle (of block 0 or 1), lowered far.
+    const int s = gDrawBlockCells, d = gLastDisplayCol / 2, cell = d * s;
+    ResetDirtyRect();
+    LowerNodeAsKernel(cell, cell, -800.0f);
+    RedrawDirtyRegion(RecordedOffscreenSurface(), 0);
+    // The display node of another block nearest to where it lies now.
+    const int k = cell * gGridCountX + cell, x = gScreenXY[k], y = gScreenXY[gGridCellCount + k];
+    int best = -1, bestDistance = 1 << 30;
+    for (int row = 0; row < gGridCountY; row += s)
+      for (int col = 0; col < gGridCountX; col += s) {
+        if (col / s / 16 == d / 16 && row / s / 16 == d / 16) continue;
+        int n = row * gGridCountX + col, dx = gScreenXY[n] - x, dy = gScreenXY[gGridCellCount + n] - y;
+        if (dx * dx + dy * dy < bestDistance) best = n, bestDistance = dx * dx + dy * dy;
+      }
+    ASSERT_LE(bestDistance, 4 * s * s) << c.turn;
+    ResetDirtyRect();
+    LowerNodeAsKernel(best % gGridCountX, best / gGridCountX, -1.0f);
+    ExpectPlainWalk(c.turn);
+    if (HasFailure()) {
+      ADD_FAILURE() << "turn " << c.turn << " tilt " << c.tilt << " step " << s;
+      return;
     }
   }
 }
