@@ -20,13 +20,6 @@
 
 namespace {
 
-inline int16_t ClampShort(double v) {
-  if (v >= 32767.0) return 32767;
-  if (v <= -32768.0) return -32768;
-  if (v != v) return 0;
-  return (int16_t)(int32_t)v;
-}
-
 // The view constants of one projection pass.
 struct NodeProjector {
   double cx, cy, scale, eye, cosTurn, sinTurn, cosTilt, sinNegTilt;

@@ -26,4 +26,13 @@ inline int32_t DisplayNodeCell(int32_t i, int32_t lastIndex, int32_t step, int32
   return i == lastIndex ? lastCell : i * step;
 }
 
+// ClampToScreenInt(v, INT16_MIN, INT16_MAX) inline, for the per-node and
+// per-step projections.
+inline int16_t ClampShort(double v) {
+  if (v >= 32767.0) return 32767;
+  if (v <= -32768.0) return -32768;
+  if (v != v) return 0;
+  return (int16_t)(int32_t)v;
+}
+
 #endif

@@ -5,11 +5,13 @@
 #include "view/tool_outline.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "app/pending_settings.h"
 #include "defs/current_tool.h"
 #include "nc/pending_grid.h"
+#include "view/quad_color.h"
 #include "work/projection.h"
 #include "work/work_grid.h"
 
@@ -228,12 +230,42 @@ void ProjectToolOutline(const double position[3]) {
   double bx = position[0] + gActiveWorkOffset[0] - gWorkOriginX;
   double by = position[1] + gActiveWorkOffset[1] - gWorkOriginY;
   double bz = position[2] + gActiveWorkOffset[2] - gCurToolShift;
-  for (int32_t i = 0; i < gToolRingCount; i++)
+  // ProjectPointShort's arithmetic step for step (so every point is the same),
+  // with the view tests made once and the across/into values of a ring kept
+  // for the next ring of the same radius: this runs at every cutting step.
+  const double c = gCosTurn, s = gSinTurn, scale = gViewScale, e = gEyeDistance;
+  const int top = gViewTilt == 0.0, side = !top && gViewTilt == 90.0;
+  const int perspective = !top && !side && gPerspective && gViewTurn != 0.0 && gViewTurn != 90.0 &&
+                          gViewTurn != 180.0 && gViewTurn != 270.0;
+  double across[TOOL_RING_POINTS], into[TOOL_RING_POINTS];
+  int16_t *sx = gToolScreenPoints, *sy = gToolScreenPoints + gToolScreenYOffset;
+  for (int32_t i = 0; i < gToolRingCount; i++) {
+    const int32_t first = i * TOOL_RING_POINTS;
+    if (i == 0 || !(gToolRingRadius[i] == gToolRingRadius[i - 1]))
+      for (int32_t j = 0; j < TOOL_RING_POINTS; j++) {
+        double u = (bx + gToolRingX[first + j]) - gRotCentre[0], v = (by + gToolRingY[first + j]) - gRotCentre[1];
+        across[j] = u * c - v * s;
+        into[j] = u * s + v * c;
+      }
+    const double h = (bz + gToolRingHeight[i]) - gRotCentre[2];
     for (int32_t j = 0; j < TOOL_RING_POINTS; j++) {
-      int32_t k = i * TOOL_RING_POINTS + j;
-      ProjectPointShort(bx + gToolRingX[k], by + gToolRingY[k], bz + gToolRingHeight[i], &gToolScreenPoints[k],
-                        &gToolScreenPoints[k + gToolScreenYOffset]);
+      double a = across[j], w = into[j], px, py;
+      if (top) {
+        px = gScreenCentre[0] + scale * a;
+        py = gScreenCentre[1] - scale * w;
+      } else if (side) {
+        px = gScreenCentre[0] + scale * a;
+        py = gScreenCentre[1] - scale * h;
+      } else {
+        double q = gCosTilt * w - gSinNegTilt * h;
+        double f = perspective ? e * scale / (e - (gCosTilt * h + gSinNegTilt * w)) : scale;
+        px = gScreenCentre[0] + f * a;
+        py = gScreenCentre[1] - f * q;
+      }
+      sx[first + j] = ClampShort(px);
+      sy[first + j] = ClampShort(py);
     }
+  }
   if (!HasMountedAttachment()) return;
   double z = bz + gToolRingHeight[gToolRingCount - 1];
   int sections = std::min<int32_t>(gCurAttachment.sectionCount, ATTACHMENT_MAX_SECTIONS);

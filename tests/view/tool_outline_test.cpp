@@ -158,3 +158,35 @@ TEST_F(ToolOutline, TopViewBoxIsASquareAroundTheAxis) {
   ToolRestoreRect(&r);
   EXPECT_EQ(r.left, 140);
 }
+
+// The figure is projected with the view tests made once per figure and the
+// values of one radius shared between rings; every point must still be the
+// one ProjectPointShort gives, in each kind of view.
+TEST_F(ToolOutline, FigurePointsAreThoseOfThePointProjection) {
+  struct ViewCase {
+    float turn, tilt;
+    int perspective;
+  } cases[] = {{0, 0, 0}, {30, 0, 1}, {0, 90, 0}, {225, 90, 1}, {30, 60, 0}, {30, 60, 1}, {90, 45, 1}, {300, 120, 1}};
+  Tool(TOOL_KIND_FLAT, 10, 0, 20, LENGTH_KIND_PLAIN, 50);
+  for (const ViewCase &v : cases) {
+    ASSERT_EQ(BuildBlockScene({11, 11, 10.0, 10.0, 0.0, v.turn, v.tilt, {140, 15, 540, 415}}), 1);
+    gPerspective = v.perspective;
+    ASSERT_EQ(SelectTool(1, 1, 0), 1);
+    ASSERT_GE(gToolRingCount, 3);
+    // A position off the cell lattice and one far outside the view (clamped).
+    for (double z : {7.25, 9000.0}) {
+      double p[3] = {43.7, 61.3, z};
+      ProjectToolOutline(p);
+      double bx = p[0] + gActiveWorkOffset[0] - gWorkOriginX, by = p[1] + gActiveWorkOffset[1] - gWorkOriginY;
+      double bz = p[2] + gActiveWorkOffset[2] - gCurToolShift;
+      for (int i = 0; i < gToolRingCount; i++)
+        for (int j = 0; j < TOOL_RING_POINTS; j++) {
+          int k = i * TOOL_RING_POINTS + j;
+          int16_t x, y;
+          ProjectPointShort(bx + gToolRingX[k], by + gToolRingY[k], bz + gToolRingHeight[i], &x, &y);
+          ASSERT_EQ(gToolScreenPoints[k], x) << v.turn << "/" << v.tilt << "/" << v.perspective << " z " << z << " k " << k;
+          ASSERT_EQ(gToolScreenPoints[k + gToolScreenYOffset], y) << v.turn << "/" << v.tilt << " z " << z << " k " << k;
+        }
+    }
+  }
+}
