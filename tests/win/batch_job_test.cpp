@@ -8,17 +8,10 @@
 #include <cstring>
 #include <string>
 
+#include "win/program_support.h"
 #include "test_support.h"
 
 namespace {
-std::string ProgramPath() {
-  char self[MAX_PATH];
-  GetModuleFileNameA(nullptr, self, MAX_PATH);
-  std::string dir(self);
-  dir.erase(dir.find_last_of('\\'));
-  return dir.substr(0, dir.find_last_of('\\')) + "\\paxlom.exe";
-}
-
 // Starts the program in the folder and waits for it to end; 99 when it did
 // not end within the limit (it is then ended).
 DWORD RunProgram(const std::string &folder, const std::string &arguments) {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "win/program_support.h"
 #include "../../resources/progress_ids.h"
 #include "app/pending_progress.h"
 #include "app/pending_settings.h"
@@ -42,11 +43,7 @@ std::string WindowText(HWND window) {
 class ProgressWindow : public ::testing::Test {
  protected:
   void SetUp() override {
-    char self[MAX_PATH];
-    GetModuleFileNameA(nullptr, self, MAX_PATH);
-    std::string path(self);
-    path.erase(path.find_last_of('\\'));
-    path = path.substr(0, path.find_last_of('\\')) + "\\paxlom.exe";
+    std::string path = ProgramPath();
     module_ = LoadLibraryExA(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
     ASSERT_NE(module_, nullptr) << path;
     gInstance = module_;

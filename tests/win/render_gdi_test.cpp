@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "win/program_support.h"
 #include "../view/render_test_support.h"
 #include "dib_test_support.h"
 #include "mainwnd/main_window_win.h"
@@ -159,11 +160,7 @@ TEST(GdiResources, RampBrushesCarryTheRampColours) {
 }
 
 TEST(GdiResources, ProgramHoldsEveryViewCursor) {
-  char self[MAX_PATH];
-  GetModuleFileNameA(nullptr, self, MAX_PATH);
-  std::string dir(self);
-  dir.erase(dir.find_last_of('\\'));
-  std::string exe = dir.substr(0, dir.find_last_of('\\')) + "\\paxlom.exe";
+  std::string exe = ProgramPath();
   HMODULE program = LoadLibraryExA(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
   ASSERT_NE(program, nullptr) << exe;
   for (int id : {238, 240, 241, 242, 243, 244, 245, 246, 247, 248, 249, 250, 251, 252, 253, 254, 255, 257, 258, 265,

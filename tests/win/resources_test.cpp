@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "win/program_support.h"
 #include "../../resources/resource.h"
 #include "test_support.h"
 
@@ -64,11 +65,7 @@ std::vector<int> ItemIds(HMENU menu) {
 class Resources : public ::testing::Test {
  protected:
   void SetUp() override {
-    char self[MAX_PATH];
-    GetModuleFileNameA(nullptr, self, MAX_PATH);
-    std::string path(self);
-    path.erase(path.find_last_of('\\'));
-    path = path.substr(0, path.find_last_of('\\')) + "\\paxlom.exe";
+    std::string path = ProgramPath();
     module_ = LoadLibraryExA(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
     ASSERT_NE(module_, nullptr) << path;
   }
