@@ -1,11 +1,13 @@
 // Cutting steps on a 2001 x 2001 grid at pitch 0.05 (a flat block, top 30):
 // four tools, four moves stepped at PITCH(MOVE) = the grid pitch, 1 to 8
 // threads, with and without the optimising run's clearance evaluation.
-// Reports the time per step and the nodes evaluated (in the scan rectangle)
-// and lowered per second. Run by hand: build/native/bench/cut_bench.
+// Reports the time per step (and apart, of the first and the later steps)
+// and the nodes evaluated (in the scan rectangle) and lowered per second.
+// Run by hand: build/native/bench/cut_bench.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -129,6 +131,10 @@ void BM_CutMove(benchmark::State &state, int tool, int move, int threads, int op
   int steps = (int)plan.points.size() / 3 - 1;
 
   int64_t evaluated = 0, lowered = 0;
+  // A line or an arc starting in the material cuts the whole tool's disc at
+  // its first step and a thin crescent at every later one; the two costs are
+  // reported apart.
+  std::chrono::duration<double, std::micro> firstStep(0), laterSteps(0);
   for (auto _ : state) {
     state.PauseTiming();
     memcpy(gHeights, gFreshHeights.data(), gFreshHeights.size() * sizeof(float));
@@ -139,8 +145,10 @@ void BM_CutMove(benchmark::State &state, int tool, int move, int threads, int op
       memcpy(gPrevControlPoint, p, sizeof gPrevControlPoint);
       memcpy(gControlPoint, q, sizeof gControlPoint);
       memcpy(gCutStepPoint, q, sizeof gCutStepPoint);
+      auto start = std::chrono::steady_clock::now();
       CutToolMove(gHeights, gCellAttrs, gCellLineNumbers, kNodes, kNodes, kNodes - 1, kNodes - 1, kPitch,
                   kPitch * kPitch, 1, i, q[0] - p[0], q[1] - p[1], q[2] - p[2]);
+      (i == 1 ? firstStep : laterSteps) += std::chrono::steady_clock::now() - start;
     }
   }
   // Counted once, outside the timing: the rectangles scanned and the nodes a
@@ -168,6 +176,9 @@ void BM_CutMove(benchmark::State &state, int tool, int move, int threads, int op
   state.counters["step"] = Counter((double)steps, Counter::kIsIterationInvariantRate | Counter::kInvert);
   state.counters["evaluated/s"] = Counter((double)evaluated, Counter::kIsIterationInvariantRate);
   state.counters["lowered/s"] = Counter((double)lowered, Counter::kIsIterationInvariantRate);
+  double runs = (double)state.iterations();
+  state.counters["first us"] = firstStep.count() / runs;
+  state.counters["later us"] = steps > 1 ? laterSteps.count() / runs / (steps - 1) : 0;
 }
 
 int RegisterAll() {
