@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "app/pending_settings.h"
@@ -43,7 +44,7 @@ namespace {
 // the walk.
 enum : int32_t { WALK_BLOCK_QUADS = 16, WALK_SEGMENT_QUADS = 4, WALK_SEGMENTS = WALK_BLOCK_QUADS / WALK_SEGMENT_QUADS };
 // Pixels the neighbourhood reaches past the grown rectangle.
-enum : int32_t { NEAR_MARGIN = 12 };
+enum : int32_t { NEAR_MARGIN = 4 };
 
 struct BlockBox {
   int16_t minX, maxX, minY, maxY;
@@ -89,6 +90,34 @@ struct WalkBoxes {
   std::vector<int32_t> nearBlocks;
 };
 WalkBoxes gWalkBoxes;
+
+// Brushes of recently drawn quads with the corners they were worked out
+// from: a run redraws the quads near the tool step after step, most of them
+// unchanged. An entry is used only for the same quad with the same corner
+// heights and attributes (bit for bit) under the same colour state.
+struct QuadColour {
+  int32_t k00 = -1, w = 0, h = 0;
+  float heights[4];
+  uint8_t attrs[4];
+  int32_t brush[2];
+  float facing[2];
+};
+enum : int32_t { QUAD_COLOUR_SLOTS = 1024 };
+struct QuadColours {
+  CellColourState state{};
+  std::vector<QuadColour> slots;
+};
+QuadColours gQuadColours;
+
+// Drops the kept colours when anything else ComputeCellColour reads changed.
+void CheckQuadColourState() {
+  CellColourState now;
+  GetCellColourState(&now);
+  QuadColours &c = gQuadColours;
+  if (!c.slots.empty() && memcmp(&now, &c.state, sizeof now) == 0) return;
+  c.state = now;
+  c.slots.assign(QUAD_COLOUR_SLOTS, QuadColour());
+}
 
 inline int Overlaps(const BlockBox &b, const ScreenRect &r) {
   return b.maxX >= r.left && b.minX <= r.right && b.maxY >= r.top && b.minY <= r.bottom;
@@ -294,14 +323,13 @@ inline ScreenPoint Node(int32_t k) { return ScreenPoint{gScreenXY[k], gScreenXY[
 
 }  // namespace
 
-void RedrawCellBlock(DrawSurface hdc, int col, int nextCol, int colCells, int row, int nextRow, int rowCells) {
-  if (gBatchMode) return;
-  int brush[2] = {0, 0};
-  float facing1 = 0, facing2 = 0;
-  ComputeCellColour(col, nextCol, colCells, row, nextRow, rowCells, brush, &facing1, &facing2);
-  const int32_t nx = gGridCountX;
-  ScreenPoint p00 = Node(row * nx + col), p10 = Node(row * nx + nextCol);
-  ScreenPoint p01 = Node(nextRow * nx + col), p11 = Node(nextRow * nx + nextCol);
+namespace {
+
+// The quad with the corner nodes k00, k10 = k00 + w, k01 = k00 + h nx and
+// k11 = k01 + w in the brushes worked out for it.
+void FillQuad(DrawSurface hdc, int32_t k00, int32_t k10, int32_t k01, int32_t k11, const int32_t brush[2],
+              float facing1, float facing2) {
+  ScreenPoint p00 = Node(k00), p10 = Node(k10), p01 = Node(k01), p11 = Node(k11);
   if (brush[0] == brush[1] && facing1 > 0 && facing2 > 0) {
     ScreenPoint quad[4] = {p00, p10, p11, p01};
     FillSurfacePolygon(hdc, brush[0], quad, 4);
@@ -317,6 +345,45 @@ void RedrawCellBlock(DrawSurface hdc, int col, int nextCol, int colCells, int ro
     if (facing2 > 0) FillSurfacePolygon(hdc, brush[1], t2, 3);
     if (facing1 > 0) FillSurfacePolygon(hdc, brush[0], t1, 3);
   }
+}
+
+// RedrawCellBlock with the colours kept in gQuadColours (CheckQuadColourState
+// first).
+void RedrawKeptColourQuad(DrawSurface hdc, int32_t col, int32_t w, int32_t row, int32_t h) {
+  const int32_t nx = gGridCountX;
+  const int32_t k00 = row * nx + col, k10 = k00 + w, k01 = k00 + h * nx, k11 = k01 + w;
+  const float heights[4] = {gHeights[k00], gHeights[k10], gHeights[k01], gHeights[k11]};
+  const uint8_t attrs[4] = {gCellAttrs[k00], gCellAttrs[k10], gCellAttrs[k01], gCellAttrs[k11]};
+  QuadColour &e = gQuadColours.slots[((uint32_t)k00 * 2654435761u) >> 22];
+  static_assert(QUAD_COLOUR_SLOTS == 1 << 10, "slot index from the top 10 bits");
+  if (e.k00 != k00 || e.w != w || e.h != h || memcmp(e.heights, heights, sizeof heights) != 0 ||
+      memcmp(e.attrs, attrs, sizeof attrs) != 0) {
+    int brush[2] = {0, 0};
+    float facing1 = 0, facing2 = 0;
+    ComputeCellColour(col, col + w, w, row, row + h, h, brush, &facing1, &facing2);
+    e.k00 = k00;
+    e.w = w;
+    e.h = h;
+    memcpy(e.heights, heights, sizeof heights);
+    memcpy(e.attrs, attrs, sizeof attrs);
+    e.brush[0] = brush[0];
+    e.brush[1] = brush[1];
+    e.facing[0] = facing1;
+    e.facing[1] = facing2;
+  }
+  FillQuad(hdc, k00, k10, k01, k11, e.brush, e.facing[0], e.facing[1]);
+}
+
+}  // namespace
+
+void RedrawCellBlock(DrawSurface hdc, int col, int nextCol, int colCells, int row, int nextRow, int rowCells) {
+  if (gBatchMode) return;
+  int brush[2] = {0, 0};
+  float facing1 = 0, facing2 = 0;
+  ComputeCellColour(col, nextCol, colCells, row, nextRow, rowCells, brush, &facing1, &facing2);
+  const int32_t nx = gGridCountX;
+  const int32_t kept[2] = {brush[0], brush[1]};
+  FillQuad(hdc, row * nx + col, row * nx + nextCol, nextRow * nx + col, nextRow * nx + nextCol, kept, facing1, facing2);
 }
 
 void RedrawDirtyRegion(DrawSurface hdc, int mergeIntoToolBox) {
@@ -386,28 +453,39 @@ void RedrawDirtyRegion(DrawSurface hdc, int mergeIntoToolBox) {
       colsOuter ? frontRefresh(nodes.line) : sideRefresh(nodes.line);
   }
 
+  CheckQuadColourState();
   const int32_t outerLo = std::min(outerFirst, outerLast), outerHi = std::max(outerFirst, outerLast);
   const int32_t innerLo = std::min(innerFirst, innerLast), innerHi = std::max(innerFirst, innerLast);
+  // Along a strip the outer index is fixed: its cells, width and corner
+  // offset are worked out once.
+  const int32_t lastOuter = colsOuter ? gLastQuadCol : gLastQuadRow, lastInner = colsOuter ? gLastQuadRow : gLastQuadCol;
+  const int32_t lastOuterCells = colsOuter ? gLastColCells : gLastRowCells;
+  const int32_t lastInnerCells = colsOuter ? gLastRowCells : gLastColCells;
+  const int32_t outerStride = colsOuter ? 1 : nx, innerStride = colsOuter ? nx : 1;
   for (const NearStrip &t : wb.nearStrips) {
     if (t.outer < outerLo || t.outer > outerHi) continue;
     BlockBox b = wb.lines[t.box];
     Join(b, wb.lines[t.box + WALK_SEGMENTS]);
     if (!Overlaps(b, r)) continue;
     const int32_t a = std::max(innerLo, t.first), e = std::min(innerHi, t.first + WALK_SEGMENT_QUADS - 1);
+    const int32_t outerCell = t.outer * step, outerSize = t.outer == lastOuter ? lastOuterCells : step;
+    const int32_t outerBase = outerCell * outerStride, outerOffset = outerSize * outerStride;
     for (int32_t n = 0; n <= e - a; n++) {
       const int32_t inner = innerUp ? a + n : e - n;
-      const int32_t dc = colsOuter ? t.outer : inner, dr = colsOuter ? inner : t.outer;
-      int32_t col = dc * step, row = dr * step;
-      int32_t w = dc == gLastQuadCol ? gLastColCells : step;
-      int32_t h = dr == gLastQuadRow ? gLastRowCells : step;
-      int32_t k00 = row * nx + col, k10 = k00 + w, k01 = k00 + h * nx, k11 = k01 + w;
+      const int32_t innerCell = inner * step, innerSize = inner == lastInner ? lastInnerCells : step;
+      const int32_t k00 = outerBase + innerCell * innerStride, innerOffset = innerSize * innerStride;
+      const int32_t k10 = k00 + (colsOuter ? outerOffset : innerOffset), k01 = k00 + (colsOuter ? innerOffset : outerOffset);
+      const int32_t k11 = k01 + (k10 - k00);
       int32_t x0 = sx[k00], x1 = sx[k10], x2 = sx[k01], x3 = sx[k11];
       int32_t y0 = sy[k00], y1 = sy[k10], y2 = sy[k01], y3 = sy[k11];
       if (std::max(std::max(x0, x1), std::max(x2, x3)) < r.left) continue;
       if (std::min(std::min(x0, x1), std::min(x2, x3)) > r.right) continue;
       if (std::max(std::max(y0, y1), std::max(y2, y3)) < r.top) continue;
       if (std::min(std::min(y0, y1), std::min(y2, y3)) > r.bottom) continue;
-      RedrawCellBlock(hdc, col, col + w, w, row, row + h, h);
+      if (colsOuter)
+        RedrawKeptColourQuad(hdc, outerCell, outerSize, innerCell, innerSize);
+      else
+        RedrawKeptColourQuad(hdc, innerCell, innerSize, outerCell, outerSize);
     }
   }
 
@@ -444,4 +522,5 @@ void ResetDirtyRedrawState() {
   gDirtyMinX = gDirtyMinY = 9999;
   gDirtyMaxX = gDirtyMaxY = -9999;
   gWalkBoxes = WalkBoxes();
+  gQuadColours = QuadColours();
 }

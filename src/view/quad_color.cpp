@@ -7,6 +7,7 @@
 #include "view/quad_color.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "app/pending_settings.h"
 #include "defs/define_settings.h"
@@ -256,5 +257,27 @@ void ComputeCellColour(int col, int nextCol, int colCells, int row, int nextRow,
     int code2 = TriangleCode(c11, c01, c10);
     ComputeShade(n, &shade);
     brush[1] = shade + ChooseRamp(mark2, code2, InBand(h11) && InBand(h10) && InBand(h01));
+  }
+}
+
+void GetCellColourState(CellColourState *state) {
+  memset(state, 0, sizeof *state);
+  state->heights = gHeights;
+  state->attrs = gCellAttrs;
+  state->nx = gGridCountX;
+  state->colorMode = gColorMode;
+  state->cutSoundState = gCutSoundState;
+  state->discolorationMode = gDiscolorationMode;
+  state->flatShade = gFlatShade;
+  state->discolorationLower = gDiscolorationLower;
+  state->discolorationUpper = gDiscolorationUpper;
+  state->workPitch = gWorkPitch;
+  state->cosTilt = gCosTilt;
+  state->sinTurn = gSinTurn;
+  state->cosTurn = gCosTurn;
+  state->sinNegTilt = gSinNegTilt;
+  for (int i = 0; i < 3; i++) {
+    state->lightDir[i] = gLightDir[i];
+    state->viewDirection[i] = gViewDirection[i];
   }
 }

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "app/pending_settings.h"
 #include "defs/current_tool.h"
@@ -231,8 +232,9 @@ void ProjectToolOutline(const double position[3]) {
   double by = position[1] + gActiveWorkOffset[1] - gWorkOriginY;
   double bz = position[2] + gActiveWorkOffset[2] - gCurToolShift;
   // ProjectPointShort's arithmetic step for step (so every point is the same),
-  // with the view tests made once and the across/into values of a ring kept
-  // for the next ring of the same radius: this runs at every cutting step.
+  // with the view tests made once, a loop of plain arithmetic per kind of
+  // view and the across/into values of a ring kept for the next ring of the
+  // same radius: this runs at every cutting step.
   const double c = gCosTurn, s = gSinTurn, scale = gViewScale, e = gEyeDistance;
   const int top = gViewTilt == 0.0, side = !top && gViewTilt == 90.0;
   const int perspective = !top && !side && gPerspective && gViewTurn != 0.0 && gViewTurn != 90.0 &&
@@ -241,29 +243,47 @@ void ProjectToolOutline(const double position[3]) {
   int16_t *sx = gToolScreenPoints, *sy = gToolScreenPoints + gToolScreenYOffset;
   for (int32_t i = 0; i < gToolRingCount; i++) {
     const int32_t first = i * TOOL_RING_POINTS;
-    if (i == 0 || !(gToolRingRadius[i] == gToolRingRadius[i - 1]))
-      for (int32_t j = 0; j < TOOL_RING_POINTS; j++) {
+    const int sameRadius = i > 0 && gToolRingRadius[i] == gToolRingRadius[i - 1];
+    // A ring of radius 0 is one point 36 times over (x + 0 is x).
+    const int32_t points = gToolRingRadius[i] == 0 ? 1 : TOOL_RING_POINTS;
+    if (!sameRadius)
+      for (int32_t j = 0; j < points; j++) {
         double u = (bx + gToolRingX[first + j]) - gRotCentre[0], v = (by + gToolRingY[first + j]) - gRotCentre[1];
         across[j] = u * c - v * s;
         into[j] = u * s + v * c;
       }
     const double h = (bz + gToolRingHeight[i]) - gRotCentre[2];
-    for (int32_t j = 0; j < TOOL_RING_POINTS; j++) {
-      double a = across[j], w = into[j], px, py;
-      if (top) {
-        px = gScreenCentre[0] + scale * a;
-        py = gScreenCentre[1] - scale * w;
-      } else if (side) {
-        px = gScreenCentre[0] + scale * a;
-        py = gScreenCentre[1] - scale * h;
-      } else {
+    int16_t *ox = sx + first, *oy = sy + first;
+    const double cx = gScreenCentre[0], cy = gScreenCentre[1];
+    // Without perspective x (and in the top view y) does not depend on the
+    // height: a ring of the last one's radius has its points.
+    if (sameRadius && !perspective) {
+      memcpy(ox, ox - TOOL_RING_POINTS, sizeof(int16_t) * TOOL_RING_POINTS);
+      if (top) memcpy(oy, oy - TOOL_RING_POINTS, sizeof(int16_t) * TOOL_RING_POINTS);
+    } else if (!perspective) {
+      for (int32_t j = 0; j < points; j++) ox[j] = ClampShort(cx + scale * across[j]);
+    }
+    if (top) {
+      if (!sameRadius)
+        for (int32_t j = 0; j < points; j++) oy[j] = ClampShort(cy - scale * into[j]);
+    } else if (side) {
+      const int16_t y = ClampShort(cy - scale * h);
+      for (int32_t j = 0; j < points; j++) oy[j] = y;
+    } else if (!perspective) {
+      const double ct = gCosTilt, st = gSinNegTilt;
+      for (int32_t j = 0; j < points; j++) oy[j] = ClampShort(cy - scale * (ct * into[j] - st * h));
+    } else {
+      for (int32_t j = 0; j < points; j++) {
+        double a = across[j], w = into[j];
         double q = gCosTilt * w - gSinNegTilt * h;
-        double f = perspective ? e * scale / (e - (gCosTilt * h + gSinNegTilt * w)) : scale;
-        px = gScreenCentre[0] + f * a;
-        py = gScreenCentre[1] - f * q;
+        double f = e * scale / (e - (gCosTilt * h + gSinNegTilt * w));
+        ox[j] = ClampShort(cx + f * a);
+        oy[j] = ClampShort(cy - f * q);
       }
-      sx[first + j] = ClampShort(px);
-      sy[first + j] = ClampShort(py);
+    }
+    for (int32_t j = points; j < TOOL_RING_POINTS; j++) {
+      ox[j] = ox[0];
+      oy[j] = oy[0];
     }
   }
   if (!HasMountedAttachment()) return;
@@ -299,17 +319,28 @@ void ComputeToolScreenBox() {
     gToolBoxMaxY = sy[0] + half;
     return;
   }
-  gToolBoxMinX = gToolBoxMinY = 9999;
-  gToolBoxMaxX = gToolBoxMaxY = -9999;
-  auto widen = [](int32_t x, int32_t y) {
-    gToolBoxMinX = std::min(gToolBoxMinX, x);
-    gToolBoxMaxX = std::max(gToolBoxMaxX, x);
-    gToolBoxMinY = std::min(gToolBoxMinY, y);
-    gToolBoxMaxY = std::max(gToolBoxMaxY, y);
-  };
-  for (int32_t k = 0; k < gToolScreenYOffset; k++) widen(sx[k], sy[k]);
+  // Each plane on its own, in locals: this runs at every cutting step.
+  int32_t minX = 9999, maxX = -9999, minY = 9999, maxY = -9999;
+  for (int32_t k = 0; k < gToolScreenYOffset; k++) {
+    minX = std::min<int32_t>(minX, sx[k]);
+    maxX = std::max<int32_t>(maxX, sx[k]);
+  }
+  for (int32_t k = 0; k < gToolScreenYOffset; k++) {
+    minY = std::min<int32_t>(minY, sy[k]);
+    maxY = std::max<int32_t>(maxY, sy[k]);
+  }
   if (attachment)
-    for (int k = 0; k < 8 * sections; k++) widen(gAttachmentScreenPoints[k].x, gAttachmentScreenPoints[k].y);
+    for (int k = 0; k < 8 * sections; k++) {
+      const ScreenPoint &p = gAttachmentScreenPoints[k];
+      minX = std::min(minX, p.x);
+      maxX = std::max(maxX, p.x);
+      minY = std::min(minY, p.y);
+      maxY = std::max(maxY, p.y);
+    }
+  gToolBoxMinX = minX;
+  gToolBoxMaxX = maxX;
+  gToolBoxMinY = minY;
+  gToolBoxMaxY = maxY;
 }
 
 int ToolBandPen(int band) {
