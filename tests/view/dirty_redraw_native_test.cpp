@@ -253,6 +253,47 @@ TEST_F(DirtyRedraw, WallsFollowTheirMovedNodes) {
   }
 }
 
+// The same rectangle redrawn after a change that moves no node: the quads
+// take the colours of the new corners and settings, as the plain walk
+// draws them.
+TEST_F(DirtyRedraw, RedrawnQuadsTakeNewColoursWithoutAMove) {
+  struct Case {
+    const char *name;
+    void (*change)(int node);
+  } cases[] = {
+      {"pen code", [](int node) { gCellAttrs[node] = 3 << 1; }},
+      {"colour mode", [](int) { gColorMode = COLOR_MODE_CUT_SIDE; }},
+      {"red state", [](int) { gCutSoundState = 4; }},
+      {"light", [](int) {
+         gLightDir[0] = 0.6;
+         gLightDir[1] = 0.0;
+         gLightDir[2] = 0.8;
+       }},
+  };
+  double light[3];
+  for (const Case &c : cases) {
+    Scene(41, 315, 45);
+    for (int i = 0; i < 3; i++) light[i] = gLightDir[i];
+    const int node = 20 * gGridCountX + 20;
+    // A pit with a cut-side code under it: sloped quads, and a code that
+    // reads differently in the two colour modes.
+    gCellAttrs[node] = CELL_ATTR_DOWN_CUT;
+    ResetDirtyRect();
+    LowerNodeAsKernel(20, 20, 4.0f);
+    ExpectPlainWalk(315);
+    const ScreenRect dirty{gDirtyMinX, gDirtyMinY, gDirtyMaxX, gDirtyMaxY};
+    const std::vector<RecordedDraw> old = PlainWalk(dirty);
+    c.change(node);
+    // The same rectangle again.
+    ExpectPlainWalk(315);
+    EXPECT_FALSE(SameDraws(old, PlainWalk(dirty))) << c.name << ": the change shows";
+    EXPECT_FALSE(HasFailure()) << c.name;
+    ResetRenderTestState();
+    for (int i = 0; i < 3; i++) gLightDir[i] = light[i];
+    if (HasFailure()) return;
+  }
+}
+
 // Region and copy by hand: pitch 10 at scale s gives m = trunc(10 s); the
 // copy grows by trunc(10 s + 0.5) and is clamped to the view (x >= 140).
 TEST_F(DirtyRedraw, RegionAndCopyClampedToTheView) {
