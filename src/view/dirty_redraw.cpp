@@ -325,11 +325,16 @@ inline ScreenPoint Node(int32_t k) { return ScreenPoint{gScreenXY[k], gScreenXY[
 
 namespace {
 
-// The quad with the corner nodes k00, k10 = k00 + w, k01 = k00 + h nx and
-// k11 = k01 + w in the brushes worked out for it.
-void FillQuad(DrawSurface hdc, int32_t k00, int32_t k10, int32_t k01, int32_t k11, const int32_t brush[2],
-              float facing1, float facing2) {
-  ScreenPoint p00 = Node(k00), p10 = Node(k10), p01 = Node(k01), p11 = Node(k11);
+// Corner nodes of a quad: cells and screen points, in the order 00, 10, 01,
+// 11 (k10 = k00 + w, k01 = k00 + h nx, k11 = k01 + w).
+struct QuadCorners {
+  int32_t k[4];
+  ScreenPoint p[4];
+};
+
+// The quad in the brushes worked out for it.
+void FillQuad(DrawSurface hdc, const QuadCorners &q, const int32_t brush[2], float facing1, float facing2) {
+  const ScreenPoint &p00 = q.p[0], &p10 = q.p[1], &p01 = q.p[2], &p11 = q.p[3];
   if (brush[0] == brush[1] && facing1 > 0 && facing2 > 0) {
     ScreenPoint quad[4] = {p00, p10, p11, p01};
     FillSurfacePolygon(hdc, brush[0], quad, 4);
@@ -349,11 +354,10 @@ void FillQuad(DrawSurface hdc, int32_t k00, int32_t k10, int32_t k01, int32_t k1
 
 // RedrawCellBlock with the colours kept in gQuadColours (CheckQuadColourState
 // first).
-void RedrawKeptColourQuad(DrawSurface hdc, int32_t col, int32_t w, int32_t row, int32_t h) {
-  const int32_t nx = gGridCountX;
-  const int32_t k00 = row * nx + col, k10 = k00 + w, k01 = k00 + h * nx, k11 = k01 + w;
-  const float heights[4] = {gHeights[k00], gHeights[k10], gHeights[k01], gHeights[k11]};
-  const uint8_t attrs[4] = {gCellAttrs[k00], gCellAttrs[k10], gCellAttrs[k01], gCellAttrs[k11]};
+void RedrawKeptColourQuad(DrawSurface hdc, const QuadCorners &q, int32_t col, int32_t w, int32_t row, int32_t h) {
+  const int32_t k00 = q.k[0];
+  const float heights[4] = {gHeights[k00], gHeights[q.k[1]], gHeights[q.k[2]], gHeights[q.k[3]]};
+  const uint8_t attrs[4] = {gCellAttrs[k00], gCellAttrs[q.k[1]], gCellAttrs[q.k[2]], gCellAttrs[q.k[3]]};
   QuadColour &e = gQuadColours.slots[((uint32_t)k00 * 2654435761u) >> 22];
   static_assert(QUAD_COLOUR_SLOTS == 1 << 10, "slot index from the top 10 bits");
   if (e.k00 != k00 || e.w != w || e.h != h || memcmp(e.heights, heights, sizeof heights) != 0 ||
@@ -371,7 +375,7 @@ void RedrawKeptColourQuad(DrawSurface hdc, int32_t col, int32_t w, int32_t row, 
     e.facing[0] = facing1;
     e.facing[1] = facing2;
   }
-  FillQuad(hdc, k00, k10, k01, k11, e.brush, e.facing[0], e.facing[1]);
+  FillQuad(hdc, q, e.brush, e.facing[0], e.facing[1]);
 }
 
 }  // namespace
@@ -382,8 +386,10 @@ void RedrawCellBlock(DrawSurface hdc, int col, int nextCol, int colCells, int ro
   float facing1 = 0, facing2 = 0;
   ComputeCellColour(col, nextCol, colCells, row, nextRow, rowCells, brush, &facing1, &facing2);
   const int32_t nx = gGridCountX;
+  QuadCorners q{{row * nx + col, row * nx + nextCol, nextRow * nx + col, nextRow * nx + nextCol}, {}};
+  for (int c = 0; c < 4; c++) q.p[c] = Node(q.k[c]);
   const int32_t kept[2] = {brush[0], brush[1]};
-  FillQuad(hdc, row * nx + col, row * nx + nextCol, nextRow * nx + col, nextRow * nx + nextCol, kept, facing1, facing2);
+  FillQuad(hdc, q, kept, facing1, facing2);
 }
 
 void RedrawDirtyRegion(DrawSurface hdc, int mergeIntoToolBox) {
@@ -457,35 +463,59 @@ void RedrawDirtyRegion(DrawSurface hdc, int mergeIntoToolBox) {
   const int32_t outerLo = std::min(outerFirst, outerLast), outerHi = std::max(outerFirst, outerLast);
   const int32_t innerLo = std::min(innerFirst, innerLast), innerHi = std::max(innerFirst, innerLast);
   // Along a strip the outer index is fixed: its cells, width and corner
-  // offset are worked out once.
+  // offset are worked out once. Neighbouring quads share an edge (the node
+  // pair across the strip), so each edge is read once.
   const int32_t lastOuter = colsOuter ? gLastQuadCol : gLastQuadRow, lastInner = colsOuter ? gLastQuadRow : gLastQuadCol;
   const int32_t lastOuterCells = colsOuter ? gLastColCells : gLastRowCells;
   const int32_t lastInnerCells = colsOuter ? gLastRowCells : gLastColCells;
   const int32_t outerStride = colsOuter ? 1 : nx, innerStride = colsOuter ? nx : 1;
+  struct Edge {
+    int32_t k0, k1;  // nodes on the strip's two lines
+    ScreenPoint p0, p1;
+    int32_t minX, maxX, minY, maxY;
+  };
   for (const NearStrip &t : wb.nearStrips) {
     if (t.outer < outerLo || t.outer > outerHi) continue;
     BlockBox b = wb.lines[t.box];
     Join(b, wb.lines[t.box + WALK_SEGMENTS]);
     if (!Overlaps(b, r)) continue;
     const int32_t a = std::max(innerLo, t.first), e = std::min(innerHi, t.first + WALK_SEGMENT_QUADS - 1);
+    if (a > e) continue;
     const int32_t outerCell = t.outer * step, outerSize = t.outer == lastOuter ? lastOuterCells : step;
     const int32_t outerBase = outerCell * outerStride, outerOffset = outerSize * outerStride;
+    // Edge n is the near side of quad n; the far side of the last quad
+    // lies at the grid's last cell.
+    auto edgeAt = [&](int32_t n) {
+      const int32_t cell = n <= lastInner ? n * step : lastInner * step + lastInnerCells;
+      Edge g;
+      g.k0 = outerBase + cell * innerStride;
+      g.k1 = g.k0 + outerOffset;
+      g.p0 = ScreenPoint{sx[g.k0], sy[g.k0]};
+      g.p1 = ScreenPoint{sx[g.k1], sy[g.k1]};
+      g.minX = std::min(g.p0.x, g.p1.x);
+      g.maxX = std::max(g.p0.x, g.p1.x);
+      g.minY = std::min(g.p0.y, g.p1.y);
+      g.maxY = std::max(g.p0.y, g.p1.y);
+      return g;
+    };
+    Edge last = edgeAt(innerUp ? a : e + 1);
     for (int32_t n = 0; n <= e - a; n++) {
       const int32_t inner = innerUp ? a + n : e - n;
-      const int32_t innerCell = inner * step, innerSize = inner == lastInner ? lastInnerCells : step;
-      const int32_t k00 = outerBase + innerCell * innerStride, innerOffset = innerSize * innerStride;
-      const int32_t k10 = k00 + (colsOuter ? outerOffset : innerOffset), k01 = k00 + (colsOuter ? innerOffset : outerOffset);
-      const int32_t k11 = k01 + (k10 - k00);
-      int32_t x0 = sx[k00], x1 = sx[k10], x2 = sx[k01], x3 = sx[k11];
-      int32_t y0 = sy[k00], y1 = sy[k10], y2 = sy[k01], y3 = sy[k11];
-      if (std::max(std::max(x0, x1), std::max(x2, x3)) < r.left) continue;
-      if (std::min(std::min(x0, x1), std::min(x2, x3)) > r.right) continue;
-      if (std::max(std::max(y0, y1), std::max(y2, y3)) < r.top) continue;
-      if (std::min(std::min(y0, y1), std::min(y2, y3)) > r.bottom) continue;
-      if (colsOuter)
-        RedrawKeptColourQuad(hdc, outerCell, outerSize, innerCell, innerSize);
-      else
-        RedrawKeptColourQuad(hdc, innerCell, innerSize, outerCell, outerSize);
+      const Edge next = edgeAt(innerUp ? inner + 1 : inner);
+      const Edge &near = innerUp ? last : next, &far = innerUp ? next : last;
+      const int hit = std::max(near.maxX, far.maxX) >= r.left && std::min(near.minX, far.minX) <= r.right &&
+                      std::max(near.maxY, far.maxY) >= r.top && std::min(near.minY, far.minY) <= r.bottom;
+      if (hit) {
+        const int32_t innerCell = inner * step, innerSize = inner == lastInner ? lastInnerCells : step;
+        // Corners 00, 10, 01, 11: along the rows first.
+        const QuadCorners q = colsOuter ? QuadCorners{{near.k0, near.k1, far.k0, far.k1}, {near.p0, near.p1, far.p0, far.p1}}
+                                        : QuadCorners{{near.k0, far.k0, near.k1, far.k1}, {near.p0, far.p0, near.p1, far.p1}};
+        if (colsOuter)
+          RedrawKeptColourQuad(hdc, q, outerCell, outerSize, innerCell, innerSize);
+        else
+          RedrawKeptColourQuad(hdc, q, innerCell, innerSize, outerCell, outerSize);
+      }
+      last = next;
     }
   }
 
