@@ -25,7 +25,18 @@ int32_t gToolScreenYOffset = 0;
 ScreenPoint gAttachmentScreenPoints[8 * ATTACHMENT_MAX_SECTIONS];
 int32_t gToolBoxMinX = 9999, gToolBoxMinY = 9999, gToolBoxMaxX = -9999, gToolBoxMaxY = -9999;
 
+namespace {
+// Box of the ring points as ProjectToolOutline last wrote them, so that the
+// tool's box at every cutting step does not read them all again; cleared
+// when the rings are built anew.
+struct RingPointBox {
+  int32_t minX, maxX, minY, maxY;
+  int valid;
+} gRingPointBox = {9999, -9999, 9999, -9999, 0};
+}  // namespace
+
 void AllocToolDrawBuffers() {
+  gRingPointBox.valid = 0;
   if (!gToolRingRadius) gToolRingRadius = (double *)calloc(TOOL_RING_MAX, sizeof(double));
   if (!gToolRingHeight) gToolRingHeight = (double *)calloc(TOOL_RING_MAX, sizeof(double));
   if (!gToolRingX) gToolRingX = (double *)calloc(TOOL_POINT_MAX, sizeof(double));
@@ -41,6 +52,7 @@ void FreeToolDrawBuffers() {
   free(gToolScreenPoints);
   gToolRingRadius = gToolRingHeight = gToolRingX = gToolRingY = nullptr;
   gToolScreenPoints = nullptr;
+  gRingPointBox.valid = 0;
 }
 
 namespace {
@@ -220,6 +232,7 @@ void BuildToolProfile(ArborRecord arbor) {
       gToolRingY[i * TOOL_RING_POINTS + j] = gToolRingRadius[i] * std::sin(a);
     }
   gToolScreenYOffset = gToolRingCount * TOOL_RING_POINTS;
+  gRingPointBox.valid = 0;
 }
 
 int HasMountedAttachment() {
@@ -241,6 +254,15 @@ void ProjectToolOutline(const double position[3]) {
                           gViewTurn != 180.0 && gViewTurn != 270.0;
   double across[TOOL_RING_POINTS], into[TOOL_RING_POINTS];
   int16_t *sx = gToolScreenPoints, *sy = gToolScreenPoints + gToolScreenYOffset;
+  int32_t minX = 9999, maxX = -9999, minY = 9999, maxY = -9999;
+  auto widenX = [&](int32_t x) {
+    minX = std::min(minX, x);
+    maxX = std::max(maxX, x);
+  };
+  auto widenY = [&](int32_t y) {
+    minY = std::min(minY, y);
+    maxY = std::max(maxY, y);
+  };
   for (int32_t i = 0; i < gToolRingCount; i++) {
     const int32_t first = i * TOOL_RING_POINTS;
     const int sameRadius = i > 0 && gToolRingRadius[i] == gToolRingRadius[i - 1];
@@ -256,29 +278,31 @@ void ProjectToolOutline(const double position[3]) {
     int16_t *ox = sx + first, *oy = sy + first;
     const double cx = gScreenCentre[0], cy = gScreenCentre[1];
     // Without perspective x (and in the top view y) does not depend on the
-    // height: a ring of the last one's radius has its points.
+    // height: a ring of the last one's radius has its points. Copied and
+    // repeated points add nothing to the box.
     if (sameRadius && !perspective) {
       memcpy(ox, ox - TOOL_RING_POINTS, sizeof(int16_t) * TOOL_RING_POINTS);
       if (top) memcpy(oy, oy - TOOL_RING_POINTS, sizeof(int16_t) * TOOL_RING_POINTS);
     } else if (!perspective) {
-      for (int32_t j = 0; j < points; j++) ox[j] = ClampShort(cx + scale * across[j]);
+      for (int32_t j = 0; j < points; j++) widenX(ox[j] = ClampShort(cx + scale * across[j]));
     }
     if (top) {
       if (!sameRadius)
-        for (int32_t j = 0; j < points; j++) oy[j] = ClampShort(cy - scale * into[j]);
+        for (int32_t j = 0; j < points; j++) widenY(oy[j] = ClampShort(cy - scale * into[j]));
     } else if (side) {
       const int16_t y = ClampShort(cy - scale * h);
       for (int32_t j = 0; j < points; j++) oy[j] = y;
+      widenY(y);
     } else if (!perspective) {
       const double ct = gCosTilt, st = gSinNegTilt;
-      for (int32_t j = 0; j < points; j++) oy[j] = ClampShort(cy - scale * (ct * into[j] - st * h));
+      for (int32_t j = 0; j < points; j++) widenY(oy[j] = ClampShort(cy - scale * (ct * into[j] - st * h)));
     } else {
       for (int32_t j = 0; j < points; j++) {
         double a = across[j], w = into[j];
         double q = gCosTilt * w - gSinNegTilt * h;
         double f = e * scale / (e - (gCosTilt * h + gSinNegTilt * w));
-        ox[j] = ClampShort(cx + f * a);
-        oy[j] = ClampShort(cy - f * q);
+        widenX(ox[j] = ClampShort(cx + f * a));
+        widenY(oy[j] = ClampShort(cy - f * q));
       }
     }
     for (int32_t j = points; j < TOOL_RING_POINTS; j++) {
@@ -286,6 +310,7 @@ void ProjectToolOutline(const double position[3]) {
       oy[j] = oy[0];
     }
   }
+  gRingPointBox = RingPointBox{minX, maxX, minY, maxY, 1};
   if (!HasMountedAttachment()) return;
   double z = bz + gToolRingHeight[gToolRingCount - 1];
   int sections = std::min<int32_t>(gCurAttachment.sectionCount, ATTACHMENT_MAX_SECTIONS);
@@ -319,15 +344,19 @@ void ComputeToolScreenBox() {
     gToolBoxMaxY = sy[0] + half;
     return;
   }
-  // Each plane on its own, in locals: this runs at every cutting step.
   int32_t minX = 9999, maxX = -9999, minY = 9999, maxY = -9999;
-  for (int32_t k = 0; k < gToolScreenYOffset; k++) {
-    minX = std::min<int32_t>(minX, sx[k]);
-    maxX = std::max<int32_t>(maxX, sx[k]);
-  }
-  for (int32_t k = 0; k < gToolScreenYOffset; k++) {
-    minY = std::min<int32_t>(minY, sy[k]);
-    maxY = std::max<int32_t>(maxY, sy[k]);
+  if (gRingPointBox.valid) {
+    minX = gRingPointBox.minX;
+    maxX = gRingPointBox.maxX;
+    minY = gRingPointBox.minY;
+    maxY = gRingPointBox.maxY;
+  } else {
+    for (int32_t k = 0; k < gToolScreenYOffset; k++) {
+      minX = std::min<int32_t>(minX, sx[k]);
+      maxX = std::max<int32_t>(maxX, sx[k]);
+      minY = std::min<int32_t>(minY, sy[k]);
+      maxY = std::max<int32_t>(maxY, sy[k]);
+    }
   }
   if (attachment)
     for (int k = 0; k < 8 * sections; k++) {
@@ -376,4 +405,5 @@ void ResetToolOutlineState() {
   for (ScreenPoint &p : gAttachmentScreenPoints) p = ScreenPoint{0, 0};
   gToolBoxMinX = gToolBoxMinY = 9999;
   gToolBoxMaxX = gToolBoxMaxY = -9999;
+  gRingPointBox.valid = 0;
 }

@@ -201,4 +201,19 @@ TEST_F(ToolOutline, FigurePointsAreThoseOfThePointProjection) {
       EXPECT_EQ(gToolBoxMaxY, maxY) << v.turn << "/" << v.tilt << " z " << z;
     }
   }
+  // Rings built anew and not yet placed: the box is read from the points as
+  // they lie, not kept from the last placing.
+  Tool(TOOL_KIND_BALL, 10, 5, 20, LENGTH_KIND_PLAIN, 50);
+  ASSERT_EQ(SelectTool(1, 1, 0), 1);
+  ComputeToolScreenBox();
+  int minX = 9999, maxX = -9999, minY = 9999, maxY = -9999;
+  for (int k = 0; k < gToolScreenYOffset; k++) {
+    minX = std::min<int>(minX, gToolScreenPoints[k]), maxX = std::max<int>(maxX, gToolScreenPoints[k]);
+    minY = std::min<int>(minY, gToolScreenPoints[gToolScreenYOffset + k]);
+    maxY = std::max<int>(maxY, gToolScreenPoints[gToolScreenYOffset + k]);
+  }
+  EXPECT_EQ(gToolBoxMinX, minX);
+  EXPECT_EQ(gToolBoxMaxX, maxX);
+  EXPECT_EQ(gToolBoxMinY, minY);
+  EXPECT_EQ(gToolBoxMaxY, maxY);
 }
