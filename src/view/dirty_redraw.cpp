@@ -115,7 +115,7 @@ void CheckQuadColourState() {
   GetCellColourState(&now);
   QuadColours &c = gQuadColours;
   if (!c.slots.empty() && memcmp(&now, &c.state, sizeof now) == 0) return;
-  c.state = now;
+  memcpy(&c.state, &now, sizeof now);
   c.slots.assign(QUAD_COLOUR_SLOTS, QuadColour());
 }
 
@@ -169,7 +169,8 @@ struct SegmentNodes {
 
 inline SegmentNodes NodesOf(const WalkBoxes &w, const BlockSpan &s, int32_t l, int32_t g) {
   const int32_t n0 = (w.colsOuter ? s.j0 : s.i0) + g * WALK_SEGMENT_QUADS, last = w.colsOuter ? s.j1 : s.i1;
-  return SegmentNodes{(w.colsOuter ? s.i0 : s.j0) + l, n0, n0 >= last ? n0 - 1 : std::min(n0 + WALK_SEGMENT_QUADS, last)};
+  return SegmentNodes{(w.colsOuter ? s.i0 : s.j0) + l, n0,
+                      n0 >= last ? n0 - 1 : std::min(n0 + WALK_SEGMENT_QUADS, last)};
 }
 
 // Box of the display nodes of a segment; empty when it has none.
@@ -240,7 +241,8 @@ void EnsureWalkBoxes(int colsOuter) {
       const BlockSpan s = SpanOf(bc, br);
       BlockBox *lines = &w.lines[LinesIndex(w, bc, br)];
       for (int32_t l = 0, n = LineCount(w, s); l < n; l++)
-        for (int32_t g = 0; g < WALK_SEGMENTS; g++) lines[l * WALK_SEGMENTS + g] = MeasureSegment(w, NodesOf(w, s, l, g));
+        for (int32_t g = 0; g < WALK_SEGMENTS; g++)
+          lines[l * WALK_SEGMENTS + g] = MeasureSegment(w, NodesOf(w, s, l, g));
       w.boxes[(size_t)br * w.blockCols + bc] = JoinBlockLines(w, bc, br);
     }
   }
@@ -274,7 +276,8 @@ void ListNeighbourhood(WalkBoxes &w, const ScreenRect &near, int outerUp, int in
   w.nearStrips.clear();
   // The blocks met, in walk order: block rows (columns) across the walk,
   // then the blocks along each.
-  const int32_t outerBlocks = w.colsOuter ? w.blockCols : w.blockRows, innerBlocks = w.colsOuter ? w.blockRows : w.blockCols;
+  const int32_t outerBlocks = w.colsOuter ? w.blockCols : w.blockRows,
+                innerBlocks = w.colsOuter ? w.blockRows : w.blockCols;
   for (int32_t t = 0; t < outerBlocks; t++) {
     const int32_t ob = outerUp ? t : outerBlocks - 1 - t;
     w.nearBlocks.clear();
@@ -290,10 +293,11 @@ void ListNeighbourhood(WalkBoxes &w, const ScreenRect &near, int outerUp, int in
       const int32_t first = LinesIndex(w, bc, br), n = LineCount(w, SpanOf(bc, br));
       for (int32_t k = 0; k < n * WALK_SEGMENTS; k++)
         if (Overlaps(w.lines[first + k], near))
-          w.nearLines.push_back(NearLine{first + k, (int16_t)bc, (int16_t)br, (int8_t)(k / WALK_SEGMENTS),
-                                         (int8_t)(k % WALK_SEGMENTS)});
+          w.nearLines.push_back(
+              NearLine{first + k, (int16_t)bc, (int16_t)br, (int8_t)(k / WALK_SEGMENTS), (int8_t)(k % WALK_SEGMENTS)});
     }
-    const int32_t strips = std::min<int32_t>(WALK_BLOCK_QUADS, (w.colsOuter ? w.quadCols : w.quadRows) - ob * WALK_BLOCK_QUADS);
+    const int32_t strips =
+        std::min<int32_t>(WALK_BLOCK_QUADS, (w.colsOuter ? w.quadCols : w.quadRows) - ob * WALK_BLOCK_QUADS);
     for (int32_t v = 0; v < strips; v++) {
       const int32_t l = outerUp ? v : strips - 1 - v;
       for (int32_t ib : w.nearBlocks) {
@@ -304,7 +308,8 @@ void ListNeighbourhood(WalkBoxes &w, const ScreenRect &near, int outerUp, int in
           BlockBox b = w.lines[first + g];
           Join(b, w.lines[first + WALK_SEGMENTS + g]);
           if (Overlaps(b, near))
-            w.nearStrips.push_back(NearStrip{first + g, ob * WALK_BLOCK_QUADS + l, ib * WALK_BLOCK_QUADS + g * WALK_SEGMENT_QUADS});
+            w.nearStrips.push_back(
+                NearStrip{first + g, ob * WALK_BLOCK_QUADS + l, ib * WALK_BLOCK_QUADS + g * WALK_SEGMENT_QUADS});
         }
       }
     }
@@ -320,10 +325,6 @@ inline int WallShade(float nx, float ny) {
 }
 
 inline ScreenPoint Node(int32_t k) { return ScreenPoint{gScreenXY[k], gScreenXY[gGridCellCount + k]}; }
-
-}  // namespace
-
-namespace {
 
 // Corner nodes of a quad: cells and screen points, in the order 00, 10, 01,
 // 11 (k10 = k00 + w, k01 = k00 + h nx, k11 = k01 + w).
@@ -406,14 +407,17 @@ void RedrawDirtyRegion(DrawSurface hdc, int mergeIntoToolBox) {
   const int32_t nx = gGridCountX, step = gDrawBlockCells, octant = gViewOctant;
   const int16_t *sx = gScreenXY, *sy = gScreenXY + gGridCellCount;
   const int colsOuter = (octant >= 2 && octant <= 4) || (octant >= 8 && octant <= 10);
-  const int32_t outerFirst = colsOuter ? gDrawColFirst : gDrawRowFirst, outerLast = colsOuter ? gDrawColLast : gDrawRowLast;
-  const int32_t innerFirst = colsOuter ? gDrawRowFirst : gDrawColFirst, innerLast = colsOuter ? gDrawRowLast : gDrawColLast;
+  const int32_t outerFirst = colsOuter ? gDrawColFirst : gDrawRowFirst,
+                outerLast = colsOuter ? gDrawColLast : gDrawRowLast;
+  const int32_t innerFirst = colsOuter ? gDrawRowFirst : gDrawColFirst,
+                innerLast = colsOuter ? gDrawRowLast : gDrawColLast;
   const int outerUp = outerLast >= outerFirst, innerUp = innerLast >= innerFirst;
   EnsureWalkBoxes(colsOuter);
   WalkBoxes &wb = gWalkBoxes;
   if (!wb.nearValid || wb.nearUp != (outerUp | innerUp << 1) || !Inside(grown, wb.near))
-    ListNeighbourhood(wb, ScreenRect{grown.left - NEAR_MARGIN, grown.top - NEAR_MARGIN, grown.right + NEAR_MARGIN,
-                                     grown.bottom + NEAR_MARGIN},
+    ListNeighbourhood(wb,
+                      ScreenRect{grown.left - NEAR_MARGIN, grown.top - NEAR_MARGIN, grown.right + NEAR_MARGIN,
+                                 grown.bottom + NEAR_MARGIN},
                       outerUp, innerUp);
 
   // Wall outlines from the screen planes, for the rows and columns the walk
@@ -428,15 +432,21 @@ void RedrawDirtyRegion(DrawSurface hdc, int mergeIntoToolBox) {
   // Display node index j of a wall: quad j of the walk, or the far edge of
   // the last quad.
   auto sideRefresh = [&](int32_t j) {
-    if (!(j <= gLastQuadRow ? inRange(j, gDrawRowFirst, gDrawRowLast) : inRange(gLastQuadRow, gDrawRowFirst, gDrawRowLast)))
+    if (!(j <= gLastQuadRow ? inRange(j, gDrawRowFirst, gDrawRowLast)
+                            : inRange(gLastQuadRow, gDrawRowFirst, gDrawRowLast)))
       return;
     gSideWallPoints[j] = Node(DisplayNodeCell(j, gLastDisplayRow, step, gGridLastY) * nx + gSideWallCellCol);
   };
   auto frontRefresh = [&](int32_t i) {
-    if (!(i <= gLastQuadCol ? inRange(i, gDrawColFirst, gDrawColLast) : inRange(gLastQuadCol, gDrawColFirst, gDrawColLast)))
+    if (!(i <= gLastQuadCol ? inRange(i, gDrawColFirst, gDrawColLast)
+                            : inRange(gLastQuadCol, gDrawColFirst, gDrawColLast)))
       return;
     gFrontWallPoints[i] = Node(gFrontWallCellRow * nx + DisplayNodeCell(i, gLastDisplayCol, step, gGridLastX));
   };
+  // A line runs along the front wall (the side wall, when columns are
+  // walked outer) and crosses the other.
+  const int32_t alongNode = colsOuter ? sideNode : frontNode, acrossNode = colsOuter ? frontNode : sideNode;
+  const int alongShown = colsOuter ? sideShown : frontShown, acrossShown = colsOuter ? frontShown : sideShown;
   // Line segments that may have moved: their kept boxes meet the unclamped
   // grown rectangle.
   for (const NearLine &n : wb.nearLines) {
@@ -449,10 +459,6 @@ void RedrawDirtyRegion(DrawSurface hdc, int mergeIntoToolBox) {
       wb.outerStale[OuterOf(wb, block)] = 1;
       wb.staleBlocks.push_back(block);
     }
-    // The line runs along the front wall (side wall, when columns are
-    // walked outer) or crosses the other.
-    const int32_t alongNode = colsOuter ? sideNode : frontNode, acrossNode = colsOuter ? frontNode : sideNode;
-    const int alongShown = colsOuter ? sideShown : frontShown, acrossShown = colsOuter ? frontShown : sideShown;
     if (alongShown && nodes.line == alongNode)
       for (int32_t i = nodes.n0; i <= nodes.n1; i++) colsOuter ? sideRefresh(i) : frontRefresh(i);
     if (acrossShown && nodes.n0 <= acrossNode && acrossNode <= nodes.n1)
@@ -465,7 +471,8 @@ void RedrawDirtyRegion(DrawSurface hdc, int mergeIntoToolBox) {
   // Along a strip the outer index is fixed: its cells, width and corner
   // offset are worked out once. Neighbouring quads share an edge (the node
   // pair across the strip), so each edge is read once.
-  const int32_t lastOuter = colsOuter ? gLastQuadCol : gLastQuadRow, lastInner = colsOuter ? gLastQuadRow : gLastQuadCol;
+  const int32_t lastOuter = colsOuter ? gLastQuadCol : gLastQuadRow,
+                lastInner = colsOuter ? gLastQuadRow : gLastQuadCol;
   const int32_t lastOuterCells = colsOuter ? gLastColCells : gLastRowCells;
   const int32_t lastInnerCells = colsOuter ? gLastRowCells : gLastColCells;
   const int32_t outerStride = colsOuter ? 1 : nx, innerStride = colsOuter ? nx : 1;
@@ -508,8 +515,9 @@ void RedrawDirtyRegion(DrawSurface hdc, int mergeIntoToolBox) {
       if (hit) {
         const int32_t innerCell = inner * step, innerSize = inner == lastInner ? lastInnerCells : step;
         // Corners 00, 10, 01, 11: along the rows first.
-        const QuadCorners q = colsOuter ? QuadCorners{{near.k0, near.k1, far.k0, far.k1}, {near.p0, near.p1, far.p0, far.p1}}
-                                        : QuadCorners{{near.k0, far.k0, near.k1, far.k1}, {near.p0, far.p0, near.p1, far.p1}};
+        const QuadCorners q = colsOuter
+                                  ? QuadCorners{{near.k0, near.k1, far.k0, far.k1}, {near.p0, near.p1, far.p0, far.p1}}
+                                  : QuadCorners{{near.k0, far.k0, near.k1, far.k1}, {near.p0, far.p0, near.p1, far.p1}};
         if (colsOuter)
           RedrawKeptColourQuad(hdc, q, outerCell, outerSize, innerCell, innerSize);
         else

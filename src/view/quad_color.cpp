@@ -10,8 +10,8 @@
 #include <cstring>
 
 #include "app/pending_settings.h"
-#include "defs/define_settings.h"
 #include "defs/colors.h"
+#include "defs/define_settings.h"
 #include "mainwnd/pending_render.h"
 #include "view/dirty_redraw.h"
 #include "view/shade.h"

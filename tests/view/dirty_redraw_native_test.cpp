@@ -264,7 +264,8 @@ TEST_F(DirtyRedraw, RedrawnQuadsTakeNewColoursWithoutAMove) {
       {"pen code", [](int node) { gCellAttrs[node] = 3 << 1; }},
       {"colour mode", [](int) { gColorMode = COLOR_MODE_CUT_SIDE; }},
       {"red state", [](int) { gCutSoundState = 4; }},
-      {"light", [](int) {
+      {"light",
+       [](int) {
          gLightDir[0] = 0.6;
          gLightDir[1] = 0.0;
          gLightDir[2] = 0.8;
