@@ -96,6 +96,7 @@ WalkBoxes gWalkBoxes;
 // unchanged. An entry is used only for the same quad with the same corner
 // heights and attributes (bit for bit) under the same colour state.
 struct QuadColour {
+  uint32_t epoch = 0;
   int32_t k00 = -1, w = 0, h = 0;
   float heights[4];
   uint8_t attrs[4];
@@ -105,6 +106,7 @@ struct QuadColour {
 enum : int32_t { QUAD_COLOUR_SLOTS = 1024 };
 struct QuadColours {
   CellColourState state{};
+  uint32_t epoch = 0;  // entries of other epochs are dropped
   std::vector<QuadColour> slots;
 };
 QuadColours gQuadColours;
@@ -114,9 +116,12 @@ void CheckQuadColourState() {
   CellColourState now;
   GetCellColourState(&now);
   QuadColours &c = gQuadColours;
-  if (!c.slots.empty() && memcmp(&now, &c.state, sizeof now) == 0) return;
+  if (c.epoch != 0 && memcmp(&now, &c.state, sizeof now) == 0) return;
   memcpy(&c.state, &now, sizeof now);
-  c.slots.assign(QUAD_COLOUR_SLOTS, QuadColour());
+  if (c.slots.empty() || ++c.epoch == 0) {
+    c.slots.assign(QUAD_COLOUR_SLOTS, QuadColour());
+    c.epoch = 1;
+  }
 }
 
 inline int Overlaps(const BlockBox &b, const ScreenRect &r) {
@@ -361,11 +366,13 @@ void RedrawKeptColourQuad(DrawSurface hdc, const QuadCorners &q, int32_t col, in
   const uint8_t attrs[4] = {gCellAttrs[k00], gCellAttrs[q.k[1]], gCellAttrs[q.k[2]], gCellAttrs[q.k[3]]};
   QuadColour &e = gQuadColours.slots[((uint32_t)k00 * 2654435761u) >> 22];
   static_assert(QUAD_COLOUR_SLOTS == 1 << 10, "slot index from the top 10 bits");
-  if (e.k00 != k00 || e.w != w || e.h != h || memcmp(e.heights, heights, sizeof heights) != 0 ||
+  if (e.epoch != gQuadColours.epoch || e.k00 != k00 || e.w != w || e.h != h ||
+      memcmp(e.heights, heights, sizeof heights) != 0 ||
       memcmp(e.attrs, attrs, sizeof attrs) != 0) {
     int brush[2] = {0, 0};
     float facing1 = 0, facing2 = 0;
     ComputeCellColour(col, col + w, w, row, row + h, h, brush, &facing1, &facing2);
+    e.epoch = gQuadColours.epoch;
     e.k00 = k00;
     e.w = w;
     e.h = h;

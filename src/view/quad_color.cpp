@@ -208,8 +208,11 @@ inline int TriangleCode(int a, int b, int c) {
 
 inline int InBand(float h) { return gDiscolorationLower <= h && h <= gDiscolorationUpper; }
 
+// A check fired in the last step: everything redrawn is red.
+inline int CheckRed() { return gCutSoundState == CUT_STATUS_CHECK; }
+
 inline int ChooseRamp(int marked, int code, int inBand) {
-  if (gCutSoundState == 4) return SHADE_RAMP_RED;
+  if (CheckRed()) return SHADE_RAMP_RED;
   if (marked) return SHADE_RAMP_PENKI;
   if (code) return SHADE_RAMP_SIZE * (code + 1);
   if (inBand && gDiscolorationMode) return SHADE_RAMP_DISCOLORATION;
@@ -266,7 +269,7 @@ void GetCellColourState(CellColourState *state) {
   state->attrs = gCellAttrs;
   state->nx = gGridCountX;
   state->colorMode = gColorMode;
-  state->cutSoundState = gCutSoundState;
+  state->checkRed = CheckRed();
   state->discolorationMode = gDiscolorationMode;
   state->flatShade = gFlatShade;
   state->discolorationLower = gDiscolorationLower;

@@ -26,7 +26,7 @@ void ComputeCellColour(int col, int nextCol, int colCells, int row, int nextRow,
 struct CellColourState {
   const float *heights;
   const uint8_t *attrs;
-  int32_t nx, colorMode, cutSoundState, discolorationMode, flatShade;
+  int32_t nx, colorMode, checkRed, discolorationMode, flatShade;
   float discolorationLower, discolorationUpper;
   double workPitch, cosTilt, sinTurn, cosTurn, sinNegTilt, lightDir[3], viewDirection[3];
 };
