@@ -2,22 +2,32 @@
 // range in the order of the full render and redraws every quad with a corner
 // on each side of the region's edges, so the picture inside the region is the
 // one a full render gives. To keep the cost of a cutting step independent of
-// the grid size, the display quads are grouped into square blocks whose
-// screen boxes are kept: a block whose box misses the region cannot hold a
-// quad that draws into it and is stepped over as a whole, in walk order.
-// Inside a block that meets the region, the kept boxes of the segments of
-// each quad row (or column, when columns are walked outer) of the block
-// narrow the walk to the pieces of the rows the region crosses.
+// the grid size, screen boxes are kept for pieces of the display grid:
+// square blocks of quads, and in each block the segments of its node lines
+// (rows, or columns when columns are walked outer). The quads of a strip
+// segment (between two neighbouring line segments) lie in the join of the
+// two line boxes, so a strip whose join misses the region cannot draw into
+// it.
+//
+// A run's steps change a few nodes near the tool, step after step, so the
+// line and strip segments whose boxes meet a rectangle a margin wider than
+// the grown DirtyRect (the neighbourhood) are listed once, the strips in walk
+// order, and the following steps test only the listed ones for as long as
+// their grown rectangle stays inside it.
 //
 // Why the boxes stay right: a changed display node widens the DirtyRect by
-// its old and its new screen position, so the block of every changed node
-// has a kept box that meets the grown rectangle; within those blocks, the
-// node rows (columns) whose kept boxes meet it are measured again from the
-// screen planes here, by the same argument. Whole-grid projections call
-// InvalidateDirtyWalkBoxes.
+// its old and its new screen position, so the kept box of every line segment
+// holding a changed node meets the grown rectangle and is measured again
+// from the screen planes here. Such a segment met the neighbourhood when the
+// lists were made, and so did the strips next to it; a segment or strip left
+// out of the lists misses the neighbourhood and keeps its box until the lists
+// are made again. Block boxes are joined again from their lines before the
+// next listing. Whole-grid projections call InvalidateDirtyWalkBoxes.
 #include "view/dirty_redraw.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "app/pending_settings.h"
@@ -30,46 +40,96 @@ int32_t gDirtyMinX = 9999, gDirtyMaxX = -9999, gDirtyMinY = 9999, gDirtyMaxY = -
 
 namespace {
 
-// A block's lines and strips are cut into segments of WALK_SEGMENT_QUADS
-// quads along the walk, so that the walk enters only the segments the
-// region meets.
+// A block's lines are cut into segments of WALK_SEGMENT_QUADS quads along
+// the walk.
 enum : int32_t { WALK_BLOCK_QUADS = 16, WALK_SEGMENT_QUADS = 4, WALK_SEGMENTS = WALK_BLOCK_QUADS / WALK_SEGMENT_QUADS };
+// Pixels the neighbourhood reaches past the grown rectangle.
+enum : int32_t { NEAR_MARGIN = 4 };
 
 struct BlockBox {
   int16_t minX, maxX, minY, maxY;
 };
 
+// A listed line segment: its box in WalkBoxes::lines and where it lies.
+struct NearLine {
+  int32_t box;
+  int16_t bc, br;
+  int8_t l, g;
+};
+
+// A listed strip segment: quads first..first + WALK_SEGMENT_QUADS - 1 of
+// strip `outer` (a quad row, or column when columns are walked outer); its
+// box joins line boxes `box` and `box + WALK_SEGMENTS`.
+struct NearStrip {
+  int32_t box, outer, first;
+};
+
 // Kept screen boxes of the quad blocks and what they were measured for.
-// The walk goes along quad rows, or along quad columns when columns are
-// walked outer; a "line" is a display node row (column) across one block and
-// a "strip" the quad row (column) between two neighbouring lines.
+// A "line" is a display node row (column) across one block.
 struct WalkBoxes {
   std::vector<BlockBox> boxes;
-  // WALK_BLOCK_QUADS + 1 lines of WALK_SEGMENTS segment boxes per block, so
-  // that a change re-measures only the segments it may have moved.
+  // WALK_BLOCK_QUADS + 1 lines of WALK_SEGMENTS segment boxes per block.
   std::vector<BlockBox> lines;
-  // WALK_SEGMENTS boxes per strip of each block ([quad row][block column],
-  // or [quad column][block row] when columns are walked outer).
-  std::vector<BlockBox> strips;
-  std::vector<uint8_t> active;
-  std::vector<uint8_t> remeasured;  // the box was measured again by this redraw
-  std::vector<uint8_t> rowAny, colAny;  // some block of the block row / column is active
-  // Union of the boxes of each block row, so that the rows far from the
-  // region are passed over whole; rowHit: the row met the last grown
-  // rectangle (its flags may be set).
-  std::vector<BlockBox> rowBoxes;
-  std::vector<uint8_t> rowHit;
-  std::vector<int32_t> list;  // the walk's listed blocks
+  // Union of the boxes of each block row (column, when columns are walked
+  // outer), so that those far from the neighbourhood are passed over whole.
+  std::vector<BlockBox> outerBoxes;
+  // Blocks with a line measured again since their box was joined.
+  std::vector<uint8_t> stale, outerStale;
+  std::vector<int32_t> staleBlocks;
   int32_t blockCols = 0, blockRows = 0;
   const int16_t *planes = nullptr;
   int32_t nx = 0, ny = 0, step = 0, quadCols = 0, quadRows = 0;
   int colsOuter = 0;
   int valid = 0;
+  // The neighbourhood and its lists; nearUp: the walk's directions (bit 0
+  // outer, bit 1 inner) the strips are ordered for.
+  ScreenRect near{0, 0, -1, -1};
+  int nearValid = 0, nearUp = 0;
+  std::vector<NearLine> nearLines;
+  std::vector<NearStrip> nearStrips;
+  std::vector<int32_t> nearBlocks;
 };
 WalkBoxes gWalkBoxes;
 
+// Brushes of recently drawn quads with the corners they were worked out
+// from: a run redraws the quads near the tool step after step, most of them
+// unchanged. An entry is used only for the same quad with the same corner
+// heights and attributes (bit for bit) under the same colour state.
+struct QuadColour {
+  uint32_t epoch = 0;
+  int32_t k00 = -1, w = 0, h = 0;
+  float heights[4];
+  uint8_t attrs[4];
+  int32_t brush[2];
+  float facing[2];
+};
+enum : int32_t { QUAD_COLOUR_SLOTS = 1024 };
+struct QuadColours {
+  CellColourState state{};
+  uint32_t epoch = 0;  // entries of other epochs are dropped
+  std::vector<QuadColour> slots;
+};
+QuadColours gQuadColours;
+
+// Drops the kept colours when anything else ComputeCellColour reads changed.
+void CheckQuadColourState() {
+  CellColourState now;
+  GetCellColourState(&now);
+  QuadColours &c = gQuadColours;
+  if (c.epoch != 0 && memcmp(&now, &c.state, sizeof now) == 0) return;
+  memcpy(&c.state, &now, sizeof now);
+  if (c.slots.empty() || ++c.epoch == 0) {
+    c.slots.assign(QUAD_COLOUR_SLOTS, QuadColour());
+    c.epoch = 1;
+  }
+}
+
 inline int Overlaps(const BlockBox &b, const ScreenRect &r) {
   return b.maxX >= r.left && b.minX <= r.right && b.maxY >= r.top && b.minY <= r.bottom;
+}
+
+inline int Inside(const ScreenRect &a, const ScreenRect &b) {
+  return a.left >= b.left && a.right <= b.right && a.top >= b.top && a.bottom <= b.bottom;
 }
 
 inline void Widen(BlockBox &b, int16_t x, int16_t y) {
@@ -101,28 +161,37 @@ inline int32_t LineCount(const WalkBoxes &w, const BlockSpan &s) {
   return (w.colsOuter ? s.i1 - s.i0 : s.j1 - s.j0) + 1;
 }
 
-inline BlockBox *LinesOf(WalkBoxes &w, int32_t bc, int32_t br) {
-  return &w.lines[((size_t)br * w.blockCols + bc) * (WALK_BLOCK_QUADS + 1) * WALK_SEGMENTS];
+inline int32_t LinesIndex(const WalkBoxes &w, int32_t bc, int32_t br) {
+  return ((br * w.blockCols + bc) * (WALK_BLOCK_QUADS + 1)) * WALK_SEGMENTS;
 }
 
-// Box of the display nodes of segment g of line l of the block (those of
-// its quads, the far edge included); empty past the block's last quad.
-BlockBox MeasureSegment(const WalkBoxes &w, const BlockSpan &s, int32_t l, int32_t g) {
+// Display nodes of segment g of line l of the block: the line's index
+// across the walk and the nodes n0..n1 along it (those of its quads, the far
+// edge included); n0 > n1 past the block's last quad.
+struct SegmentNodes {
+  int32_t line, n0, n1;
+};
+
+inline SegmentNodes NodesOf(const WalkBoxes &w, const BlockSpan &s, int32_t l, int32_t g) {
+  const int32_t n0 = (w.colsOuter ? s.j0 : s.i0) + g * WALK_SEGMENT_QUADS, last = w.colsOuter ? s.j1 : s.i1;
+  return SegmentNodes{(w.colsOuter ? s.i0 : s.j0) + l, n0,
+                      n0 >= last ? n0 - 1 : std::min(n0 + WALK_SEGMENT_QUADS, last)};
+}
+
+// Box of the display nodes of a segment; empty when it has none.
+BlockBox MeasureSegment(const WalkBoxes &w, const SegmentNodes &n) {
   const int32_t nx = gGridCountX, step = gDrawBlockCells;
   const int16_t *sx = gScreenXY, *sy = gScreenXY + gGridCellCount;
   BlockBox b{32767, -32768, 32767, -32768};
-  const int32_t n0 = (w.colsOuter ? s.j0 : s.i0) + g * WALK_SEGMENT_QUADS, last = w.colsOuter ? s.j1 : s.i1;
-  if (n0 >= last) return b;
-  const int32_t n1 = std::min<int32_t>(n0 + WALK_SEGMENT_QUADS, last);
   if (w.colsOuter) {
-    const int32_t col = DisplayNodeCell(s.i0 + l, gLastDisplayCol, step, gGridLastX);
-    for (int32_t j = n0; j <= n1; j++) {
+    const int32_t col = DisplayNodeCell(n.line, gLastDisplayCol, step, gGridLastX);
+    for (int32_t j = n.n0; j <= n.n1; j++) {
       int32_t k = DisplayNodeCell(j, gLastDisplayRow, step, gGridLastY) * nx + col;
       Widen(b, sx[k], sy[k]);
     }
   } else {
-    const int32_t rowBase = DisplayNodeCell(s.j0 + l, gLastDisplayRow, step, gGridLastY) * nx;
-    for (int32_t i = n0; i <= n1; i++) {
+    const int32_t rowBase = DisplayNodeCell(n.line, gLastDisplayRow, step, gGridLastY) * nx;
+    for (int32_t i = n.n0; i <= n.n1; i++) {
       int32_t k = rowBase + DisplayNodeCell(i, gLastDisplayCol, step, gGridLastX);
       Widen(b, sx[k], sy[k]);
     }
@@ -130,56 +199,25 @@ BlockBox MeasureSegment(const WalkBoxes &w, const BlockSpan &s, int32_t l, int32
   return b;
 }
 
-// The strips of the block that lie next to a line in the changed mask (bit
-// l: line l), and the block's box from its line segments.
-BlockBox JoinBlockLines(WalkBoxes &w, int32_t bc, int32_t br, const BlockSpan &s, uint32_t changed) {
-  const BlockBox *lines = LinesOf(w, bc, br);
-  const int32_t n = LineCount(w, s) - 1;
-  const int32_t first = w.colsOuter ? s.i0 : s.j0, across = w.colsOuter ? br : bc;
-  const int32_t stride = w.colsOuter ? w.blockRows : w.blockCols;
-  for (int32_t l = 0; l < n; l++) {
-    if (!(changed >> l & 3u)) continue;
-    BlockBox *strip = &w.strips[((size_t)(first + l) * stride + across) * WALK_SEGMENTS];
-    for (int32_t g = 0; g < WALK_SEGMENTS; g++) {
-      strip[g] = lines[l * WALK_SEGMENTS + g];
-      Join(strip[g], lines[(l + 1) * WALK_SEGMENTS + g]);
-    }
-  }
+BlockBox JoinBlockLines(const WalkBoxes &w, int32_t bc, int32_t br) {
+  const BlockBox *lines = &w.lines[LinesIndex(w, bc, br)];
+  const int32_t n = LineCount(w, SpanOf(bc, br));
   BlockBox b{32767, -32768, 32767, -32768};
-  for (int32_t k = 0; k < (n + 1) * WALK_SEGMENTS; k++) Join(b, lines[k]);
+  for (int32_t k = 0; k < n * WALK_SEGMENTS; k++) Join(b, lines[k]);
   return b;
 }
 
-BlockBox MeasureBlock(WalkBoxes &w, int32_t bc, int32_t br) {
-  const BlockSpan s = SpanOf(bc, br);
-  BlockBox *lines = LinesOf(w, bc, br);
-  for (int32_t l = 0, n = LineCount(w, s); l < n; l++)
-    for (int32_t g = 0; g < WALK_SEGMENTS; g++) lines[l * WALK_SEGMENTS + g] = MeasureSegment(w, s, l, g);
-  return JoinBlockLines(w, bc, br, s, ~0u);
+inline int32_t OuterOf(const WalkBoxes &w, int32_t block) {
+  return w.colsOuter ? block % w.blockCols : block / w.blockCols;
 }
 
-// Measures again the line segments of a block that may have moved: a moved
-// node's old position lies in the grown rectangle, and so do the kept boxes
-// of its segments.
-BlockBox RemeasureBlock(WalkBoxes &w, int32_t bc, int32_t br, const ScreenRect &grown) {
-  const BlockSpan s = SpanOf(bc, br);
-  BlockBox *lines = LinesOf(w, bc, br);
-  uint32_t changed = 0;
-  for (int32_t l = 0, n = LineCount(w, s); l < n; l++)
-    for (int32_t g = 0; g < WALK_SEGMENTS; g++) {
-      BlockBox &seg = lines[l * WALK_SEGMENTS + g];
-      if (!Overlaps(seg, grown)) continue;
-      seg = MeasureSegment(w, s, l, g);
-      changed |= 1u << l;
-    }
-  return changed ? JoinBlockLines(w, bc, br, s, changed) : w.boxes[(size_t)br * w.blockCols + bc];
-}
-
-void JoinBlockRow(WalkBoxes &w, int32_t br) {
-  const BlockBox *row = &w.boxes[(size_t)br * w.blockCols];
-  BlockBox b = row[0];
-  for (int32_t bc = 1; bc < w.blockCols; bc++) Join(b, row[bc]);
-  w.rowBoxes[br] = b;
+void JoinOuterBox(WalkBoxes &w, int32_t ob) {
+  BlockBox b{32767, -32768, 32767, -32768};
+  if (w.colsOuter)
+    for (int32_t br = 0; br < w.blockRows; br++) Join(b, w.boxes[(size_t)br * w.blockCols + ob]);
+  else
+    for (int32_t bc = 0; bc < w.blockCols; bc++) Join(b, w.boxes[(size_t)ob * w.blockCols + bc]);
+  w.outerBoxes[ob] = b;
 }
 
 void EnsureWalkBoxes(int colsOuter) {
@@ -199,107 +237,89 @@ void EnsureWalkBoxes(int colsOuter) {
   w.blockRows = (quadRows + WALK_BLOCK_QUADS - 1) / WALK_BLOCK_QUADS;
   w.boxes.resize((size_t)w.blockCols * w.blockRows);
   w.lines.resize(w.boxes.size() * (WALK_BLOCK_QUADS + 1) * WALK_SEGMENTS);
-  w.strips.resize((colsOuter ? (size_t)quadCols * w.blockRows : (size_t)quadRows * w.blockCols) * WALK_SEGMENTS);
-  w.active.assign(w.boxes.size(), 0);
-  w.remeasured.assign(w.boxes.size(), 0);
-  w.rowAny.assign(w.blockRows, 0);
-  w.rowBoxes.resize(w.blockRows);
-  w.rowHit.assign(w.blockRows, 0);
-  w.list.resize(std::max(w.blockRows, w.blockCols));
-  w.colAny.assign(w.blockCols, 0);
+  w.outerBoxes.resize(colsOuter ? w.blockCols : w.blockRows);
+  w.stale.assign(w.boxes.size(), 0);
+  w.outerStale.assign(w.outerBoxes.size(), 0);
+  w.staleBlocks.clear();
   for (int32_t br = 0; br < w.blockRows; br++) {
-    for (int32_t bc = 0; bc < w.blockCols; bc++) w.boxes[(size_t)br * w.blockCols + bc] = MeasureBlock(w, bc, br);
-    JoinBlockRow(w, br);
+    for (int32_t bc = 0; bc < w.blockCols; bc++) {
+      const BlockSpan s = SpanOf(bc, br);
+      BlockBox *lines = &w.lines[LinesIndex(w, bc, br)];
+      for (int32_t l = 0, n = LineCount(w, s); l < n; l++)
+        for (int32_t g = 0; g < WALK_SEGMENTS; g++)
+          lines[l * WALK_SEGMENTS + g] = MeasureSegment(w, NodesOf(w, s, l, g));
+      w.boxes[(size_t)br * w.blockCols + bc] = JoinBlockLines(w, bc, br);
+    }
   }
+  for (int32_t ob = 0; ob < (int32_t)w.outerBoxes.size(); ob++) JoinOuterBox(w, ob);
+  w.nearValid = 0;
   w.valid = 1;
 }
 
-// Marks the blocks that may draw into the region; re-measures the boxes that
-// may have moved (those meeting the unclamped grown rectangle).
-void MarkActiveBlocks(const ScreenRect &grown, const ScreenRect &region) {
-  WalkBoxes &w = gWalkBoxes;
-  std::fill(w.rowAny.begin(), w.rowAny.end(), 0);
-  std::fill(w.colAny.begin(), w.colAny.end(), 0);
-  for (int32_t br = 0; br < w.blockRows; br++) {
-    const size_t k0 = (size_t)br * w.blockCols;
-    if (!Overlaps(w.rowBoxes[br], grown)) {
-      // No block of the row meets the grown rectangle (nor the region
-      // inside it): clear what the last hit left.
-      if (w.rowHit[br]) {
-        std::fill(w.remeasured.begin() + k0, w.remeasured.begin() + k0 + w.blockCols, 0);
-        std::fill(w.active.begin() + k0, w.active.begin() + k0 + w.blockCols, 0);
-        w.rowHit[br] = 0;
-      }
-      continue;
-    }
-    w.rowHit[br] = 1;
-    int any = 0;
-    for (int32_t bc = 0; bc < w.blockCols; bc++) {
-      size_t k = k0 + bc;
-      w.remeasured[k] = Overlaps(w.boxes[k], grown);
-      if (w.remeasured[k]) {
-        w.boxes[k] = RemeasureBlock(w, bc, br, grown);
-        any = 1;
-      }
-      w.active[k] = Overlaps(w.boxes[k], region);
-      w.rowAny[br] |= w.active[k];
-      w.colAny[bc] |= w.active[k];
-    }
-    if (any) JoinBlockRow(w, br);
+// Joins the boxes of the blocks measured again since the last listing.
+void JoinStaleBlocks(WalkBoxes &w) {
+  for (int32_t k : w.staleBlocks) {
+    w.boxes[k] = JoinBlockLines(w, k % w.blockCols, k / w.blockCols);
+    w.stale[k] = 0;
   }
+  for (int32_t k : w.staleBlocks) {
+    const int32_t ob = OuterOf(w, k);
+    if (!w.outerStale[ob]) continue;
+    JoinOuterBox(w, ob);
+    w.outerStale[ob] = 0;
+  }
+  w.staleBlocks.clear();
 }
 
-// The blocks along one block row (column) that the walk enters, in walk
-// order from first to last.
-inline int32_t ListBlocks(int32_t first, int32_t last, const uint8_t *active, int32_t stride, int32_t *out) {
-  int32_t b0 = first / WALK_BLOCK_QUADS, b1 = last / WALK_BLOCK_QUADS, dir = b1 >= b0 ? 1 : -1, n = 0;
-  for (int32_t b = b0;; b += dir) {
-    if (active[(size_t)b * stride]) out[n++] = b;
-    if (b == b1) break;
-  }
-  return n;
-}
-
-// Visits first..last inclusive whichever way they lie, only the indices of
-// the listed blocks' segments whose strip boxes (segs, WALK_SEGMENTS per
-// block) meet the region.
-template <typename F>
-inline void WalkBlocks(int32_t first, int32_t last, const int32_t *blocks, int32_t count, const BlockBox *segs,
-                       const ScreenRect &r, F f) {
-  const int32_t lo = std::min(first, last), hi = std::max(first, last);
-  const int up = last >= first;
-  for (int32_t n = 0; n < count; n++) {
-    const int32_t b = blocks[n];
-    const BlockBox *bs = segs + (size_t)b * WALK_SEGMENTS;
-    for (int32_t t = 0; t < WALK_SEGMENTS; t++) {
-      const int32_t g = up ? t : WALK_SEGMENTS - 1 - t;
-      if (!Overlaps(bs[g], r)) continue;
-      const int32_t s0 = b * WALK_BLOCK_QUADS + g * WALK_SEGMENT_QUADS;
-      const int32_t a = std::max(lo, s0), e = std::min(hi, s0 + WALK_SEGMENT_QUADS - 1);
-      if (up)
-        for (int32_t j = a; j <= e; j++) f(j);
-      else
-        for (int32_t j = e; j >= a; j--) f(j);
+// Lists the line and strip segments whose boxes meet the neighbourhood, the
+// strips in the walk's order: outer index first, then along it.
+void ListNeighbourhood(WalkBoxes &w, const ScreenRect &near, int outerUp, int innerUp) {
+  JoinStaleBlocks(w);
+  w.near = near;
+  w.nearUp = outerUp | innerUp << 1;
+  w.nearLines.clear();
+  w.nearStrips.clear();
+  // The blocks met, in walk order: block rows (columns) across the walk,
+  // then the blocks along each.
+  const int32_t outerBlocks = w.colsOuter ? w.blockCols : w.blockRows,
+                innerBlocks = w.colsOuter ? w.blockRows : w.blockCols;
+  for (int32_t t = 0; t < outerBlocks; t++) {
+    const int32_t ob = outerUp ? t : outerBlocks - 1 - t;
+    w.nearBlocks.clear();
+    if (!Overlaps(w.outerBoxes[ob], near)) continue;
+    for (int32_t u = 0; u < innerBlocks; u++) {
+      const int32_t ib = innerUp ? u : innerBlocks - 1 - u;
+      const int32_t bc = w.colsOuter ? ob : ib, br = w.colsOuter ? ib : ob;
+      if (Overlaps(w.boxes[(size_t)br * w.blockCols + bc], near)) w.nearBlocks.push_back(ib);
+    }
+    if (w.nearBlocks.empty()) continue;
+    for (int32_t ib : w.nearBlocks) {
+      const int32_t bc = w.colsOuter ? ob : ib, br = w.colsOuter ? ib : ob;
+      const int32_t first = LinesIndex(w, bc, br), n = LineCount(w, SpanOf(bc, br));
+      for (int32_t k = 0; k < n * WALK_SEGMENTS; k++)
+        if (Overlaps(w.lines[first + k], near))
+          w.nearLines.push_back(
+              NearLine{first + k, (int16_t)bc, (int16_t)br, (int8_t)(k / WALK_SEGMENTS), (int8_t)(k % WALK_SEGMENTS)});
+    }
+    const int32_t strips =
+        std::min<int32_t>(WALK_BLOCK_QUADS, (w.colsOuter ? w.quadCols : w.quadRows) - ob * WALK_BLOCK_QUADS);
+    for (int32_t v = 0; v < strips; v++) {
+      const int32_t l = outerUp ? v : strips - 1 - v;
+      for (int32_t ib : w.nearBlocks) {
+        const int32_t bc = w.colsOuter ? ob : ib, br = w.colsOuter ? ib : ob;
+        const int32_t first = LinesIndex(w, bc, br) + l * WALK_SEGMENTS;
+        for (int32_t t2 = 0; t2 < WALK_SEGMENTS; t2++) {
+          const int32_t g = innerUp ? t2 : WALK_SEGMENTS - 1 - t2;
+          BlockBox b = w.lines[first + g];
+          Join(b, w.lines[first + WALK_SEGMENTS + g]);
+          if (Overlaps(b, near))
+            w.nearStrips.push_back(
+                NearStrip{first + g, ob * WALK_BLOCK_QUADS + l, ib * WALK_BLOCK_QUADS + g * WALK_SEGMENT_QUADS});
+        }
+      }
     }
   }
-}
-
-// Visits first..last inclusive whichever way they lie, passing over whole
-// the blocks whose flag in any is clear.
-template <typename F>
-inline void WalkOuter(int32_t first, int32_t last, const uint8_t *any, F f) {
-  const int32_t dir = last >= first ? 1 : -1;
-  for (int32_t i = first;;) {
-    const int32_t b0 = i / WALK_BLOCK_QUADS * WALK_BLOCK_QUADS;
-    const int32_t edge = dir > 0 ? std::min(last, b0 + WALK_BLOCK_QUADS - 1) : std::max(last, b0);
-    if (any[i / WALK_BLOCK_QUADS])
-      for (int32_t j = i;; j += dir) {
-        f(j);
-        if (j == edge) break;
-      }
-    if (edge == last) break;
-    i = edge + dir;
-  }
+  w.nearValid = 1;
 }
 
 inline int WallShade(float nx, float ny) {
@@ -311,16 +331,16 @@ inline int WallShade(float nx, float ny) {
 
 inline ScreenPoint Node(int32_t k) { return ScreenPoint{gScreenXY[k], gScreenXY[gGridCellCount + k]}; }
 
-}  // namespace
+// Corner nodes of a quad: cells and screen points, in the order 00, 10, 01,
+// 11 (k10 = k00 + w, k01 = k00 + h nx, k11 = k01 + w).
+struct QuadCorners {
+  int32_t k[4];
+  ScreenPoint p[4];
+};
 
-void RedrawCellBlock(DrawSurface hdc, int col, int nextCol, int colCells, int row, int nextRow, int rowCells) {
-  if (gBatchMode) return;
-  int brush[2] = {0, 0};
-  float facing1 = 0, facing2 = 0;
-  ComputeCellColour(col, nextCol, colCells, row, nextRow, rowCells, brush, &facing1, &facing2);
-  const int32_t nx = gGridCountX;
-  ScreenPoint p00 = Node(row * nx + col), p10 = Node(row * nx + nextCol);
-  ScreenPoint p01 = Node(nextRow * nx + col), p11 = Node(nextRow * nx + nextCol);
+// The quad in the brushes worked out for it.
+void FillQuad(DrawSurface hdc, const QuadCorners &q, const int32_t brush[2], float facing1, float facing2) {
+  const ScreenPoint &p00 = q.p[0], &p10 = q.p[1], &p01 = q.p[2], &p11 = q.p[3];
   if (brush[0] == brush[1] && facing1 > 0 && facing2 > 0) {
     ScreenPoint quad[4] = {p00, p10, p11, p01};
     FillSurfacePolygon(hdc, brush[0], quad, 4);
@@ -338,6 +358,48 @@ void RedrawCellBlock(DrawSurface hdc, int col, int nextCol, int colCells, int ro
   }
 }
 
+// RedrawCellBlock with the colours kept in gQuadColours (CheckQuadColourState
+// first).
+void RedrawKeptColourQuad(DrawSurface hdc, const QuadCorners &q, int32_t col, int32_t w, int32_t row, int32_t h) {
+  const int32_t k00 = q.k[0];
+  const float heights[4] = {gHeights[k00], gHeights[q.k[1]], gHeights[q.k[2]], gHeights[q.k[3]]};
+  const uint8_t attrs[4] = {gCellAttrs[k00], gCellAttrs[q.k[1]], gCellAttrs[q.k[2]], gCellAttrs[q.k[3]]};
+  QuadColour &e = gQuadColours.slots[((uint32_t)k00 * 2654435761u) >> 22];
+  static_assert(QUAD_COLOUR_SLOTS == 1 << 10, "slot index from the top 10 bits");
+  if (e.epoch != gQuadColours.epoch || e.k00 != k00 || e.w != w || e.h != h ||
+      memcmp(e.heights, heights, sizeof heights) != 0 ||
+      memcmp(e.attrs, attrs, sizeof attrs) != 0) {
+    int brush[2] = {0, 0};
+    float facing1 = 0, facing2 = 0;
+    ComputeCellColour(col, col + w, w, row, row + h, h, brush, &facing1, &facing2);
+    e.epoch = gQuadColours.epoch;
+    e.k00 = k00;
+    e.w = w;
+    e.h = h;
+    memcpy(e.heights, heights, sizeof heights);
+    memcpy(e.attrs, attrs, sizeof attrs);
+    e.brush[0] = brush[0];
+    e.brush[1] = brush[1];
+    e.facing[0] = facing1;
+    e.facing[1] = facing2;
+  }
+  FillQuad(hdc, q, e.brush, e.facing[0], e.facing[1]);
+}
+
+}  // namespace
+
+void RedrawCellBlock(DrawSurface hdc, int col, int nextCol, int colCells, int row, int nextRow, int rowCells) {
+  if (gBatchMode) return;
+  int brush[2] = {0, 0};
+  float facing1 = 0, facing2 = 0;
+  ComputeCellColour(col, nextCol, colCells, row, nextRow, rowCells, brush, &facing1, &facing2);
+  const int32_t nx = gGridCountX;
+  QuadCorners q{{row * nx + col, row * nx + nextCol, nextRow * nx + col, nextRow * nx + nextCol}, {}};
+  for (int c = 0; c < 4; c++) q.p[c] = Node(q.k[c]);
+  const int32_t kept[2] = {brush[0], brush[1]};
+  FillQuad(hdc, q, kept, facing1, facing2);
+}
+
 void RedrawDirtyRegion(DrawSurface hdc, int mergeIntoToolBox) {
   if (gBatchMode || gDirtyMinX > gDirtyMaxX || gDirtyMinY > gDirtyMaxY) return;
   if (!gScreenXY || !gHeights || gGridCountX < 2 || gGridCountY < 2 || gDisplayCols < 2 || gDisplayRows < 2) return;
@@ -352,80 +414,124 @@ void RedrawDirtyRegion(DrawSurface hdc, int mergeIntoToolBox) {
   const int32_t nx = gGridCountX, step = gDrawBlockCells, octant = gViewOctant;
   const int16_t *sx = gScreenXY, *sy = gScreenXY + gGridCellCount;
   const int colsOuter = (octant >= 2 && octant <= 4) || (octant >= 8 && octant <= 10);
+  const int32_t outerFirst = colsOuter ? gDrawColFirst : gDrawRowFirst,
+                outerLast = colsOuter ? gDrawColLast : gDrawRowLast;
+  const int32_t innerFirst = colsOuter ? gDrawRowFirst : gDrawColFirst,
+                innerLast = colsOuter ? gDrawRowLast : gDrawColLast;
+  const int outerUp = outerLast >= outerFirst, innerUp = innerLast >= innerFirst;
   EnsureWalkBoxes(colsOuter);
-  MarkActiveBlocks(grown, r);
-  const int sideWall = octant != 0 && octant != 6, frontWall = octant != 3 && octant != 9;
-  auto visit = [&](int32_t dc, int32_t dr) {
-    int32_t col = dc * step, row = dr * step;
-    int32_t w = dc == gLastQuadCol ? gLastColCells : step;
-    int32_t h = dr == gLastQuadRow ? gLastRowCells : step;
-    int32_t k00 = row * nx + col, k10 = k00 + w, k01 = k00 + h * nx, k11 = k01 + w;
-    int32_t x0 = sx[k00], x1 = sx[k10], x2 = sx[k01], x3 = sx[k11];
-    int32_t y0 = sy[k00], y1 = sy[k10], y2 = sy[k01], y3 = sy[k11];
-    if (std::max(std::max(x0, x1), std::max(x2, x3)) < r.left) return;
-    if (std::min(std::min(x0, x1), std::min(x2, x3)) > r.right) return;
-    if (std::max(std::max(y0, y1), std::max(y2, y3)) < r.top) return;
-    if (std::min(std::min(y0, y1), std::min(y2, y3)) > r.bottom) return;
-    RedrawCellBlock(hdc, col, col + w, w, row, row + h, h);
-  };
-  const WalkBoxes &wb = gWalkBoxes;
-  const uint8_t *active = wb.active.data();
-  const int32_t blockCols = wb.blockCols, blockRows = wb.blockRows;
-  // Blocks listed once per block row (column); -1: not listed yet.
-  int32_t listed = -1, count = 0;
-  std::vector<int32_t> &blocks = gWalkBoxes.list;
-  if (colsOuter) {
-    WalkOuter(gDrawColFirst, gDrawColLast, wb.colAny.data(), [&](int32_t dc) {
-      const int32_t bc = dc / WALK_BLOCK_QUADS;
-      if (listed != bc) {
-        count = ListBlocks(gDrawRowFirst, gDrawRowLast, active + bc, blockCols, blocks.data());
-        listed = bc;
-      }
-      WalkBlocks(gDrawRowFirst, gDrawRowLast, blocks.data(), count, &wb.strips[(size_t)dc * blockRows * WALK_SEGMENTS],
-                 r, [&](int32_t dr) { visit(dc, dr); });
-    });
-  } else {
-    WalkOuter(gDrawRowFirst, gDrawRowLast, wb.rowAny.data(), [&](int32_t dr) {
-      const int32_t br = dr / WALK_BLOCK_QUADS;
-      if (listed != br) {
-        count = ListBlocks(gDrawColFirst, gDrawColLast, active + (size_t)br * blockCols, 1, blocks.data());
-        listed = br;
-      }
-      WalkBlocks(gDrawColFirst, gDrawColLast, blocks.data(), count, &wb.strips[(size_t)dr * blockCols * WALK_SEGMENTS],
-                 r, [&](int32_t dc) { visit(dc, dr); });
-    });
-  }
+  WalkBoxes &wb = gWalkBoxes;
+  if (!wb.nearValid || wb.nearUp != (outerUp | innerUp << 1) || !Inside(grown, wb.near))
+    ListNeighbourhood(wb,
+                      ScreenRect{grown.left - NEAR_MARGIN, grown.top - NEAR_MARGIN, grown.right + NEAR_MARGIN,
+                                 grown.bottom + NEAR_MARGIN},
+                      outerUp, innerUp);
 
   // Wall outlines from the screen planes, for the rows and columns the walk
-  // covers next to each wall. Only a node of a block measured again can
-  // have moved; the other points already hold their planes' values, so only
-  // the spans of those blocks (shared edges included) are read again.
+  // covers next to each wall: only a node of a segment measured again can
+  // have moved; the other points already hold their planes' values.
   auto inRange = [](int32_t i, int32_t a, int32_t b) { return a <= b ? a <= i && i <= b : b <= i && i <= a; };
-  const std::vector<uint8_t> &moved = wb.remeasured;
+  const int sideWall = octant != 0 && octant != 6, frontWall = octant != 3 && octant != 9;
+  const int sideShown = sideWall && inRange(gSideWallDisplayCol, gDrawColFirst, gDrawColLast);
+  const int frontShown = frontWall && inRange(gFrontWallDisplayRow, gDrawRowFirst, gDrawRowLast);
+  const int32_t sideNode = gSideWallCellCol == 0 ? 0 : gLastDisplayCol;
+  const int32_t frontNode = gFrontWallCellRow == 0 ? 0 : gLastDisplayRow;
   // Display node index j of a wall: quad j of the walk, or the far edge of
   // the last quad.
-  auto refreshSpan = [&](int32_t first, int32_t lastQuad, int32_t lastNode, int32_t drawFirst, int32_t drawLast,
-                         auto refresh) {
-    int32_t end = std::min(first + WALK_BLOCK_QUADS, lastNode);
-    for (int32_t j = first; j <= end; j++) {
-      if (j <= lastQuad ? inRange(j, drawFirst, drawLast) : inRange(lastQuad, drawFirst, drawLast)) refresh(j);
-    }
+  auto sideRefresh = [&](int32_t j) {
+    if (!(j <= gLastQuadRow ? inRange(j, gDrawRowFirst, gDrawRowLast)
+                            : inRange(gLastQuadRow, gDrawRowFirst, gDrawRowLast)))
+      return;
+    gSideWallPoints[j] = Node(DisplayNodeCell(j, gLastDisplayRow, step, gGridLastY) * nx + gSideWallCellCol);
   };
-  if (sideWall && inRange(gSideWallDisplayCol, gDrawColFirst, gDrawColLast)) {
-    int32_t bc = std::min<int32_t>(gSideWallDisplayCol / WALK_BLOCK_QUADS, blockCols - 1);
-    for (int32_t br = 0; br < blockRows; br++)
-      if (moved[(size_t)br * blockCols + bc])
-        refreshSpan(br * WALK_BLOCK_QUADS, gLastQuadRow, gLastDisplayRow, gDrawRowFirst, gDrawRowLast, [&](int32_t j) {
-          gSideWallPoints[j] = Node(DisplayNodeCell(j, gLastDisplayRow, step, gGridLastY) * nx + gSideWallCellCol);
-        });
+  auto frontRefresh = [&](int32_t i) {
+    if (!(i <= gLastQuadCol ? inRange(i, gDrawColFirst, gDrawColLast)
+                            : inRange(gLastQuadCol, gDrawColFirst, gDrawColLast)))
+      return;
+    gFrontWallPoints[i] = Node(gFrontWallCellRow * nx + DisplayNodeCell(i, gLastDisplayCol, step, gGridLastX));
+  };
+  // A line runs along the front wall (the side wall, when columns are
+  // walked outer) and crosses the other.
+  const int32_t alongNode = colsOuter ? sideNode : frontNode, acrossNode = colsOuter ? frontNode : sideNode;
+  const int alongShown = colsOuter ? sideShown : frontShown, acrossShown = colsOuter ? frontShown : sideShown;
+  // Line segments that may have moved: their kept boxes meet the unclamped
+  // grown rectangle.
+  for (const NearLine &n : wb.nearLines) {
+    if (!Overlaps(wb.lines[n.box], grown)) continue;
+    const SegmentNodes nodes = NodesOf(wb, SpanOf(n.bc, n.br), n.l, n.g);
+    wb.lines[n.box] = MeasureSegment(wb, nodes);
+    const int32_t block = n.br * wb.blockCols + n.bc;
+    if (!wb.stale[block]) {
+      wb.stale[block] = 1;
+      wb.outerStale[OuterOf(wb, block)] = 1;
+      wb.staleBlocks.push_back(block);
+    }
+    if (alongShown && nodes.line == alongNode)
+      for (int32_t i = nodes.n0; i <= nodes.n1; i++) colsOuter ? sideRefresh(i) : frontRefresh(i);
+    if (acrossShown && nodes.n0 <= acrossNode && acrossNode <= nodes.n1)
+      colsOuter ? frontRefresh(nodes.line) : sideRefresh(nodes.line);
   }
-  if (frontWall && inRange(gFrontWallDisplayRow, gDrawRowFirst, gDrawRowLast)) {
-    int32_t br = std::min<int32_t>(gFrontWallDisplayRow / WALK_BLOCK_QUADS, blockRows - 1);
-    for (int32_t bc = 0; bc < blockCols; bc++)
-      if (moved[(size_t)br * blockCols + bc])
-        refreshSpan(bc * WALK_BLOCK_QUADS, gLastQuadCol, gLastDisplayCol, gDrawColFirst, gDrawColLast, [&](int32_t i) {
-          gFrontWallPoints[i] = Node(gFrontWallCellRow * nx + DisplayNodeCell(i, gLastDisplayCol, step, gGridLastX));
-        });
+
+  CheckQuadColourState();
+  const int32_t outerLo = std::min(outerFirst, outerLast), outerHi = std::max(outerFirst, outerLast);
+  const int32_t innerLo = std::min(innerFirst, innerLast), innerHi = std::max(innerFirst, innerLast);
+  // Along a strip the outer index is fixed: its cells, width and corner
+  // offset are worked out once. Neighbouring quads share an edge (the node
+  // pair across the strip), so each edge is read once.
+  const int32_t lastOuter = colsOuter ? gLastQuadCol : gLastQuadRow,
+                lastInner = colsOuter ? gLastQuadRow : gLastQuadCol;
+  const int32_t lastOuterCells = colsOuter ? gLastColCells : gLastRowCells;
+  const int32_t lastInnerCells = colsOuter ? gLastRowCells : gLastColCells;
+  const int32_t outerStride = colsOuter ? 1 : nx, innerStride = colsOuter ? nx : 1;
+  struct Edge {
+    int32_t k0, k1;  // nodes on the strip's two lines
+    ScreenPoint p0, p1;
+    int32_t minX, maxX, minY, maxY;
+  };
+  for (const NearStrip &t : wb.nearStrips) {
+    if (t.outer < outerLo || t.outer > outerHi) continue;
+    BlockBox b = wb.lines[t.box];
+    Join(b, wb.lines[t.box + WALK_SEGMENTS]);
+    if (!Overlaps(b, r)) continue;
+    const int32_t a = std::max(innerLo, t.first), e = std::min(innerHi, t.first + WALK_SEGMENT_QUADS - 1);
+    if (a > e) continue;
+    const int32_t outerCell = t.outer * step, outerSize = t.outer == lastOuter ? lastOuterCells : step;
+    const int32_t outerBase = outerCell * outerStride, outerOffset = outerSize * outerStride;
+    // Edge n is the near side of quad n; the far side of the last quad
+    // lies at the grid's last cell.
+    auto edgeAt = [&](int32_t n) {
+      const int32_t cell = n <= lastInner ? n * step : lastInner * step + lastInnerCells;
+      Edge g;
+      g.k0 = outerBase + cell * innerStride;
+      g.k1 = g.k0 + outerOffset;
+      g.p0 = ScreenPoint{sx[g.k0], sy[g.k0]};
+      g.p1 = ScreenPoint{sx[g.k1], sy[g.k1]};
+      g.minX = std::min(g.p0.x, g.p1.x);
+      g.maxX = std::max(g.p0.x, g.p1.x);
+      g.minY = std::min(g.p0.y, g.p1.y);
+      g.maxY = std::max(g.p0.y, g.p1.y);
+      return g;
+    };
+    Edge last = edgeAt(innerUp ? a : e + 1);
+    for (int32_t n = 0; n <= e - a; n++) {
+      const int32_t inner = innerUp ? a + n : e - n;
+      const Edge next = edgeAt(innerUp ? inner + 1 : inner);
+      const Edge &near = innerUp ? last : next, &far = innerUp ? next : last;
+      const int hit = std::max(near.maxX, far.maxX) >= r.left && std::min(near.minX, far.minX) <= r.right &&
+                      std::max(near.maxY, far.maxY) >= r.top && std::min(near.minY, far.minY) <= r.bottom;
+      if (hit) {
+        const int32_t innerCell = inner * step, innerSize = inner == lastInner ? lastInnerCells : step;
+        // Corners 00, 10, 01, 11: along the rows first.
+        const QuadCorners q = colsOuter
+                                  ? QuadCorners{{near.k0, near.k1, far.k0, far.k1}, {near.p0, near.p1, far.p0, far.p1}}
+                                  : QuadCorners{{near.k0, far.k0, near.k1, far.k1}, {near.p0, far.p0, near.p1, far.p1}};
+        if (colsOuter)
+          RedrawKeptColourQuad(hdc, q, outerCell, outerSize, innerCell, innerSize);
+        else
+          RedrawKeptColourQuad(hdc, q, innerCell, innerSize, outerCell, outerSize);
+      }
+      last = next;
+    }
   }
 
   // The walk ends at the visible side: the last index it reaches picks the
@@ -461,4 +567,5 @@ void ResetDirtyRedrawState() {
   gDirtyMinX = gDirtyMinY = 9999;
   gDirtyMaxX = gDirtyMaxY = -9999;
   gWalkBoxes = WalkBoxes();
+  gQuadColours = QuadColours();
 }

@@ -3,6 +3,7 @@
 // texts of any length never run past it.
 #include "view/info_panel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -11,8 +12,8 @@
 #include "app/pending_overlay.h"
 #include "app/pending_settings.h"
 #include "defs/controller.h"
-#include "mainwnd/run_driver.h"
 #include "mainwnd/pending_render.h"
+#include "mainwnd/run_driver.h"
 #include "nc/nc_source.h"
 #include "nc/pending_ncread.h"
 #include "nc/pending_overlay.h"
@@ -136,9 +137,74 @@ int32_t ScaleToIntUnits(double mm) {
   return (int32_t)(v > 0 ? v + 0.5 : v - 0.5);
 }
 
+namespace {
+
+// printf's "%<width>.<decimals>f" of v for 2 to 4 decimals and |v| < 1e9, in
+// the default rounding mode: the exact binary value rounded half to even.
+// 0 for what it does not cover. The position boxes are written at every
+// cutting step, and printf works through multi-precision arithmetic.
+int FormatFixed(double v, int width, int decimals, char *out, size_t capacity) {
+  static const uint64_t kFives[5] = {1, 5, 25, 125, 625}, kTens[5] = {1, 10, 100, 1000, 10000};
+  if (!(v == v) || decimals < 2 || decimals > 4 || !(std::fabs(v) < 1e9)) return 0;
+  const int negative = std::signbit(v);
+  int exponent;
+  const double fraction = std::frexp(std::fabs(v), &exponent);
+  // |v| = m 2^(exponent - 53) with m < 2^53, so |v| 10^d = m 5^d 2^shift
+  // with m 5^d < 2^63.
+  const uint64_t scaled = (uint64_t)std::ldexp(fraction, 53) * kFives[decimals];
+  const int shift = exponent - 53 + decimals;
+  uint64_t n;
+  if (fraction == 0) {
+    n = 0;
+  } else if (shift >= 0) {
+    n = scaled << shift;  // |v| < 1e9: no bits lost
+  } else if (shift <= -64) {
+    n = 0;  // below 1/2
+  } else {
+    const uint64_t below = scaled & ((uint64_t(1) << -shift) - 1), half = uint64_t(1) << (-shift - 1);
+    n = scaled >> -shift;
+    if (below > half || (below == half && (n & 1))) n++;
+  }
+  char digits[32];
+  const uint64_t whole = n / kTens[decimals];
+  uint64_t part = n % kTens[decimals];
+  char *p = digits + sizeof digits;
+  for (int i = 0; i < decimals; i++, part /= 10) *--p = (char)('0' + part % 10);
+  *--p = '.';
+  uint64_t w = whole;
+  do {
+    *--p = (char)('0' + w % 10);
+    w /= 10;
+  } while (w);
+  if (negative) *--p = '-';
+  int length = (int)(digits + sizeof digits - p);
+  char text[48];
+  int pad = width > length ? width - length : 0;
+  memset(text, ' ', pad);
+  memcpy(text + pad, p, length);
+  length += pad;
+  if (capacity == 0) return 1;
+  size_t copied = std::min<size_t>(length, capacity - 1);
+  memcpy(out, text, copied);
+  out[copied] = 0;
+  return 1;
+}
+
+}  // namespace
+
 void FormatUnitValue(double value, char *out, size_t capacity) {
-  const char *format = gUnitsPerMm == 1000 ? "\t\t%9.3f" : gUnitsPerMm == 100 ? "\t\t%8.2f" : "\t\t%10.4f";
-  snprintf(out, capacity, format, value);
+  struct UnitFormat {
+    const char *format;
+    int width, decimals;
+  };
+  const UnitFormat f = gUnitsPerMm == 1000  ? UnitFormat{"\t\t%9.3f", 9, 3}
+                       : gUnitsPerMm == 100 ? UnitFormat{"\t\t%8.2f", 8, 2}
+                                            : UnitFormat{"\t\t%10.4f", 10, 4};
+  if (capacity >= 3) {
+    out[0] = out[1] = '\t';
+    if (FormatFixed(value, f.width, f.decimals, out + 2, capacity - 2)) return;
+  }
+  snprintf(out, capacity, f.format, value);
 }
 
 void DrawInfoPanel() {

@@ -7,10 +7,11 @@
 #include "view/quad_color.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "app/pending_settings.h"
-#include "defs/define_settings.h"
 #include "defs/colors.h"
+#include "defs/define_settings.h"
 #include "mainwnd/pending_render.h"
 #include "view/dirty_redraw.h"
 #include "view/shade.h"
@@ -207,8 +208,11 @@ inline int TriangleCode(int a, int b, int c) {
 
 inline int InBand(float h) { return gDiscolorationLower <= h && h <= gDiscolorationUpper; }
 
+// A check fired in the last step: everything redrawn is red.
+inline int CheckRed() { return gCutSoundState == CUT_STATUS_CHECK; }
+
 inline int ChooseRamp(int marked, int code, int inBand) {
-  if (gCutSoundState == 4) return SHADE_RAMP_RED;
+  if (CheckRed()) return SHADE_RAMP_RED;
   if (marked) return SHADE_RAMP_PENKI;
   if (code) return SHADE_RAMP_SIZE * (code + 1);
   if (inBand && gDiscolorationMode) return SHADE_RAMP_DISCOLORATION;
@@ -256,5 +260,27 @@ void ComputeCellColour(int col, int nextCol, int colCells, int row, int nextRow,
     int code2 = TriangleCode(c11, c01, c10);
     ComputeShade(n, &shade);
     brush[1] = shade + ChooseRamp(mark2, code2, InBand(h11) && InBand(h10) && InBand(h01));
+  }
+}
+
+void GetCellColourState(CellColourState *state) {
+  memset(state, 0, sizeof *state);
+  state->heights = gHeights;
+  state->attrs = gCellAttrs;
+  state->nx = gGridCountX;
+  state->colorMode = gColorMode;
+  state->checkRed = CheckRed();
+  state->discolorationMode = gDiscolorationMode;
+  state->flatShade = gFlatShade;
+  state->discolorationLower = gDiscolorationLower;
+  state->discolorationUpper = gDiscolorationUpper;
+  state->workPitch = gWorkPitch;
+  state->cosTilt = gCosTilt;
+  state->sinTurn = gSinTurn;
+  state->cosTurn = gCosTurn;
+  state->sinNegTilt = gSinNegTilt;
+  for (int i = 0; i < 3; i++) {
+    state->lightDir[i] = gLightDir[i];
+    state->viewDirection[i] = gViewDirection[i];
   }
 }

@@ -20,6 +20,19 @@ void ComputeShade(const float normal[3], int *shade);
 void ComputeCellColour(int col, int nextCol, int colCells, int row, int nextRow, int rowCells, int brush[2],
                        float *facing1, float *facing2);
 
+// Everything ComputeCellColour reads besides the quad's corner heights and
+// attributes, as one record: colours kept for quads are still the ones it
+// gives while the record is bit for bit the same.
+struct CellColourState {
+  const float *heights;
+  const uint8_t *attrs;
+  int32_t nx, colorMode, checkRed, discolorationMode, flatShade;
+  float discolorationLower, discolorationUpper;
+  double workPitch, cosTilt, sinTurn, cosTurn, sinNegTilt, lightDir[3], viewDirection[3];
+};
+// Fills every byte of the record (padding zeroed), so it compares with memcmp.
+void GetCellColourState(CellColourState *state);
+
 // Cell index of display node i along an axis whose last display node is
 // `lastIndex` and whose last cell is `lastCell`.
 inline int32_t DisplayNodeCell(int32_t i, int32_t lastIndex, int32_t step, int32_t lastCell) {
@@ -27,12 +40,12 @@ inline int32_t DisplayNodeCell(int32_t i, int32_t lastIndex, int32_t step, int32
 }
 
 // ClampToScreenInt(v, INT16_MIN, INT16_MAX) inline, for the per-node and
-// per-step projections.
+// per-step projections; without branches, so that loops of it vectorize.
 inline int16_t ClampShort(double v) {
-  if (v >= 32767.0) return 32767;
-  if (v <= -32768.0) return -32768;
-  if (v != v) return 0;
-  return (int16_t)(int32_t)v;
+  double c = v == v ? v : 0.0;
+  c = c < -32768.0 ? -32768.0 : c;
+  c = c > 32767.0 ? 32767.0 : c;
+  return (int16_t)(int32_t)c;
 }
 
 #endif

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "app/pending_settings.h"
 #include "defs/current_tool.h"
@@ -24,7 +25,18 @@ int32_t gToolScreenYOffset = 0;
 ScreenPoint gAttachmentScreenPoints[8 * ATTACHMENT_MAX_SECTIONS];
 int32_t gToolBoxMinX = 9999, gToolBoxMinY = 9999, gToolBoxMaxX = -9999, gToolBoxMaxY = -9999;
 
+namespace {
+// Box of the ring points as ProjectToolOutline last wrote them, so that the
+// tool's box at every cutting step does not read them all again; cleared
+// when the rings are built anew.
+struct RingPointBox {
+  int32_t minX, maxX, minY, maxY;
+  int valid;
+} gRingPointBox = {9999, -9999, 9999, -9999, 0};
+}  // namespace
+
 void AllocToolDrawBuffers() {
+  gRingPointBox.valid = 0;
   if (!gToolRingRadius) gToolRingRadius = (double *)calloc(TOOL_RING_MAX, sizeof(double));
   if (!gToolRingHeight) gToolRingHeight = (double *)calloc(TOOL_RING_MAX, sizeof(double));
   if (!gToolRingX) gToolRingX = (double *)calloc(TOOL_POINT_MAX, sizeof(double));
@@ -40,6 +52,7 @@ void FreeToolDrawBuffers() {
   free(gToolScreenPoints);
   gToolRingRadius = gToolRingHeight = gToolRingX = gToolRingY = nullptr;
   gToolScreenPoints = nullptr;
+  gRingPointBox.valid = 0;
 }
 
 namespace {
@@ -219,6 +232,7 @@ void BuildToolProfile(ArborRecord arbor) {
       gToolRingY[i * TOOL_RING_POINTS + j] = gToolRingRadius[i] * std::sin(a);
     }
   gToolScreenYOffset = gToolRingCount * TOOL_RING_POINTS;
+  gRingPointBox.valid = 0;
 }
 
 int HasMountedAttachment() {
@@ -231,41 +245,72 @@ void ProjectToolOutline(const double position[3]) {
   double by = position[1] + gActiveWorkOffset[1] - gWorkOriginY;
   double bz = position[2] + gActiveWorkOffset[2] - gCurToolShift;
   // ProjectPointShort's arithmetic step for step (so every point is the same),
-  // with the view tests made once and the across/into values of a ring kept
-  // for the next ring of the same radius: this runs at every cutting step.
+  // with the view tests made once, a loop of plain arithmetic per kind of
+  // view and the across/into values of a ring kept for the next ring of the
+  // same radius: this runs at every cutting step.
   const double c = gCosTurn, s = gSinTurn, scale = gViewScale, e = gEyeDistance;
   const int top = gViewTilt == 0.0, side = !top && gViewTilt == 90.0;
   const int perspective = !top && !side && gPerspective && gViewTurn != 0.0 && gViewTurn != 90.0 &&
                           gViewTurn != 180.0 && gViewTurn != 270.0;
   double across[TOOL_RING_POINTS], into[TOOL_RING_POINTS];
   int16_t *sx = gToolScreenPoints, *sy = gToolScreenPoints + gToolScreenYOffset;
+  int32_t minX = 9999, maxX = -9999, minY = 9999, maxY = -9999;
+  auto widenX = [&](int32_t x) {
+    minX = std::min(minX, x);
+    maxX = std::max(maxX, x);
+  };
+  auto widenY = [&](int32_t y) {
+    minY = std::min(minY, y);
+    maxY = std::max(maxY, y);
+  };
   for (int32_t i = 0; i < gToolRingCount; i++) {
     const int32_t first = i * TOOL_RING_POINTS;
-    if (i == 0 || !(gToolRingRadius[i] == gToolRingRadius[i - 1]))
-      for (int32_t j = 0; j < TOOL_RING_POINTS; j++) {
+    const int sameRadius = i > 0 && gToolRingRadius[i] == gToolRingRadius[i - 1];
+    // A ring of radius 0 is one point 36 times over (x + 0 is x).
+    const int32_t points = gToolRingRadius[i] == 0 ? 1 : TOOL_RING_POINTS;
+    if (!sameRadius)
+      for (int32_t j = 0; j < points; j++) {
         double u = (bx + gToolRingX[first + j]) - gRotCentre[0], v = (by + gToolRingY[first + j]) - gRotCentre[1];
         across[j] = u * c - v * s;
         into[j] = u * s + v * c;
       }
     const double h = (bz + gToolRingHeight[i]) - gRotCentre[2];
-    for (int32_t j = 0; j < TOOL_RING_POINTS; j++) {
-      double a = across[j], w = into[j], px, py;
-      if (top) {
-        px = gScreenCentre[0] + scale * a;
-        py = gScreenCentre[1] - scale * w;
-      } else if (side) {
-        px = gScreenCentre[0] + scale * a;
-        py = gScreenCentre[1] - scale * h;
-      } else {
+    int16_t *ox = sx + first, *oy = sy + first;
+    const double cx = gScreenCentre[0], cy = gScreenCentre[1];
+    // Without perspective x (and in the top view y) does not depend on the
+    // height: a ring of the last one's radius has its points. Copied and
+    // repeated points add nothing to the box.
+    if (sameRadius && !perspective) {
+      memcpy(ox, ox - TOOL_RING_POINTS, sizeof(int16_t) * TOOL_RING_POINTS);
+      if (top) memcpy(oy, oy - TOOL_RING_POINTS, sizeof(int16_t) * TOOL_RING_POINTS);
+    } else if (!perspective) {
+      for (int32_t j = 0; j < points; j++) widenX(ox[j] = ClampShort(cx + scale * across[j]));
+    }
+    if (top) {
+      if (!sameRadius)
+        for (int32_t j = 0; j < points; j++) widenY(oy[j] = ClampShort(cy - scale * into[j]));
+    } else if (side) {
+      const int16_t y = ClampShort(cy - scale * h);
+      for (int32_t j = 0; j < points; j++) oy[j] = y;
+      widenY(y);
+    } else if (!perspective) {
+      const double ct = gCosTilt, st = gSinNegTilt;
+      for (int32_t j = 0; j < points; j++) widenY(oy[j] = ClampShort(cy - scale * (ct * into[j] - st * h)));
+    } else {
+      for (int32_t j = 0; j < points; j++) {
+        double a = across[j], w = into[j];
         double q = gCosTilt * w - gSinNegTilt * h;
-        double f = perspective ? e * scale / (e - (gCosTilt * h + gSinNegTilt * w)) : scale;
-        px = gScreenCentre[0] + f * a;
-        py = gScreenCentre[1] - f * q;
+        double f = e * scale / (e - (gCosTilt * h + gSinNegTilt * w));
+        widenX(ox[j] = ClampShort(cx + f * a));
+        widenY(oy[j] = ClampShort(cy - f * q));
       }
-      sx[first + j] = ClampShort(px);
-      sy[first + j] = ClampShort(py);
+    }
+    for (int32_t j = points; j < TOOL_RING_POINTS; j++) {
+      ox[j] = ox[0];
+      oy[j] = oy[0];
     }
   }
+  gRingPointBox = RingPointBox{minX, maxX, minY, maxY, 1};
   if (!HasMountedAttachment()) return;
   double z = bz + gToolRingHeight[gToolRingCount - 1];
   int sections = std::min<int32_t>(gCurAttachment.sectionCount, ATTACHMENT_MAX_SECTIONS);
@@ -299,17 +344,32 @@ void ComputeToolScreenBox() {
     gToolBoxMaxY = sy[0] + half;
     return;
   }
-  gToolBoxMinX = gToolBoxMinY = 9999;
-  gToolBoxMaxX = gToolBoxMaxY = -9999;
-  auto widen = [](int32_t x, int32_t y) {
-    gToolBoxMinX = std::min(gToolBoxMinX, x);
-    gToolBoxMaxX = std::max(gToolBoxMaxX, x);
-    gToolBoxMinY = std::min(gToolBoxMinY, y);
-    gToolBoxMaxY = std::max(gToolBoxMaxY, y);
-  };
-  for (int32_t k = 0; k < gToolScreenYOffset; k++) widen(sx[k], sy[k]);
+  int32_t minX = 9999, maxX = -9999, minY = 9999, maxY = -9999;
+  if (gRingPointBox.valid) {
+    minX = gRingPointBox.minX;
+    maxX = gRingPointBox.maxX;
+    minY = gRingPointBox.minY;
+    maxY = gRingPointBox.maxY;
+  } else {
+    for (int32_t k = 0; k < gToolScreenYOffset; k++) {
+      minX = std::min<int32_t>(minX, sx[k]);
+      maxX = std::max<int32_t>(maxX, sx[k]);
+      minY = std::min<int32_t>(minY, sy[k]);
+      maxY = std::max<int32_t>(maxY, sy[k]);
+    }
+  }
   if (attachment)
-    for (int k = 0; k < 8 * sections; k++) widen(gAttachmentScreenPoints[k].x, gAttachmentScreenPoints[k].y);
+    for (int k = 0; k < 8 * sections; k++) {
+      const ScreenPoint &p = gAttachmentScreenPoints[k];
+      minX = std::min(minX, p.x);
+      maxX = std::max(maxX, p.x);
+      minY = std::min(minY, p.y);
+      maxY = std::max(maxY, p.y);
+    }
+  gToolBoxMinX = minX;
+  gToolBoxMaxX = maxX;
+  gToolBoxMinY = minY;
+  gToolBoxMaxY = maxY;
 }
 
 int ToolBandPen(int band) {
@@ -345,4 +405,5 @@ void ResetToolOutlineState() {
   for (ScreenPoint &p : gAttachmentScreenPoints) p = ScreenPoint{0, 0};
   gToolBoxMinX = gToolBoxMinY = 9999;
   gToolBoxMaxX = gToolBoxMaxY = -9999;
+  gRingPointBox.valid = 0;
 }

@@ -173,6 +173,16 @@ TEST_F(DirtyRedraw, FindsANodeMovedOutOfItsBlock) {
         if (dx * dx + dy * dy < bestDistance) best = n, bestDistance = dx * dx + dy * dy;
       }
     ASSERT_LE(bestDistance, 4 * s * s) << c.turn;
+    // First a change at the grid corner farthest from it across the
+    // screen, so that the next change is looked up afresh there.
+    int corner = 0, cornerDistance = -1;
+    for (int n : {0, gGridLastX, gGridLastY * gGridCountX, gGridCellCount - 1}) {
+      int dx = gScreenXY[n] - x, dy = gScreenXY[gGridCellCount + n] - y;
+      if (dx * dx + dy * dy > cornerDistance) corner = n, cornerDistance = dx * dx + dy * dy;
+    }
+    ResetDirtyRect();
+    LowerNodeAsKernel(corner % gGridCountX, corner / gGridCountX, -1.0f);
+    ExpectPlainWalk(c.turn);
     ResetDirtyRect();
     LowerNodeAsKernel(best % gGridCountX, best / gGridCountX, -1.0f);
     ExpectPlainWalk(c.turn);
@@ -180,6 +190,108 @@ TEST_F(DirtyRedraw, FindsANodeMovedOutOfItsBlock) {
       ADD_FAILURE() << "turn " << c.turn << " tilt " << c.tilt << " step " << s;
       return;
     }
+  }
+}
+
+// A run's steps: a pair of nodes lowered at each step, the pair moving one
+// display node along a line; every step redraws the quads of a plain walk,
+// for either walk order and direction, at full detail and at a coarse step.
+TEST_F(DirtyRedraw, FollowsTheStepsOfARun) {
+  struct Case {
+    float turn, tilt, dots;
+    int dc, dr;  // display nodes per step
+  } cases[] = {{315, 45, 1, 1, 0}, {30, 60, 1, 0, 1}, {100, 30, 10, 1, 1}, {200, 45, 1, -1, 0}, {260, 20, 10, 0, -1}};
+  for (const Case &c : cases) {
+    gOptimizeDrawing = 1;
+    gOptimizeDots = c.dots;
+    Scene(161, c.turn, c.tilt);
+    RedrawDirtyRegion(RecordedOffscreenSurface(), 0);
+    const int s = gDrawBlockCells, last = gLastDisplayCol - 1;
+    int i = c.dc < 0 ? last - 2 : 2, j = c.dr < 0 ? last - 2 : 2;
+    for (int k = 0; k < 40 && i >= 0 && j >= 0 && i < last && j < last; k++, i += c.dc, j += c.dr) {
+      ResetDirtyRect();
+      LowerNodeAsKernel(i * s, j * s, -2.0f - k % 3);
+      LowerNodeAsKernel((i + 1) * s, j * s, -1.0f);
+      ExpectPlainWalk(c.turn);
+      if (HasFailure()) {
+        ADD_FAILURE() << "turn " << c.turn << " tilt " << c.tilt << " step " << s << " at " << i << "," << j;
+        return;
+      }
+    }
+  }
+}
+
+// The walls drawn after changes on their edges: the redraw's wall polygons
+// are those a projection of the whole grid gives for the new heights.
+TEST_F(DirtyRedraw, WallsFollowTheirMovedNodes) {
+  const float turns[] = {315, 30, 100, 200};
+  for (float turn : turns) {
+    Scene(41, turn, 45);
+    RedrawDirtyRegion(RecordedOffscreenSurface(), 0);
+    for (int k = 0; k < 41; k += 8) {
+      ResetDirtyRect();
+      LowerNodeAsKernel(gSideWallCellCol, k, -3.0f);
+      LowerNodeAsKernel(k, gFrontWallCellRow, -4.0f);
+      ClearRecordedDraws();
+      RedrawDirtyRegion(RecordedOffscreenSurface(), 0);
+      std::vector<RecordedDraw> got = Polygons();
+      ASSERT_GE(got.size(), 2u);
+      const std::vector<ScreenPoint> side = got[got.size() - 2].points, front = got.back().points;
+      ProjectGridToScreen();
+      ASSERT_EQ((int)side.size(), (int)gSideWallPointCount);
+      ASSERT_EQ((int)front.size(), (int)gFrontWallPointCount);
+      for (int p = 0; p < gSideWallPointCount; p++) {
+        EXPECT_EQ(side[p].x, gSideWallPoints[p].x) << turn << " side " << p;
+        EXPECT_EQ(side[p].y, gSideWallPoints[p].y) << turn << " side " << p;
+      }
+      for (int p = 0; p < gFrontWallPointCount; p++) {
+        EXPECT_EQ(front[p].x, gFrontWallPoints[p].x) << turn << " front " << p;
+        EXPECT_EQ(front[p].y, gFrontWallPoints[p].y) << turn << " front " << p;
+      }
+      if (HasFailure()) return;
+    }
+  }
+}
+
+// The same rectangle redrawn after a change that moves no node: the quads
+// take the colours of the new corners and settings, as the plain walk
+// draws them.
+TEST_F(DirtyRedraw, RedrawnQuadsTakeNewColoursWithoutAMove) {
+  struct Case {
+    const char *name;
+    void (*change)(int node);
+  } cases[] = {
+      {"pen code", [](int node) { gCellAttrs[node] = 3 << 1; }},
+      {"colour mode", [](int) { gColorMode = COLOR_MODE_CUT_SIDE; }},
+      {"red state", [](int) { gCutSoundState = 4; }},
+      {"light",
+       [](int) {
+         gLightDir[0] = 0.6;
+         gLightDir[1] = 0.0;
+         gLightDir[2] = 0.8;
+       }},
+  };
+  double light[3];
+  for (const Case &c : cases) {
+    Scene(41, 315, 45);
+    for (int i = 0; i < 3; i++) light[i] = gLightDir[i];
+    const int node = 20 * gGridCountX + 20;
+    // A pit with a cut-side code under it: sloped quads, and a code that
+    // reads differently in the two colour modes.
+    gCellAttrs[node] = CELL_ATTR_DOWN_CUT;
+    ResetDirtyRect();
+    LowerNodeAsKernel(20, 20, 4.0f);
+    ExpectPlainWalk(315);
+    const ScreenRect dirty{gDirtyMinX, gDirtyMinY, gDirtyMaxX, gDirtyMaxY};
+    const std::vector<RecordedDraw> old = PlainWalk(dirty);
+    c.change(node);
+    // The same rectangle again.
+    ExpectPlainWalk(315);
+    EXPECT_FALSE(SameDraws(old, PlainWalk(dirty))) << c.name << ": the change shows";
+    EXPECT_FALSE(HasFailure()) << c.name;
+    ResetRenderTestState();
+    for (int i = 0; i < 3; i++) gLightDir[i] = light[i];
+    if (HasFailure()) return;
   }
 }
 

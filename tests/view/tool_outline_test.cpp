@@ -2,6 +2,7 @@
 // against values worked out by hand.
 #include "view/tool_outline.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "../defs/tool_test_support.h"
@@ -161,7 +162,8 @@ TEST_F(ToolOutline, TopViewBoxIsASquareAroundTheAxis) {
 
 // The figure is projected with the view tests made once per figure and the
 // values of one radius shared between rings; every point must still be the
-// one ProjectPointShort gives, in each kind of view.
+// one ProjectPointShort gives, in each kind of view, and the box outside
+// the top view the one of all of them.
 TEST_F(ToolOutline, FigurePointsAreThoseOfThePointProjection) {
   struct ViewCase {
     float turn, tilt;
@@ -179,6 +181,7 @@ TEST_F(ToolOutline, FigurePointsAreThoseOfThePointProjection) {
       ProjectToolOutline(p);
       double bx = p[0] + gActiveWorkOffset[0] - gWorkOriginX, by = p[1] + gActiveWorkOffset[1] - gWorkOriginY;
       double bz = p[2] + gActiveWorkOffset[2] - gCurToolShift;
+      int minX = 9999, maxX = -9999, minY = 9999, maxY = -9999;
       for (int i = 0; i < gToolRingCount; i++)
         for (int j = 0; j < TOOL_RING_POINTS; j++) {
           int k = i * TOOL_RING_POINTS + j;
@@ -186,7 +189,31 @@ TEST_F(ToolOutline, FigurePointsAreThoseOfThePointProjection) {
           ProjectPointShort(bx + gToolRingX[k], by + gToolRingY[k], bz + gToolRingHeight[i], &x, &y);
           ASSERT_EQ(gToolScreenPoints[k], x) << v.turn << "/" << v.tilt << "/" << v.perspective << " z " << z << " k " << k;
           ASSERT_EQ(gToolScreenPoints[k + gToolScreenYOffset], y) << v.turn << "/" << v.tilt << " z " << z << " k " << k;
+          minX = std::min<int>(minX, x), maxX = std::max<int>(maxX, x);
+          minY = std::min<int>(minY, y), maxY = std::max<int>(maxY, y);
         }
+      // Outside the top view the box is that of every figure point.
+      if (v.tilt == 0) continue;
+      ComputeToolScreenBox();
+      EXPECT_EQ(gToolBoxMinX, minX) << v.turn << "/" << v.tilt << " z " << z;
+      EXPECT_EQ(gToolBoxMaxX, maxX) << v.turn << "/" << v.tilt << " z " << z;
+      EXPECT_EQ(gToolBoxMinY, minY) << v.turn << "/" << v.tilt << " z " << z;
+      EXPECT_EQ(gToolBoxMaxY, maxY) << v.turn << "/" << v.tilt << " z " << z;
     }
   }
+  // Rings built anew and not yet placed: the box is read from the points as
+  // they lie, not kept from the last placing.
+  Tool(TOOL_KIND_BALL, 10, 5, 20, LENGTH_KIND_PLAIN, 50);
+  ASSERT_EQ(SelectTool(1, 1, 0), 1);
+  ComputeToolScreenBox();
+  int minX = 9999, maxX = -9999, minY = 9999, maxY = -9999;
+  for (int k = 0; k < gToolScreenYOffset; k++) {
+    minX = std::min<int>(minX, gToolScreenPoints[k]), maxX = std::max<int>(maxX, gToolScreenPoints[k]);
+    minY = std::min<int>(minY, gToolScreenPoints[gToolScreenYOffset + k]);
+    maxY = std::max<int>(maxY, gToolScreenPoints[gToolScreenYOffset + k]);
+  }
+  EXPECT_EQ(gToolBoxMinX, minX);
+  EXPECT_EQ(gToolBoxMaxX, maxX);
+  EXPECT_EQ(gToolBoxMinY, minY);
+  EXPECT_EQ(gToolBoxMaxY, maxY);
 }
