@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -129,6 +130,9 @@ void BM_CutMove(benchmark::State &state, int tool, int move, int threads, int op
   int steps = (int)plan.points.size() / 3 - 1;
 
   int64_t evaluated = 0, lowered = 0;
+  // The first step of a move cuts a full disc, the later ones a crescent.
+  double firstNs = 0, laterNs = 0;
+  int64_t iterations = 0;
   for (auto _ : state) {
     state.PauseTiming();
     memcpy(gHeights, gFreshHeights.data(), gFreshHeights.size() * sizeof(float));
@@ -139,9 +143,13 @@ void BM_CutMove(benchmark::State &state, int tool, int move, int threads, int op
       memcpy(gPrevControlPoint, p, sizeof gPrevControlPoint);
       memcpy(gControlPoint, q, sizeof gControlPoint);
       memcpy(gCutStepPoint, q, sizeof gCutStepPoint);
+      auto start = std::chrono::steady_clock::now();
       CutToolMove(gHeights, gCellAttrs, gCellLineNumbers, kNodes, kNodes, kNodes - 1, kNodes - 1, kPitch,
                   kPitch * kPitch, 1, i, q[0] - p[0], q[1] - p[1], q[2] - p[2]);
+      double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+      (i == 1 ? firstNs : laterNs) += ns;
     }
+    iterations++;
   }
   // Counted once, outside the timing: the rectangles scanned and the nodes a
   // move lowers.
@@ -166,6 +174,10 @@ void BM_CutMove(benchmark::State &state, int tool, int move, int threads, int op
 
   using benchmark::Counter;
   state.counters["step"] = Counter((double)steps, Counter::kIsIterationInvariantRate | Counter::kInvert);
+  if (iterations > 0) {
+    state.counters["first us"] = firstNs / iterations / 1000;
+    if (steps > 1) state.counters["later us"] = laterNs / iterations / (steps - 1) / 1000;
+  }
   state.counters["evaluated/s"] = Counter((double)evaluated, Counter::kIsIterationInvariantRate);
   state.counters["lowered/s"] = Counter((double)lowered, Counter::kIsIterationInvariantRate);
 }

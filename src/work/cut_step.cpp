@@ -182,6 +182,12 @@ int ClaimCutChunk(CutChunkCursor *c, int32_t *index, int32_t *firstRow, int32_t 
   return 0;
 }
 
+int CutChunksOwnTried(const CutChunkCursor *c) {
+  const int n = c->count, threads = gCutStepThreads;
+  const int first = (int)((int64_t)c->self * n / threads), end = (int)((int64_t)(c->self + 1) * n / threads);
+  return c->tried >= end - first;
+}
+
 void FinishCutChunks(int32_t first, int32_t last, int32_t firstRow, int32_t lastRow, int64_t evaluated,
                      CutBandResults *results) {
   CutBand &band = gCutChunks[first];
@@ -702,8 +708,9 @@ void CutToolMove(float *heights, uint8_t *attrs, int32_t *lineNumbers, int nx, i
     MergeBand(gSingleCutBand, &merge);
     EndMerge(&merge, y0, y1);
   } else {
+    PrepareCutKernel();
     PublishCutChunks(count, y0, y1);
-    WorkCutChunks(gCutStepThreads - 1);
+    WorkCutChunks(gCutStepThreads - 1, 1);
     JoinCutChunks(count);
     KeepCutChunkCosts(count);
     gCutStepEvaluated = 0;

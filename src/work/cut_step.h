@@ -169,6 +169,9 @@ void BeginCutChunks(CutChunkCursor *cursor, int self);
 // 1 with the index and rows of the next chunk this thread may cut, 0 when
 // none is left.
 int ClaimCutChunk(CutChunkCursor *cursor, int32_t *index, int32_t *firstRow, int32_t *lastRow);
+// Whether the cursor has tried every chunk of its own run: the chunks it
+// takes after that are the others' and never extend its band.
+int CutChunksOwnTried(const CutChunkCursor *cursor);
 // Stores the results of chunks first..last, which this thread cut in row
 // order as one band of rows firstRow..lastRow, and reports them done.
 // evaluated: the nodes that passed the skip test.
@@ -192,8 +195,12 @@ int32_t CombineCutSide(int32_t current, int32_t code);
 // The row-band kernel (cut_kernel.cpp): works the band's rows, or as a
 // worker's procedure loops until told to quit. Returns 0.
 int CutRowBand(CutBand *band);
-// Claims and cuts chunks of the current step until none is left.
-void WorkCutChunks(int self);
+// Loads the calling thread's kernel of a parallel step and hands its values
+// to the workers; before PublishCutChunks.
+void PrepareCutKernel();
+// Claims and cuts chunks of the current step until none is left; caller:
+// the thread that ran PrepareCutKernel.
+void WorkCutChunks(int self, int caller);
 void ResetBandResults(CutBandResults *r);
 
 // Back to the initial values; stops and releases the workers and bands.
