@@ -657,6 +657,15 @@ const Kernel &AdoptPublishedKernel() {
   return w.k;
 }
 
+// Whether the merge must read more of the band's results than its head.
+bool HasMoreResults(const Kernel &k, const CutBandResults &r) {
+  const BandStart &s = k.start;
+  return r.contactSeen || r.earlyContactSeen || !r.patches.empty() || r.neededExtraLength != s.extraLength ||
+         r.neededUnderHeadLength != s.underHeadLength || r.neededTaperSlope != s.taperSlope ||
+         r.arborLengthLimit != s.arborLengthLimit || r.maxCutHeight != s.cutHeight ||
+         r.maxChipWidth != s.chipWidth;
+}
+
 }  // namespace
 
 void PrepareCutKernel() {
@@ -697,13 +706,18 @@ void WorkCutChunks(int self, int caller) {
   CutBandResults res;
   int32_t first = -1, last = -1, firstRow = 0, lastRow = -1;
   int64_t evaluated = 0;
+  uint32_t chunkNs[kCutBandChunks] = {};
   int32_t index, rowA, rowB;
+  auto finish = [&](const Kernel &k) {
+    FinishCutChunks(first, last, firstRow, lastRow, evaluated, chunkNs, HasMoreResults(k, res), &res);
+    first = -1;
+  };
   while (ClaimCutChunk(&cursor, &index, &rowA, &rowB)) {
     // The step's values may be read only once a chunk of it is claimed.
     if (!kp) kp = &AdoptPublishedKernel();
     const Kernel &k = *kp;
-    if (first < 0 || index != last + 1) {
-      if (first >= 0) FinishCutChunks(first, last, firstRow, lastRow, evaluated, &res);
+    if (first >= 0 && index != last + 1) finish(k);
+    if (first < 0) {
       StartBandResults(&res, k.start);
       evaluated = 0;
       first = index;
@@ -714,13 +728,11 @@ void WorkCutChunks(int self, int caller) {
     auto start = std::chrono::steady_clock::now();
     if (rowA <= rowB) evaluated += WorkBandRows(k, rowA, rowB, res);
     auto took = std::chrono::steady_clock::now() - start;
-    NoteCutChunkTime(index, std::chrono::duration_cast<std::chrono::nanoseconds>(took).count());
+    int64_t ns = std::chrono::duration_cast<std::chrono::nanoseconds>(took).count();
+    chunkNs[last - first] = (uint32_t)std::min<int64_t>(std::max<int64_t>(ns, 0), UINT32_MAX);
     // The caller may be waiting for this band alone: report it before
     // looking through the others' chunks.
-    if (CutChunksOwnTried(&cursor)) {
-      FinishCutChunks(first, last, firstRow, lastRow, evaluated, &res);
-      first = -1;
-    }
+    if (CutChunksOwnTried(&cursor) || last - first + 1 == kCutBandChunks) finish(k);
   }
-  if (first >= 0) FinishCutChunks(first, last, firstRow, lastRow, evaluated, &res);
+  if (first >= 0) finish(*kp);
 }
