@@ -713,8 +713,6 @@ void WorkCutChunks(int self, int caller) {
     first = -1;
   };
   int claim;
-  // Each claim is timed with the rows it gave.
-  auto mark = std::chrono::steady_clock::now();
   while ((claim = ClaimCutRows(&cursor, &chunk, &rowA, &rowB)) != CUT_CLAIM_NONE) {
     // The step's values may be read only once rows of it are claimed.
     if (!kp) kp = &AdoptPublishedKernel();
@@ -730,10 +728,10 @@ void WorkCutChunks(int self, int caller) {
     }
     last = chunk;
     lastRow = rowB;
+    auto start = std::chrono::steady_clock::now();
     if (rowA <= rowB) evaluated += WorkBandRows(k, rowA, rowB, res);
-    auto now = std::chrono::steady_clock::now();
-    int64_t ns = std::chrono::duration_cast<std::chrono::nanoseconds>(now - mark).count();
-    mark = now;
+    auto took = std::chrono::steady_clock::now() - start;
+    int64_t ns = std::chrono::duration_cast<std::chrono::nanoseconds>(took).count();
     uint32_t &slot = chunkNs[last - first];
     slot = (uint32_t)std::min<int64_t>((int64_t)slot + std::max<int64_t>(ns, 0), UINT32_MAX);
     // The caller may be waiting for this band alone: report it before
