@@ -702,41 +702,37 @@ void WorkCutChunks(int self, int caller) {
   CutChunkCursor cursor;
   BeginCutChunks(&cursor, self);
   const Kernel *kp = caller ? &gCallerKernel : nullptr;
-  // Rows claimed one after the other of the own chunks are cut as one band.
+  // Chunks claimed one after the other are cut as one band.
   CutBandResults res;
   int32_t first = -1, last = -1, firstRow = 0, lastRow = -1;
   int64_t evaluated = 0;
   uint32_t chunkNs[kCutBandChunks] = {};
-  int32_t chunk, rowA, rowB;
+  int32_t index, rowA, rowB;
   auto finish = [&](const Kernel &k) {
-    FinishCutBand(&cursor, first, last, firstRow, lastRow, evaluated, chunkNs, HasMoreResults(k, res), &res);
+    FinishCutChunks(first, last, firstRow, lastRow, evaluated, chunkNs, HasMoreResults(k, res), &res);
     first = -1;
   };
-  int claim;
-  while ((claim = ClaimCutRows(&cursor, &chunk, &rowA, &rowB)) != CUT_CLAIM_NONE) {
-    // The step's values may be read only once rows of it are claimed.
+  while (ClaimCutChunk(&cursor, &index, &rowA, &rowB)) {
+    // The step's values may be read only once a chunk of it is claimed.
     if (!kp) kp = &AdoptPublishedKernel();
     const Kernel &k = *kp;
-    if (first >= 0 && !(claim == CUT_CLAIM_OWN && rowA == lastRow + 1 && chunk - first < kCutBandChunks))
-      finish(k);
+    if (first >= 0 && index != last + 1) finish(k);
     if (first < 0) {
       StartBandResults(&res, k.start);
       evaluated = 0;
-      for (uint32_t &ns : chunkNs) ns = 0;
-      first = chunk;
+      first = index;
       firstRow = rowA;
     }
-    last = chunk;
+    last = index;
     lastRow = rowB;
     auto start = std::chrono::steady_clock::now();
     if (rowA <= rowB) evaluated += WorkBandRows(k, rowA, rowB, res);
     auto took = std::chrono::steady_clock::now() - start;
     int64_t ns = std::chrono::duration_cast<std::chrono::nanoseconds>(took).count();
-    uint32_t &slot = chunkNs[last - first];
-    slot = (uint32_t)std::min<int64_t>((int64_t)slot + std::max<int64_t>(ns, 0), UINT32_MAX);
+    chunkNs[last - first] = (uint32_t)std::min<int64_t>(std::max<int64_t>(ns, 0), UINT32_MAX);
     // The caller may be waiting for this band alone: report it before
     // looking through the others' chunks.
-    if (claim == CUT_CLAIM_TAKEN || CutChunksOwnTried(&cursor)) finish(k);
+    if (CutChunksOwnTried(&cursor) || last - first + 1 == kCutBandChunks) finish(k);
   }
   if (first >= 0) finish(*kp);
 }

@@ -58,27 +58,16 @@ int64_t gCutStepEvaluated = 0;
 //
 // A step's rows are split into chunks. Each thread owns a run of consecutive
 // chunks, the same rows step after step so that they stay in its cache, and
-// cuts them from the front a few rows at a time; then it takes half of what
-// is left of the others' runs from their far ends, so that a slow thread
-// does not hold the step. Each chunk's claim word holds the step and the
-// rows not yet taken; the caller sets it before the ticket, so a worker that
-// read an old ticket claims nothing, and the caller waits only for claimed
-// rows, never for idle workers. The rows one thread cuts in a row form one
-// band, stored in that thread's records; the caller merges all bands in row
-// order. Every cache line that passes between cores costs far more than
-// cutting a few rows, so the caller writes little besides the ticket and the
-// claim words per step.
+// cuts them first; then it takes what is left of the others' runs from their
+// far ends. A chunk is claimed by raising its claim word to the step number,
+// so a worker that wakes late finds nothing left and the caller waits only
+// for claimed chunks, never for idle workers. Chunks that one thread cuts in
+// a row form one band whose results go to the record of its first chunk.
+// Every cache line that passes between cores costs far more than cutting a
+// few rows, so the caller writes little besides the ticket per step.
 
 struct alignas(64) CutChunkClaim {
-  // step (low 32 bits) << 32 | first row left << 16 | end of the rows left,
-  // both from the chunk's first row
-  std::atomic<uint64_t> word;
-};
-
-// A thread's bands of the step, set before its rows are reported done.
-struct alignas(64) CutThreadRecords {
-  uint64_t step;
-  int32_t count;
+  std::atomic<uint64_t> step;  // the last step that claimed the chunk
 };
 
 struct alignas(64) CutStepPlan {
@@ -91,15 +80,12 @@ static std::condition_variable gCutWorkCv, gCutDoneCv;
 alignas(64) static std::atomic<int32_t> gWorkersSleeping{0};
 static std::atomic<int32_t> gCallerSleeping{0};
 static CutStepPlan gCutPlan = {{0}, 0, -1};
-alignas(64) static std::atomic<int32_t> gCutRowsDone{0};
+alignas(64) static std::atomic<int32_t> gCutChunksDone{0};
 // Set with the bands and the workers and read by every thread at every
 // step: kept off the lines that the caller writes at every step.
 struct alignas(64) CutShared {
-  // Per thread kCutBandsPerThread band records: the heads and, when the
-  // head says so, the full results.
-  CutBand *records;
-  CutBandHead *heads;
-  CutThreadRecords *threadRecords;
+  CutBand *chunks;       // a band's full results, at its first chunk
+  CutBandHead *heads;    // a band's head, likewise
   CutChunkClaim *claims;
   // The first row of each chunk of the step and the row after the last;
   // set before the ticket, like the plan's rows.
@@ -108,7 +94,7 @@ struct alignas(64) CutShared {
   int32_t chunkCapacity;
   int32_t stepThreads;   // workers + the caller, fixed for a run
 };
-static CutShared gCut = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, 1};
+static CutShared gCut = {nullptr, nullptr, nullptr, nullptr, nullptr, 0, 1};
 // The last step's chunk times and sizes: rows that cost more get smaller
 // chunks next time, so that the threads finish together.
 static double *gCutChunkCost = nullptr;
@@ -116,13 +102,6 @@ static int32_t *gCutLastRows = nullptr;
 static int32_t gCutLastCount = 0;
 // Chunks per thread: enough to even out rows of very different cost.
 static const int kChunksPerThread = kCutBandChunks;
-// Band records per thread: its own band and the rows it takes from others.
-static const int kCutBandsPerThread = 24;
-// Rows a thread claims of its own at a time: few enough that the rest of
-// the chunk stays to be taken by a thread that is done.
-static const int kOwnClaimRows = 2;
-// The claim word counts rows in 16 bits.
-static const int kMaxChunkRows = 0xFFFF;
 // How long a parked worker (or the waiting caller) spins before it blocks:
 // steps of a run follow each other within this time.
 static const std::chrono::microseconds kSpinTime(2000);
@@ -181,55 +160,29 @@ void BeginCutChunks(CutChunkCursor *c, int self) {
   c->count = (int32_t)(t & 0xFFFF);
   c->self = std::max(0, std::min(self, gCut.stepThreads - 1));
   c->tried = 0;
-  c->records = 0;
 }
 
-static inline uint64_t ClaimWord(uint64_t step, uint32_t front, uint32_t end) {
-  return (uint64_t)(uint32_t)step << 32 | (uint64_t)front << 16 | end;
-}
-
-int ClaimCutRows(CutChunkCursor *c, int32_t *chunk, int32_t *firstRow, int32_t *lastRow) {
+int ClaimCutChunk(CutChunkCursor *c, int32_t *index, int32_t *firstRow, int32_t *lastRow) {
   const int n = c->count, threads = gCut.stepThreads;
   const int first = (int)((int64_t)c->self * n / threads), end = (int)((int64_t)(c->self + 1) * n / threads);
-  const uint32_t step = (uint32_t)c->step;
   while (c->tried < n) {
-    const int k = c->tried;
+    int k = c->tried++;
     // Own chunks forward, then the others backward from just before them.
-    const bool own = k < end - first;
-    const int j = own ? first + k : ((first - 1 - (k - (end - first))) % n + n) % n;
-    // Each taken part is a band of its own; keep room for the own band.
-    if (!own && c->records >= kCutBandsPerThread - 2) return CUT_CLAIM_NONE;
-    std::atomic<uint64_t> &claim = gCut.claims[j].word;
+    int j = k < end - first ? first + k : ((first - 1 - (k - (end - first))) % n + n) % n;
+    // Every chunk of a finished step holds that step, so a thread that
+    // read an old ticket claims nothing.
+    std::atomic<uint64_t> &claim = gCut.claims[j].step;
     uint64_t seen = claim.load(std::memory_order_relaxed);
-    for (;;) {
-      // Another step's word: this cursor read an old ticket.
-      if ((uint32_t)(seen >> 32) != step) break;
-      uint32_t front = (uint32_t)(seen >> 16) & 0xFFFF, back = (uint32_t)seen & 0xFFFF;
-      if (front >= back) break;
-      uint32_t a, b;
-      if (own) {
-        a = front;
-        b = std::min(back, front + kOwnClaimRows);
-      } else {
-        a = back - (back - front + 1) / 2;
-        b = back;
-      }
-      uint64_t want = own ? ClaimWord(step, b, back) : ClaimWord(step, front, a);
-      if (claim.compare_exchange_weak(seen, want, std::memory_order_acq_rel, std::memory_order_relaxed)) {
-        // The claim holds the step open, so the rows are still the plan's.
-        int32_t base = gCut.chunkRows[j];
-        *chunk = j;
-        *firstRow = base + (int32_t)a;
-        *lastRow = base + (int32_t)b - 1;
-        // Done with a chunk as soon as its last rows are taken, so that
-        // the thread reports its own band before it looks any further.
-        if ((own ? b : front) >= (own ? back : a)) c->tried++;
-        return own ? CUT_CLAIM_OWN : CUT_CLAIM_TAKEN;
-      }
+    if (seen >= c->step) continue;
+    if (claim.compare_exchange_strong(seen, c->step, std::memory_order_acq_rel)) {
+      // The claim holds the step open, so its rows are still the plan's.
+      *index = j;
+      *firstRow = gCut.chunkRows[j];
+      *lastRow = gCut.chunkRows[j + 1] - 1;
+      return 1;
     }
-    c->tried++;
   }
-  return CUT_CLAIM_NONE;
+  return 0;
 }
 
 int CutChunksOwnTried(const CutChunkCursor *c) {
@@ -243,28 +196,25 @@ static void FillBandHead(CutBandHead *h, const CutBandResults &r, int more) {
   h->flags = (r.cutSomething ? CUT_HEAD_CUT : 0) | (r.overChipHit ? CUT_HEAD_OVER_CHIP : 0) |
              (r.overLengthHit ? CUT_HEAD_OVER_LENGTH : 0) | (r.taperHit ? CUT_HEAD_TAPER : 0) |
              (r.arborHit ? CUT_HEAD_ARBOR : 0) | (r.attachmentHit ? CUT_HEAD_ATTACHMENT : 0) |
-             (r.watchedCellCut ? CUT_HEAD_WATCHED : 0) | (more ? CUT_HEAD_MORE : 0) |
-             (r.markState == 2 ? CUT_HEAD_MARKED : 0) | (r.clearanceResult & 3) << CUT_HEAD_CLEARANCE_SHIFT;
+             (r.watchedCellCut ? CUT_HEAD_WATCHED : 0) | (more ? CUT_HEAD_MORE : 0);
   h->cutSide = r.cutSide;
+  h->clearanceResult = r.clearanceResult;
+  h->markState = r.markState;
   h->dirtyMinX = r.dirtyMinX;
   h->dirtyMaxX = r.dirtyMaxX;
   h->dirtyMinY = r.dirtyMinY;
   h->dirtyMaxY = r.dirtyMaxY;
 }
 
-void FinishCutBand(CutChunkCursor *c, int32_t firstChunk, int32_t lastChunk, int32_t firstRow, int32_t lastRow,
-                   int64_t evaluated, const uint32_t *chunkNs, int more, CutBandResults *results) {
-  const int slot = c->self * kCutBandsPerThread + c->records++;
-  CutBandHead &head = gCut.heads[slot];
+void FinishCutChunks(int32_t first, int32_t last, int32_t firstRow, int32_t lastRow, int64_t evaluated,
+                     const uint32_t *chunkNs, int more, CutBandResults *results) {
+  CutBandHead &head = gCut.heads[first];
   FillBandHead(&head, *results, more);
-  head.firstChunk = (int16_t)firstChunk;
-  head.lastChunk = (int16_t)lastChunk;
-  head.firstRow = firstRow;
-  head.lastRow = lastRow;
+  head.lastChunk = last;
   head.evaluated = evaluated;
-  for (int j = 0; j <= lastChunk - firstChunk && j < kCutBandChunks; j++) head.chunkNs[j] = chunkNs[j];
+  for (int j = 0; j <= last - first && j < kCutBandChunks; j++) head.chunkNs[j] = chunkNs[j];
   if (more) {
-    CutBand &band = gCut.records[slot];
+    CutBand &band = gCut.chunks[first];
     band.firstRow = firstRow;
     band.lastRow = lastRow;
     std::vector<int32_t> patches;
@@ -274,33 +224,11 @@ void FinishCutBand(CutChunkCursor *c, int32_t firstChunk, int32_t lastChunk, int
     band.results = *results;
     band.results.patches.swap(patches);
   }
-  CutThreadRecords &mine = gCut.threadRecords[c->self];
-  mine.step = c->step;
-  mine.count = c->records;
-  gCutRowsDone.fetch_add(lastRow - firstRow + 1, std::memory_order_acq_rel);
+  gCutChunksDone.fetch_add(last - first + 1, std::memory_order_acq_rel);
   if (gCallerSleeping.load()) {
     { std::lock_guard<std::mutex> lock(gCutMutex); }
     gCutDoneCv.notify_all();
   }
-}
-
-// The bands of the step just done, in row order: their record slots.
-static int32_t *gCutMergeOrder = nullptr;
-
-static int CollectCutBands(uint64_t step) {
-  int n = 0;
-  for (int t = 0; t < gCut.stepThreads; t++) {
-    const CutThreadRecords &r = gCut.threadRecords[t];
-    if (r.step != step) continue;
-    for (int i = 0; i < r.count; i++) {
-      int32_t slot = t * kCutBandsPerThread + i, row = gCut.heads[slot].firstRow;
-      int at = n++;
-      for (; at > 0 && gCut.heads[gCutMergeOrder[at - 1]].firstRow > row; at--)
-        gCutMergeOrder[at] = gCutMergeOrder[at - 1];
-      gCutMergeOrder[at] = slot;
-    }
-  }
-  return n;
 }
 
 // Splits rows y0..y1 into count chunks of about equal cost, taking the cost
@@ -338,15 +266,12 @@ static void PlanCutChunkRows(int count, int y0, int y1) {
 // Keeps the chunk times of the step just done for the next step's split. A
 // chunk held up by the scheduler would starve its rows next time, so no
 // chunk counts more than a few times the mean.
-static void KeepCutChunkCosts(int count, int bands) {
-  for (int j = 0; j < count; j++) gCutChunkCost[j] = 0;
-  for (int i = 0; i < bands; i++) {
-    const CutBandHead &h = gCut.heads[gCutMergeOrder[i]];
-    for (int j = h.firstChunk; j <= h.lastChunk && j < count && j - h.firstChunk < kCutBandChunks; j++)
-      gCutChunkCost[j] += h.chunkNs[j - h.firstChunk];
-  }
+static void KeepCutChunkCosts(int count) {
   double total = 0;
-  for (int j = 0; j < count; j++) total += gCutChunkCost[j];
+  for (int i = 0; i < count; i = gCut.heads[i].lastChunk + 1) {
+    const CutBandHead &h = gCut.heads[i];
+    for (int j = i; j <= h.lastChunk; j++) total += gCutChunkCost[j] = h.chunkNs[j - i];
+  }
   double cap = 4 * total / count;
   for (int j = 0; j < count; j++) {
     gCutChunkCost[j] = std::min(gCutChunkCost[j], cap);
@@ -362,10 +287,7 @@ static void PublishCutChunks(int count, int y0, int y1) {
   PlanCutChunkRows(count, y0, y1);
   gCutPlan.y0 = y0;
   gCutPlan.y1 = y1;
-  for (int j = 0; j < count; j++)
-    gCut.claims[j].word.store(ClaimWord(step, 0, (uint32_t)(gCut.chunkRows[j + 1] - gCut.chunkRows[j])),
-                              std::memory_order_relaxed);
-  gCutRowsDone.store(0, std::memory_order_relaxed);
+  gCutChunksDone.store(0, std::memory_order_relaxed);
   gCutPlan.ticket.store(step << 16 | (uint64_t)count, std::memory_order_release);
   if (gWorkersSleeping.load()) {
     { std::lock_guard<std::mutex> lock(gCutMutex); }
@@ -382,8 +304,8 @@ static void WaitForCaller(Ready ready) {
   gCallerSleeping.store(0);
 }
 
-static void JoinCutChunks(int rows) {
-  WaitForCaller([rows] { return gCutRowsDone.load(std::memory_order_acquire) == rows; });
+static void JoinCutChunks(int count) {
+  WaitForCaller([count] { return gCutChunksDone.load(std::memory_order_acquire) == count; });
 }
 
 // Waits until the workers of bands 0..count-1 have started and parks them.
@@ -407,17 +329,14 @@ int AllocCutBands() {
     gCutBands = new (std::nothrow) CutBand[bands];
     gCut.seenStep = new (std::nothrow) uint64_t[bands];
     int chunks = std::min(bands * kChunksPerThread, 0xFFFF);
-    int records = bands * kCutBandsPerThread;
-    gCut.records = new (std::nothrow) CutBand[records];
-    gCut.heads = new (std::nothrow) CutBandHead[records];
-    gCut.threadRecords = new (std::nothrow) CutThreadRecords[bands];
-    gCutMergeOrder = new (std::nothrow) int32_t[records];
+    gCut.chunks = new (std::nothrow) CutBand[chunks];
+    gCut.heads = new (std::nothrow) CutBandHead[chunks];
     gCut.claims = new (std::nothrow) CutChunkClaim[chunks];
     gCut.chunkRows = new (std::nothrow) int32_t[chunks + 1];
     gCutChunkCost = new (std::nothrow) double[chunks];
     gCutLastRows = new (std::nothrow) int32_t[chunks + 1];
     gCutLastCount = 0;
-    if (!gCutBands || !gCut.seenStep || !gCut.records || !gCut.heads || !gCut.threadRecords || !gCutMergeOrder || !gCut.claims || !gCut.chunkRows || !gCutChunkCost ||
+    if (!gCutBands || !gCut.seenStep || !gCut.chunks || !gCut.heads || !gCut.claims || !gCut.chunkRows || !gCutChunkCost ||
         !gCutLastRows) {
       FreeCutBands();
       return 0;
@@ -430,17 +349,15 @@ int AllocCutBands() {
       gCutBands[i].state.store(CUT_BAND_PARKED);
       gCutBands[i].hasThread = 0;
       gCut.seenStep[i] = 0;
-      gCut.threadRecords[i] = CutThreadRecords{};
-    }
-    for (int i = 0; i < records; i++) {
-      gCut.records[i].firstRow = 0;
-      gCut.records[i].lastRow = -1;
-      gCut.records[i].state.store(CUT_BAND_PARKED);
-      gCut.records[i].hasThread = 0;
-      gCut.heads[i] = CutBandHead{};
     }
     for (int i = 0; i < chunks; i++) {
-      gCut.claims[i].word.store(0);
+      gCut.chunks[i].firstRow = 0;
+      gCut.chunks[i].lastRow = -1;
+      gCut.chunks[i].state.store(CUT_BAND_PARKED);
+      gCut.chunks[i].hasThread = 0;
+      gCut.claims[i].step.store(0);
+      gCut.heads[i] = CutBandHead{};
+      gCut.heads[i].lastChunk = i;
     }
   }
   gCutWorkerHandles = new (std::nothrow) std::thread[handles];
@@ -459,14 +376,10 @@ void FreeCutBands() {
   gCutBandCount = 0;
   delete[] gCut.seenStep;
   gCut.seenStep = nullptr;
-  delete[] gCut.records;
-  gCut.records = nullptr;
+  delete[] gCut.chunks;
+  gCut.chunks = nullptr;
   delete[] gCut.heads;
   gCut.heads = nullptr;
-  delete[] gCut.threadRecords;
-  gCut.threadRecords = nullptr;
-  delete[] gCutMergeOrder;
-  gCutMergeOrder = nullptr;
   delete[] gCut.claims;
   gCut.claims = nullptr;
   delete[] gCut.chunkRows;
@@ -709,7 +622,7 @@ static void MergeBand(const CutBandHead &h, CutBandResults &r, MergeState *m) {
   if (f & CUT_HEAD_TAPER) gTaperHit = 1;
   if (f & CUT_HEAD_ARBOR) gArborHit = 1;
   if (f & CUT_HEAD_ATTACHMENT) gAttachmentHit = 1;
-  if (f & CUT_HEAD_MARKED) gCellMarkState = 2;
+  if (h.markState == 2) gCellMarkState = 2;
   if (f & CUT_HEAD_WATCHED) gWatchedCellCut = 1;
   gMoveCutSide = CombineCutSide(gMoveCutSide, h.cutSide);
   gDirtyMinX = std::min(gDirtyMinX, h.dirtyMinX);
@@ -720,10 +633,9 @@ static void MergeBand(const CutBandHead &h, CutBandResults &r, MergeState *m) {
   // The early contacts count by the bands before this one.
   if (more && m->clearanceSeen && r.earlyContactSeen) MergeContact(r.earlyContact);
   if (more && r.contactSeen) MergeContact(r.contact);
-  const int clearance = (f >> CUT_HEAD_CLEARANCE_SHIFT) & 3;
-  if (clearance == 1) m->best = 1;
-  if (clearance == 2 && m->best == 0) m->best = 2;
-  if (clearance) m->clearanceSeen = 1;
+  if (h.clearanceResult == 1) m->best = 1;
+  if (h.clearanceResult == 2 && m->best == 0) m->best = 2;
+  if (h.clearanceResult) m->clearanceSeen = 1;
   if (!more) return;
   RaiseTo(&gNeededExtraLength, r.neededExtraLength);
   RaiseTo(&gNeededUnderHeadLength, r.neededUnderHeadLength);
@@ -819,8 +731,6 @@ void CutToolMove(float *heights, uint8_t *attrs, int32_t *lineNumbers, int nx, i
     // Whole runs per thread keep each thread on the same rows from step to
     // step, and so in its own cache.
     if (count >= gCut.stepThreads) count -= count % gCut.stepThreads;
-    // The claim words count a chunk's rows in 16 bits.
-    if (rows > kMaxChunkRows) count = 1;
   }
   if (count == 1) {
     gSingleCutBand.firstRow = y0;
@@ -835,14 +745,12 @@ void CutToolMove(float *heights, uint8_t *attrs, int32_t *lineNumbers, int nx, i
     PrepareCutKernel();
     PublishCutChunks(count, y0, y1);
     WorkCutChunks(gCut.stepThreads - 1, 1);
-    JoinCutChunks(y1 - y0 + 1);
-    int bands = CollectCutBands(TicketStep(gCutPlan.ticket.load(std::memory_order_relaxed)));
-    KeepCutChunkCosts(count, bands);
+    JoinCutChunks(count);
+    KeepCutChunkCosts(count);
     gCutStepEvaluated = 0;
-    for (int i = 0; i < bands; i++) {
-      int slot = gCutMergeOrder[i];
-      MergeBand(gCut.heads[slot], gCut.records[slot].results, &merge);
-      gCutStepEvaluated += gCut.heads[slot].evaluated;
+    for (int i = 0; i < count; i = gCut.heads[i].lastChunk + 1) {
+      MergeBand(gCut.heads[i], gCut.chunks[i].results, &merge);
+      gCutStepEvaluated += gCut.heads[i].evaluated;
     }
     EndMerge(&merge, y0, y1);
   }

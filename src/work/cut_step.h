@@ -104,15 +104,13 @@ struct CutBandResults {
 const int kCutBandChunks = 4;
 
 // The first line of a band's record: what the caller reads of every band.
-// The band's full results are stored, and read, only when CUT_HEAD_MORE is
-// set.
+// The band's full results are stored, and read, only when hasMore is set.
 struct alignas(64) CutBandHead {
-  int16_t firstChunk, lastChunk;     // the chunks its rows lie in
-  int32_t firstRow, lastRow;
-  uint32_t chunkNs[kCutBandChunks];  // how long it took in each of them
+  int32_t lastChunk;
+  uint32_t chunkNs[kCutBandChunks];  // how long each of its chunks took
   int64_t evaluated;                 // nodes past the skip test
   int32_t flags;                     // CUT_HEAD_...
-  int32_t cutSide;
+  int32_t cutSide, clearanceResult, markState;
   int32_t dirtyMinX, dirtyMaxX, dirtyMinY, dirtyMaxY;
 };
 
@@ -126,8 +124,6 @@ enum CUT_HEAD_FLAG : int32_t {
   CUT_HEAD_WATCHED = 1 << 6,
   // contacts, patches or requirement values other than the step's start
   CUT_HEAD_MORE = 1 << 7,
-  CUT_HEAD_MARKED = 1 << 8,       // markState 2
-  CUT_HEAD_CLEARANCE_SHIFT = 9,   // clearanceResult, two bits
 };
 
 struct CutBand {
@@ -188,32 +184,28 @@ void StopCutWorkers();
 // CUT_BAND_QUIT (returned); report the band done once it has started.
 int32_t AwaitCutBandOrder(CutBand *band);
 void ReportCutBandDone(CutBand *band);
-// The chunks of rows of a step, claimed a few rows at a time: a thread (the
-// workers 0.., the caller last) cuts its own chunks from their front and
-// then takes rows from the back of what is left of the others'.
+// The chunks of rows of a step, claimed one at a time: a thread (the workers
+// 0.., the caller last) takes its own chunks first and then helps the others.
 struct CutChunkCursor {
   uint64_t step;
   int32_t count;
   int32_t self;
   int32_t tried;
-  int32_t records;  // bands this thread has stored in this step
 };
 void BeginCutChunks(CutChunkCursor *cursor, int self);
-// CUT_CLAIM_OWN or CUT_CLAIM_TAKEN with the chunk and the rows this thread
-// may cut, CUT_CLAIM_NONE when none is left.
-enum CUT_CLAIM : int32_t { CUT_CLAIM_NONE = 0, CUT_CLAIM_OWN = 1, CUT_CLAIM_TAKEN = 2 };
-int ClaimCutRows(CutChunkCursor *cursor, int32_t *chunk, int32_t *firstRow, int32_t *lastRow);
-// Whether the cursor is past its own chunks: the rows it takes after that
-// are the others' and never extend its band.
+// 1 with the index and rows of the next chunk this thread may cut, 0 when
+// none is left.
+int ClaimCutChunk(CutChunkCursor *cursor, int32_t *index, int32_t *firstRow, int32_t *lastRow);
+// Whether the cursor has tried every chunk of its own run: the chunks it
+// takes after that are the others' and never extend its band.
 int CutChunksOwnTried(const CutChunkCursor *cursor);
-// Stores the results of rows firstRow..lastRow, which this thread cut in row
-// order as one band within chunks firstChunk..lastChunk (at most
-// kCutBandChunks), and reports them done. evaluated: the nodes that passed
-// the skip test; chunkNs: how long it took in each chunk; more: whether the
-// merge needs more of the results than the head holds.
-void FinishCutBand(CutChunkCursor *cursor, int32_t firstChunk, int32_t lastChunk, int32_t firstRow,
-                   int32_t lastRow, int64_t evaluated, const uint32_t *chunkNs, int more,
-                   CutBandResults *results);
+// Stores the results of chunks first..last (at most kCutBandChunks), which
+// this thread cut in row order as one band of rows firstRow..lastRow, and
+// reports them done. evaluated: the nodes that passed the skip test;
+// chunkNs: how long each chunk took; more: whether the merge needs more of
+// the results than the head holds.
+void FinishCutChunks(int32_t first, int32_t last, int32_t firstRow, int32_t lastRow, int64_t evaluated,
+                     const uint32_t *chunkNs, int more, CutBandResults *results);
 // Whether the step adds up removed volume (optimising run or LIMIT record).
 int CutVolumeCounted();
 
