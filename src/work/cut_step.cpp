@@ -336,8 +336,8 @@ int AllocCutBands() {
     gCutChunkCost = new (std::nothrow) double[chunks];
     gCutLastRows = new (std::nothrow) int32_t[chunks + 1];
     gCutLastCount = 0;
-    if (!gCutBands || !gCut.seenStep || !gCut.chunks || !gCut.heads || !gCut.claims || !gCut.chunkRows || !gCutChunkCost ||
-        !gCutLastRows) {
+    if (!gCutBands || !gCut.seenStep || !gCut.chunks || !gCut.heads || !gCut.claims || !gCut.chunkRows ||
+        !gCutChunkCost || !gCutLastRows) {
       FreeCutBands();
       return 0;
     }
