@@ -38,18 +38,62 @@ namespace {
 enum Zone { ZONE_CUTTER, ZONE_TAPER, ZONE_ARBOR, ZONE_ATTACHMENT, ZONE_OUT };
 
 // Everything the nodes read, copied once per band so that the stores into
-// the attribute bytes (which may alias anything) do not force reloads.
-struct Kernel {
-  // step
-  const CutKernelParams *p;
-  CutBandResults *res;
+// the attribute bytes (which may alias anything) do not force reloads. The
+// caller of a parallel step loads it and hands it to the workers in two
+// parts: the step part, which changes at every step, in a few cache lines of
+// its own, and the run part, which the workers copy again only when it has
+// changed. Reading the globals themselves would cost a worker a cache miss
+// on every line the caller wrote since the last step.
+// What a band's results start from: the run's values at the step's start.
+struct BandStart {
+  int32_t toolNumber, overloadSide;
+  double extraLength, underHeadLength, taperSlope, arborLengthLimit, cutHeight, chipWidth;
+};
+
+void LoadBandStart(BandStart *s) {
+  s->toolNumber = gCurrentToolNo;
+  s->overloadSide = gContactExtent.overloadSide;
+  s->extraLength = gNeededExtraLength;
+  s->underHeadLength = gNeededUnderHeadLength;
+  s->taperSlope = gNeededTaperSlope;
+  s->arborLengthLimit = gArborLengthLimit;
+  s->cutHeight = gMaxCutHeight;
+  s->chipWidth = gMaxChipWidth;
+}
+
+void StartBandResults(CutBandResults *r, const BandStart &s) {
+  r->cutSomething = 0;
+  r->cutSide = CUT_SIDE_NONE;
+  r->overChipHit = r->overLengthHit = r->taperHit = r->arborHit = r->attachmentHit = 0;
+  r->clearanceResult = 0;
+  r->markState = 0;
+  r->watchedCellCut = 0;
+  r->dirtyMinX = r->dirtyMinY = 999999;
+  r->dirtyMaxX = r->dirtyMaxY = -999999;
+  ContactExtent empty = {s.toolNumber, s.overloadSide, 100000.0, 0, 0, 0, {0, 0, 0}};
+  r->contactSeen = r->earlyContactSeen = 0;
+  r->contact = r->earlyContact = empty;
+  r->neededExtraLength = s.extraLength;
+  r->neededUnderHeadLength = s.underHeadLength;
+  r->neededTaperSlope = s.taperSlope;
+  r->arborLengthLimit = s.arborLengthLimit;
+  r->maxCutHeight = s.cutHeight;
+  r->maxChipWidth = s.chipWidth;
+  r->patches.clear();
+}
+
+struct KernelStep {
   double X, Y, T, C;
-  float heightLimit;
-  int sweep;
-  int fastRun, batch, optimize, volumeOn, rapidCut, draw;
-  int vertical;
   double mx, my;
+  float heightLimit;
   int32_t stamp;
+  int sweep;
+  int vertical;
+  CutKernelParams params;
+};
+
+struct KernelRun {
+  int fastRun, batch, optimize, volumeOn, rapidCut, draw;
   int alarmPatch;
   int taperException;
   int32_t watchedIndex;
@@ -75,10 +119,22 @@ struct Kernel {
   const double *H, *R, *AH, *AR;
   const int32_t *stepCodes;
   double arborTopRadiusSq, attachTopHalfWidth;
+  // grid and view
+  const double *coord;
+  int32_t cells;
+  int16_t *screenXY;
+  double *rowVolume, *rowTorque;
+  int32_t rowSlots;
+  BandStart start;
+};
+
+struct Kernel : KernelStep, KernelRun {
+  const CutKernelParams *p;  // the params of the step part
 };
 
 void LoadKernel(Kernel &k) {
-  const CutKernelParams *p = &gCutParams;
+  k.params = gCutParams;
+  const CutKernelParams *p = &k.params;
   k.p = p;
   k.X = p->toolTip[0];
   k.Y = p->toolTip[1];
@@ -168,6 +224,14 @@ void LoadKernel(Kernel &k) {
   // height is under the running profile; the NG state is the step's start
   // state so that every band decides alike.
   k.taperException = gArborCheck == 1 && k.lengthKind >= 2 && gArborLengthLimit >= 0;
+
+  k.coord = gCellCoord;
+  k.cells = gGridCellCount;
+  k.screenXY = gScreenXY;
+  k.rowVolume = gCutRowVolume.data();
+  k.rowTorque = gCutRowTorque.data();
+  k.rowSlots = (int32_t)std::min(gCutRowVolume.size(), gCutRowTorque.size());
+  LoadBandStart(&k.start);
 }
 
 // Profile of the cutting part (tip, corner and side zones) at d2 <= cutRadiusSq.
@@ -354,14 +418,14 @@ int WorkHalfRow(const Kernel &k, CutBandResults &res, int row, double dy, bool d
   float *heights = p->heights;
   uint8_t *attrs = p->attrs;
   int32_t *lines = p->lineNumbers;
-  const double *coord = gCellCoord;
+  const double *coord = k.coord;
   const int nx = p->rowStride;
   const int lastCol = p->lastCol;
   const bool sweptX = behind && (k.sweep == CUT_SWEEP_POS_X || k.sweep == CUT_SWEEP_NEG_X);
   const bool sweptY = k.sweep == CUT_SWEEP_POS_Y ? dy >= 0 : k.sweep == CUT_SWEEP_NEG_Y ? dy <= 0 : false;
   const double dy2 = dy * dy;
   const int32_t rowBase = row * nx;
-  const int32_t cells = gGridCellCount;
+  const int32_t cells = k.cells;
   double P = k.T;
   // Without the clearance test and the taper exception a node at or below P
   // needs nothing at all.
@@ -504,7 +568,7 @@ int WorkHalfRow(const Kernel &k, CutBandResults &res, int row, double dy, bool d
     if (idx == k.watchedIndex && (!k.watchedSurfaceOnly || (float)h == k.watchedHeight)) res.watchedCellCut = 1;
     heights[idx] = z;
     if (k.draw) {
-      int16_t *sx = &gScreenXY[idx], *sy = &gScreenXY[cells + idx];
+      int16_t *sx = &k.screenXY[idx], *sy = &k.screenXY[cells + idx];
       int32_t ox = *sx, oy = *sy;
       ProjectPointShort(coord[col], coord[row], z, sx, sy);
       res.dirtyMinX = std::min(res.dirtyMinX, (int32_t)*sx);
@@ -532,7 +596,7 @@ int64_t WorkBandRows(const Kernel &k, int bandFirst, int bandLast, CutBandResult
     float weight = (float)p->cellArea;
     if (row == 0 || row == lastRow) weight *= 0.5f;
     bool displayRow = row == 0 || row == lastRow || row % k.drawBlock == 0;
-    double dy = k.Y - gCellCoord[row];
+    double dy = k.Y - k.coord[row];
     double volume = 0, torque = 0;
     if (p->scanLeft)
       evaluated += WorkHalfRow(k, res, row, dy, displayRow, weight, p->leftStartCol, xs, -1, k.sweep == CUT_SWEEP_POS_X,
@@ -540,9 +604,9 @@ int64_t WorkBandRows(const Kernel &k, int bandFirst, int bandLast, CutBandResult
     if (p->scanRight)
       evaluated += WorkHalfRow(k, res, row, dy, displayRow, weight, p->rightStartCol, xe, +1, k.sweep == CUT_SWEEP_NEG_X,
                   &volume, &torque);
-    if (k.volumeOn && row < (int)gCutRowVolume.size()) {
-      gCutRowVolume[row] = volume;
-      gCutRowTorque[row] = torque;
+    if (k.volumeOn && row < k.rowSlots) {
+      k.rowVolume[row] = volume;
+      k.rowTorque[row] = torque;
     }
   }
   return evaluated;
@@ -565,27 +629,61 @@ int64_t WorkBand(const Kernel &k, CutBand *band) {
   return evaluated;
 }
 
+// The caller's kernel of a parallel step, and the parts the workers copy.
+Kernel gCallerKernel;
+struct alignas(64) StepPacket {
+  KernelStep step;
+  uint64_t runGeneration;  // of gPublishedRun
+};
+StepPacket gStepPacket;
+alignas(64) KernelRun gPublishedRun;
+uint64_t gRunGeneration = 0;
+
+// A worker's copy, kept from step to step.
+struct WorkerKernel {
+  uint64_t runGeneration;
+  Kernel k;
+};
+thread_local WorkerKernel tWorkerKernel;
+
+const Kernel &AdoptPublishedKernel() {
+  WorkerKernel &w = tWorkerKernel;
+  static_cast<KernelStep &>(w.k) = gStepPacket.step;
+  if (w.runGeneration != gStepPacket.runGeneration) {
+    static_cast<KernelRun &>(w.k) = gPublishedRun;
+    w.runGeneration = gStepPacket.runGeneration;
+  }
+  w.k.p = &w.k.params;
+  return w.k;
+}
+
+// Whether the merge must read more of the band's results than its head.
+bool HasMoreResults(const Kernel &k, const CutBandResults &r) {
+  const BandStart &s = k.start;
+  return r.contactSeen || r.earlyContactSeen || !r.patches.empty() || r.neededExtraLength != s.extraLength ||
+         r.neededUnderHeadLength != s.underHeadLength || r.neededTaperSlope != s.taperSlope ||
+         r.arborLengthLimit != s.arborLengthLimit || r.maxCutHeight != s.cutHeight ||
+         r.maxChipWidth != s.chipWidth;
+}
+
 }  // namespace
 
+void PrepareCutKernel() {
+  LoadKernel(gCallerKernel);
+  gStepPacket.step = gCallerKernel;
+  // Compared bit for bit: equal bits give the workers the very same values.
+  const KernelRun &run = gCallerKernel;
+  if (gRunGeneration == 0 || memcmp(&run, &gPublishedRun, sizeof run) != 0) {
+    gPublishedRun = run;
+    gRunGeneration++;
+  }
+  gStepPacket.runGeneration = gRunGeneration;
+}
+
 void ResetBandResults(CutBandResults *r) {
-  r->cutSomething = 0;
-  r->cutSide = CUT_SIDE_NONE;
-  r->overChipHit = r->overLengthHit = r->taperHit = r->arborHit = r->attachmentHit = 0;
-  r->clearanceResult = 0;
-  r->markState = 0;
-  r->watchedCellCut = 0;
-  r->dirtyMinX = r->dirtyMinY = 999999;
-  r->dirtyMaxX = r->dirtyMaxY = -999999;
-  ContactExtent empty = {gCurrentToolNo, gContactExtent.overloadSide, 100000.0, 0, 0, 0, {0, 0, 0}};
-  r->contactSeen = r->earlyContactSeen = 0;
-  r->contact = r->earlyContact = empty;
-  r->neededExtraLength = gNeededExtraLength;
-  r->neededUnderHeadLength = gNeededUnderHeadLength;
-  r->neededTaperSlope = gNeededTaperSlope;
-  r->arborLengthLimit = gArborLengthLimit;
-  r->maxCutHeight = gMaxCutHeight;
-  r->maxChipWidth = gMaxChipWidth;
-  r->patches.clear();
+  BandStart start;
+  LoadBandStart(&start);
+  StartBandResults(r, start);
 }
 
 int CutRowBand(CutBand *band) {
@@ -596,27 +694,31 @@ int CutRowBand(CutBand *band) {
     return 0;
   }
   ReportCutBandDone(band);
-  while (AwaitCutBandOrder(band) != CUT_BAND_QUIT) WorkCutChunks((int)(band - gCutBands));
+  while (AwaitCutBandOrder(band) != CUT_BAND_QUIT) WorkCutChunks((int)(band - gCutBands), 0);
   return 0;
 }
 
-void WorkCutChunks(int self) {
+void WorkCutChunks(int self, int caller) {
   CutChunkCursor cursor;
   BeginCutChunks(&cursor, self);
-  Kernel k;
-  bool loaded = false;
+  const Kernel *kp = caller ? &gCallerKernel : nullptr;
   // Chunks claimed one after the other are cut as one band.
   CutBandResults res;
   int32_t first = -1, last = -1, firstRow = 0, lastRow = -1;
   int64_t evaluated = 0;
+  uint32_t chunkNs[kCutBandChunks] = {};
   int32_t index, rowA, rowB;
+  auto finish = [&](const Kernel &k) {
+    FinishCutChunks(first, last, firstRow, lastRow, evaluated, chunkNs, HasMoreResults(k, res), &res);
+    first = -1;
+  };
   while (ClaimCutChunk(&cursor, &index, &rowA, &rowB)) {
     // The step's values may be read only once a chunk of it is claimed.
-    if (!loaded) LoadKernel(k);
-    loaded = true;
-    if (first < 0 || index != last + 1) {
-      if (first >= 0) FinishCutChunks(first, last, firstRow, lastRow, evaluated, &res);
-      ResetBandResults(&res);
+    if (!kp) kp = &AdoptPublishedKernel();
+    const Kernel &k = *kp;
+    if (first >= 0 && index != last + 1) finish(k);
+    if (first < 0) {
+      StartBandResults(&res, k.start);
       evaluated = 0;
       first = index;
       firstRow = rowA;
@@ -626,7 +728,11 @@ void WorkCutChunks(int self) {
     auto start = std::chrono::steady_clock::now();
     if (rowA <= rowB) evaluated += WorkBandRows(k, rowA, rowB, res);
     auto took = std::chrono::steady_clock::now() - start;
-    NoteCutChunkTime(index, std::chrono::duration_cast<std::chrono::nanoseconds>(took).count());
+    int64_t ns = std::chrono::duration_cast<std::chrono::nanoseconds>(took).count();
+    chunkNs[last - first] = (uint32_t)std::min<int64_t>(std::max<int64_t>(ns, 0), UINT32_MAX);
+    // The caller may be waiting for this band alone: report it before
+    // looking through the others' chunks.
+    if (CutChunksOwnTried(&cursor) || last - first + 1 == kCutBandChunks) finish(k);
   }
-  if (first >= 0) FinishCutChunks(first, last, firstRow, lastRow, evaluated, &res);
+  if (first >= 0) finish(*kp);
 }

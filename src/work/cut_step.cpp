@@ -68,9 +68,6 @@ int64_t gCutStepEvaluated = 0;
 
 struct alignas(64) CutChunkClaim {
   std::atomic<uint64_t> step;  // the last step that claimed the chunk
-  int32_t lastChunk;           // of the band it began, set before done
-  int64_t evaluated;           // the work of that band
-  int64_t nanoseconds;         // how long the chunk took
 };
 
 struct alignas(64) CutStepPlan {
@@ -84,21 +81,27 @@ alignas(64) static std::atomic<int32_t> gWorkersSleeping{0};
 static std::atomic<int32_t> gCallerSleeping{0};
 static CutStepPlan gCutPlan = {{0}, 0, -1};
 alignas(64) static std::atomic<int32_t> gCutChunksDone{0};
-alignas(64) static CutBand *gCutChunks = nullptr;
-static CutChunkClaim *gCutChunkClaims = nullptr;
-static int32_t gCutChunkCapacity = 0;
-static int32_t gCutStepThreads = 1;       // workers + the caller, fixed for a run
-static uint64_t *gCutSeenStep = nullptr;  // per band: the last step its worker saw
-// The first row of each chunk of the step and the row after the last; set
-// before the ticket, like the plan's rows.
-static int32_t *gCutChunkRows = nullptr;
+// Set with the bands and the workers and read by every thread at every
+// step: kept off the lines that the caller writes at every step.
+struct alignas(64) CutShared {
+  CutBand *chunks;       // a band's full results, at its first chunk
+  CutBandHead *heads;    // a band's head, likewise
+  CutChunkClaim *claims;
+  // The first row of each chunk of the step and the row after the last;
+  // set before the ticket, like the plan's rows.
+  int32_t *chunkRows;
+  uint64_t *seenStep;    // per band: the last step its worker saw
+  int32_t chunkCapacity;
+  int32_t stepThreads;   // workers + the caller, fixed for a run
+};
+static CutShared gCut = {nullptr, nullptr, nullptr, nullptr, nullptr, 0, 1};
 // The last step's chunk times and sizes: rows that cost more get smaller
 // chunks next time, so that the threads finish together.
 static double *gCutChunkCost = nullptr;
 static int32_t *gCutLastRows = nullptr;
 static int32_t gCutLastCount = 0;
 // Chunks per thread: enough to even out rows of very different cost.
-static const int kChunksPerThread = 4;
+static const int kChunksPerThread = kCutBandChunks;
 // How long a parked worker (or the waiting caller) spins before it blocks:
 // steps of a run follow each other within this time.
 static const std::chrono::microseconds kSpinTime(2000);
@@ -128,7 +131,7 @@ static bool SpinUntil(Ready ready) {
 static inline uint64_t TicketStep(uint64_t t) { return t >> 16; }
 
 int32_t AwaitCutBandOrder(CutBand *band) {
-  uint64_t *seen = &gCutSeenStep[band - gCutBands];
+  uint64_t *seen = &gCut.seenStep[band - gCutBands];
   auto ordered = [band, seen] {
     return band->state.load() == CUT_BAND_QUIT || TicketStep(gCutPlan.ticket.load()) != *seen;
   };
@@ -155,12 +158,12 @@ void BeginCutChunks(CutChunkCursor *c, int self) {
   uint64_t t = gCutPlan.ticket.load(std::memory_order_acquire);
   c->step = TicketStep(t);
   c->count = (int32_t)(t & 0xFFFF);
-  c->self = std::max(0, std::min(self, gCutStepThreads - 1));
+  c->self = std::max(0, std::min(self, gCut.stepThreads - 1));
   c->tried = 0;
 }
 
 int ClaimCutChunk(CutChunkCursor *c, int32_t *index, int32_t *firstRow, int32_t *lastRow) {
-  const int n = c->count, threads = gCutStepThreads;
+  const int n = c->count, threads = gCut.stepThreads;
   const int first = (int)((int64_t)c->self * n / threads), end = (int)((int64_t)(c->self + 1) * n / threads);
   while (c->tried < n) {
     int k = c->tried++;
@@ -168,41 +171,65 @@ int ClaimCutChunk(CutChunkCursor *c, int32_t *index, int32_t *firstRow, int32_t 
     int j = k < end - first ? first + k : ((first - 1 - (k - (end - first))) % n + n) % n;
     // Every chunk of a finished step holds that step, so a thread that
     // read an old ticket claims nothing.
-    std::atomic<uint64_t> &claim = gCutChunkClaims[j].step;
+    std::atomic<uint64_t> &claim = gCut.claims[j].step;
     uint64_t seen = claim.load(std::memory_order_relaxed);
     if (seen >= c->step) continue;
     if (claim.compare_exchange_strong(seen, c->step, std::memory_order_acq_rel)) {
       // The claim holds the step open, so its rows are still the plan's.
       *index = j;
-      *firstRow = gCutChunkRows[j];
-      *lastRow = gCutChunkRows[j + 1] - 1;
+      *firstRow = gCut.chunkRows[j];
+      *lastRow = gCut.chunkRows[j + 1] - 1;
       return 1;
     }
   }
   return 0;
 }
 
+int CutChunksOwnTried(const CutChunkCursor *c) {
+  const int n = c->count, threads = gCut.stepThreads;
+  const int first = (int)((int64_t)c->self * n / threads), end = (int)((int64_t)(c->self + 1) * n / threads);
+  return c->tried >= end - first;
+}
+
+// The head of a band with these results.
+static void FillBandHead(CutBandHead *h, const CutBandResults &r, int more) {
+  h->flags = (r.cutSomething ? CUT_HEAD_CUT : 0) | (r.overChipHit ? CUT_HEAD_OVER_CHIP : 0) |
+             (r.overLengthHit ? CUT_HEAD_OVER_LENGTH : 0) | (r.taperHit ? CUT_HEAD_TAPER : 0) |
+             (r.arborHit ? CUT_HEAD_ARBOR : 0) | (r.attachmentHit ? CUT_HEAD_ATTACHMENT : 0) |
+             (r.watchedCellCut ? CUT_HEAD_WATCHED : 0) | (more ? CUT_HEAD_MORE : 0);
+  h->cutSide = r.cutSide;
+  h->clearanceResult = r.clearanceResult;
+  h->markState = r.markState;
+  h->dirtyMinX = r.dirtyMinX;
+  h->dirtyMaxX = r.dirtyMaxX;
+  h->dirtyMinY = r.dirtyMinY;
+  h->dirtyMaxY = r.dirtyMaxY;
+}
+
 void FinishCutChunks(int32_t first, int32_t last, int32_t firstRow, int32_t lastRow, int64_t evaluated,
-                     CutBandResults *results) {
-  CutBand &band = gCutChunks[first];
-  band.firstRow = firstRow;
-  band.lastRow = lastRow;
-  std::vector<int32_t> patches;
-  patches.swap(results->patches);
-  results->patches.swap(band.results.patches);  // the caller reuses the old buffer
-  results->patches.clear();
-  band.results = *results;
-  band.results.patches.swap(patches);
-  gCutChunkClaims[first].lastChunk = last;
-  gCutChunkClaims[first].evaluated = evaluated;
+                     const uint32_t *chunkNs, int more, CutBandResults *results) {
+  CutBandHead &head = gCut.heads[first];
+  FillBandHead(&head, *results, more);
+  head.lastChunk = last;
+  head.evaluated = evaluated;
+  for (int j = 0; j <= last - first && j < kCutBandChunks; j++) head.chunkNs[j] = chunkNs[j];
+  if (more) {
+    CutBand &band = gCut.chunks[first];
+    band.firstRow = firstRow;
+    band.lastRow = lastRow;
+    std::vector<int32_t> patches;
+    patches.swap(results->patches);
+    results->patches.swap(band.results.patches);  // the caller reuses the old buffer
+    results->patches.clear();
+    band.results = *results;
+    band.results.patches.swap(patches);
+  }
   gCutChunksDone.fetch_add(last - first + 1, std::memory_order_acq_rel);
   if (gCallerSleeping.load()) {
     { std::lock_guard<std::mutex> lock(gCutMutex); }
     gCutDoneCv.notify_all();
   }
 }
-
-void NoteCutChunkTime(int32_t index, int64_t nanoseconds) { gCutChunkClaims[index].nanoseconds = nanoseconds; }
 
 // Splits rows y0..y1 into count chunks of about equal cost, taking the cost
 // of each part of the row range from the last step (steps that follow each
@@ -215,25 +242,25 @@ static void PlanCutChunkRows(int count, int y0, int y1) {
     for (int j = 0; j < count; j++) {
       int first, end;
       ComputeBandRows(y0, y1, count, j, &first, &end);
-      gCutChunkRows[j] = first;
+      gCut.chunkRows[j] = first;
     }
-    gCutChunkRows[count] = y1 + 1;
+    gCut.chunkRows[count] = y1 + 1;
     return;
   }
   // Positions in the last step's range, scaled to this one.
   double scale = (double)rows / (gCutLastRows[last] - gCutLastRows[0]);
   int i = 0;
   double before = 0;  // the cost of chunks 0..i-1
-  gCutChunkRows[0] = y0;
+  gCut.chunkRows[0] = y0;
   for (int j = 1; j < count; j++) {
     double want = total * j / count;
     while (i < last - 1 && before + gCutChunkCost[i] < want) before += gCutChunkCost[i++];
     double part = gCutChunkCost[i] > 0 ? std::min(1.0, (want - before) / gCutChunkCost[i]) : 1.0;
     double at = gCutLastRows[i] - gCutLastRows[0] + part * (gCutLastRows[i + 1] - gCutLastRows[i]);
     int row = y0 + (int)std::lround(at * scale);
-    gCutChunkRows[j] = std::max(gCutChunkRows[j - 1], std::min(row, y1 + 1));
+    gCut.chunkRows[j] = std::max(gCut.chunkRows[j - 1], std::min(row, y1 + 1));
   }
-  gCutChunkRows[count] = y1 + 1;
+  gCut.chunkRows[count] = y1 + 1;
 }
 
 // Keeps the chunk times of the step just done for the next step's split. A
@@ -241,13 +268,16 @@ static void PlanCutChunkRows(int count, int y0, int y1) {
 // chunk counts more than a few times the mean.
 static void KeepCutChunkCosts(int count) {
   double total = 0;
-  for (int j = 0; j < count; j++) total += (double)gCutChunkClaims[j].nanoseconds;
+  for (int i = 0; i < count; i = gCut.heads[i].lastChunk + 1) {
+    const CutBandHead &h = gCut.heads[i];
+    for (int j = i; j <= h.lastChunk; j++) total += gCutChunkCost[j] = h.chunkNs[j - i];
+  }
   double cap = 4 * total / count;
   for (int j = 0; j < count; j++) {
-    gCutChunkCost[j] = std::min((double)gCutChunkClaims[j].nanoseconds, cap);
-    gCutLastRows[j] = gCutChunkRows[j];
+    gCutChunkCost[j] = std::min(gCutChunkCost[j], cap);
+    gCutLastRows[j] = gCut.chunkRows[j];
   }
-  gCutLastRows[count] = gCutChunkRows[count];
+  gCutLastRows[count] = gCut.chunkRows[count];
   gCutLastCount = count;
 }
 
@@ -297,36 +327,37 @@ int AllocCutBands() {
   int handles = std::max(std::max(gNcThreadCount, gOffsetThreadCount), 1);
   if (bands > 0) {
     gCutBands = new (std::nothrow) CutBand[bands];
-    gCutSeenStep = new (std::nothrow) uint64_t[bands];
+    gCut.seenStep = new (std::nothrow) uint64_t[bands];
     int chunks = std::min(bands * kChunksPerThread, 0xFFFF);
-    gCutChunks = new (std::nothrow) CutBand[chunks];
-    gCutChunkClaims = new (std::nothrow) CutChunkClaim[chunks];
-    gCutChunkRows = new (std::nothrow) int32_t[chunks + 1];
+    gCut.chunks = new (std::nothrow) CutBand[chunks];
+    gCut.heads = new (std::nothrow) CutBandHead[chunks];
+    gCut.claims = new (std::nothrow) CutChunkClaim[chunks];
+    gCut.chunkRows = new (std::nothrow) int32_t[chunks + 1];
     gCutChunkCost = new (std::nothrow) double[chunks];
     gCutLastRows = new (std::nothrow) int32_t[chunks + 1];
     gCutLastCount = 0;
-    if (!gCutBands || !gCutSeenStep || !gCutChunks || !gCutChunkClaims || !gCutChunkRows || !gCutChunkCost ||
-        !gCutLastRows) {
+    if (!gCutBands || !gCut.seenStep || !gCut.chunks || !gCut.heads || !gCut.claims || !gCut.chunkRows ||
+        !gCutChunkCost || !gCutLastRows) {
       FreeCutBands();
       return 0;
     }
     gCutBandCount = bands;
-    gCutChunkCapacity = chunks;
+    gCut.chunkCapacity = chunks;
     for (int i = 0; i < bands; i++) {
       gCutBands[i].firstRow = 0;
       gCutBands[i].lastRow = -1;
       gCutBands[i].state.store(CUT_BAND_PARKED);
       gCutBands[i].hasThread = 0;
-      gCutSeenStep[i] = 0;
+      gCut.seenStep[i] = 0;
     }
     for (int i = 0; i < chunks; i++) {
-      gCutChunks[i].firstRow = 0;
-      gCutChunks[i].lastRow = -1;
-      gCutChunks[i].state.store(CUT_BAND_PARKED);
-      gCutChunks[i].hasThread = 0;
-      gCutChunkClaims[i].step.store(0);
-      gCutChunkClaims[i].lastChunk = i;
-      gCutChunkClaims[i].nanoseconds = 0;
+      gCut.chunks[i].firstRow = 0;
+      gCut.chunks[i].lastRow = -1;
+      gCut.chunks[i].state.store(CUT_BAND_PARKED);
+      gCut.chunks[i].hasThread = 0;
+      gCut.claims[i].step.store(0);
+      gCut.heads[i] = CutBandHead{};
+      gCut.heads[i].lastChunk = i;
     }
   }
   gCutWorkerHandles = new (std::nothrow) std::thread[handles];
@@ -343,20 +374,22 @@ void FreeCutBands() {
   delete[] gCutBands;
   gCutBands = nullptr;
   gCutBandCount = 0;
-  delete[] gCutSeenStep;
-  gCutSeenStep = nullptr;
-  delete[] gCutChunks;
-  gCutChunks = nullptr;
-  delete[] gCutChunkClaims;
-  gCutChunkClaims = nullptr;
-  delete[] gCutChunkRows;
-  gCutChunkRows = nullptr;
+  delete[] gCut.seenStep;
+  gCut.seenStep = nullptr;
+  delete[] gCut.chunks;
+  gCut.chunks = nullptr;
+  delete[] gCut.heads;
+  gCut.heads = nullptr;
+  delete[] gCut.claims;
+  gCut.claims = nullptr;
+  delete[] gCut.chunkRows;
+  gCut.chunkRows = nullptr;
   delete[] gCutChunkCost;
   gCutChunkCost = nullptr;
   delete[] gCutLastRows;
   gCutLastRows = nullptr;
   gCutLastCount = 0;
-  gCutChunkCapacity = 0;
+  gCut.chunkCapacity = 0;
   delete[] gCutWorkerHandles;
   gCutWorkerHandles = nullptr;
   gCutWorkerHandleCount = 0;
@@ -376,10 +409,10 @@ void StartCutWorkers() {
     CutBand *band = &gCutBands[i];
     band->hasThread = 1;
     band->state.store(CUT_BAND_WORK);
-    gCutSeenStep[i] = step;
+    gCut.seenStep[i] = step;
     gCutWorkerHandles[i] = std::thread([band] { CutRowBand(band); });
   }
-  gCutStepThreads = workers + 1;
+  gCut.stepThreads = workers + 1;
   gWorkersRunning = 1;
   JoinCutBands(workers);
 }
@@ -397,7 +430,7 @@ void StopCutWorkers() {
     gCutBands[i].state.store(CUT_BAND_PARKED);
   }
   gWorkersRunning = 0;
-  gCutStepThreads = 1;
+  gCut.stepThreads = 1;
 }
 
 // ---- small shared functions -------------------------------------------------
@@ -579,26 +612,31 @@ static inline void RaiseTo(T *value, T candidate) {
   if (candidate > *value) *value = candidate;
 }
 
-static void MergeBand(CutBand &band, MergeState *m) {
-  CutBandResults &r = band.results;
-  gMoveCutSomething |= r.cutSomething;
-  gOverChipHit |= r.overChipHit;
-  gOverLengthHit |= r.overLengthHit;
-  gTaperHit |= r.taperHit;
-  gArborHit |= r.arborHit;
-  gAttachmentHit |= r.attachmentHit;
-  if (r.markState == 2) gCellMarkState = 2;
-  if (r.watchedCellCut) gWatchedCellCut = 1;
-  gMoveCutSide = CombineCutSide(gMoveCutSide, r.cutSide);
-  gDirtyMinX = std::min(gDirtyMinX, r.dirtyMinX);
-  gDirtyMaxX = std::max(gDirtyMaxX, r.dirtyMaxX);
-  gDirtyMinY = std::min(gDirtyMinY, r.dirtyMinY);
-  gDirtyMaxY = std::max(gDirtyMaxY, r.dirtyMaxY);
-  if (m->clearanceSeen && r.earlyContactSeen) MergeContact(r.earlyContact);
-  if (r.contactSeen) MergeContact(r.contact);
-  if (r.clearanceResult == 1) m->best = 1;
-  if (r.clearanceResult == 2 && m->best == 0) m->best = 2;
-  if (r.clearanceResult) m->clearanceSeen = 1;
+// Folds one band into the step results; r is read only when the head says
+// there is more than the head holds.
+static void MergeBand(const CutBandHead &h, CutBandResults &r, MergeState *m) {
+  const int32_t f = h.flags;
+  if (f & CUT_HEAD_CUT) gMoveCutSomething = 1;
+  if (f & CUT_HEAD_OVER_CHIP) gOverChipHit = 1;
+  if (f & CUT_HEAD_OVER_LENGTH) gOverLengthHit = 1;
+  if (f & CUT_HEAD_TAPER) gTaperHit = 1;
+  if (f & CUT_HEAD_ARBOR) gArborHit = 1;
+  if (f & CUT_HEAD_ATTACHMENT) gAttachmentHit = 1;
+  if (h.markState == 2) gCellMarkState = 2;
+  if (f & CUT_HEAD_WATCHED) gWatchedCellCut = 1;
+  gMoveCutSide = CombineCutSide(gMoveCutSide, h.cutSide);
+  gDirtyMinX = std::min(gDirtyMinX, h.dirtyMinX);
+  gDirtyMaxX = std::max(gDirtyMaxX, h.dirtyMaxX);
+  gDirtyMinY = std::min(gDirtyMinY, h.dirtyMinY);
+  gDirtyMaxY = std::max(gDirtyMaxY, h.dirtyMaxY);
+  const bool more = (f & CUT_HEAD_MORE) != 0;
+  // The early contacts count by the bands before this one.
+  if (more && m->clearanceSeen && r.earlyContactSeen) MergeContact(r.earlyContact);
+  if (more && r.contactSeen) MergeContact(r.contact);
+  if (h.clearanceResult == 1) m->best = 1;
+  if (h.clearanceResult == 2 && m->best == 0) m->best = 2;
+  if (h.clearanceResult) m->clearanceSeen = 1;
+  if (!more) return;
   RaiseTo(&gNeededExtraLength, r.neededExtraLength);
   RaiseTo(&gNeededUnderHeadLength, r.neededUnderHeadLength);
   RaiseTo(&gMaxCutHeight, r.maxCutHeight);
@@ -684,32 +722,35 @@ void CutToolMove(float *heights, uint8_t *attrs, int32_t *lineNumbers, int nx, i
 
   int count = 1;
   MergeState merge = {0, 0, gArborLengthLimit < 0};
-  if (gNcThreadCount > 0 && !gFastRun && gWorkersRunning && gCutStepThreads > 1) {
+  if (gNcThreadCount > 0 && !gFastRun && gWorkersRunning && gCut.stepThreads > 1) {
     int64_t rows = (int64_t)y1 - y0 + 1, nodes = rows * ((int64_t)x1 - x0 + 1);
     int64_t work = gCutStepEvaluated + nodes / 32;
     int64_t want = std::max<int64_t>(1, work / std::max(gCutMinBandNodes, 1));
-    int64_t most = std::min<int64_t>((int64_t)gCutStepThreads * kChunksPerThread, gCutChunkCapacity);
+    int64_t most = std::min<int64_t>((int64_t)gCut.stepThreads * kChunksPerThread, gCut.chunkCapacity);
     count = (int)std::max<int64_t>(1, std::min(std::min(want, rows), most));
     // Whole runs per thread keep each thread on the same rows from step to
     // step, and so in its own cache.
-    if (count >= gCutStepThreads) count -= count % gCutStepThreads;
+    if (count >= gCut.stepThreads) count -= count % gCut.stepThreads;
   }
   if (count == 1) {
     gSingleCutBand.firstRow = y0;
     gSingleCutBand.lastRow = y1;
     gSingleCutBand.hasThread = 0;
     CutRowBand(&gSingleCutBand);
-    MergeBand(gSingleCutBand, &merge);
+    CutBandHead head;
+    FillBandHead(&head, gSingleCutBand.results, 1);
+    MergeBand(head, gSingleCutBand.results, &merge);
     EndMerge(&merge, y0, y1);
   } else {
+    PrepareCutKernel();
     PublishCutChunks(count, y0, y1);
-    WorkCutChunks(gCutStepThreads - 1);
+    WorkCutChunks(gCut.stepThreads - 1, 1);
     JoinCutChunks(count);
     KeepCutChunkCosts(count);
     gCutStepEvaluated = 0;
-    for (int i = 0; i < count; i = gCutChunkClaims[i].lastChunk + 1) {
-      MergeBand(gCutChunks[i], &merge);
-      gCutStepEvaluated += gCutChunkClaims[i].evaluated;
+    for (int i = 0; i < count; i = gCut.heads[i].lastChunk + 1) {
+      MergeBand(gCut.heads[i], gCut.chunks[i].results, &merge);
+      gCutStepEvaluated += gCut.heads[i].evaluated;
     }
     EndMerge(&merge, y0, y1);
   }

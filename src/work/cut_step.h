@@ -99,6 +99,33 @@ struct CutBandResults {
   std::vector<int32_t> patches;
 };
 
+// The most chunks one band holds: a thread's own run, or one chunk it took
+// from another.
+const int kCutBandChunks = 4;
+
+// The first line of a band's record: what the caller reads of every band.
+// The band's full results are stored, and read, only when hasMore is set.
+struct alignas(64) CutBandHead {
+  int32_t lastChunk;
+  uint32_t chunkNs[kCutBandChunks];  // how long each of its chunks took
+  int64_t evaluated;                 // nodes past the skip test
+  int32_t flags;                     // CUT_HEAD_...
+  int32_t cutSide, clearanceResult, markState;
+  int32_t dirtyMinX, dirtyMaxX, dirtyMinY, dirtyMaxY;
+};
+
+enum CUT_HEAD_FLAG : int32_t {
+  CUT_HEAD_CUT = 1 << 0,
+  CUT_HEAD_OVER_CHIP = 1 << 1,
+  CUT_HEAD_OVER_LENGTH = 1 << 2,
+  CUT_HEAD_TAPER = 1 << 3,
+  CUT_HEAD_ARBOR = 1 << 4,
+  CUT_HEAD_ATTACHMENT = 1 << 5,
+  CUT_HEAD_WATCHED = 1 << 6,
+  // contacts, patches or requirement values other than the step's start
+  CUT_HEAD_MORE = 1 << 7,
+};
+
 struct CutBand {
   int32_t firstRow;
   int32_t lastRow;  // inclusive; first > last: empty
@@ -169,13 +196,16 @@ void BeginCutChunks(CutChunkCursor *cursor, int self);
 // 1 with the index and rows of the next chunk this thread may cut, 0 when
 // none is left.
 int ClaimCutChunk(CutChunkCursor *cursor, int32_t *index, int32_t *firstRow, int32_t *lastRow);
-// Stores the results of chunks first..last, which this thread cut in row
-// order as one band of rows firstRow..lastRow, and reports them done.
-// evaluated: the nodes that passed the skip test.
+// Whether the cursor has tried every chunk of its own run: the chunks it
+// takes after that are the others' and never extend its band.
+int CutChunksOwnTried(const CutChunkCursor *cursor);
+// Stores the results of chunks first..last (at most kCutBandChunks), which
+// this thread cut in row order as one band of rows firstRow..lastRow, and
+// reports them done. evaluated: the nodes that passed the skip test;
+// chunkNs: how long each chunk took; more: whether the merge needs more of
+// the results than the head holds.
 void FinishCutChunks(int32_t first, int32_t last, int32_t firstRow, int32_t lastRow, int64_t evaluated,
-                     CutBandResults *results);
-// Records how long this thread took to cut chunk index (after claiming it).
-void NoteCutChunkTime(int32_t index, int64_t nanoseconds);
+                     const uint32_t *chunkNs, int more, CutBandResults *results);
 // Whether the step adds up removed volume (optimising run or LIMIT record).
 int CutVolumeCounted();
 
@@ -192,8 +222,12 @@ int32_t CombineCutSide(int32_t current, int32_t code);
 // The row-band kernel (cut_kernel.cpp): works the band's rows, or as a
 // worker's procedure loops until told to quit. Returns 0.
 int CutRowBand(CutBand *band);
-// Claims and cuts chunks of the current step until none is left.
-void WorkCutChunks(int self);
+// Loads the calling thread's kernel of a parallel step and hands its values
+// to the workers; before PublishCutChunks.
+void PrepareCutKernel();
+// Claims and cuts chunks of the current step until none is left; caller:
+// the thread that ran PrepareCutKernel.
+void WorkCutChunks(int self, int caller);
 void ResetBandResults(CutBandResults *r);
 
 // Back to the initial values; stops and releases the workers and bands.
