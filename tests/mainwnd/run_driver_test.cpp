@@ -145,10 +145,16 @@ TEST_F(RunProgramTest, LineAboveTheWorkTopIsOneAirMove) {
     EXPECT_EQ(gNcErrorCode, 0);
     EXPECT_EQ(gRunMode, RUN_MODE_IDLE);
     EXPECT_FLOAT_EQ(At(30, 10), c.endZ);
-    if (c.endZ == 0.0f) EXPECT_EQ(UncutNodes(), gGridCellCount);
-    if (c.air >= 0) EXPECT_EQ(gEmittedNcMoves.airSteps, c.air);
+    if (c.endZ == 0.0f) {
+      EXPECT_EQ(UncutNodes(), gGridCellCount);
+    }
+    if (c.air >= 0) {
+      EXPECT_EQ(gEmittedNcMoves.airSteps, c.air);
+    }
     EXPECT_EQ(gEmittedNcMoves.airSteps + gEmittedNcMoves.cutSteps, c.steps);
-    if (c.steps > 0) EXPECT_EQ(gEmittedNcMoves.lastStepNo, c.steps);
+    if (c.steps > 0) {
+      EXPECT_EQ(gEmittedNcMoves.lastStepNo, c.steps);
+    }
     TearDown();
   }
 }
@@ -188,7 +194,9 @@ TEST_F(RunProgramTest, ControlPointAfterTheRun) {
     EXPECT_DOUBLE_EQ(gActiveWorkOffset[0], 1.0);
     EXPECT_DOUBLE_EQ(gActiveWorkOffset[1], 2.0);
     EXPECT_DOUBLE_EQ(gActiveWorkOffset[2], 0.0);
-    if (c.checkF0) EXPECT_EQ(gAlarmCode, 102);
+    if (c.checkF0) {
+      EXPECT_EQ(gAlarmCode, 102);
+    }
     TearDown();
   }
 }

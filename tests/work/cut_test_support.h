@@ -25,7 +25,9 @@ inline void ResetCutTestState() {
   ResetPendingNcForCut();
   ResetPendingViewForCut();
   ResetRunState();
-  gCurrentMove = CurrentMove{0, 1, 100.0};
+  gCurrentMove = CurrentMove{};
+  gCurrentMove.motion = 1;
+  gCurrentMove.start[0] = 100.0;
   gPlane = 17;
   gAlarmRaised = 0;
   gOffsetAlarmPenki = 0;
