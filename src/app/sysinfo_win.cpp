@@ -18,6 +18,13 @@ typedef BOOL(WINAPI *GetVersionExAFn)(OSVERSIONINFOEXA *);
 typedef BOOL(WINAPI *GetVersionExWFn)(OSVERSIONINFOEXW *);
 typedef LONG(WINAPI *RtlGetVersionFn)(OSVERSIONINFOEXW *);
 
+// Entry points come back untyped; the cast goes through a plain function
+// pointer so that each caller names the type it was looked up for.
+template <class Fn>
+Fn EntryAs(FARPROC entry) {
+  return reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(entry));
+}
+
 FARPROC FindFirstEntry(HMODULE module, const char *const *names, int count) {
   if (!module) return nullptr;
   for (int i = 0; i < count; ++i) {
@@ -29,7 +36,7 @@ FARPROC FindFirstEntry(HMODULE module, const char *const *names, int count) {
 
 int IsRunningUnderWow64(HMODULE kernel) {
   static const char *const names[] = {"IsWow64Process", "IsWow64ProcessA", "IsWow64ProcessW"};
-  IsWow64ProcessFn isWow64 = (IsWow64ProcessFn)FindFirstEntry(kernel, names, 3);
+  IsWow64ProcessFn isWow64 = EntryAs<IsWow64ProcessFn>(FindFirstEntry(kernel, names, 3));
   BOOL wow64 = FALSE;
   if (isWow64 && isWow64(GetCurrentProcess(), &wow64)) return wow64 ? 1 : 0;
   return 0;
@@ -70,18 +77,18 @@ void ReadExtendedWith(Fn version, OsVersionData *data) {
 
 void ReadExtendedVersion(HMODULE kernel, OsVersionData *data) {
   if (!kernel) return;
-  if (GetVersionExAFn a = (GetVersionExAFn)GetProcAddress(kernel, "GetVersionExA"))
+  if (GetVersionExAFn a = EntryAs<GetVersionExAFn>(GetProcAddress(kernel, "GetVersionExA")))
     ReadExtendedWith<OSVERSIONINFOEXA>(a, data);
-  else if (GetVersionExWFn w = (GetVersionExWFn)GetProcAddress(kernel, "GetVersionExW"))
+  else if (GetVersionExWFn w = EntryAs<GetVersionExWFn>(GetProcAddress(kernel, "GetVersionExW")))
     ReadExtendedWith<OSVERSIONINFOEXW>(w, data);
-  else if (GetVersionExAFn plain = (GetVersionExAFn)GetProcAddress(kernel, "GetVersionEx"))
+  else if (GetVersionExAFn plain = EntryAs<GetVersionExAFn>(GetProcAddress(kernel, "GetVersionEx")))
     ReadExtendedWith<OSVERSIONINFOEXA>(plain, data);
 }
 
 void ReadTrueVersion(OsVersionData *data) {
   RtlGetVersionFn rtlGetVersion = nullptr;
   HMODULE ntdll = GetModuleHandleA("ntdll.dll");
-  if (ntdll) rtlGetVersion = (RtlGetVersionFn)GetProcAddress(ntdll, "RtlGetVersion");
+  if (ntdll) rtlGetVersion = EntryAs<RtlGetVersionFn>(GetProcAddress(ntdll, "RtlGetVersion"));
   if (!rtlGetVersion) return;
   OSVERSIONINFOEXW info = {};
   info.dwOSVersionInfoSize = sizeof info;

@@ -348,7 +348,7 @@ void SaveBatch(int kind) {
       ReportSaveResult();
       return;
     }
-    snprintf(gWorkOutputPath, sizeof gWorkOutputPath, "%s", joined);
+    memcpy(gWorkOutputPath, joined, strlen(joined) + 1);  // fits: checked above
   }
   // Exporters that do not report a result leave gSaveResult 0 when nothing
   // was written, so a batch job does not take it for a save.

@@ -215,7 +215,9 @@ TEST_P(RunModeTest, OneG01WithAFlatMillCutsAndSaves) {
   }
   // The optimised NC output itself is not written yet: -X7 is checked for its
   // cut and its exit like the other exiting modes.
-  if (!c.optimised) EXPECT_FALSE(FileExists(Path("OPTNC.NC").c_str()));
+  if (!c.optimised) {
+    EXPECT_FALSE(FileExists(Path("OPTNC.NC").c_str()));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, RunModeTest,
