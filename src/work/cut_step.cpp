@@ -162,9 +162,17 @@ void BeginCutChunks(CutChunkCursor *c, int self) {
   c->tried = 0;
 }
 
+// The thread's own run of chunks: first..end-1.
+static inline void OwnChunks(const CutChunkCursor *c, int *first, int *end) {
+  const int64_t n = c->count, threads = gCut.stepThreads;
+  *first = (int)(c->self * n / threads);
+  *end = (int)((c->self + 1) * n / threads);
+}
+
 int ClaimCutChunk(CutChunkCursor *c, int32_t *index, int32_t *firstRow, int32_t *lastRow) {
-  const int n = c->count, threads = gCut.stepThreads;
-  const int first = (int)((int64_t)c->self * n / threads), end = (int)((int64_t)(c->self + 1) * n / threads);
+  const int n = c->count;
+  int first, end;
+  OwnChunks(c, &first, &end);
   while (c->tried < n) {
     int k = c->tried++;
     // Own chunks forward, then the others backward from just before them.
@@ -186,8 +194,8 @@ int ClaimCutChunk(CutChunkCursor *c, int32_t *index, int32_t *firstRow, int32_t 
 }
 
 int CutChunksOwnTried(const CutChunkCursor *c) {
-  const int n = c->count, threads = gCut.stepThreads;
-  const int first = (int)((int64_t)c->self * n / threads), end = (int)((int64_t)(c->self + 1) * n / threads);
+  int first, end;
+  OwnChunks(c, &first, &end);
   return c->tried >= end - first;
 }
 
