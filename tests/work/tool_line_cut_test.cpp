@@ -34,7 +34,9 @@ struct ToolLineCase {
 const ToolLineCase kCases[] = {
     // Flat taper without an upper diameter: flat to R = 5, then the side line
     // z = (d - 5) cot 10° up to R + tan 10° * 30 = 10.29.
-    {"CUTTER 10,0,0,0,0,10,30", 5 + kTan10 * 30, {{3, 0}, {6, kCot10}, {8, 3 * kCot10}, {10, 5 * kCot10}, {11, kUncut}}},
+    {"CUTTER 10,0,0,0,0,10,30",
+     5 + kTan10 * 30,
+     {{3, 0}, {6, kCot10}, {8, 3 * kCot10}, {10, 5 * kCot10}, {11, kUncut}}},
     // The same with an upper diameter of 14: the side line ends at 7.
     {"CUTTER 10,0,0,0,0,10;14,30", 7, {{3, 0}, {6, kCot10}, {7, 2 * kCot10}, {8, kUncut}, {10, kUncut}}},
     // Bull-nose taper: flat to the corner centre, the corner arc of r 1, then
