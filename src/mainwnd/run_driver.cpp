@@ -25,8 +25,11 @@
 #include "nc/alarms.h"
 #include "mainwnd/run_steps.h"
 #include "nc/block_filter.h"
+#include "nc/cut_data.h"
 #include "nc/nc_source.h"
+#include "nc/nc_output.h"
 #include "nc/pending_run.h"
+#include "nc/tool_usage.h"
 #include "port/port.h"
 #include "mainwnd/pending_cut.h"
 #include "work/cut_step.h"
@@ -72,11 +75,9 @@ void AbortRunningRun(int byEscape) {
   if (byEscape && gExitAfterRun) gExitCode = -1;
 }
 
-static int AnyComputeCheck() { return gArborCheck == 1 || gHeightCheck == 1 || gChipWidthCheck == 1; }
-
 int BuildLengthReportPath() {
   gLengthReportPath[0] = 0;
-  if (!AnyComputeCheck() || gRunMode >= RUN_MODE_TIP_PATH) return 0;
+  if (!IsAnyComputeCheckOn() || gRunMode >= RUN_MODE_TIP_PATH) return 0;
   if (gLengthReportNaming == 2) {
     const char *suffix = "_length.txt";
     size_t len = strlen(gNcFilePath);
@@ -101,17 +102,20 @@ int BuildLengthReportPath() {
 static void OpenLengthReport() {
   gLengthReportFile = nullptr;
   if (!BuildLengthReportPath()) return;
-  gLengthReportFile = OpenFileForWriteOrAppend(gLengthReportAppend, gLengthReportPath, gLengthReportDir, 1);
-  if (gLengthReportFile) fprintf(gLengthReportFile, "%s\n", gNcFilePath);
-  gMaxCentreHeight = gMaxChipWidth = gNeededTaperSlope = gArborLengthLimit = 0.0;
-  gNeededUnderHeadLength = gNeededExtraLength = gMaxCutHeight = 0.0;
-  gToolMoved = 0;
+  // Told through the run's own channel: a message box, or the run log.
+  gLengthReportFile = OpenFileForWriteOrAppend(gLengthReportAppend, gLengthReportPath, gLengthReportDir, 0);
+  if (gLengthReportFile)
+    fprintf(gLengthReportFile, "%s\n", gNcFilePath);
+  else
+    ReportCreateFailure(gLengthReportPath);
+  ResetToolUsageValues();
 }
 
 void CloseLengthReport() {
   if (!gLengthReportFile) return;
-  fclose(gLengthReportFile);
+  FILE *f = gLengthReportFile;
   gLengthReportFile = nullptr;
+  if (!FinishRunOutput(f, gLengthReportPath)) return;
   if (!gAutoStartedRun && !gNoOpenResults && gRunHooks.openWithShell) gRunHooks.openWithShell(gLengthReportPath);
 }
 
@@ -138,8 +142,7 @@ static int IsToolDefined(int tool) {
 
 static void MakeToolCurrent(int tool) {
   if (!IsToolDefined(tool)) return;
-  if (gOptimizeOutput && (gCutDataMode == 1 || gCutDataMode == 2) && gCutDataFile)
-    fprintf(gCutDataFile, "T%02d\n", tool);
+  if (gOptimizeOutput) WriteCutDataToolChange(tool);
   if (gToolLimits && gToolLimits[tool].kind > 10) {
     if (!gLimitLogFile) OpenLimitLog(tool);
     if (gLimitLogFile) fprintf(gLimitLogFile, "T%02d\n", tool);
@@ -318,13 +321,7 @@ static int ProcessMove() {
   double delta[3];
   for (int a = 0; a < 3; a++) delta[a] = m.machineEnd[a] - m.machineStart[a];
   NcModalState &s = gNcModalState;
-  if (gOptimizeOutput && gOptNcMode > 0 && gOptNcFile && (s.mCode >= 0 || gSpindleWord || s.toolWord)) {
-    FinishNcBlock();
-    if (s.toolWord) fprintf(gOptNcFile, "T%02d", s.toolWord);
-    if (s.mCode >= 0) fprintf(gOptNcFile, "M%02d", s.mCode);
-    if (gSpindleWord) fprintf(gOptNcFile, "S%d", gSpindleWord);
-    fputc('\n', gOptNcFile);
-  }
+  if (gOptimizeOutput) WriteNcCodeLine(s.toolWord, gBlockMCodes, gBlockMCodeCount, gSpindleWord);
   int pureZ = 0;
   if (m.motion == MOTION_RAPID || m.motion == MOTION_LINE) {
     if (!gG53Block && gRefReturnStage != 2 && delta[0] == 0.0 && delta[1] == 0.0 && delta[2] == 0.0) {
@@ -507,8 +504,10 @@ static void EndRun() {
   CloseLengthReport();
   if (gOptimizeOutput) {
     CloseNcOutputs();
-    if (gOptNcMode == 2 && !gAutoStartedRun && gRunHooks.openInEditor) gRunHooks.openInEditor(gOptNcPath);
-    if ((gCutDataMode == 2 || gCutDataMode == 4) && !gAutoStartedRun && gRunHooks.openInEditor)
+    // Only what was written to its end is shown.
+    if (gOptNcMode == 2 && gOptNcWritten && !gAutoStartedRun && gRunHooks.openInEditor)
+      gRunHooks.openInEditor(gOptNcPath);
+    if ((gCutDataMode == 2 || gCutDataMode == 4) && gCutDataWritten && !gAutoStartedRun && gRunHooks.openInEditor)
       gRunHooks.openInEditor(gCutDataPath);
   }
   if (gLimitLogFile) {
