@@ -69,8 +69,8 @@ extern FILE *gLimitLogFile;
 extern int32_t gLimitLogMode;   // 1 LIMITP, 2 LIMITSP
 extern int32_t gLimitLogLines;  // lines the run wrote to it
 
-// A run output that could not be created or written: a message box with the
-// text and the path as caption, or in batch mode and in automatically
+// A run output that could not be created or written: a message box titled
+// with the text, the path as its body, or in batch mode and in automatically
 // started runs a line "path - text" in the run log.
 void ReportOutputFileProblem(const char *path, const char *english, const char *japanese);
 // The same for a report file: "Cannot create the report file."
