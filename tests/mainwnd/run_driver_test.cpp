@@ -5,6 +5,7 @@
 
 #include "../../resources/resource.h"
 #include "nc/interpreter.h"
+#include "../nc/reports_test_support.h"  // ReadReportFile
 #include "run_test_support.h"
 #include "test_support.h"
 
@@ -158,7 +159,7 @@ TEST_F(RunProgramTest, LineAboveTheWorkTopIsOneAirMove) {
       EXPECT_EQ(UncutNodes(), gGridCellCount);
     }
     if (c.output) {
-      EXPECT_EQ(ReadWholeFile("OPTNC.NC"), c.output);
+      EXPECT_EQ(ReadReportFile("OPTNC.NC"), c.output);
     } else {
       EXPECT_FALSE(FileExists("OPTNC.NC"));
     }

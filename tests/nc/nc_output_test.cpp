@@ -9,6 +9,7 @@
 #include <string>
 
 #include "../mainwnd/run_test_support.h"
+#include "reports_test_support.h"  // ReadReportFile
 #include "app/batch_job.h"
 #include "defs/current_tool.h"
 #include "defs/machine.h"
@@ -16,14 +17,6 @@
 #include "nc/nc_output.h"
 
 namespace {
-
-// A text file as written in text mode, with Windows line ends read as "\n".
-std::string ReadText(const std::string &path) {
-  std::string text = ReadWholeFile(path), out;
-  for (size_t i = 0; i < text.size(); i++)
-    if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) out += text[i];
-  return out;
-}
 
 TEST(NcWordTest, DecimalPointRules) {
   struct Case {
@@ -79,7 +72,7 @@ class OptNcTest : public RunFixture {
   }
   std::string Finish(const char *name = "OPTNC.NC") {
     CloseNcOutputs();
-    return ReadText(name);
+    return ReadReportFile(name);
   }
   // Slot 0 enabled: a rate above 5 takes 200, else 400.
   static void TwoFeedTable() {
@@ -344,7 +337,7 @@ TEST_F(OptNcTest, OutputThatCannotBeCreatedIsReportedAndNotWritten) {
     if (c.batch) {
       CloseLogFile();
       EXPECT_EQ(CountRecordedMessageBoxes(), 0);
-      std::string log = ReadText("paxlom.log");
+      std::string log = ReadReportFile("paxlom.log");
       EXPECT_NE(log.find("missing\\OPTNC.NC - 出力ファイルを作成できません\n"), std::string::npos) << log;
       EXPECT_NE(log.find("missing\\CUTDATA.BIN - 出力ファイルを作成できません\n"), std::string::npos) << log;
     } else {
