@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "defs/controller.h"
+#include "defs/fixed_format.h"
 #include "defs/settings.h"
 #include "defs/tool_table.h"
 #include "mainwnd/run_steps.h"  // gStepVolumeRate, gStepTorqueRate
@@ -130,31 +131,55 @@ size_t EncodeCutDataRecord(const CutDataRecord &prev, const CutDataRecord &cur, 
 }
 
 int FormatCutDataLine(char *buffer, size_t capacity, int32_t stepNo, int32_t outFeed) {
+  // "N%d(%04d)G%02dX%fY%fZ%f" (NURBS: "...NURBSX%f...") and, by cut side,
+  // "F%d(<side>%fF%d)\n" or "(N)\n", without printf: a line per step.
   const CurrentMove &m = gCurrentMove;
-  const double *p = gControlPoint;
-  int n;
-  if (m.motion == MOTION_NURBS)
-    n = snprintf(buffer, capacity, "N%d(%04d)NURBSX%fY%fZ%f", (int)m.lineNo, (int)stepNo, p[0], p[1], p[2]);
-  else
-    n = snprintf(buffer, capacity, "N%d(%04d)G%02dX%fY%fZ%f", (int)m.lineNo, (int)stepNo, (int)m.motion, p[0], p[1],
-                 p[2]);
-  if (n < 0 || (size_t)n >= capacity) return -1;
+  char line[4 * 340 + 64];
+  char *p = line;
+  *p++ = 'N';
+  p = AppendDecimal(p, m.lineNo, 1);
+  *p++ = '(';
+  p = AppendDecimal(p, stepNo, 4);
+  *p++ = ')';
+  if (m.motion == MOTION_NURBS) {
+    memcpy(p, "NURBS", 5);
+    p += 5;
+  } else {
+    *p++ = 'G';
+    p = AppendDecimal(p, m.motion, 2);
+  }
+  static const char kAxes[3] = {'X', 'Y', 'Z'};
+  for (int a = 0; a < 3; a++) {
+    *p++ = kAxes[a];
+    p = AppendFixedPoint(p, gControlPoint[a], 6);
+  }
   static const char kSides[4] = {'A', 'V', 'U', 'D'};
-  int side = gMoveCutSide;
-  int more;
-  if (side >= 0 && side <= 3)
-    more = snprintf(buffer + n, capacity - n, "F%d(%c%fF%d)\n", (int)TruncateToInt32(m.feed), kSides[side],
-                    gStepVolumeRate, (int)outFeed);
-  else
-    more = snprintf(buffer + n, capacity - n, "(N)\n");
-  if (more < 0 || (size_t)more >= capacity - n) return -1;
-  return n + more;
+  const int side = gMoveCutSide;
+  if (side >= 0 && side <= 3) {
+    *p++ = 'F';
+    p = AppendDecimal(p, TruncateToInt32(m.feed), 1);
+    *p++ = '(';
+    *p++ = kSides[side];
+    p = AppendFixedPoint(p, gStepVolumeRate, 6);
+    *p++ = 'F';
+    p = AppendDecimal(p, outFeed, 1);
+    *p++ = ')';
+  } else {
+    memcpy(p, "(N)", 3);
+    p += 3;
+  }
+  *p++ = '\n';
+  const size_t length = (size_t)(p - line);
+  if (length >= capacity) return -1;
+  memcpy(buffer, line, length);
+  buffer[length] = 0;
+  return (int)length;
 }
 
 void WriteCutDataRecord(int32_t, int32_t stepNo, int32_t outFeed) {
   if (!gCutDataFile) return;
   if (!IsBinary()) {
-    char line[512];
+    char line[1500];
     int n = FormatCutDataLine(line, sizeof line, stepNo, outFeed);
     if (n > 0) fwrite(line, 1, (size_t)n, gCutDataFile);
     return;

@@ -9,6 +9,7 @@
 #include "app/title_paths.h"  // GetFileNameOfPath, GetDirectoryOfPath
 #include "defs/controller.h"
 #include "defs/current_tool.h"
+#include "defs/fixed_format.h"
 #include "defs/machine.h"
 #include "defs/settings.h"
 #include "defs/text_fields.h"
@@ -37,6 +38,13 @@ int IsArcMotion(int32_t motion) { return motion == MOTION_CW || motion == MOTION
 
 void Put(const char *text) {
   if (gOptNcFile) fputs(text, gOptNcFile);
+}
+
+// "F%ld": a feed block's word, written for most blocks.
+void PutFeed(int32_t feed) {
+  char word[16] = "F";
+  *AppendDecimal(word + 1, feed, 1) = 0;
+  Put(word);
 }
 
 int32_t TruncateFeed(double feed) { return TruncateToInt32(feed); }
@@ -111,9 +119,7 @@ void WriteFeedBlock() {
   WriteChangedXyz(1, 1, 1);
   if (arc) WriteArcCentreWords();
   if (w.pendingFeed != w.lastFeed) {
-    char feed[24];
-    snprintf(feed, sizeof feed, "F%ld", (long)w.pendingFeed);
-    Put(feed);
+    PutFeed(w.pendingFeed);
     w.lastFeed = w.pendingFeed;
   }
   Put("\n");
@@ -170,9 +176,7 @@ void WriteEscapeBlock() {
     WriteNcWord("Z", w.lastZ);
     int32_t feed = TruncateFeed(gCurMinOptFeed);
     if (feed != w.lastFeed) {
-      char text[24];
-      snprintf(text, sizeof text, "F%ld", (long)feed);
-      Put(text);
+      PutFeed(feed);
       w.lastFeed = w.pendingFeed = feed;
     }
     Put("\n");
