@@ -132,6 +132,32 @@ static void ShowCurrentBlock() {
   if (gRunHooks.drawNcLine) gRunHooks.drawNcLine();
 }
 
+// The column the tool's own body has emptied since it last moved across the
+// work: its placed XY and the lowest tip Z it reached there. Tools widen
+// upwards, so the tool higher up on that axis lies inside what it filled
+// lower down, and a rapid back down the column (a peck's re-approach) meets
+// nothing, though the clearance ring would take the hole's wall for
+// material.
+struct ToolColumn {
+  int valid;
+  double x, y, lowestTipZ;
+};
+static ToolColumn sToolColumn;
+
+static void ForgetToolColumn() { sToolColumn.valid = 0; }
+
+static int IsInToolColumn(double x, double y) {
+  return sToolColumn.valid && x == sToolColumn.x && y == sToolColumn.y;
+}
+
+static void NoteToolColumn(double x, double y, int pureZ, double tipZ) {
+  if (pureZ && IsInToolColumn(x, y)) {
+    if (tipZ < sToolColumn.lowestTipZ) sToolColumn.lowestTipZ = tipZ;
+    return;
+  }
+  sToolColumn = ToolColumn{1, x, y, tipZ};
+}
+
 static int IsToolDefined(int tool) {
   return tool >= 0 && tool <= gMaxMagazine && gToolRecords && gToolRecords[tool].defined == 1;
 }
@@ -153,6 +179,7 @@ static void MakeToolCurrent(int tool) {
     gCutSoundState = CUT_STATUS_IDLE;
   }
   gCurrentToolNo = tool;
+  ForgetToolColumn();
   SelectTool(tool, 1, 0.0);
   SelectTool(tool, 0, gWorkPitch);
   RepaintToolBrowser();
@@ -293,6 +320,7 @@ static int ProcessMove() {
   if (!gStartCodeSeen || gStartCodeBlock || (gPreReadBlocks > 0 && HasPendingCompSegmentsAtEnd())) return -1;
   ChangeToolForBlock();
   if (gCode == 92) {
+    ForgetToolColumn();
     if (gOptimizeOutput) {
       WriteNcStartBlock();
       gOptimizeRequested = 0;
@@ -305,6 +333,7 @@ static int ProcessMove() {
     if (IsArcMotion(m.motion) && m.length == 0.0) return -1;
   }
   if (gLengthOffsetPending == 1) {
+    ForgetToolColumn();
     ShiftFrameForLengthChange();
     return -1;
   }
@@ -348,14 +377,22 @@ static int ProcessMove() {
   }
   int result;
   if (m.motion == MOTION_NURBS) {
+    ForgetToolColumn();
     result = CutNurbsMove();
   } else {
-    if (gIgnoreRapidMoves && m.motion == MOTION_RAPID) return -1;
+    if (gIgnoreRapidMoves && m.motion == MOTION_RAPID) {
+      ForgetToolColumn();  // not cut: whatever stood in its way is still there
+      return -1;
+    }
     double toolZ = gActiveWorkOffset[2] - gCurToolShift;
     double tipStart = m.machineStart[2] + toolZ, tipEnd = m.machineEnd[2] + toolZ;
+    double placedX = m.machineEnd[0] + gActiveWorkOffset[0], placedY = m.machineEnd[1] + gActiveWorkOffset[1];
     int arcOutsideXy = IsArcMotion(m.motion) && gPlane != 17 && gPlane != -17;
-    int air = (pureZ && delta[2] > 0.0) ||
+    int backDownOwnColumn = m.motion == MOTION_RAPID && pureZ && delta[2] < 0.0 &&
+                            IsInToolColumn(placedX, placedY) && tipEnd >= sToolColumn.lowestTipZ;
+    int air = (pureZ && delta[2] > 0.0) || backDownOwnColumn ||
               (!arcOutsideXy && tipStart > gWorkTopZ && tipEnd > gWorkTopZ && gCurTool.kind != TOOL_KIND_KEGAKI);
+    NoteToolColumn(placedX, placedY, pureZ, tipEnd);
     if (air) {
       if (gRunMode != RUN_MODE_RESULT && gRunHooks.drawPosition) gRunHooks.drawPosition(0);
       if (gOptimizeOutput) EmitNcMove(0, 1);
@@ -533,6 +570,8 @@ static void EndRun() {
 int HandleRunCommand(int commandId) {
   if (IsRunCommandRefused(commandId)) return 0;
   int continuation = gBlockHeld;
+  // A pause lets hand tools change the work.
+  ForgetToolColumn();
   if (!continuation) {
     if (!StartRun(commandId)) return 0;
   } else if (gEditorLinked) {
