@@ -59,9 +59,11 @@ int IsRunCommandRefused(int commandId) {
   if (RunModeOfCommand(commandId) == RUN_MODE_IDLE) return 1;
   if (gRunBusy) return 1;
   if (!gBlockHeld) return 0;
-  // A paused run continues only through its own resume id.
+  // A paused run continues in the mode of the command that continues it
+  // (its own resume id or another run mode); an optimising run cannot take
+  // over, since its outputs open only at the start.
   if (gFastRun || gRunMode == RUN_MODE_IDLE) return 1;
-  return commandId != IDM_NC_REPORT + gRunMode;
+  return commandId == IDM_RUN_OPTIMIZE;
 }
 
 int IsRunEscapePressed() { return gSyncMode == 0 && KeyDown(RUN_KEY_ESCAPE); }
@@ -567,8 +569,21 @@ static void EndRun() {
   gOptimizeOutput = 0;
 }
 
+// Another run mode chosen while the run is paused: the run goes on in that
+// mode, as G would continue it (nothing while a wait is pending).
+static int ChangePausedRunMode(int commandId) {
+  if (gWaitFilePending) return 0;
+  int mode = RunModeOfCommand(commandId);
+  // A path display took no undo snapshot; a cutting mode taking over does.
+  if (gRunMode >= RUN_MODE_TIP_PATH && mode <= RUN_MODE_RESULT) SaveWorkSnapshot();
+  gRunMode = mode;
+  ResumePausedRun();
+  return 0;
+}
+
 int HandleRunCommand(int commandId) {
   if (IsRunCommandRefused(commandId)) return 0;
+  if (gBlockHeld && commandId != IDM_NC_REPORT + gRunMode) return ChangePausedRunMode(commandId);
   int continuation = gBlockHeld;
   // A pause lets hand tools change the work.
   ForgetToolColumn();
