@@ -64,14 +64,19 @@ class RunPauseTest : public RunFixture {
     gBlockHeld = 1;
     PauseRunAtHeldBlock();
   }
+  // A real run of the program with STOP OPTION SINGLE, paused before its
+  // first block.
+  void StartSingleBlockRun(const char *program) {
+    BuildBlock();
+    WriteWholeFile("p.nc", program);
+    strcpy(gNcFilePath, "p.nc");
+    gStopOption = 3;  // SINGLE
+    EXPECT_EQ(HandleRunCommand(IDM_RUN_REAL), 0);
+  }
 };
 
 TEST_F(RunPauseTest, SingleBlockPausesWithTheBlockHeldAndGoResumesIt) {
-  BuildBlock();
-  WriteWholeFile("p.nc", "G01X1.\nG01X2.\n");
-  strcpy(gNcFilePath, "p.nc");
-  gStopOption = 3;  // SINGLE
-  EXPECT_EQ(HandleRunCommand(IDM_RUN_REAL), 0);
+  StartSingleBlockRun("G01X1.\nG01X2.\n");
   EXPECT_EQ(gBlockHeld, 1);
   EXPECT_EQ(gRunMode, RUN_MODE_REAL);
   EXPECT_STREQ(gPanelBlockText, "G01X1.");
@@ -105,11 +110,7 @@ TEST_F(RunPauseTest, SingleBlockPausesWithTheBlockHeldAndGoResumesIt) {
 
 // Choosing another run mode while paused goes on as G does, in that mode.
 TEST_F(RunPauseTest, AnotherModeChosenWhilePausedContinuesInThatMode) {
-  BuildBlock();
-  WriteWholeFile("p.nc", "G01X1.\nG01X2.\nG01X3.\n");
-  strcpy(gNcFilePath, "p.nc");
-  gStopOption = 3;  // SINGLE
-  ASSERT_EQ(HandleRunCommand(IDM_RUN_REAL), 0);
+  StartSingleBlockRun("G01X1.\nG01X2.\nG01X3.\n");
   ASSERT_EQ(gBlockHeld, 1);
   gInterferenceState = 1;  // a pause-mode check that G clears
 
