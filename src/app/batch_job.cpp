@@ -13,6 +13,7 @@
 #include "app/pending_cmdline.h"
 #include "app/title_paths.h"
 #include "app/pending_settings.h"
+#include "app/progress.h"  // gCloseRequested
 #include "defs/settings.h"
 #include "defs/text_fields.h"
 #include "mainwnd/run_driver.h"
@@ -101,6 +102,14 @@ class JobDriver {
     return 0;
   }
   bool LoadFailed() const { return gWorkFilePath[0] && gWorkState == 0; }
+  // The window was closed during the run, which ended as by the escape key:
+  // the rest of the job (report, save) is dropped and the close ends the
+  // program.
+  bool ClosedDuringRun() {
+    if (!gCloseRequested) return false;
+    CloseLogFile();
+    return true;
+  }
   // Sends the save when an output is given; false when it was not written.
   bool Save() {
     if (gWorkOutputKind <= 0) return true;
@@ -205,12 +214,14 @@ int JobDriver::RunJob() {
   }
   if (mode >= CMDLINE_RUN_REAL && mode <= CMDLINE_RUN_RESULT) {
     SendRun(mode);
+    if (ClosedDuringRun()) return 1;
     if (gReportAfterRun) RequestReport(sink_, mode);
     Save();  // interactive: the save command shows its own message
     return StayOpen();
   }
   if (mode >= CMDLINE_RUN_RESULT_EXIT) {
     SendRun(mode);
+    if (ClosedDuringRun()) return 1;
     // A machining check that ended the run fails the job as an NC error does.
     int alarm = gAlarmCode > 0 && gAlarmCode < 100 ? gAlarmCode : 0;
     if (gReportAfterRun) RequestReport(sink_, 5);

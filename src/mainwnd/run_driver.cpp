@@ -66,7 +66,24 @@ int IsRunCommandRefused(int commandId) {
   return commandId == IDM_RUN_OPTIMIZE;
 }
 
-int IsRunEscapePressed() { return gSyncMode == 0 && KeyDown(RUN_KEY_ESCAPE); }
+int IsRunEscapePressed() { return gCloseRequested || (gSyncMode == 0 && KeyDown(RUN_KEY_ESCAPE)); }
+
+int PrepareMainWindowClose() {
+  if (gPumpDepth > 0 || gRunBusy) {
+    gCloseRequested = 1;
+    return 0;
+  }
+  if (gBlockHeld) {
+    gCloseRequested = 1;  // keeps the reports from opening
+    if (EndPausedRun(0) && gExitAfterRun) gExitCode = -1;
+  }
+  gCloseRequested = 0;
+  return 1;
+}
+
+// Reports and outputs are opened for the user unless the run was started
+// from the command line or the window is closing.
+static int MayOpenForUser() { return !gAutoStartedRun && !gCloseRequested; }
 
 void AbortRunningRun(int byEscape) {
   PlayRunSound(RUN_SOUND_STOP_ALL);
@@ -114,7 +131,7 @@ void CloseLengthReport() {
   if (!gLengthReportFile) return;
   fclose(gLengthReportFile);
   gLengthReportFile = nullptr;
-  if (!gAutoStartedRun && !gNoOpenResults && gRunHooks.openWithShell) gRunHooks.openWithShell(gLengthReportPath);
+  if (MayOpenForUser() && !gNoOpenResults && gRunHooks.openWithShell) gRunHooks.openWithShell(gLengthReportPath);
 }
 
 void TakePanelBlockText() {
@@ -414,7 +431,7 @@ static int RunBlockLoop(int commandId, int continuation) {
   while (gProgramEndState < 2) {
     int readMove = 1;
     if (!continuation) {
-      if (gRunMode >= RUN_MODE_RESULT && IsRunEscapePressed()) {
+      if ((gRunMode >= RUN_MODE_RESULT || gCloseRequested) && IsRunEscapePressed()) {
         AbortRunningRun(1);
         return RUN_OUTCOME_ABORTED;
       }
@@ -546,14 +563,14 @@ static void EndRun() {
   CloseLengthReport();
   if (gOptimizeOutput) {
     CloseNcOutputs();
-    if (gOptNcMode == 2 && !gAutoStartedRun && gRunHooks.openInEditor) gRunHooks.openInEditor(gOptNcPath);
-    if ((gCutDataMode == 2 || gCutDataMode == 4) && !gAutoStartedRun && gRunHooks.openInEditor)
+    if (gOptNcMode == 2 && MayOpenForUser() && gRunHooks.openInEditor) gRunHooks.openInEditor(gOptNcPath);
+    if ((gCutDataMode == 2 || gCutDataMode == 4) && MayOpenForUser() && gRunHooks.openInEditor)
       gRunHooks.openInEditor(gCutDataPath);
   }
   if (gLimitLogFile) {
     fclose(gLimitLogFile);
     gLimitLogFile = nullptr;
-    if (gLimitLogLines > 0 && !gNoOpenReports && gRunHooks.openWithShell) {
+    if (gLimitLogLines > 0 && !gNoOpenReports && !gCloseRequested && gRunHooks.openWithShell) {
       if (gLimitLogMode == 1)
         gRunHooks.openWithShell("limitp.txt");
       else if (gToolLimits && gToolLimits[gCurrentToolNo].kind == LIMIT_KIND_LIMITSP)

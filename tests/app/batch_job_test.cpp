@@ -10,6 +10,7 @@
 
 #include "../../resources/resource.h"
 #include "app/pending_settings.h"
+#include "app/progress.h"
 #include "command_line_support.h"
 #include "test_support.h"
 
@@ -39,7 +40,7 @@ Sent Cmd(uintptr_t id, intptr_t lParam = 0) { return {JOB_WM_COMMAND, id, lParam
 
 // What the main window does with a command in these tests.
 enum Effect { EFFECT_NONE, EFFECT_LOAD_FAILS, EFFECT_NC_ERROR_AT_SELECT, EFFECT_NC_ERROR_IN_RUN, EFFECT_SAVE_FAILS,
-              EFFECT_RUN_ABORTED, EFFECT_ALARM_IN_RUN };
+              EFFECT_RUN_ABORTED, EFFECT_ALARM_IN_RUN, EFFECT_WINDOW_CLOSED_IN_RUN };
 
 struct Recorder {
   std::vector<Sent> sent;
@@ -58,6 +59,11 @@ void Record(void *context, uint32_t message, uintptr_t wParam, intptr_t lParam) 
   if (wParam == IDM_WORK_LOAD) gWorkState = r->effect == EFFECT_LOAD_FAILS ? 0 : 1;
   if (wParam == IDM_NC_SELECT && r->effect == EFFECT_NC_ERROR_AT_SELECT) gNcErrorCode = 5;
   if (wParam == IDM_WORK_SAVE && r->effect == EFFECT_SAVE_FAILS) gSaveResult = 0;
+  if (IsRun(wParam) && r->effect == EFFECT_WINDOW_CLOSED_IN_RUN) {
+    // The close waits; the run ended as by the escape key.
+    gCloseRequested = 1;
+    if (gExitAfterRun) gExitCode = -1;
+  }
   if (IsRun(wParam) && gCommandLineRunMode > 4) {
     // The run driver's part: the log's first line names the NC file.
     OpenLogFile();
@@ -115,6 +121,11 @@ const JobCase kJobs[] = {
     {"-X6 p.nc -D (9,9,9,0,0,0) -O o.dmf", EFFECT_ALARM_IN_RUN,
      {Cmd(IDM_WORK_LOAD), Cmd(IDM_NC_SELECT), Cmd(IDM_RUN_RESULT), Cmd(IDM_WORK_SAVE, 1), DESTROY}, 1, 1,
      "stopped by an alarm: ALARM 8 p.nc"},
+    // The window closed during the run: nothing more of the job, the close ends the program.
+    {"-X5 p.nc -VA -O o.dmf", EFFECT_WINDOW_CLOSED_IN_RUN, {Cmd(IDM_NC_SELECT), Cmd(IDM_RUN_RESULT)}, 1, -1,
+     "p.nc"},
+    {"-X4 p.nc -VA -O o.dmf", EFFECT_WINDOW_CLOSED_IN_RUN, {Cmd(IDM_NC_SELECT), Cmd(IDM_RUN_RESULT)}, 1, 0,
+     nullptr},
     // A job the command line could not describe does nothing and says why.
     {"-D w.dmf -XR2", EFFECT_NONE, {DESTROY}, 1, 1, "Command line: a work edit needs"},
     {"-D w.dmf -O w.dmf -XR7", EFFECT_NONE, {DESTROY}, 1, 1, "rotate kind must be 1-5"},
@@ -130,6 +141,7 @@ class BatchJobTable : public ScratchFolderTest, public testing::WithParamInterfa
   void TearDown() override {
     CloseLogFile();
     ResetCommandLineWorld();
+    gCloseRequested = 0;
     gEnglishUi = 0;
     ScratchFolderTest::TearDown();
   }
