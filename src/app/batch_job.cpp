@@ -358,7 +358,8 @@ int JobDriver::Run() {
   // What a reader would have asked about at start: the job would run with
   // other values than the files say.
   int unread = WriteProblemLines(gUnshownReaderMessages, "Start-up", "起動時");
-  if (gCommandLineRejected) return Fail("The job was not run", "ジョブを実行しませんでした", "command line");
+  if (gCommandLineRejected)
+    return Fail("The job was not run", "ジョブを実行しませんでした", Text("command line", "コマンドライン"));
   if (unread) return Fail("The job was not run", "ジョブを実行しませんでした", Text("settings", "設定"));
   if (!AnyBatchEdit()) return RunJob();
   if (!LoadStep()) return EndFailed();
