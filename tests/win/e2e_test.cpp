@@ -282,12 +282,14 @@ TEST_F(EndToEndTest, NcErrorStopsTheRunLogsTheAlarmAndFails) {
 // A DMF as the writer lays it out: identity placement with the origin in
 // X and Y, pitch in both directions, float heights only (SAVE_LEVEL 1), a
 // full grid, then the trailer with the bottom Z.
+// A block never cut is a uniform model: one height for all nodes (form 1).
 std::string BuildDmf(int32_t nx, int32_t ny, double pitch, const std::vector<float> &heights, float bottom) {
   std::string b = "PAXLOM          ";
   double transform[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
   int32_t counts[3] = {nx, ny, 2};
   double numbers[3] = {pitch, pitch, 0.0};
-  int32_t kinds[2] = {0, 0};  // heights only, full grid
+  int32_t uniform = heights.size() == 1 ? 1 : 0;
+  int32_t kinds[2] = {0, uniform};  // heights only; full grid or one value
   int32_t marks[2] = {0, 1};
   b.append((const char *)transform, sizeof transform);
   b.append((const char *)counts, sizeof counts);
@@ -316,7 +318,7 @@ std::string OneLineCutReference() {
 // The work model the edits are given: 3 x 2 nodes at pitch 1, one node cut.
 std::string SmallWork() { return BuildDmf(3, 2, 1.0, {10, 10, 10, 10, 4, 10}, 0.0f); }
 
-enum OutputCheck { OUTPUT_ABSENT, OUTPUT_IS_WORK, OUTPUT_IS_ONE_LINE_CUT };
+enum OutputCheck { OUTPUT_ABSENT, OUTPUT_IS_WORK, OUTPUT_IS_ONE_LINE_CUT, OUTPUT_IS_UNCUT_BLOCK };
 
 struct JobOutcomeCase {
   const char *name;
@@ -335,6 +337,8 @@ const JobOutcomeCase kJobOutcomes[] = {
     // Jobs that do their work.
     {"conversion", "-D work.dmf -O copy.dmf", 0, nullptr, nullptr, "copy.dmf", OUTPUT_IS_WORK},
     {"cut", "-D (20,10,10,0,0,0) -X6 p.nc -O out.dmf", 0, "", "p.nc", "out.dmf", OUTPUT_IS_ONE_LINE_CUT},
+    // 172 bytes: the header, the one height 10, the trailer.
+    {"uncut block", "-D (20,10,10,0,0,0) -O block.dmf", 0, nullptr, nullptr, "block.dmf", OUTPUT_IS_UNCUT_BLOCK},
     // Batch edits that are not served yet.
     {"rotate", "-D work.dmf -XR2 -O rot.dmf", 1, "被切削材の回転・ミラー", kNotAvailable, "rot.dmf", OUTPUT_ABSENT},
     {"strip paint", "-D work.dmf -XPC -O o.dmf", 1, "塗装はがし", kNotAvailable, "o.dmf", OUTPUT_ABSENT},
@@ -433,6 +437,9 @@ TEST_P(JobOutcomeTest, EndsAsItsWorkWent) {
         break;
       case OUTPUT_IS_ONE_LINE_CUT:
         EXPECT_TRUE(written == OneLineCutReference()) << c.output << " differs from the worked-out cut";
+        break;
+      case OUTPUT_IS_UNCUT_BLOCK:
+        EXPECT_TRUE(written == BuildDmf(21, 11, 1.0, {10.0f}, 0.0f)) << c.output << " is not the uniform block";
         break;
     }
   }
