@@ -317,14 +317,17 @@ int SettingIs(const char *value, const char *word) { return strncasecmp(value, w
 
 char gUnshownReaderMessages[READER_MESSAGES_SIZE] = "";
 
+int KeepReaderMessageForJob(const char *text) {
+  if (!IsUnattendedJob()) return 0;
+  // Nobody could click it away: the batch job logs it and fails.
+  size_t used = strlen(gUnshownReaderMessages);
+  snprintf(gUnshownReaderMessages + used, sizeof gUnshownReaderMessages - used, "%s\n", text);
+  return 1;
+}
+
 void ShowReaderMessage(const char *english, const char *japanese) {
   const char *text = gEnglishUi ? english : japanese;
-  if (IsUnattendedJob()) {
-    // Nobody could click it away: the batch job logs it and fails.
-    size_t used = strlen(gUnshownReaderMessages);
-    snprintf(gUnshownReaderMessages + used, sizeof gUnshownReaderMessages - used, "%s\n", text);
-    return;
-  }
+  if (KeepReaderMessageForJob(text)) return;
   ShowMessageBox("PAXLOM2000", text, MSGBOX_OK | MSGBOX_TOPMOST);
 }
 

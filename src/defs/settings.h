@@ -102,6 +102,9 @@ int SettingIs(const char *value, const char *word);
 void ShowReaderMessage(const char *english, const char *japanese);
 enum { READER_MESSAGES_SIZE = 2048 };
 extern char gUnshownReaderMessages[READER_MESSAGES_SIZE];
+// The same for a reader that shows a box of its own: 1 when the text was
+// kept for an unattended job (show nothing), 0 when the box is to be shown.
+int KeepReaderMessageForJob(const char *text);
 // Tells the user that a key's value was refused, naming the value when it
 // was the last one read.
 void ReportRefusedSetting(const char *key);
