@@ -178,9 +178,10 @@ TEST_F(RunProgramTest, ControlPointAfterTheRun) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     SetUp();
-    // The start frame has a work offset; an abort must give it back.
-    gWorkOffsets[0][0] = 1.0;
-    gWorkOffsets[0][1] = 2.0;
+    // The start frame has a work offset, in force before the run as after a
+    // load; an abort must give it back.
+    gWorkOffsets[0][0] = gActiveWorkOffset[0] = 1.0;
+    gWorkOffsets[0][1] = gActiveWorkOffset[1] = 2.0;
     gCheckF0 = c.checkF0;
     if (c.escapeAtX15)
       gRunHooks.isKeyDown = [](int key) { return key == RUN_KEY_ESCAPE && gControlPoint[0] >= 15.0 ? 1 : 0; };

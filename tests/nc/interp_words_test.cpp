@@ -118,8 +118,8 @@ TEST_F(InterpTest, ToolWords) {
       {"MEMORY H5=100.\n", 2, "T1205", 12, 5, 1, 100, 0},
       {"PRODUCT SIEMENS\n", 0, "T = 3", 3, 0, 0, 0, 0},
       {"PRODUCT HEIDENHAIN\n", 0, "TOOL CALL 5 Z", 5, 0, 0, 0, 0},
-      {"", 0, "T201", 0, 0, 0, 0, NC_ERROR_CHARACTER},
-      {"", 4, "T1234567", 0, 0, 0, 0, NC_ERROR_CHARACTER},  // H 4567 outside the table
+      {"", 0, "T201", 0, 0, 0, 0, NC_ERROR_OUT_OF_RANGE},
+      {"", 4, "T1234567", 0, 0, 0, 0, NC_ERROR_OUT_OF_RANGE},  // H 4567 outside the table
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.block);
@@ -176,8 +176,8 @@ TEST_F(InterpTest, FeedWords) {
       {"AUTO2", "F30", 120, 0},
       {"AUTO2", "F300", 300, 0},
       {"INDIRECT", "F3", 250, 0},
-      {"INDIRECT", "F340", 0, NC_ERROR_CHARACTER},
-      {"INDIRECT", "F-1", 0, NC_ERROR_CHARACTER},
+      {"INDIRECT", "F340", 0, NC_ERROR_OUT_OF_RANGE},
+      {"INDIRECT", "F-1", 0, NC_ERROR_OUT_OF_RANGE},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(std::string(c.mode) + " " + c.block);
@@ -206,9 +206,9 @@ TEST_F(InterpTest, OffsetWordsAreBoundToTheirTables) {
       {"G43 H1", 0, 1, 0, 100, 0},
       {"G44 H1", 0, 1, 0, -100, 0},
       {"G43 H1 H0", 0, 0, 0, 0, 0},
-      {"G41 D1000", 0, 0, 0, 0, NC_ERROR_CHARACTER},
-      {"G43 H1000", 0, 0, 0, 0, NC_ERROR_CHARACTER},
-      {"G43 H-1", 0, 0, 0, 0, NC_ERROR_CHARACTER},
+      {"G41 D1000", 0, 0, 0, 0, NC_ERROR_OUT_OF_RANGE},
+      {"G43 H1000", 0, 0, 0, 0, NC_ERROR_OUT_OF_RANGE},
+      {"G43 H-1", 0, 0, 0, 0, NC_ERROR_OUT_OF_RANGE},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.block);
@@ -289,7 +289,7 @@ TEST_F(InterpTest, ReferenceReturnWords) {
   EXPECT_EQ(gNcModalState.refReturn, 2);
   EXPECT_DOUBLE_EQ(gRefReturnTarget[0], 7);
   Run({"G30 P5"});
-  EXPECT_EQ(gNcErrorCode, NC_ERROR_CHARACTER);
+  EXPECT_EQ(gNcErrorCode, NC_ERROR_OUT_OF_RANGE);
 }
 
 TEST_F(InterpTest, OffsetDataInputByMemoryType) {
@@ -319,7 +319,7 @@ TEST_F(InterpTest, OffsetDataInputByMemoryType) {
   }
   Run({"G91 G10 L13 P5 R1.", "G10 L13 P1000 R1."});
   EXPECT_FLOAT_EQ(gDOffsetWear[5], 4);
-  EXPECT_EQ(gNcErrorCode, NC_ERROR_CHARACTER);
+  EXPECT_EQ(gNcErrorCode, NC_ERROR_OUT_OF_RANGE);
 }
 
 TEST_F(InterpTest, SubProgramFileByNameAndReturn) {
