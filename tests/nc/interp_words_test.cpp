@@ -5,7 +5,9 @@
 #include <cstring>
 #include <vector>
 
+#include "app/pending_settings.h"  // gEnglishUi
 #include "interp_test_support.h"
+#include "nc/alarms.h"
 
 namespace {
 const char kNormal[] = "DECIMAL POINT=NORMAL\n";
@@ -401,4 +403,37 @@ TEST_F(InterpTest, PluginRecords) {
   EXPECT_NEAR(gCurrentMove.sweep, kPi, 1e-12);
   EXPECT_DOUBLE_EQ(gCurrentMove.feed, 300);
   gReadPluginIndex = -1;
+}
+
+// A number that its table cannot hold refuses the block with an alarm that
+// names the word; G20 is refused at its block, G21 is read as before.
+TEST_F(InterpTest, RefusedWordsNameThemselvesInTheAlarm) {
+  struct Case {
+    const char *controller, *block;
+    int error;
+    const char *text;  // English
+  } cases[] = {
+      {"", "T201", NC_ERROR_OUT_OF_RANGE, "1\"T201\" - Number out of range!"},
+      {"", "G01 X5. D1000", NC_ERROR_OUT_OF_RANGE, "9\"D1000\" - Number out of range!"},
+      {"", "G43 H1000 Z5.", NC_ERROR_OUT_OF_RANGE, "5\"H1000\" - Number out of range!"},
+      {"", "G30 P5 Z0", NC_ERROR_OUT_OF_RANGE, "5\"P5\" - Number out of range!"},
+      {"", "G54 P195", NC_ERROR_OUT_OF_RANGE, "5\"P195\" - Number out of range!"},
+      {"", "G10 L2 P201 X1.", NC_ERROR_OUT_OF_RANGE, "8\"P201\" - Number out of range!"},
+      {"FEEDRATE=INDIRECT\n", "G01 X1. F340", NC_ERROR_OUT_OF_RANGE, "9\"F340\" - Number out of range!"},
+      {"", "G20", NC_ERROR_INCH, "1\"G20\" - Inch programs are not supported!"},
+      {"", "G17 G20 G90", NC_ERROR_INCH, "5\"G20\" - Inch programs are not supported!"},
+      {"", "G21 G90 X1.", 0, ""},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.block);
+    ResetInterp();
+    Controller(std::string(kNormal) + c.controller);
+    Run({c.block});
+    EXPECT_EQ(gNcErrorCode, c.error);
+    char text[256] = "";
+    gEnglishUi = 1;
+    if (c.error) ReportAlarmText(ALARM_NC_ERROR + c.error, 1, text, sizeof text);
+    gEnglishUi = 0;
+    EXPECT_STREQ(text, c.text);
+  }
 }
