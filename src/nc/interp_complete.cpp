@@ -100,6 +100,17 @@ void CompleteRotationLevel() {
   }
 }
 
+// The current position re-expressed in a frame moved by delta.
+void ShiftCurrentPosition(const double delta[3]) {
+  CurrentMove &mv = gCurrentMove;
+  for (int i = 0; i < 3; i++) {
+    mv.machineEnd[i] += delta[i];
+    mv.end[i] += delta[i];
+    gLastProgrammed[i] += delta[i];
+    gControlPoint[i] = mv.end[i];
+  }
+}
+
 void ApplyG92() {
   CurrentMove &mv = gCurrentMove;
   if (gG92Mode == 0 || gG92Done) {
@@ -120,22 +131,16 @@ void ApplyG92() {
 
 void ApplyLocalShift() {
   const int32_t idx = gActiveWorkOffsetIndex;
+  double delta[3];
   for (int i = 0; i < 3; i++) {
     gPreviousWorkOffset[i] = gActiveWorkOffset[i];
     gActiveWorkOffset[i] = gLocalOffsets[idx][i] + gWorkOffsets[idx][i] + gWorkOffsets[0][i] + gG92Shift[i];
     gNewWorkOffset[i] = gActiveWorkOffset[i];
+    delta[i] = gPreviousWorkOffset[i] - gNewWorkOffset[i];
   }
-}
-
-// The current position re-expressed in a frame moved by delta.
-void ShiftCurrentPosition(const double delta[3]) {
-  CurrentMove &mv = gCurrentMove;
-  for (int i = 0; i < 3; i++) {
-    mv.machineEnd[i] += delta[i];
-    mv.end[i] += delta[i];
-    gLastProgrammed[i] += delta[i];
-    gControlPoint[i] = mv.end[i];
-  }
+  // The tool stays where it is. Moves that this block leaves pending (held
+  // by compensation, or a cycle's) take the new frame with their last one.
+  if (gCompState == 0 && !IsCycleActive()) ShiftCurrentPosition(delta);
 }
 
 }  // namespace

@@ -197,9 +197,11 @@ TEST_F(InterpTest, LocalShift) {
   EXPECT_DOUBLE_EQ(gPreviousWorkOffset[0], 100);
   EXPECT_DOUBLE_EQ(gNewWorkOffset[0], 110);
   EXPECT_DOUBLE_EQ(gActiveWorkOffset[0], 110);
-  ExpectEnd(0, 0, 0);
+  // The tool stays at machine X100.
+  ExpectEnd(-10, 0, 0);
   Run({"G91 G52 X5."});
   EXPECT_DOUBLE_EQ(gActiveWorkOffset[0], 115);
+  ExpectEnd(-15, 0, 0);
 }
 
 TEST_F(InterpTest, OspWorkOffsetSelection) {
