@@ -524,11 +524,17 @@ void BeginBlock() {
 
 }  // namespace
 
+void RaiseCharacterError(const char *block, int32_t position) {
+  if (gNcErrorCode) return;
+  gNcErrorCode = NC_ERROR_CHARACTER;
+  gNcErrorColumn = position + 1;
+  gNcErrorChar = block[position];
+}
+
 void RaiseIndexError(const char *block, int32_t letterPosition) {
   if (gNcErrorCode) return;
+  RaiseCharacterError(block, letterPosition);
   gNcErrorCode = NC_ERROR_OUT_OF_RANGE;
-  gNcErrorColumn = letterPosition + 1;
-  gNcErrorChar = block[letterPosition];
   // The letter and its number as written, for the alarm text.
   int32_t n = 0;
   gNcErrorWord[n++] = block[letterPosition];

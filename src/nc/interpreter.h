@@ -184,6 +184,9 @@ void CancelLengthOffset();
 // word (its letter at letterPosition) is kept for the alarm text.
 void RaiseIndexError(const char *block, int32_t letterPosition);
 extern char gNcErrorWord[16];  // the word of NC error 7
+// NC error 4 at a character the word cannot take (the sign of a negative
+// feed).
+void RaiseCharacterError(const char *block, int32_t position);
 // Machine axis 0-2 driven by the program letter, or -1.
 int32_t AxisOfLetter(char c);
 int32_t ArcAxisOfLetter(char c);
