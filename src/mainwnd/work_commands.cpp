@@ -84,16 +84,19 @@ int32_t NodeCount(double extent, double pitch) {
   return n < 2 ? 2 : n;
 }
 
-// The control point a load leaves, by [Define] "NEW CONTROL POINTD".
+// The control point a load leaves, by [Define] "NEW CONTROL POINTD". The
+// points are places on the work; the control point holds them less the work
+// offset in force, as the run and the view read it.
 void SetLoadControlPoint() {
+  const double *offset = gActiveWorkOffset;
   if (gLoadControlPointMode == 0) {
-    gControlPoint[0] = gWorkOriginX;
-    gControlPoint[1] = gWorkOriginY;
-    gControlPoint[2] = gWorkTopZ;
+    gControlPoint[0] = gWorkOriginX - offset[0];
+    gControlPoint[1] = gWorkOriginY - offset[1];
+    gControlPoint[2] = gWorkTopZ - offset[2];
   } else if (gLoadControlPointMode == 1) {
-    if (gControlPoint[2] < gWorkTopZ) gControlPoint[2] = gWorkTopZ;
+    if (gControlPoint[2] + offset[2] < gWorkTopZ) gControlPoint[2] = gWorkTopZ - offset[2];
   } else if (gLoadControlPointMode == 2) {
-    for (int a = 0; a < 3; a++) gControlPoint[a] = gLoadSpecifiedPoint[a];
+    for (int a = 0; a < 3; a++) gControlPoint[a] = gLoadSpecifiedPoint[a] - offset[a];
   }
 }
 
@@ -287,7 +290,11 @@ int LoadWork(WindowHandle window) {
   if (gLoadKind > LOAD_KIND_DMF && gStlFilter) FilterStlSlits();
   if (gLoadKind == LOAD_KIND_DMF && gWorkFilePath[0] && gBottomFilter) ClampHeightsToBottom();
   gPointCount = 0;
+  // The new offset moves the frame, not the tool.
+  double before[3];
+  for (int a = 0; a < 3; a++) before[a] = gActiveWorkOffset[a];
   ResetWorkOffset();
+  for (int a = 0; a < 3; a++) gControlPoint[a] += before[a] - gActiveWorkOffset[a];
 
   if (!gBatchMode) {
     UpdateViewRotation();

@@ -15,6 +15,7 @@
 #include "app/command_line.h"
 #include "app/command_report.h"
 #include "app/pending_cmdline.h"
+#include "defs/controller.h"
 #include "defs/define_settings.h"
 #include "defs/settings.h"
 #include "defs/text_fields.h"
@@ -23,6 +24,7 @@
 #include "mainwnd/nc_commands.h"
 #include "mainwnd/pending_progress.h"
 #include "mainwnd/work_commands.h"
+#include "nc/interpreter.h"
 #include "nc/nc_source.h"
 #include "nc/pending_ncread.h"
 #include "test_support.h"
@@ -122,6 +124,46 @@ TEST_F(WorkCommandTest, GivenBoxBecomesABlockSnappedToTheGrid) {
     // "BOX-TOP": the control point on the block's top at its origin.
     EXPECT_DOUBLE_EQ(gControlPoint[2], 20);
   }
+}
+
+// The load places the tool on the work (the block's top, a given point, or
+// where it was); the control point holds that place less the work offset the
+// load puts in force, G54 (5, 0, -200), as the run and the view read it.
+TEST_F(WorkCommandTest, ControlPointOfALoadIsHeldInTheOffsetInForce) {
+  struct Case {
+    const char *name;
+    int mode;
+    double before[3];        // the offset in force before the load
+    double controlPoint[3];  // before the load, in that offset
+    double want[3];          // after the load, in G54
+  } cases[] = {
+      {"box top", 0, {5, 0, -200}, {0, 0, 0}, {-5, 0, 0}},
+      {"box top, offset new at the load", 0, {0, 0, 0}, {7, 7, 7}, {-5, 0, 0}},
+      {"specified point", 2, {5, 0, -200}, {0, 0, 0}, {-5, 0, 300}},
+      {"current, raised to the top", 1, {0, 0, 0}, {10, 10, -250}, {5, 10, 0}},
+      {"current, above the top", 1, {0, 0, 0}, {10, 10, -150}, {5, 10, 50}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    memset(gWorkOffsets, 0, sizeof gWorkOffsets);
+    gWorkOffsets[1][0] = 5, gWorkOffsets[1][2] = -200;
+    gLoadControlPointMode = c.mode;
+    gLoadSpecifiedPoint[0] = gLoadSpecifiedPoint[1] = 0, gLoadSpecifiedPoint[2] = 100;
+    for (int a = 0; a < 3; a++) {
+      gActiveWorkOffset[a] = c.before[a];
+      gControlPoint[a] = c.controlPoint[a];
+    }
+    gWorkPitchSetting = 1.0;
+    GiveBox(0, 0, -240, 120, 80, -200);
+    EXPECT_EQ(Command(IDM_WORK_LOAD), 0);
+    for (int a = 0; a < 3; a++) {
+      EXPECT_DOUBLE_EQ(gActiveWorkOffset[a], gWorkOffsets[1][a]) << a;
+      EXPECT_DOUBLE_EQ(gControlPoint[a], c.want[a]) << a;
+    }
+  }
+  memset(gWorkOffsets, 0, sizeof gWorkOffsets);
+  memset(gActiveWorkOffset, 0, sizeof gActiveWorkOffset);
+  gLoadControlPointMode = 0;
 }
 
 TEST_F(WorkCommandTest, BatchSaveLandsInTheStartFolderAndLoadsBack) {

@@ -480,4 +480,44 @@ TEST_F(EndToEndTest, StartUpProblemsNameTheFileAndTheValue) {
   EXPECT_FALSE(FileExists(Path("out.dmf").c_str()));
 }
 
+// A program as a CAM post writes it, in a shop whose G54 puts the program's
+// Z0 2 mm below the block's top (machine Z-10): the first move has no Z
+// word, and the retract before the tool change is "G53 G49 Z0.". The tool
+// starts at the block's top, so the first rapid runs along the top (not 10
+// mm lower, under the offset a second time); the retract goes to machine
+// Z0, above the work (not to the program's Z0, inside it), so the rapid
+// after the tool change cuts nothing. Either fault would end the job with
+// ALARM 1.
+TEST_F(EndToEndTest, PostedProgramStartsAtTheTopAndRetractsToMachineZero) {
+  ASSERT_TRUE(WriteWholeFile(Path("e2e.ttl"), "I 1\nMAGAZINE 1\n FLAT 6,20 \"Flat D6\"\n LENGTH 50\n"
+                                               "MAGAZINE 2\n FLAT 6,20 \"Flat D6\"\n LENGTH 50\n"
+                                               "MAGAZINE 4\n FLAT 6,20 \"Flat D6\"\n LENGTH 50\n"));
+  ASSERT_TRUE(WriteWholeFile(Path("e2e.ctl"),
+                             "UNIT 1/1000\nDECIMAL POINT NO\nCHECK F0 YES\nMEMORY G54=(0.0,0.0,-12.0)\n"));
+  ASSERT_TRUE(WriteWholeFile(Path("post.nc"),
+                             "G17 G21 G40 G49 G80 G90\n"
+                             "T02 M06\n"
+                             "G00 G90 G54 X4. Y5.\n"
+                             "Z3.\n"
+                             "G01 Z-3. F300.\n"
+                             "G01 X16.\n"
+                             "G00 Z2.\n"
+                             "G53 G49 Z0.\n"
+                             "T04 M06\n"
+                             "G00 G90 G54 X10. Y9.\n"
+                             "M30\n"));
+  ProgramRun run = Run("-D (20,10,-10,0,0,-20) -X6 post.nc -O out.dmf");
+  ASSERT_TRUE(run.ended);
+  EXPECT_EQ(run.exitCode, 0u);
+  // The slot along X at Y5, to machine Z-15 (program Z-3); the rest of the
+  // block keeps its top, -10.
+  SavedWork work = ReadSavedWork("out.dmf");
+  const NodeHeight nodes[] = {{10, 5, -15}, {10, 3, -15}, {2, 5, -15}, {18, 5, -15}, {10, 9, -10},
+                              {10, 1, -10}, {0, 5, -10},  {20, 5, -10}, {0, 0, -10}};
+  ExpectHeights(work, nodes, sizeof nodes / sizeof nodes[0]);
+  std::vector<std::string> log = ReadLogLines();
+  ASSERT_EQ(log.size(), 1u);  // the start line alone: no alarm
+  EXPECT_TRUE(NamesNcFile(log[0], "post.nc")) << log[0];
+}
+
 }  // namespace
