@@ -16,6 +16,7 @@
 #include "app/pending_cmdline.h"  // gSaveResult
 #include "app/pending_mainwnd.h"  // UpdateMenuChecks
 #include "app/pending_settings.h"
+#include "app/progress.h"
 #include "app/sounds.h"
 #include "app/title_paths.h"
 #include "defs/current_tool.h"
@@ -25,6 +26,7 @@
 #include "defs/tool_table.h"
 #include "mainwnd/commands.h"
 #include "mainwnd/main_window.h"
+#include "mainwnd/pending_progress.h"  // gPumpMessages
 #include "mainwnd/pending_run.h"  // gStartControlPoint
 #include "mainwnd/pending_wiring.h"
 #include "nc/interpreter.h"   // ResetWorkOffset
@@ -34,35 +36,23 @@
 #include "view/render.h"           // gDifferenceShown
 #include "view/view_state.h"
 #include "work/dmf.h"
+#include "work/dmfz.h"
 #include "work/snapshot.h"
+#include "work/stl_import.h"
 #include "work/work_grid.h"
+#include "work/work_shell.h"
 
 int32_t gLoadKind = 0;
-char gDmfReadPath[260] = "";
 char gImagePath[260] = "";
 int32_t gSaveKind = 1;
 
 namespace {
-
-const char kDecompressedTemp[] = "tmp.dmf";
 
 void SetWait(int on) {
   if (gCommandHooks.setWaitCursor) gCommandHooks.setWaitCursor(on);
 }
 
 const char *Text(const char *english, const char *japanese) { return gEnglishUi ? english : japanese; }
-
-int EndsWithNoCase(const char *text, const char *suffix) {
-  size_t n = strlen(text), m = strlen(suffix);
-  if (m > n) return 0;
-  for (size_t i = 0; i < m; i++) {
-    char a = text[n - m + i], b = suffix[i];
-    if (a >= 'a' && a <= 'z') a = (char)(a - 'a' + 'A');
-    if (b >= 'a' && b <= 'z') b = (char)(b - 'a' + 'A');
-    if (a != b) return 0;
-  }
-  return 1;
-}
 
 int CanRead(const char *path) {
   FILE *f = path[0] ? OpenStream(path, "rb") : nullptr;
@@ -199,24 +189,13 @@ int LoadWork(WindowHandle window) {
   }
 
   snprintf(gDmfReadPath, sizeof gDmfReadPath, "%s", gWorkFilePath);
-  int decompressed = 0;
   if (!gWorkFilePath[0]) {
     gLoadKind = LOAD_KIND_DMF;
-  } else if (EndsWithNoCase(gWorkFilePath, ".DMF") || EndsWithNoCase(gWorkFilePath, ".DMFZ")) {
+  } else if (HasSuffixNoCase(gWorkFilePath, ".DMF") || HasSuffixNoCase(gWorkFilePath, ".DMFZ")) {
     gLoadKind = LOAD_KIND_DMF;
-    if (IsCompressedDmfFile(gWorkFilePath)) {
-      if (!IsCompressionApiAvailable()) {
-        ShowMessageOrLog("Compressed DMF?", "Please run on Windows 8 or later.", MSGBOX_OK | MSGBOX_TOPMOST);
-        return 0;
-      }
-      DecompressFileLzms(gWorkFilePath, kDecompressedTemp);
-      snprintf(gDmfReadPath, sizeof gDmfReadPath, "%s", kDecompressedTemp);
-      decompressed = 1;
-    } else if (EndsWithNoCase(gWorkFilePath, ".DMFZ")) {
-      ShowMessageOrLog("Warning", "Broken Data?", MSGBOX_OK | MSGBOX_TOPMOST);
-      return 0;
-    }
-  } else if (EndsWithNoCase(gWorkFilePath, ".DME")) {
+    // Compressed content is read from a decompressed temporary file.
+    if (!PrepareDmfRead(gWorkFilePath)) return 0;
+  } else if (HasSuffixNoCase(gWorkFilePath, ".DME")) {
     gLoadKind = LOAD_KIND_DME;
   } else {
     gLoadKind = LOAD_KIND_STL;
@@ -233,7 +212,7 @@ int LoadWork(WindowHandle window) {
   } else {
     if (gLoadKind == LOAD_KIND_DMF) {
       int ok = ReadDmfWork();
-      if (decompressed) RemoveFile(kDecompressedTemp);
+      EndDmfRead();
       if (!ok) return 0;
       gWorkPitchSetting = gWorkPitch;
       if (gMovePitchAuto) gMovePitch = gWorkPitch * gMovePitchFactor;
@@ -244,7 +223,11 @@ int LoadWork(WindowHandle window) {
         return 0;
       }
       gLoadKind = kind;
-      ScanStlBounds(window, kind, gWorkFilePath);
+      // A file without a single facet, or one whose box no grid can hold.
+      if (!ScanStlBounds(window, kind, gWorkFilePath)) {
+        ShowMessageOrLog("Data error", "Data Destroyed!", MSGBOX_OK | MSGBOX_TOPMOST);
+        return 0;
+      }
       gDifferenceShown = 0;
       if (!AllocateWorkGridLayers(1)) {
         gWorkState = WORK_STATE_EMPTY;
@@ -320,6 +303,7 @@ int DefineBoxWork() {
 }
 
 int HandleWorkLoad(WindowHandle window, int id, intptr_t) {
+  InstallWorkShellHooks();
   if (id == IDM_WORK_LOAD_TILT) gLoadTilt = 1;
   if (id == IDM_WORK_LOAD_REVERSE) gLoadReverse = 1;
   int result = LoadWork(window);
@@ -331,10 +315,15 @@ int HandleWorkLoad(WindowHandle window, int id, intptr_t) {
 }
 
 namespace {
+// A name ending in ".DMFZ" is saved compressed.
+int SaveWorkDmf(const char *path) {
+  return HasSuffixNoCase(path, ".DMFZ") ? SaveCompressedDmf(path) : SaveDmfFile(path);
+}
+
 void ReportSaveResult() {
   if (gSaveResult == DMF_NO_RESOURCES)
     ShowMessageOrLog("Resource Over!", "Please close some applications and try again!", MSGBOX_OK | MSGBOX_TOPMOST);
-  else if (gSaveResult == -99)
+  else if (gSaveResult == DMFZ_SAVE_NO_API)
     ShowMessageOrLog("Compress DMF?", "Please run on Windows 8 or later.", MSGBOX_OK | MSGBOX_TOPMOST);
   else if (gSaveResult == 0)
     ShowMessageOrLog("Disk Over?", "Write Error", MSGBOX_OK | MSGBOX_TOPMOST);
@@ -352,12 +341,12 @@ void SaveBatch(int kind) {
   }
   // Exporters that do not report a result leave gSaveResult 0 when nothing
   // was written, so a batch job does not take it for a save.
-  if (EndsWithNoCase(gWorkOutputPath, ".STL")) {
+  if (HasSuffixNoCase(gWorkOutputPath, ".STL")) {
     gSaveKind = kind;
     gSaveResult = ExportWorkMesh(kind) ? 1 : 0;
     return;
   }
-  if (EndsWithNoCase(gWorkOutputPath, ".WRL")) {
+  if (HasSuffixNoCase(gWorkOutputPath, ".WRL")) {
     gSaveKind = kind;
     gSaveResult = (kind == 6 ? ExportElevationGrid() : ExportWorkMesh(kind)) ? 1 : 0;
     return;
@@ -367,17 +356,7 @@ void SaveBatch(int kind) {
     gSaveResult = 0;
     return;
   }
-  if (EndsWithNoCase(gWorkOutputPath, ".DMFZ")) {
-    if (IsCompressionApiAvailable()) {
-      gSaveResult = SaveDmfFile(kDecompressedTemp);
-      if (gSaveResult == 1 && CompressFileLzms(kDecompressedTemp, gWorkOutputPath) != 1) gSaveResult = 0;
-      RemoveFile(kDecompressedTemp);
-    } else {
-      gSaveResult = -99;
-    }
-  } else {
-    gSaveResult = SaveDmfFile(gWorkOutputPath);
-  }
+  gSaveResult = SaveWorkDmf(gWorkOutputPath);
   ReportSaveResult();
 }
 }  // namespace
@@ -390,8 +369,8 @@ int HandleWorkSave(WindowHandle window, int, intptr_t lParam) {
     if (gWorkFilePath[0]) GetFileNameOfPath(gWorkFilePath, 0, gWorkOutputPath, sizeof gWorkOutputPath);
     if (ShowSaveFileDialog(window, 1, gDmfDir, gWorkOutputPath)) {
       if (gSaveKind == 1) {
-        gSaveResult = SaveDmfFile(gWorkOutputPath);
-        if (gSaveResult != -99) ReportSaveResult();
+        gSaveResult = SaveWorkDmf(gWorkOutputPath);
+        ReportSaveResult();
       } else if (gSaveKind == 6) {
         ExportElevationGrid();
       } else if (gSaveKind >= 2 && gSaveKind <= 5) {
@@ -403,9 +382,27 @@ int HandleWorkSave(WindowHandle window, int, intptr_t lParam) {
   return 0;
 }
 
+namespace {
+void OpenCountedProgress(void *owner, uint32_t total, const char *japanese, const char *english) {
+  OpenProgressWindow(owner, PROGRESS_TOTAL_COUNT, total, "", japanese, english);
+}
+
+void PumpWhenAllowed() {
+  if (gPumpMessages) PumpMessages();
+}
+}  // namespace
+
+void InstallWorkShellHooks() {
+  gWorkShellHooks.openProgress = OpenCountedProgress;
+  gWorkShellHooks.addProgress = AddProgress;
+  gWorkShellHooks.updateProgress = UpdateProgress;
+  gWorkShellHooks.closeProgress = CloseProgressWindow;
+  gWorkShellHooks.pumpMessages = PumpWhenAllowed;
+  gWorkShellHooks.showMessage = ShowMessageOrLog;
+}
+
 void ResetWorkCommandState() {
   gLoadKind = 0;
-  gDmfReadPath[0] = 0;
   gImagePath[0] = 0;
   gSaveKind = 1;
 }
