@@ -151,7 +151,7 @@ int IsLastErrorNoSystemResources() { return errno == ENOMEM ? 1 : 0; }
 int CreateTempFile(char *path, size_t capacity) {
   if (!path || capacity == 0) return 0;
   const char *folder = getenv("TMPDIR");
-  std::string pattern = std::string(folder && folder[0] ? folder : "/tmp") + "/pxlXXXXXX";
+  std::string pattern = (folder && folder[0] ? ToPosix(folder) : std::string("/tmp")) + "/pxlXXXXXX";
   int fd = mkstemp(&pattern[0]);
   if (fd < 0) return 0;
   close(fd);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include "app/command_line.h"  // the load tilt
 #include "defs/current_tool.h"
@@ -75,9 +76,11 @@ void NodeRange(double low, double high, double origin, int32_t count, int32_t *f
   *last = f <= l ? (int32_t)l : 0;
 }
 
-void RasteriseFacet(const StlFacet &facet, float *grid) {
+// Raises the nodes below one facet. 1 when it pumped messages after every
+// row (a large facet), else 0.
+int RasteriseFacet(const StlFacet &facet, float *grid) {
   const double *a = facet.vertex[0], *b = facet.vertex[1], *c = facet.vertex[2];
-  if (IsDegenerateTriangleD(a, b, c)) return;
+  if (IsDegenerateTriangleD(a, b, c)) return 0;
   double n[3] = {facet.normal[0], facet.normal[1], facet.normal[2]};
   if (!std::isfinite(n[0]) || !std::isfinite(n[1]) || !std::isfinite(n[2])) n[0] = n[1] = n[2] = 0.0;
   // A normal straight up or down that the vertices do not bear out.
@@ -87,14 +90,14 @@ void RasteriseFacet(const StlFacet &facet, float *grid) {
     for (int k = 0; k < 3; k++) v[i][k] = facet.vertex[i][k];
     if (gLoadTilt) RotatePointAboutCentre(v[i]);
   }
-  if (v[0][0] == v[1][0] && v[1][0] == v[2][0]) return;
-  if (v[0][1] == v[1][1] && v[1][1] == v[2][1]) return;
+  if (v[0][0] == v[1][0] && v[1][0] == v[2][0]) return 0;
+  if (v[0][1] == v[1][1] && v[1][1] == v[2][1]) return 0;
   if (n[0] != 0.0 || n[1] != 0.0 || n[2] != 0.0) {
     if (gLoadTilt) RotatePointAboutAxis(n);
   } else {
     Cross(v[0], v[1], v[2], n);
   }
-  if (!(std::fabs(n[2]) >= 1e-8)) return;  // vertical (or not a number)
+  if (!(std::fabs(n[2]) >= 1e-8)) return 0;  // vertical (or not a number)
 
   double lo[3], hi[3];
   for (int k = 0; k < 3; k++) {
@@ -105,10 +108,7 @@ void RasteriseFacet(const StlFacet &facet, float *grid) {
   int32_t c0, c1, r0, r1;
   NodeRange(lo[0], hi[0], gWorkOriginX, gGridCountX, &c0, &c1);
   NodeRange(lo[1], hi[1], gWorkOriginY, gGridCountY, &r0, &r1);
-  if (c0 > c1 || r0 > r1) {
-    PumpWorkMessages();
-    return;
-  }
+  if (c0 > c1 || r0 > r1) return 0;
   int perRow = (int64_t)(c1 - c0 + 1) * (r1 - r0 + 1) > kPumpPerRowNodes;
   for (int32_t row = r0; row <= r1; row++) {
     double y = gWorkOriginY + gCellCoord[row];
@@ -133,7 +133,7 @@ void RasteriseFacet(const StlFacet &facet, float *grid) {
     }
     if (perRow) PumpWorkMessages();
   }
-  if (!perRow) PumpWorkMessages();
+  return perRow;
 }
 
 // RasterizeStlToGrid with the progress display of the given captions.
@@ -147,7 +147,7 @@ int Rasterise(void *owner, int32_t kind, const char *path, float *grid, float st
     ByteProgress progress(owner, reader, japanese, english);
     StlFacet facet;
     while (ReadStlFacet(&reader, &facet)) {
-      RasteriseFacet(facet, grid);
+      if (!RasteriseFacet(facet, grid)) PumpWorkMessages();
       progress.Advance(reader);
     }
   }
