@@ -72,8 +72,6 @@ int ReadFirstByte(const char *path) {
 
 char gTempPath[260] = "";  // the decompressed file of the current load
 
-void ShowRefusal(const char *caption, const char *text) { ShowWorkMessage(caption, text, MSGBOX_OK | MSGBOX_TOPMOST); }
-
 }  // namespace
 
 int IsCompressionApiAvailable() {
@@ -97,31 +95,43 @@ int SaveCompressedDmf(const char *target) {
   return result;
 }
 
+void DescribeDmfReadRefusal(int refusal, const char **caption, const char **text) {
+  if (refusal == DMF_READ_NO_API) {
+    *caption = "Compressed DMF?";
+    *text = "Please run on Windows 8 or later.";
+  } else if (refusal == DMF_READ_NO_TEMP) {
+    *caption = "Disk Over?";
+    *text = "Write Error";
+  } else {
+    *caption = "Warning";
+    *text = "Broken Data?";
+  }
+}
+
 int PrepareDmfRead(const char *path) {
   EndDmfRead();
   snprintf(gDmfReadPath, sizeof gDmfReadPath, "%s", path);
   int first = ReadFirstByte(path);
+  int refusal = 0;
   // A file that cannot be opened is left to the DMF reader, which says so.
-  if (first == -2) return 1;
+  if (first == -2 || (first != LZMS_FIRST_BYTE && !HasSuffixNoCase(path, ".DMFZ"))) return 1;
   if (first != LZMS_FIRST_BYTE) {
-    if (!HasSuffixNoCase(path, ".DMFZ")) return 1;
-    ShowRefusal("Warning", "Broken Data?");
-    return 0;
-  }
-  if (!IsCompressionApiAvailable()) {
-    ShowRefusal("Compressed DMF?", "Please run on Windows 8 or later.");
-    return 0;
-  }
-  if (!CreateTempFile(gTempPath, sizeof gTempPath)) {
+    refusal = DMF_READ_BROKEN;
+  } else if (!IsCompressionApiAvailable()) {
+    refusal = DMF_READ_NO_API;
+  } else if (!CreateTempFile(gTempPath, sizeof gTempPath)) {
     gTempPath[0] = 0;
-    ShowRefusal("Disk Over?", "Write Error");
-    return 0;
-  }
-  if (DecompressFileLzms(path, gTempPath) != LZMS_DONE) {
+    refusal = DMF_READ_NO_TEMP;
+  } else if (DecompressFileLzms(path, gTempPath) != LZMS_DONE) {
     // Nothing is read from a failed conversion.
     EndDmfRead();
-    ShowRefusal("Warning", "Broken Data?");
-    return 0;
+    refusal = DMF_READ_BROKEN;
+  }
+  if (refusal) {
+    const char *caption, *text;
+    DescribeDmfReadRefusal(refusal, &caption, &text);
+    ShowWorkMessage(caption, text, MSGBOX_OK | MSGBOX_TOPMOST);
+    return refusal;
   }
   snprintf(gDmfReadPath, sizeof gDmfReadPath, "%s", gTempPath);
   gDecompressedTemp = 1;

@@ -48,14 +48,22 @@ int DecompressFileLzms(const char *source, const char *target);
 // compression fails; DMFZ_SAVE_NO_API without the API.
 int SaveCompressedDmf(const char *target);
 
+// Why PrepareDmfRead refused a file.
+enum DMF_READ_REFUSAL : int32_t {
+  DMF_READ_NO_API = -1,   // compressed, and the API is missing
+  DMF_READ_BROKEN = -2,   // named ".DMFZ" but not compressed, or not decompressed
+  DMF_READ_NO_TEMP = -3,  // no temporary file could be made
+};
+
 // Where a DMF or DMFZ load reads from, in gDmfReadPath: the file itself, or
 // for compressed content (whatever the suffix) a temporary file it was
-// decompressed into (gDecompressedTemp set). 1 ready; 0 refused with the
-// message shown: "Please run on Windows 8 or later." ("Compressed DMF?")
-// without the API, "Broken Data?" ("Warning") for a ".DMFZ" that is not
-// compressed or does not decompress, "Write Error" ("Disk Over?") when no
-// temporary file can be made. Nothing is left to clean up after a refusal.
+// decompressed into (gDecompressedTemp set). 1 ready; a DMF_READ_REFUSAL
+// with its message shown: "Please run on Windows 8 or later." ("Compressed
+// DMF?"), "Broken Data?" ("Warning") or "Write Error" ("Disk Over?").
+// Nothing is left to clean up after a refusal.
 int PrepareDmfRead(const char *path);
+// The caption and text of a refusal's message.
+void DescribeDmfReadRefusal(int refusal, const char **caption, const char **text);
 // Deletes the temporary file of the last PrepareDmfRead, if it made one.
 void EndDmfRead();
 

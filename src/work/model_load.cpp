@@ -57,7 +57,7 @@ int ReadDmfModel(void *owner, int match, float *model) {
 
 int LoadDmfModel(void *owner, const char *path, float *model) {
   gModelFileType = MODEL_FILE_DMF;
-  if (!PrepareDmfRead(path)) return 0;
+  if (PrepareDmfRead(path) != 1) return 0;
   int match = CheckDmfGridMatch(gDmfReadPath);
   int ok = match != 1 && OpenDmfForRead(gDmfReadPath) && ReadDmfModel(owner, match, model);
   CloseDmfFile();

@@ -11,6 +11,7 @@
 #include "../../resources/resource.h"
 #include "app/batch_job.h"
 #include "app/command_line.h"
+#include "app/command_report.h"
 #include "app/pending_cmdline.h"
 #include "dmf_test_support.h"
 #include "mainwnd/commands.h"
@@ -118,10 +119,14 @@ TEST_F(DmfzWithoutApi, LoadsRefuseCompressedAndFalseDmfzButReadPlainDmf) {
     EXPECT_EQ(gDecompressedTemp, 0);
   }
 
-  // Unattended, the refusal goes to the run log.
+  // Unattended, the refusal goes to the run log and fails the job's step.
   gBatchMode = 1;
   ClearRecordedMessageBoxes();
+  BeginCommandReport();
   LoadGiven("packed.DMFZ");
+  EXPECT_EQ(gCommandReport.outcome, COMMAND_FAILED);
+  EXPECT_NE(std::string(gCommandReport.reason).find("Compressed DMF?"), std::string::npos) << gCommandReport.reason;
+  EndCommandReport();
   EXPECT_EQ(gWorkState, WORK_STATE_EMPTY);
   EXPECT_EQ(CountRecordedMessageBoxes(), 0);
   CloseLogFile();
