@@ -50,6 +50,7 @@ void StartServices(HINSTANCE instance, LPSTR commandLine) {
   ReadToolTable();
   ReadControllerFile();
   ReadMachineFile();
+  ReportUnreadGivenFiles();
   LoadSounds();
   CreateGdiResources(instance);
   QueryDwmComposition(&gVistaOrLater, &gDwmComposition);

@@ -116,8 +116,6 @@ TEST_F(RunCloseTest, TheWindowIsDestroyedOnlyWhenNoCommandRuns) {
     ResetRunTestState();
     InstallHooks();
     gOpened.clear();
-    gExitAfterRun = c.exitAfterRun;
-    gExitCode = 0;
     gCloseRequested = 0;
     if (c.paused) {
       PrepareRun();
@@ -126,6 +124,8 @@ TEST_F(RunCloseTest, TheWindowIsDestroyedOnlyWhenNoCommandRuns) {
       ASSERT_EQ(gBlockHeld, 1);
       gWaitFilePending = c.waitPending;
     }
+    gExitAfterRun = c.exitAfterRun;
+    gExitCode = 0;
     gRunBusy = c.busy;
     gPumpDepth = c.pumping;
     EXPECT_EQ(PrepareMainWindowClose(), c.destroyNow);
