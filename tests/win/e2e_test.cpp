@@ -293,6 +293,25 @@ TEST_F(EndToEndTest, OptimisedProgramCutsTheSameWorkAsItsOriginal) {
   EXPECT_TRUE(NamesNcFile(log[1], "OPTNC.NC")) << log[1];
 }
 
+TEST_F(EndToEndTest, OptimisedProgramThatCannotBeCreatedFailsTheJob) {
+  // Its folder is missing: the run cuts all the same, tells the file in the
+  // log, and the job fails without saving the work.
+  ASSERT_TRUE(WriteWholeFile(Path("paxlom.ini"),
+                             "[Table]\nTOOL_TABLE=e2e.ttl\nCONTROLLER_TABLE=e2e.ctl\nMACHINE_TABLE=e2e.mtl\n"
+                             "[Optimize]\nOPT-NC=YES\nTarget_OPT-NCdir=no\\such\n"
+                             "[Define]\nPITCH(WORK)=1.0\nPITCH(MOVE)=1.0\nPROGRESS BAR=OFF\nSOUND=OFF\n"));
+  ASSERT_TRUE(WriteWholeFile(Path("p.nc"), kOneLineProgram));
+  ProgramRun run = Run(std::string(kBlock) + " -X7 p.nc -O out.dmf");
+  ASSERT_TRUE(run.ended);
+  EXPECT_EQ(run.exitCode, (DWORD)JOB_EXIT_FAILED);
+  EXPECT_FALSE(FileExists(Path("out.dmf").c_str()));
+  std::vector<std::string> log = ReadLogLines();
+  ASSERT_EQ(log.size(), 3u);
+  EXPECT_TRUE(NamesNcFile(log[0], "p.nc")) << log[0];
+  EXPECT_EQ(log[1], "no\\such\\OPTNC.NC - 出力ファイルを作成できません");
+  EXPECT_EQ(log[2], "最適化NC出力: 書けません: no\\such\\OPTNC.NC");
+}
+
 TEST_F(EndToEndTest, MissingNcFileEndsTheJobWithFailure) {
   ProgramRun run = Run(std::string(kBlock) + " -X6 missing.nc -O out.dmf");
   ASSERT_TRUE(run.ended);
