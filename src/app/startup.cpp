@@ -10,7 +10,7 @@
 #include "defs/define_settings.h"
 #include "defs/settings.h"
 #include "port/port.h"
-#include "view/pending_mainwnd.h"
+#include "view/picking.h"
 #include "work/cut_step.h"
 #include "work/pending_mainwnd.h"
 

@@ -27,7 +27,7 @@
 #include "nc/nc_source.h"
 #include "nc/pending_cut.h"
 #include "app/pending_settings.h"
-#include "view/pending_cut.h"
+#include "view/dirty_redraw.h"
 #include "view/view_state.h"
 #include "work/cut_step.h"
 #include "work/projection.h"

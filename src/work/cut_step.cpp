@@ -27,7 +27,7 @@
 #include "mainwnd/run_driver.h"
 #include "nc/nc_source.h"
 #include "nc/pending_cut.h"
-#include "view/pending_cut.h"
+#include "view/dirty_redraw.h"
 #include "work/special_kernels.h"
 #include "work/work_grid.h"
 

@@ -12,7 +12,7 @@
 #include "nc/nc_source.h"
 #include "nc/pending_cut.h"
 #include "nc/pending_ncread.h"
-#include "view/pending_cut.h"
+#include "view/dirty_redraw.h"
 #include "work/cut_step.h"
 #include "work/projection.h"
 
@@ -23,7 +23,7 @@ inline void ResetCutTestState() {
   ResetDefineSettingsState();
   ResetPendingRunForCut();
   ResetPendingNcForCut();
-  ResetPendingViewForCut();
+  ResetDirtyRedrawState();
   ResetRunState();
   gCurrentMove = CurrentMove{};
   gCurrentMove.motion = 1;
