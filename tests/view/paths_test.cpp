@@ -42,7 +42,7 @@ TEST(ArcPoint, OnTheCircleInTheGivenFrame) {
 }
 
 TEST(ArcPathSegments, CeilOfLengthOverPitchWithinBounds) {
-  const double quarter = 10 * M_PI / 2;  // radius 10
+  const double quarter = 10 * 3.14159265358979323846 / 2;  // radius 10
   const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
   struct Case {
     double length, pitch;
