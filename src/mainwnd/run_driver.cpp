@@ -101,7 +101,8 @@ int BuildLengthReportPath() {
 static void OpenLengthReport() {
   gLengthReportFile = nullptr;
   if (!BuildLengthReportPath()) return;
-  gLengthReportFile = OpenFileForWriteOrAppend(gLengthReportAppend, gLengthReportPath, gLengthReportDir, 1);
+  gLengthReportFile = gLengthReportAppend ? OpenFileForWriteOrAppend(1, gLengthReportPath, gLengthReportDir, 1)
+                                          : OpenFileForSaving(gLengthReportPath, gLengthReportDir, 1);
   if (gLengthReportFile) fprintf(gLengthReportFile, "%s\n", gNcFilePath);
   gMaxCentreHeight = gMaxChipWidth = gNeededTaperSlope = gArborLengthLimit = 0.0;
   gNeededUnderHeadLength = gNeededExtraLength = gMaxCutHeight = 0.0;
@@ -110,8 +111,12 @@ static void OpenLengthReport() {
 
 void CloseLengthReport() {
   if (!gLengthReportFile) return;
-  fclose(gLengthReportFile);
+  int saved = CloseSaveStream(gLengthReportFile);
   gLengthReportFile = nullptr;
+  if (!saved) {
+    ReportUnwrittenFile(gLengthReportPath);
+    return;
+  }
   if (!gAutoStartedRun && !gNoOpenResults && gRunHooks.openWithShell) gRunHooks.openWithShell(gLengthReportPath);
 }
 
@@ -511,9 +516,7 @@ static void EndRun() {
     if ((gCutDataMode == 2 || gCutDataMode == 4) && !gAutoStartedRun && gRunHooks.openInEditor)
       gRunHooks.openInEditor(gCutDataPath);
   }
-  if (gLimitLogFile) {
-    fclose(gLimitLogFile);
-    gLimitLogFile = nullptr;
+  if (CloseLimitLog()) {
     if (gLimitLogLines > 0 && !gNoOpenReports && gRunHooks.openWithShell) {
       if (gLimitLogMode == 1)
         gRunHooks.openWithShell("limitp.txt");

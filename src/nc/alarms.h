@@ -93,6 +93,12 @@ void WriteInterference2Entry();
 void CloseInterferenceFile();
 void CloseAlarmFile();
 void OpenLimitLog(int32_t toolNumber);
+// Tells that a report of the run could not be created or completed: a box,
+// or a line of the run log in batch mode and automatically started runs.
+void ReportUnwrittenFile(const char *name);
+// Puts the limit log in place (a failure is reported as for a file that
+// cannot be created). 1 saved, 0 none open or it failed.
+int CloseLimitLog();
 
 void ResetAlarmsState();
 

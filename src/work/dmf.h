@@ -55,7 +55,8 @@ extern int32_t gDmfIsInteger;     // the last file read had integer heights
 
 // Writes the current work. 1 written; 0 the file could not be opened,
 // written or closed; DMF_NO_RESOURCES a write failed for lack of system
-// resources. A failed save leaves the partial file.
+// resources. The file is replaced only when written whole: a failed save
+// leaves the old file (or none) as it was.
 int SaveDmfFile(const char *path);
 
 // Opens gDmfFile for reading; null when it cannot be opened.
