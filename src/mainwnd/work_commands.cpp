@@ -73,12 +73,6 @@ int CanRead(const char *path) {
 
 void ShowMemoryOver() { ShowMessageOrLog("Work Size", "Memory over! Try again!", MSGBOX_OK | MSGBOX_TOPMOST); }
 
-// The node count along one axis: at least 2.
-int32_t NodeCount(double extent, double pitch) {
-  int32_t n = (int32_t)(extent / pitch + 1.5);
-  return n < 2 ? 2 : n;
-}
-
 // The control point a load leaves, by [Define] "NEW CONTROL POINTD".
 void SetLoadControlPoint() {
   if (gLoadControlPointMode == 0) {
@@ -290,8 +284,19 @@ int DefineBoxWork() {
   ChooseAutoPitch();
   gCellArea = gWorkPitch * gWorkPitch;
   SelectTool(gCurrentToolNo, 0, gWorkPitch);
-  gGridCountX = NodeCount(gWorkBoxMax[0] - gWorkBoxMin[0], gWorkPitch);
-  gGridCountY = NodeCount(gWorkBoxMax[1] - gWorkBoxMin[1], gWorkPitch);
+  // 64 bits: a fine pitch over a large block passes any 32-bit count.
+  int64_t nx = CountGridNodes(gWorkBoxMax[0] - gWorkBoxMin[0], gWorkPitch);
+  int64_t ny = CountGridNodes(gWorkBoxMax[1] - gWorkBoxMin[1], gWorkPitch);
+  gDifferenceShown = 0;
+  if (nx * ny > WORK_GRID_MAX_CELLS) {
+    // What no allocation could hold ends like one that failed.
+    FreeWorkGridLayers();
+    gGridCountX = gGridCountY = gGridLastX = gGridLastY = gGridCellCount = 0;
+    ShowMemoryOver();
+    return 0;
+  }
+  gGridCountX = (int32_t)nx;
+  gGridCountY = (int32_t)ny;
   gGridLastX = gGridCountX - 1;
   gGridLastY = gGridCountY - 1;
   gGridCellCount = gGridCountX * gGridCountY;
@@ -302,7 +307,6 @@ int DefineBoxWork() {
   gWorkMaxX = gWorkBoxMax[0] = gWorkOriginX + gGridLastX * gWorkPitch;
   gWorkMaxY = gWorkBoxMax[1] = gWorkOriginY + gGridLastY * gWorkPitch;
   gWorkTopZ = gWorkBoxMax[2];
-  gDifferenceShown = 0;
   if (!AllocateWorkGridLayers(1)) {
     gWorkState = WORK_STATE_EMPTY;
     gGridAllocated = 0;

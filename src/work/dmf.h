@@ -22,6 +22,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "work/work_grid.h"  // WORK_GRID_MAX_CELLS
+
 // Extra bytes per node after the height.
 enum DMF_LEVEL : int32_t {
   DMF_LEVEL_HEIGHTS = 0,
@@ -46,7 +48,7 @@ enum : int32_t {
 
 // Largest node count a file may give: every per-node layer of 4 bytes must
 // stay addressable in a 32-bit process.
-enum : int32_t { DMF_MAX_CELLS = 0x1FFFFFFF };
+enum : int32_t { DMF_MAX_CELLS = WORK_GRID_MAX_CELLS };
 
 extern FILE *gDmfFile;            // the one stream of every read and write
 extern double gDmfTransform[12];  // of the last file read; identity at start

@@ -4,6 +4,7 @@
 // result codes, the program ended), and save failures not taken for saves.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -119,6 +120,41 @@ TEST_F(WorkCommandTest, GivenBoxBecomesABlockSnappedToTheGrid) {
     EXPECT_FLOAT_EQ(gHeights[gGridCellCount - 1], 20.0f);
     // "BOX-TOP": the control point on the block's top at its origin.
     EXPECT_DOUBLE_EQ(gControlPoint[2], 20);
+  }
+}
+
+TEST_F(WorkCommandTest, BlocksNoGridCanHoldAreRefusedWithMemoryOver) {
+  struct Case {
+    const char *name;
+    double extentX, extentY, pitch;
+  } cases[] = {
+      // 65,536 x 65,537 nodes: past 2^32, where a 32-bit count wraps.
+      {"-D (655.35,655.36,..) -P (0.01,..)", 655.35, 655.36, 0.01},
+      // 23,170 x 23,171 nodes: just past the cap of 2^29 - 1.
+      {"just past the cap", 23169, 23170, 1},
+      {"a side past any count", 1e300, 10, 1},
+      {"a side that is not a number", std::nan(""), 10, 1},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetGridTestState();
+    ClearRecordedMessageBoxes();
+    // A model is there before: the refused block leaves no work, as a
+    // failed allocation does.
+    gWorkPitchSetting = 1.0;
+    GiveBox(0, 0, 0, 4, 4, 2);
+    ASSERT_EQ(Command(IDM_WORK_LOAD), 0);
+    ASSERT_EQ(gWorkState, WORK_STATE_UNIFORM);
+    gWorkPitchSetting = c.pitch;
+    GiveBox(0, 0, -240, c.extentX, c.extentY, -200);
+    EXPECT_EQ(Command(IDM_WORK_LOAD), 0);
+    EXPECT_EQ(gWorkState, WORK_STATE_EMPTY);
+    EXPECT_EQ(gGridAllocated, 0);
+    EXPECT_EQ(gHeights, nullptr);
+    EXPECT_EQ(gGridCellCount, 0);
+    ASSERT_EQ(CountRecordedMessageBoxes(), 1);
+    EXPECT_STREQ(GetRecordedMessageBox(0)->caption, "Work Size");
+    EXPECT_STREQ(GetRecordedMessageBox(0)->text, "Memory over! Try again!");
   }
 }
 
