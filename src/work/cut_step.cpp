@@ -594,6 +594,23 @@ static double ScanRadius(double tipZ, int clearance) {
   return clearance ? gCutClearRadius : gCutRadius;
 }
 
+int GetCutReachBox(double box[4]) {
+  if (gGridCountX < 1 || gGridCountY < 1 || !(gWorkPitch > 0)) return 0;
+  double reach = std::max({gCutRadius, gCutShankRadius, gCutClearRadius, 0.0});
+  for (double r : gArborProfileRadii) reach = std::max(reach, r);
+  for (double r : gAttachmentProfileRadii) reach = std::max(reach, r);
+  // The tool shift moves the tip along the tool axis, which may lie in XY.
+  reach += std::fabs((double)gCurToolShift) + 2 * gWorkPitch;
+  double lastX = (gGridCountX - 1) * gWorkPitch, lastY = (gGridCountY - 1) * gWorkPitch;
+  box[0] = gWorkOriginX - gActiveWorkOffset[0] - reach;
+  box[1] = gWorkOriginY - gActiveWorkOffset[1] - reach;
+  box[2] = gWorkOriginX - gActiveWorkOffset[0] + lastX + reach;
+  box[3] = gWorkOriginY - gActiveWorkOffset[1] + lastY + reach;
+  for (int i = 0; i < 4; i++)
+    if (!std::isfinite(box[i])) return 0;
+  return 1;
+}
+
 static void MergeContact(const ContactExtent &c) {
   gContactExtent.toolNumber = c.toolNumber;
   memcpy(gContactExtent.position, c.position, sizeof c.position);

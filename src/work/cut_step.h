@@ -171,6 +171,14 @@ void CutToolMove(float *heights, uint8_t *attrs, int32_t *lineNumbers, int nx, i
 void SetCutMoveParams(int drawMode, int scanLeft, int scanRight, int scanStartCol, int scanEndCol,
                       int leftStartCol, int rightStartCol, int clearanceCheck, const double *toolTip,
                       double cornerCentreZ, int sweepMode, float heightLimitZ);
+// Where a step's control point must come for the current tool to reach the
+// grid: the grid's XY box in control-point coordinates (the active work
+// offset taken off), grown by the widest radius any kernel scans for this
+// tool (its cutter, shank, clearance, arbor and attachment sections) and two
+// pitches. box = min X, min Y, max X, max Y. 1, or 0 when no bound is known
+// (no grid, or a radius that is not finite): every step may then cut.
+int GetCutReachBox(double box[4]);
+
 // 1 with the node rectangle (not yet clamped to the grid), 0 when it misses
 // the grid or a value is not finite.
 int ComputeCellRange(const double *pos, double radius, double pitch, int nx, int ny, int sweepMode, double dx,
