@@ -253,11 +253,11 @@ static double StepReach(const MoveStepPlan &plan) {
   return r * std::fabs(plan.angleStep) + std::fabs(m.endRadius - m.startRadius) / n + std::fabs(travel) / n;
 }
 
-// XY distance of a point to the box (min X, min Y, max X, max Y).
-static double DistanceToBox(const double p[3], const double box[4]) {
-  double dx = std::max({box[0] - p[0], 0.0, p[0] - box[2]});
-  double dy = std::max({box[1] - p[1], 0.0, p[1] - box[3]});
-  return std::hypot(dx, dy);
+// Distance of a point to the box (min X, Y, Z, max X, Y, Z).
+static double DistanceToBox(const double p[3], const double box[6]) {
+  double d[3];
+  for (int a = 0; a < 3; a++) d[a] = std::max({box[a] - p[a], 0.0, p[a] - box[3 + a]});
+  return std::hypot(d[0], std::hypot(d[1], d[2]));
 }
 
 // How many steps from step i on cannot reach the work, when step i's point
@@ -270,6 +270,20 @@ static int64_t CountUnreachableSteps(double d, double reach, double slack) {
   double q = (d - slack) / reach;
   if (!(q < kMaxMoveSteps)) return INT64_MAX;
   return (int64_t)std::ceil(q) - 1;
+}
+
+// Steps first..last of an optimising run that cannot reach the work, to the
+// NC output as the air steps cutting them would give.
+static void EmitAirSteps(const MoveStepPlan &plan, int64_t first, int64_t last, int64_t *at) {
+  for (int64_t j = first; j <= last; j++) {
+    for (int a = 0; a < 3; a++) gPrevControlPoint[a] = gControlPoint[a];
+    ComputeStepPoint(&plan, j, gControlPoint);
+    ResetStepResults(RUN_MODE_RESULT, 0);
+    gStepVolumeRate = gStepTorqueRate = 0.0;
+    EmitNcMove(0, (int)std::min<int64_t>(j, INT_MAX));
+    SetCutStatus(ClassifyCutStep());
+    *at = j;
+  }
 }
 
 int CutMoveInSteps(const double delta[3], int pureZ) {
@@ -289,12 +303,15 @@ int CutMoveInSteps(const double delta[3], int pureZ) {
   // Only the steps that can reach the work are cut (and the first and the
   // last, which start and end the move's drawing and status), so a move
   // far longer than the work costs what its part over the work costs. The
-  // steps cut are the very steps of the whole move.
-  double box[4];
+  // steps cut are the very steps of the whole move. An optimising run still
+  // hands the others to the NC output, as the air steps they are, so that
+  // its outputs keep one record per step.
+  double box[6];
   int bounded = GetCutReachBox(box);
   double reach = StepReach(plan);
-  double size = std::max({std::fabs(plan.start[0]), std::fabs(plan.start[1]), std::fabs(plan.end[0]),
-                          std::fabs(plan.end[1]), std::fabs(plan.centre[0]), std::fabs(plan.centre[1])});
+  double size = 0;
+  for (int a = 0; a < 3; a++)
+    size = std::max({size, std::fabs(plan.start[a]), std::fabs(plan.end[a]), std::fabs(plan.centre[a])});
   // Each step point is within a few units in the last place of where the
   // increments put it.
   double slack = 64 * DBL_EPSILON * (1.0 + size + std::fabs(gCurrentMove.startRadius) + std::fabs(gCurrentMove.endRadius));
@@ -306,7 +323,9 @@ int CutMoveInSteps(const double delta[3], int pureZ) {
     if (bounded && i > 1 && i < n) {
       int64_t skip = CountUnreachableSteps(DistanceToBox(point, box), reach, slack);
       if (skip > 0) {
-        i = skip >= n - i ? n : i + skip;
+        int64_t next = skip >= n - i ? n : i + skip;
+        if (gOptimizeOutput) EmitAirSteps(plan, i, next - 1, &last);
+        i = next;
         continue;
       }
     }

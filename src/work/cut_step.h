@@ -172,12 +172,16 @@ void SetCutMoveParams(int drawMode, int scanLeft, int scanRight, int scanStartCo
                       int leftStartCol, int rightStartCol, int clearanceCheck, const double *toolTip,
                       double cornerCentreZ, int sweepMode, float heightLimitZ);
 // Where a step's control point must come for the current tool to reach the
-// grid: the grid's XY box in control-point coordinates (the active work
-// offset taken off), grown by the widest radius any kernel scans for this
+// grid, in control-point coordinates (the active work offset taken off): in
+// XY the grid's box grown by the widest radius any kernel scans for this
 // tool (its cutter, shank, clearance, arbor and attachment sections) and two
-// pitches. box = min X, min Y, max X, max Y. 1, or 0 when no bound is known
-// (no grid, or a radius that is not finite): every step may then cut.
-int GetCutReachBox(double box[4]);
+// pitches; in Z up to the work's top (a tip above it cuts nothing; no bound
+// for a scribing tool) and down to the block's height and 1 m below its
+// bottom (a tip that deep has left the block; cutting on would only carry
+// the heights down with it). box = min X, Y, Z, max X, Y, Z. 1, or 0 when
+// no bound is known (no grid, or a size that is not finite): every step may
+// then cut.
+int GetCutReachBox(double box[6]);
 
 // 1 with the node rectangle (not yet clamped to the grid), 0 when it misses
 // the grid or a value is not finite.

@@ -136,7 +136,7 @@ int64_t CountGridNodes(double extent, double pitch) {
   if (!(pitch > 0)) return most;
   double n = std::trunc(extent / pitch + 1.5);
   if (!(n < (double)most)) return most;  // NaN too
-  return std::max<int64_t>((int64_t)n, 2);
+  return n < 2 ? 2 : (int64_t)n;
 }
 
 // One per-node layer: a shared mapping in shared mode, else private memory.

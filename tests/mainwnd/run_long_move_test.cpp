@@ -32,12 +32,12 @@ class LongMoveTest : public RunFixture {
     gRunHooks = RunHooks{};
     RunFixture::TearDown();
   }
-  void Line(double x0, double y0, double x1, double y1, double z = -1.0) {
+  void Line(double x0, double y0, double x1, double y1, double z = -1.0, double z1 = NAN) {
     CurrentMove &m = gCurrentMove;
     m = CurrentMove{};
     m.motion = MOTION_LINE;
     m.feed = 100.0;
-    const double s[3] = {x0, y0, z}, e[3] = {x1, y1, z};
+    const double s[3] = {x0, y0, z}, e[3] = {x1, y1, std::isnan(z1) ? z : z1};
     for (int a = 0; a < 3; a++) {
       m.machineStart[a] = s[a];
       m.machineEnd[a] = e[a];
@@ -160,6 +160,29 @@ TEST_F(LongMoveTest, ALongMoveCutsLikeTheShortOneOverTheWork) {
   // not (4 mm off).
   for (int row = 0; row < 21; row++)
     EXPECT_EQ(longMove[row * 21 + 10], std::abs(row - 10) <= 3 ? -1.0f : 0.0f) << row;
+}
+
+TEST_F(LongMoveTest, StepsAboveTheTopOrFarBelowTheBottomAreNotCut) {
+  struct Case {
+    const char *name;
+    double x0, z0, x1, z1;
+    int mostSteps;
+  } cases[] = {
+      // From 1000 above the top down to -1: the steps above cut nothing.
+      {"a ramp from far above", -40, 1000, 10, -1, 80},
+      // A plunge 10 m deep at X10 Y10: the tip leaves the block's reach
+      // 1 m and the block's height (20) below its bottom (-20).
+      {"a plunge 10 m deep", 10, 5, 10, -10000, 1100},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    Line(c.x0, 10, c.x1, 10, c.z0, c.z1);
+    std::vector<float> clipped = CutAsTheRunDoes();
+    EXPECT_LE(sSteps, c.mostSteps);
+    std::vector<float> every = CutEveryStep();
+    EXPECT_EQ(0, memcmp(clipped.data(), every.data(), every.size() * sizeof(float)));
+    EXPECT_EQ(clipped[10 * 21 + 10], (float)c.z1);
+  }
 }
 
 TEST_F(LongMoveTest, AFarDiagonalFromTheWorkCutsItsWholeWay) {

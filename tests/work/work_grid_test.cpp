@@ -139,6 +139,7 @@ TEST(WorkGridSize, NodesAlongASideIn64Bits) {
       {10, 3, 4},             // trunc(10 / 3 + 1.5)
       {0.2, 1, 2},            // at least 2
       {-5, 1, 2},             //
+      {-1e300, 1, 2},         // far below any count: no conversion out of range
       {655.36, 0.01, 65537},  // past 2^16 on both sides: past 2^32 nodes
       {1e300, 1, most},       // held, so that two sides multiply exactly
       {std::nan(""), 1, most},
