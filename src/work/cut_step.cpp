@@ -609,10 +609,12 @@ int GetCutReachBox(double box[6]) {
   box[4] = gWorkOriginY - gActiveWorkOffset[1] + lastY + reach;
   double height = std::fabs(gWorkTopZ - gWorkBottomZ);
   box[2] = std::min(gWorkBottomZ, gWorkTopZ) - height - 1000.0 - gActiveWorkOffset[2] - shift;
-  box[5] = gWorkTopZ - gActiveWorkOffset[2] + shift + gWorkPitch;
+  // A scribing tool marks at any height, so its bound above the top is as
+  // wide as the one below the bottom.
+  double above = gCurTool.kind == TOOL_KIND_KEGAKI ? height + 1000.0 : gWorkPitch;
+  box[5] = std::max(gWorkBottomZ, gWorkTopZ) - gActiveWorkOffset[2] + shift + above;
   for (int i = 0; i < 6; i++)
     if (!std::isfinite(box[i])) return 0;
-  if (gCurTool.kind == TOOL_KIND_KEGAKI) box[5] = INFINITY;  // it marks at any height
   return 1;
 }
 

@@ -170,6 +170,7 @@ TEST_F(RunProgramTest, LongLinesKeepTheirCommentAndTheirLineNumber) {
   EXPECT_DOUBLE_EQ(gControlPoint[2], 5.0);
   EXPECT_EQ(UncutNodes(), gGridCellCount);
 
+  TearDown();
   SetUp();
   gCheckF0 = 1;
   std::string late = "T1M06\nG01Z-1.F100.\nG01" + std::string(300, ' ') + "X20.F0\nM30\n";

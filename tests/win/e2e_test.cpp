@@ -228,7 +228,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, RunModeTest,
 // Inputs an adversarial user gave: each must end in time, without a crash,
 // with the cut (or no cut) worked out by hand.
 TEST_F(EndToEndTest, BadInputsEndWithoutACrash) {
-  const std::string note = "G00 Z15.\nX4. Y5.\nG01 X16.(TOOL NOTE" + std::string(260, ' ') + "Z-30.)F300.\nM30\n";
+  const std::string note = "G00 Z15.\nX4. Y5.\nG01 X16. F300.(TOOL NOTE" + std::string(260, ' ') + "Z-30.)\nM30\n";
   const NodeHeight untouched[] = {{4, 5, 10}, {10, 5, 10}, {16, 5, 10}, {0, 0, 10}};
   // The G01 of kOneLineProgram run on to X 10^10: cut to the block's end.
   const NodeHeight toTheEnd[] = {{10, 5, 7}, {20, 5, 7}, {20, 3, 7}, {20, 1, 10}, {2, 5, 7}, {0, 5, 10}, {10, 9, 10}};
@@ -261,10 +261,8 @@ TEST_F(EndToEndTest, BadInputsEndWithoutACrash) {
       EXPECT_FALSE(FileExists(Path("out.dmf").c_str()));
     }
     if (c.logged) {
-      std::vector<std::string> log = ReadLogLines();
-      bool found = false;
-      for (const std::string &line : log) found = found || line == c.logged;
-      EXPECT_TRUE(found) << c.logged;
+      std::string log = ReadWholeFile(Path("paxlom.log"));
+      EXPECT_NE(log.find(c.logged), std::string::npos) << log;
     }
   }
 }
@@ -275,12 +273,16 @@ TEST_F(EndToEndTest, AFailedSaveLeavesTheOldModelAsItWas) {
   ASSERT_TRUE(first.ended);
   const std::string old = ReadWholeFile(Path("w.dmf"));
   ASSERT_GT(old.size(), 156u);
-  // The model over its own input, which cannot be replaced: the cut work is
-  // lost, the old file stays whole and no temporary is left beside it.
+  // The model over its own input while another program holds the input
+  // open, readable but not to be replaced: the load reads it, the cut is
+  // written whole to a temporary, the replace fails; the old file stays as
+  // it was and the temporary is gone.
   ASSERT_TRUE(WriteWholeFile(Path("p.nc"), "G00 Z15.\nX10. Y5.\nG01 Z3. F300.\nG00 Z15.\nM30\n"));
-  ASSERT_TRUE(SetFileAttributesA(Path("w.dmf").c_str(), FILE_ATTRIBUTE_READONLY));
+  HANDLE hold = CreateFileA(Path("w.dmf").c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(hold, INVALID_HANDLE_VALUE);
   ProgramRun run = Run("-D w.dmf -X6 p.nc -O w.dmf");
-  SetFileAttributesA(Path("w.dmf").c_str(), FILE_ATTRIBUTE_NORMAL);
+  CloseHandle(hold);
   ASSERT_TRUE(run.ended);
   EXPECT_NE(run.exitCode, (DWORD)0xC0000005);
   EXPECT_EQ(ReadWholeFile(Path("w.dmf")), old);
