@@ -130,10 +130,12 @@ void NotePiece(int32_t level, int32_t n) {
 }
 
 // One piece of a file line into gBlockText, a comment's opening character
-// first when the piece continues one. Its length, 0 at the end of the file.
-int32_t ReadFilePiece(FILE *f, int32_t level) {
+// first when the piece continues one. Its length, 0 at the end of the file;
+// *fileBytes the bytes it took from the file.
+int32_t ReadFilePiece(FILE *f, int32_t level, int32_t *fileBytes) {
   char prefix = TakeCommentPrefix(level);
   int32_t n = ReadLinePiece(f, gBlockText + (prefix ? 1 : 0), kPieceMax - (prefix ? 1 : 0));
+  *fileBytes = n;
   if (n == 0) return 0;
   if (prefix) {
     gBlockText[0] = prefix;
@@ -160,7 +162,8 @@ int32_t ReadSourceLine() {
   if (gSubLevel == 0) {
     // No line read yet since the reset: the file starts afresh.
     if (gNcLineCounter == 0) gLinePieces[0] = LinePieces{};
-    int32_t n = ReadFilePiece(gNcFile, 0);
+    int32_t bytes;
+    int32_t n = ReadFilePiece(gNcFile, 0, &bytes);
     if (n == 0) return -1;
     gBlockLength = n;
     if (!gPieceContinues) {
@@ -169,12 +172,13 @@ int32_t ReadSourceLine() {
       if (gRunMode > 0 && gEditorLinked && (gPreReadBlocks == 0 || gPreReadBuffer.count == 0))
         StepEditorLine(gEditorKind, gNcLineCounter);
     }
-    if (gProgressBar && gReadPluginIndex < 0) AddProgress((uint32_t)n);
+    if (gProgressBar && gReadPluginIndex < 0) AddProgress((uint32_t)bytes);
     return 1;
   }
   int32_t level = gSubLevel;
   if (!gLevelInMemory[level]) {
-    int32_t n = ReadFilePiece(gLevelFile[level], level);
+    int32_t bytes;
+    int32_t n = ReadFilePiece(gLevelFile[level], level, &bytes);
     if (n == 0) {
       CloseLevel(level);
       gSubLevel--;
