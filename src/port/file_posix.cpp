@@ -185,3 +185,17 @@ int SyncPlatformStream(FILE *stream) { return stream && fsync(fileno(stream)) ==
 uint32_t GetPlatformError() { return (uint32_t)errno; }
 void SetPlatformError(uint32_t code) { errno = (int)code; }
 void SetPlatformDiskFullError() { errno = ENOSPC; }
+
+int CreateTempFile(char *path, size_t capacity) {
+  if (!path || capacity == 0) return 0;
+  const char *folder = getenv("TMPDIR");
+  std::string pattern = (folder && folder[0] ? ToPosix(folder) : std::string("/tmp")) + "/pxlXXXXXX";
+  int fd = mkstemp(&pattern[0]);
+  if (fd < 0) return 0;
+  close(fd);
+  if (!CopyOut(pattern, path, capacity, true)) {
+    unlink(pattern.c_str());
+    return 0;
+  }
+  return 1;
+}
