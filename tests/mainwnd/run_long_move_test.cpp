@@ -173,15 +173,19 @@ TEST_F(LongMoveTest, StepsAboveTheTopOrFarBelowTheBottomAreNotCut) {
       // A plunge 10 m deep at X10 Y10: the tip leaves the block's reach
       // 1 m and the block's height (20) below its bottom (-20).
       {"a plunge 10 m deep", 10, 5, 10, -10000, 1100},
+      // 2^53 steps of 1.3 x 10^8 mm: too many to step one by one.
+      {"a plunge of 10^24 mm", 10, 5, 10, -1.2e24, 300},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     Line(c.x0, 10, c.x1, 10, c.z0, c.z1);
     std::vector<float> clipped = CutAsTheRunDoes();
     EXPECT_LE(sSteps, c.mostSteps);
+    // The last step lands on the end point, whatever was passed over.
+    EXPECT_EQ(clipped[10 * 21 + 10], (float)c.z1);
+    if (std::fabs(c.z1) > 1e6) continue;
     std::vector<float> every = CutEveryStep();
     EXPECT_EQ(0, memcmp(clipped.data(), every.data(), every.size() * sizeof(float)));
-    EXPECT_EQ(clipped[10 * 21 + 10], (float)c.z1);
   }
 }
 
