@@ -6,7 +6,11 @@
 // are cut (a large one is sound input but only costs the fuzzer memory), and
 // refused sizes must leave no work. Moves of any length and radius are cut,
 // so step counts, the clipping to the work and the kernels at the grid's
-// edges are exercised.
+// edges are exercised. For the same reason the fuzzer keeps to blocks at
+// most 10 m tall and to move pitches of at least a hundredth of the work
+// pitch: a tool that goes through all of a block 10^60 mm tall, or down to
+// the finest pitch the settings take, must take its steps one by one, which
+// costs time and finds nothing new.
 #include <unistd.h>
 
 #include <cmath>
@@ -39,8 +43,9 @@
 
 namespace {
 
-// Grids the fuzzer cuts: 64 x 64 nodes at most.
+// Grids the fuzzer cuts: 64 x 64 nodes at most, 10 m tall at most.
 const int64_t kMaxFuzzCells = 4096;
+const double kMaxFuzzHeight = 10000.0;
 const int kMaxProgramLines = 24;
 
 const int kToolKinds[] = {TOOL_KIND_FLAT, TOOL_KIND_BALL, TOOL_KIND_BULL, TOOL_KIND_TAPER_BALL,
@@ -102,7 +107,7 @@ int SizeGridFromBlock(const std::string &block, double workPitch) {
   }
   if (!defined) return 0;
   if ((int64_t)gGridCountX * gGridCountY != cells || gGridCellCount != cells || !gHeights) __builtin_trap();
-  return 1;
+  return std::fabs(gWorkTopZ) <= kMaxFuzzHeight && std::fabs(gWorkBaseZ) <= kMaxFuzzHeight;
 }
 
 }  // namespace
@@ -131,6 +136,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const float top = std::fmax(gHeights[0], (float)gWorkBaseZ);
     // The move pitch as the readers take it: a sound one, else the default.
     gMovePitch = IsMovePitchSound(pitches[1], gWorkPitch) ? pitches[1] : 1.0;
+    if (gMovePitch < 0.01 * gWorkPitch) gMovePitch = gWorkPitch;
     ToolRecord &t = gToolRecords[1];
     t = ToolRecord{};
     t.defined = 1;
