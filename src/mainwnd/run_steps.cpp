@@ -314,7 +314,8 @@ int CutMoveInSteps(const double delta[3], int pureZ) {
     size = std::max({size, std::fabs(plan.start[a]), std::fabs(plan.end[a]), std::fabs(plan.centre[a])});
   // Each step point is within a few units in the last place of where the
   // increments put it.
-  double slack = 64 * DBL_EPSILON * (1.0 + size + std::fabs(gCurrentMove.startRadius) + std::fabs(gCurrentMove.endRadius));
+  double radii = plan.arcKind ? std::fabs(gCurrentMove.startRadius) + std::fabs(gCurrentMove.endRadius) : 0.0;
+  double slack = 64 * DBL_EPSILON * (1.0 + size + radii);
   bounded = bounded && std::isfinite(reach) && std::isfinite(slack);
   int64_t last = 0;  // the step whose point gControlPoint holds
   for (int64_t i = 1; i <= n;) {
