@@ -309,11 +309,14 @@ int CutMoveInSteps(const double delta[3], int pureZ) {
   double box[6];
   int bounded = GetCutReachBox(box);
   double reach = StepReach(plan);
-  double size = 0;
-  for (int a = 0; a < 3; a++)
-    size = std::max({size, std::fabs(plan.start[a]), std::fabs(plan.end[a]), std::fabs(plan.centre[a])});
   // Each step point is within a few units in the last place of where the
-  // increments put it.
+  // increments put it. A line's move still holds the centre and radii of
+  // the last arc: only an arc's own count.
+  double size = 0;
+  for (int a = 0; a < 3; a++) {
+    size = std::max({size, std::fabs(plan.start[a]), std::fabs(plan.end[a])});
+    if (plan.arcKind) size = std::max(size, std::fabs(plan.centre[a]));
+  }
   double radii = plan.arcKind ? std::fabs(gCurrentMove.startRadius) + std::fabs(gCurrentMove.endRadius) : 0.0;
   double slack = 64 * DBL_EPSILON * (1.0 + size + radii);
   bounded = bounded && std::isfinite(reach) && std::isfinite(slack);

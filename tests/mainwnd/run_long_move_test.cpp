@@ -156,10 +156,12 @@ TEST_F(LongMoveTest, ALongMoveCutsLikeTheShortOneOverTheWork) {
   std::vector<float> shortMove = CutAsTheRunDoes();
   EXPECT_EQ(0, memcmp(longMove.data(), shortMove.data(), shortMove.size() * sizeof(float)));
   EXPECT_LE(longSteps, 80);
-  // The radii an arc of 10^300 left in the move do not widen a line's
-  // rounding allowance (which would make every step count as reachable).
+  // The centre and radii an arc of 10^300 left in the move do not widen a
+  // line's rounding allowance (which would make every step count as
+  // reachable).
   Line(-1e10, 10, 1e10, 10);
   gCurrentMove.startRadius = gCurrentMove.endRadius = 1e300;
+  gCurrentMove.machineCentre[2] = -1e300;
   EXPECT_EQ(0, memcmp(CutAsTheRunDoes().data(), shortMove.data(), shortMove.size() * sizeof(float)));
   EXPECT_LE(sSteps, 80);
   // The D6 flat at Z -1 along Y 10: rows 7-13 cut (within 3 mm), 6 and 14
