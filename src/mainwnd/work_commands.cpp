@@ -68,6 +68,22 @@ void ShowMemoryOver(int64_t nx = gGridCountX, int64_t ny = gGridCountY) {
   ReportCommandFailed("Memory over: %lld x %lld %s", (long long)nx, (long long)ny, Text("nodes", "格子点"));
 }
 
+void ShowGridSideRefusal() {
+  char text[160];
+  snprintf(text, sizeof text,
+           Text("Too many nodes on one side of the work (at most %d).", "被切削材の一辺の点数が多すぎます（%d点まで）"),
+           (int)GRID_SIDE_MAX);
+  ShowMessageOrLog("Work Size", text, MSGBOX_OK | MSGBOX_TOPMOST);
+  ReportCommandFailed("%s", text);
+}
+
+// A grid wider than the view can count is refused with the limit.
+int AcceptGridSides(double nx, double ny) {
+  if (IsGridSideAllowed(nx, ny)) return 1;
+  ShowGridSideRefusal();
+  return 0;
+}
+
 // The control point a load leaves, by [Define] "NEW CONTROL POINTD". The
 // points are places on the work; the control point holds them less the work
 // offset in force, as the run and the view read it.
@@ -145,7 +161,13 @@ int ReadDmfWork() {
     return 0;
   }
   if (gLoadTilt) {
-    if (ScanTransformedDmf() != 1) return RefusedDmf();
+    int scanned = ScanTransformedDmf();
+    if (scanned == DMF_TOO_WIDE) {
+      CloseDmfFile();
+      ShowGridSideRefusal();
+      return 0;
+    }
+    if (scanned != 1) return RefusedDmf();
     if (!FillGridFromDmf(RasteriseTransformedDmf)) return 0;
     ResetHeightMap();
     ClearLineNumberLayer();
@@ -155,6 +177,10 @@ int ReadDmfWork() {
   double origin[3];
   int32_t nx = 0, ny = 0;
   if (ReadDmfHeader(origin, &nx, &ny) != 1) return RefusedDmf();
+  if (!AcceptGridSides(nx, ny)) {
+    CloseDmfFile();
+    return 0;
+  }
   gWorkOriginX = origin[0];
   gWorkOriginY = origin[1];
   gWorkBaseZ = origin[2];
@@ -293,21 +319,26 @@ int LoadWork(WindowHandle window) {
 
 int DefineBoxWork() {
   SetWait(1);
-  EnableWorkEditMenus(gMainMenu);
+  const double pitchSetting = gWorkPitchSetting, workPitch = gWorkPitch, movePitch = gMovePitch;
   ChooseAutoPitch();
-  gCellArea = gWorkPitch * gWorkPitch;
-  SelectTool(gCurrentToolNo, 0, gWorkPitch);
-  // 64 bits: a fine pitch over a large block passes any 32-bit count.
+  // 64 bits: a fine pitch over a large block passes any 32-bit count. A
+  // grid too wide for the view or past the cells any grid may have is
+  // refused before anything changes.
   int64_t nx = CountGridNodes(gWorkBoxMax[0] - gWorkBoxMin[0], gWorkPitch);
   int64_t ny = CountGridNodes(gWorkBoxMax[1] - gWorkBoxMin[1], gWorkPitch);
-  gDifferenceShown = 0;
-  if (nx * ny > WORK_GRID_MAX_CELLS) {
-    // What no allocation could hold ends like one that failed.
-    FreeWorkGridLayers();
-    gGridCountX = gGridCountY = gGridLastX = gGridLastY = gGridCellCount = 0;
-    ShowMemoryOver(nx, ny);
+  int sides = AcceptGridSides(std::floor((gWorkBoxMax[0] - gWorkBoxMin[0]) / gWorkPitch + 1.5),
+                              std::floor((gWorkBoxMax[1] - gWorkBoxMin[1]) / gWorkPitch + 1.5));
+  if (sides && nx * ny > WORK_GRID_MAX_CELLS) ShowMemoryOver(nx, ny);
+  if (!sides || nx * ny > WORK_GRID_MAX_CELLS) {
+    gWorkPitchSetting = pitchSetting;  // the current work keeps its pitches
+    gWorkPitch = workPitch;
+    gMovePitch = movePitch;
     return 0;
   }
+  EnableWorkEditMenus(gMainMenu);
+  gCellArea = gWorkPitch * gWorkPitch;
+  SelectTool(gCurrentToolNo, 0, gWorkPitch);
+  gDifferenceShown = 0;
   gGridCountX = (int32_t)nx;
   gGridCountY = (int32_t)ny;
   gGridLastX = gGridCountX - 1;

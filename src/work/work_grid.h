@@ -71,6 +71,12 @@ extern ScreenPoint *gPolyPoints;         // max(300, nx, ny) + 3
 // Held at 2^31 (also for a pitch that is not above 0 or not a number), so a
 // side too long for any grid still multiplies without overflow.
 int64_t CountGridNodes(double extent, double pitch);
+// Most nodes along one side of a grid: the view counts its display nodes in
+// 16 bits. Definitions and loads refuse a wider grid before they change
+// anything.
+enum : int32_t { GRID_SIDE_MAX = 32767 };
+// 1 when neither side count is above GRID_SIDE_MAX (and both are numbers).
+int IsGridSideAllowed(double nx, double ny);
 
 // Allocates what the current nx, ny need, keeping buffers that are still big
 // enough. 1 done, 0 when memory or a shared layer failed or the grid has
