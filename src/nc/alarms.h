@@ -69,6 +69,13 @@ extern FILE *gLimitLogFile;
 extern int32_t gLimitLogMode;   // 1 LIMITP, 2 LIMITSP
 extern int32_t gLimitLogLines;  // lines the run wrote to it
 
+// A run output that could not be created or written: a message box titled
+// with the text, the path as its body, or in batch mode and in automatically
+// started runs a line "path - text" in the run log.
+void ReportOutputFileProblem(const char *path, const char *english, const char *japanese);
+// The same for a report file: "Cannot create the report file."
+void ReportCreateFailure(const char *name);
+
 // The alarm text of `code` in the user's language into the buffer; logForm
 // picks the run-log wording where it differs. 1 written, 0 when the code has
 // no text (the buffer is then empty).
@@ -93,9 +100,6 @@ void WriteInterference2Entry();
 void CloseInterferenceFile();
 void CloseAlarmFile();
 void OpenLimitLog(int32_t toolNumber);
-// Tells that a report of the run could not be created or completed: a box,
-// or a line of the run log in batch mode and automatically started runs.
-void ReportUnwrittenFile(const char *name);
 // Puts the limit log in place (a failure is reported as for a file that
 // cannot be created). 1 saved, 0 none open or it failed.
 int CloseLimitLog();

@@ -29,6 +29,21 @@ FILE *gLimitLogFile = nullptr;
 int32_t gLimitLogMode = 0;
 int32_t gLimitLogLines = 0;
 
+void ReportCreateFailure(const char *name) {
+  ReportOutputFileProblem(name, "Cannot create the report file.", "レポートファイルを作成できません");
+}
+
+void ReportOutputFileProblem(const char *path, const char *english, const char *japanese) {
+  const char *text = gEnglishUi ? english : japanese;
+  if (gBatchMode || gAutoStartedRun) {
+    if (!gLogFile) return;
+    AppendLogLine(path);
+    fprintf(gLogFile, " - %s\n", text);
+    return;
+  }
+  ShowMessageBox(text, path, MSGBOX_TOPMOST);
+}
+
 namespace {
 
 const char kInterferenceName[] = "interference.txt";
@@ -41,25 +56,10 @@ const char *const kKindWords[INTERFERENCE_KIND_COUNT] = {
 // A failed open is told once per run, not at every step.
 int gInterferenceOpenTried = 0;
 
-}  // namespace
-
-void ReportUnwrittenFile(const char *name) {
-  const char *text = gEnglishUi ? "Cannot create the report file." : "レポートファイルを作成できません";
-  if (gBatchMode || gAutoStartedRun) {
-    if (!gLogFile) return;
-    AppendLogLine(name);
-    fprintf(gLogFile, " - %s\n", text);
-    return;
-  }
-  ShowMessageBox(text, name, MSGBOX_TOPMOST);
-}
-
-namespace {
-
 FILE *CreateReport(const char *name, const char *header) {
   FILE *f = OpenSaveStream(name, "w");
   if (!f) {
-    ReportUnwrittenFile(name);
+    ReportCreateFailure(name);
     return nullptr;
   }
   if (header) fputs(header, f);
@@ -165,7 +165,7 @@ void CloseInterferenceFile() {
   gInterferenceFile = nullptr;
   // Only a report written by this run is shown; an older file is not news.
   if (!saved)
-    ReportUnwrittenFile(name);
+    ReportCreateFailure(name);
   else if (!gBatchMode && !gNoOpenReports)
     OpenWithShell(name);
   gInterference2Active = 0;
@@ -177,7 +177,7 @@ void CloseAlarmFile() {
   int saved = CloseSaveStream(gAlarmFile);
   gAlarmFile = nullptr;
   if (!saved)
-    ReportUnwrittenFile("alarm.txt");
+    ReportCreateFailure("alarm.txt");
   else if (!gBatchMode && gAlarmListMode == 2)
     OpenWithShell("alarm.txt");
 }
@@ -202,7 +202,7 @@ int CloseLimitLog() {
   if (!gLimitLogFile) return 0;
   int saved = CloseSaveStream(gLimitLogFile);
   gLimitLogFile = nullptr;
-  if (!saved) ReportUnwrittenFile(gLimitLogMode == 1 ? "limitp.txt" : "limitsp.txt");
+  if (!saved) ReportCreateFailure(gLimitLogMode == 1 ? "limitp.txt" : "limitsp.txt");
   return saved;
 }
 
