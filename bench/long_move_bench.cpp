@@ -10,16 +10,9 @@
 #include <cstring>
 
 #include "../resources/resource.h"
-#include "app/command_line.h"
 #include "bench_grid.h"
-#include "defs/controller.h"
-#include "defs/current_tool.h"
-#include "defs/define_settings.h"
-#include "defs/machine.h"
-#include "defs/settings.h"
-#include "defs/tool_table.h"
+#include "bench_shop.h"
 #include "mainwnd/run_driver.h"
-#include "nc/nc_source.h"
 #include "nc/pending_grid.h"
 #include "work/work_grid.h"
 
@@ -39,24 +32,8 @@ void WriteProgram(double length) {
 }
 
 void SetUpShop(double length) {
-  ResetSettingsState();
-  ResetDefineSettingsState();
-  ResetControllerState();
-  ResetMachineState();
-  ResetToolTableState();
-  ResetCurrentToolState();
-  ResetNcSourceState();
-  ResetRunState();
+  ResetBenchShop(0, 10.0f);
   gBatchMode = 1;
-  gSoundOn = 0;
-  gProgressBar = 0;
-  AllocateToolTables();
-  gToolRecords[1] = ToolRecord{};
-  gToolRecords[1].defined = 1;
-  gToolRecords[1].kind = TOOL_KIND_FLAT;
-  gToolRecords[1].diameter = 10.0f;
-  gToolRecords[1].cuttingLength = 30.0f;
-  gAtcType = ATC_TYPE_DIRECT;
   WriteProgram(length);
   strcpy(gNcFilePath, kProgramPath);
   AllocateBenchGrid(200, 0, -20);
