@@ -111,9 +111,11 @@ void InterpretCompBlock() {
     moved |= delta[a] != 0.0;
   }
   if (!moved) return;
-  // The interpreter has re-expressed the current position; the elements and
-  // tool-axis moves still to come follow it, so the tool stays where it is.
+  // The interpreter has re-expressed the current position; the block's own
+  // start (G92 makes it the new position itself), the elements and tool-axis
+  // moves still to come follow it, so the tool stays where it is.
   for (int a = 0; a < 3; a++) {
+    if (gCode != 92) gCurrentMove.start[a] += delta[a];
     gBlockStateNext.start[a] += delta[a];
     gBlockStateNext.end[a] += delta[a];
     gBlockStateNext.centre[a] += delta[a];

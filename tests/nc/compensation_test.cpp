@@ -199,6 +199,12 @@ const std::vector<CompCase> &CompCases() {
       {"G40 and the end of the program with ONLY G40 OFFSET", "",
        "$g G00 $a-10. $b0\nG41 D1 G01 $a0 $b0 F100\n$a50.\nG40\nM30\n",
        {{0, -10, 0, 0}, {1, 0, 5, 0}, {1, 50, 5, 0}, {1, 50, 0, 0}}},
+      // G52 while compensation runs: the elements still to come are
+      // re-expressed in the new frame, so on the work the path is that of
+      // the same contour without the shift.
+      {"G52 between two sides", "",
+       "$g G00 $a-10. $b0\nG41 D1 G01 $a0 $b0 F100\n$a50.\nG52 $a10.\n$b50.\nG40 $a-10.\n",
+       {{0, -10, 0, 0}, {1, 0, 5, 0}, {1, 45, 5, 0}, {1, 45, 50, 0}, {1, 0, 50, 0}}},
       // The short second side lies inside the offset: no intersection within
       // both, so a line joins P1 (50, 5) to P2 (45, 0).
       {"inside corner whose offsets do not meet", "",
@@ -538,4 +544,65 @@ TEST_F(MoveTest, PreReadStopsAtTheBufferedBlock) {
   NextMove();
   EXPECT_EQ(gBlockHeld, 0);
   ExpectMoves({{gCurrentMove.motion, gCurrentMove.end[0], gCurrentMove.end[1], 0}}, {{1, 95, 95, 0}});
+}
+
+// Random programs with compensation switched on and off, lines, arcs, G39,
+// tool-axis and idle blocks, incremental moves and frame changes: the look-ahead must give exactly the moves of
+// the one-block-ahead road, every program must end, and every move must be
+// finite. A run of comment lines longer than the look-ahead buffer is among
+// them.
+TEST_F(MoveTest, RandomProgramsGiveTheSameMovesWithAndWithoutPreRead) {
+  unsigned state = 12345;
+  auto next = [&](int n) {
+    state = state * 1103515245u + 12345u;
+    return (int)((state >> 16) % (unsigned)n);
+  };
+  for (int program = 0; program < 300; program++) {
+    std::string text = program % 3 == 0 ? "G18\n" : program % 3 == 1 ? "G19\n" : "G17\n";
+    text += "G00 X0 Y0 Z0\nG01 F100\n";
+    const int blocks = 10 + next(30);
+    for (int b = 0; b < blocks; b++) {
+      char line[96];
+      const int x = next(81) - 40, y = next(81) - 40, z = next(11) - 5;
+      switch (next(14)) {
+        case 0: snprintf(line, sizeof line, "G4%d D%d X%d. Y%d.\n", 1 + next(2), 1 + next(2), x, y); break;
+        case 1: snprintf(line, sizeof line, "G4%d D1\n", 1 + next(2)); break;
+        case 2: snprintf(line, sizeof line, next(2) ? "G40\n" : "G40 X%d. Y%d.\n", x, y); break;
+        case 3: snprintf(line, sizeof line, "G0%d X%d. Y%d. R%d.\n", 2 + next(2), x, y, 5 + next(60)); break;
+        case 4: snprintf(line, sizeof line, "G0%d X%d. Y%d. I%d. J%d.\n", 2 + next(2), x, y, next(21) - 10, next(21) - 10); break;
+        case 5: snprintf(line, sizeof line, "Z%d.\n", z); break;
+        case 6: snprintf(line, sizeof line, "G39\n"); break;
+        case 7: snprintf(line, sizeof line, next(4) ? "(COMMENT)\n" : "(C)\n(C)\n(C)\n(C)\n(C)\n(C)\n(C)\n(C)\n(C)\n(C)\n(C)\n(C)\n"); break;
+        case 8: snprintf(line, sizeof line, "G00 X%d. Y%d.\n", x, y); break;
+        case 9:
+          if (next(2))
+            snprintf(line, sizeof line, "G52 X%d. Y%d.\n", x % 4, y % 4);
+          else
+            snprintf(line, sizeof line, "G5%d\n", 4 + next(2));
+          break;
+        case 10: snprintf(line, sizeof line, "G91 G01 X%d. Y%d.\nG90\n", x / 4, y / 4); break;
+        default: snprintf(line, sizeof line, "G01 X%d. Y%d.%s\n", x, y, next(5) ? "" : " Z-1."); break;
+      }
+      text += line;
+    }
+    text += "M30\n";
+    const char *controllers[] = {"", "ONLY G40=RESET\n", "CHECK RADIUS OFFSET=LIST\n"};
+    const std::string controller = std::string(kNormal) + "MEMORY D2=12.\nMEMORY G55=(10.,-5.,2.)\n" + controllers[program % 3];
+    std::vector<Move> plain, ahead;
+    for (int preRead = 0; preRead < 2; preRead++) {
+      ResetInterp();
+      StartRun(controller + (preRead ? "PRE READ=NEW\n" : ""));
+      (preRead ? ahead : plain) = RunProgram(text);
+      ASSERT_EQ(gProgramEndState, 2) << text;
+    }
+    ASSERT_EQ(plain.size(), ahead.size()) << text;
+    for (size_t i = 0; i < plain.size(); i++) {
+      const Move &p = plain[i], &a = ahead[i];
+      ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << text << "move " << i;
+      ASSERT_TRUE(p.motion == a.motion && p.x == a.x && p.y == a.y && p.z == a.z && p.radius == a.radius &&
+                  p.sweep == a.sweep && p.feed == a.feed)
+          << text << "move " << i;
+    }
+  }
+  CloseAlarmFile();
 }
