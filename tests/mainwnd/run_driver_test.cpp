@@ -5,6 +5,7 @@
 
 #include "../../resources/resource.h"
 #include "defs/controller.h"
+#include "nc/compensation.h"
 #include "nc/interpreter.h"
 #include "run_test_support.h"
 #include "test_support.h"
@@ -172,6 +173,33 @@ TEST_F(RunProgramTest, PreReadRunCutsEveryBlock) {
   EXPECT_FLOAT_EQ(At(30, 10), 0.0f);
   EXPECT_DOUBLE_EQ(gControlPoint[0], 20.0);
   EXPECT_DOUBLE_EQ(gControlPoint[2], 5.0);
+}
+
+// A pass along y = 15 with G42 and D1 = 5: the D10 tool runs at y = 10 and
+// leaves its wall on the programmed line; without PRE READ and with it.
+TEST_F(RunProgramTest, CompensatedPassLeavesItsWallOnTheProgrammedLine) {
+  const char *program = "T1M06\nG00X5.Y15.\nG01Z-1.F100.\nG42D1X10.Y15.\nX30.\nG40X35.Y15.\nG00Z5.\nM30\n";
+  for (int preRead = 0; preRead < 2; preRead++) {
+    SCOPED_TRACE(preRead ? "PRE READ" : "one block ahead");
+    SetUp();
+    gPreReadBlocks = preRead ? 10 : 0;
+    gDOffsetGeom[1] = 5.0f;
+    Run(program, IDM_RUN_RESULT);
+    gPreReadBlocks = 0;
+    EXPECT_EQ(gNcErrorCode, 0);
+    EXPECT_EQ(gCompState, 0);
+    // Middle of the pass: cut from y = 5 to y = 15, untouched beyond.
+    for (int x = 15; x <= 25; x++) {
+      EXPECT_FLOAT_EQ(At(x, 16), 0.0f) << x;
+      EXPECT_FLOAT_EQ(At(x, 14), -1.0f) << x;
+      EXPECT_FLOAT_EQ(At(x, 6), -1.0f) << x;
+      EXPECT_FLOAT_EQ(At(x, 4), 0.0f) << x;
+    }
+    EXPECT_DOUBLE_EQ(gControlPoint[0], 35.0);
+    EXPECT_DOUBLE_EQ(gControlPoint[1], 15.0);
+    EXPECT_DOUBLE_EQ(gControlPoint[2], 5.0);
+    TearDown();
+  }
 }
 
 TEST_F(RunProgramTest, ControlPointAfterTheRun) {
