@@ -202,6 +202,28 @@ TEST_F(RunProgramTest, CompensatedPassLeavesItsWallOnTheProgrammedLine) {
   }
 }
 
+// With a stop option on the run reads a block ahead before each move; when
+// that read meets the end of the text while compensation still holds its
+// last element, the element is still cut and the run ends.
+TEST_F(RunProgramTest, StopOptionReadMeetsTheEndWhileCompensationHoldsAnElement) {
+  for (int preRead = 0; preRead < 2; preRead++) {
+    SCOPED_TRACE(preRead ? "PRE READ" : "one block ahead");
+    SetUp();
+    gPreReadBlocks = preRead ? 10 : 0;
+    gStopOption = 1;  // NORMAL: no block here stops
+    gDOffsetGeom[1] = 5.0f;
+    Run("T1M06\nG00X5.Y15.\nG01Z-1.F100.\nG42D1X10.Y15.\nX30.", IDM_RUN_RESULT);
+    gPreReadBlocks = 0;
+    EXPECT_EQ(gRunMode, RUN_MODE_IDLE);
+    EXPECT_EQ(gBlockHeld, 0);
+    EXPECT_FLOAT_EQ(At(25, 14), -1.0f);
+    EXPECT_FLOAT_EQ(At(25, 16), 0.0f);
+    EXPECT_DOUBLE_EQ(gControlPoint[0], 30.0);
+    EXPECT_DOUBLE_EQ(gControlPoint[1], 10.0);
+    TearDown();
+  }
+}
+
 TEST_F(RunProgramTest, ControlPointAfterTheRun) {
   const char *program = "T1M06\nG01Z-1.F100.\nG01X20.\nG00Z5.\nM30\n";
   struct Case {
