@@ -58,8 +58,13 @@ int32_t NextMoveSeq() {
 int StepToNextBlock() {
   if (NextMoveSeq() <= sPosSeq) return 0;
   sPosSeq++;
-  NextPreReadBlock();
-  PlacePos(sPosSeq);
+  if (sPosSeq - sFirstSeq == gPreReadBuffer.pos + 1) {
+    NextPreReadBlock();  // one slot on; the editor follows
+  } else {
+    // The block at pos was dropped from a full buffer.
+    PlacePos(sPosSeq);
+    StepEditorToPos();
+  }
   sStarted = 0;
   sNoMove = 1;
   CurrentMove &mv = gCurrentMove;

@@ -181,6 +181,28 @@ const std::vector<CompCase> &CompCases() {
         {1, 0, 105, -3},
         {1, 100, 105, -3},
         {1, 100, 120, -3}}},
+      // Twelve tool-axis blocks at a corner: the list holds ten, its last
+      // entry ends at the last block's height; the corner is made there.
+      {"more tool-axis blocks than the list holds", "",
+       "$g G00 $a0 $b-20.\nG41 D1 G01 $a0 $b0 F100\n$b100.\n$n-1.\n$n-2.\n$n-3.\n$n-4.\n$n-5.\n$n-6.\n$n-7.\n"
+       "$n-8.\n$n-9.\n$n-10.\n$n-11.\n$n-12.\n$a100.\nG40 $b120.\n",
+       {{0, 0, -20, 0},
+        {1, -5, 0, 0},
+        {1, -5, 100, 0},
+        {1, -5, 100, -1},
+        {1, -5, 100, -2},
+        {1, -5, 100, -3},
+        {1, -5, 100, -4},
+        {1, -5, 100, -5},
+        {1, -5, 100, -6},
+        {1, -5, 100, -7},
+        {1, -5, 100, -8},
+        {1, -5, 100, -9},
+        {1, -5, 100, -12},
+        {1, -5, 105, -12},
+        {1, 0, 105, -12},
+        {1, 100, 105, -12},
+        {1, 100, 120, -12}}},
       // ONLY G40 OFFSET: the cancel waits for the next move in the plane
       // (a rapid here); the tool-axis block before it is held back.
       {"G40 alone with ONLY G40 OFFSET", "",
@@ -232,6 +254,23 @@ TEST_F(MoveTest, CompensatedCorpusInEveryPlaneWithAndWithoutPreRead) {
         }
       }
     }
+  }
+}
+
+// Sides of the square that come from a sub-program file (which ends without
+// M99): compensation reads through the levels as the move generator does.
+TEST_F(MoveTest, CompensationReadsThroughSubPrograms) {
+  ASSERT_TRUE(WriteWholeFile("SIDES", "Y100.\nX0\n"));
+  gNcDir[0] = 0;
+  for (int preRead = 0; preRead < 2; preRead++) {
+    SCOPED_TRACE(preRead ? "PRE READ" : "one block ahead");
+    ResetInterp();
+    StartRun(std::string(kNormal) + (preRead ? "PRE READ=NEW\n" : ""));
+    ExpectMoves(RunProgram("G00 X20. Y20.\nG41 D1 G01 X0 Y0 F100\nX100.\nM98<SIDES>\nY0\nX10.\nG40 X20. Y20.\n"),
+                {{0, 20, 20, 0}, {1, 0, 5, 0}, {1, 95, 5, 0}, {1, 95, 95, 0}, {1, 5, 95, 0}, {1, 5, 5, 0},
+                 {1, 10, 5, 0}, {1, 20, 20, 0}},
+                1e-9);
+    EXPECT_EQ(gSubLevel, 0);
   }
 }
 
