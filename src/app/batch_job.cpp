@@ -14,6 +14,7 @@
 #include "app/pending_cmdline.h"
 #include "app/title_paths.h"
 #include "app/pending_settings.h"
+#include "app/progress.h"  // gCloseRequested
 #include "defs/settings.h"
 #include "defs/text_fields.h"
 #include "mainwnd/run_driver.h"
@@ -141,6 +142,14 @@ class JobDriver {
     return 0;
   }
   bool LoadStep();
+  // The window was closed during the run, which ended as by the escape key:
+  // the rest of the job (report, save) is dropped and the close ends the
+  // program.
+  bool ClosedDuringRun() {
+    if (!gCloseRequested) return false;
+    CloseLogFile();
+    return true;
+  }
   // Sends the save when an output is given; false when it was not written.
   bool Save() {
     if (gWorkOutputKind <= 0) return true;
@@ -191,18 +200,20 @@ void JobDriver::TellFailedStep(uint32_t id) {
   MarkJobFailed();
 }
 
-void WriteCommandLineProblems() {
-  if (!gCommandLineProblems[0]) return;
-  const char *p = gCommandLineProblems;
-  while (*p) {
+// Each "\n"-ended line of the text as a log line after the label. 1 when
+// there was any.
+int WriteProblemLines(const char *text, const char *english, const char *japanese) {
+  if (!text[0]) return 0;
+  for (const char *p = text; *p;) {
     const char *end = strchr(p, '\n');
     size_t n = end ? (size_t)(end - p) : strlen(p);
-    char line[512];
+    char line[600];
     snprintf(line, sizeof line, "%.*s", (int)n, p);
-    LogJobLine("Command line", "コマンドライン", line);
+    LogJobLine(english, japanese, line);
     p += end ? n + 1 : n;
   }
   CloseLogFile();
+  return 1;
 }
 
 // The load, also judged as the batch job always judged it: a file was named
@@ -332,6 +343,7 @@ int JobDriver::RunJob() {
     // Interactive: each command has shown what went wrong, and the Part's
     // order of steps goes on.
     SendRun(mode);
+    if (ClosedDuringRun()) return 1;
     if (gReportAfterRun) RequestReport(mode);
     Save();
     return StayOpen();
@@ -340,6 +352,7 @@ int JobDriver::RunJob() {
     // Nothing is saved or reported after a run that did not do its work:
     // the half-cut work is not the job's result.
     bool ok = SendRun(mode) && RanCleanly();
+    if (ClosedDuringRun()) return 1;
     if (ok && gReportAfterRun) ok = RequestReport(5);
     if (ok) Save();
     return EndProgram();
@@ -352,8 +365,13 @@ int JobDriver::RunJob() {
 }
 
 int JobDriver::Run() {
-  WriteCommandLineProblems();
-  if (gCommandLineRejected) return Fail("The job was not run", "ジョブを実行しませんでした", "command line");
+  WriteProblemLines(gCommandLineProblems, "Command line", "コマンドライン");
+  // What a reader would have asked about at start: the job would run with
+  // other values than the files say.
+  int unread = WriteProblemLines(gUnshownReaderMessages, "Start-up", "起動時");
+  if (gCommandLineRejected)
+    return Fail("The job was not run", "ジョブを実行しませんでした", Text("command line", "コマンドライン"));
+  if (unread) return Fail("The job was not run", "ジョブを実行しませんでした", Text("settings", "設定"));
   if (!AnyBatchEdit()) return RunJob();
   if (!LoadStep()) return EndFailed();
   Send(JOB_WM_PAINT);

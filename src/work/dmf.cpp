@@ -17,7 +17,7 @@
 #include "defs/tool_table.h"
 #include "app/command_line.h"
 #include "port/port.h"
-#include "work/pending_dmf.h"
+#include "work/stl_import.h"  // RotatePointAboutCentre
 #include "work/work_grid.h"
 
 FILE *gDmfFile = nullptr;
@@ -432,6 +432,7 @@ int ScanTransformedDmf() {
     ShowBrokenDmf();
     return DMF_BROKEN;
   }
+  if (!IsGridSideAllowed(tx, ty)) return DMF_TOO_WIDE;
   SetPitchFromFile(pitch);
   SetIntegerMode(h.unit);
   gWorkState = WORK_STATE_MODIFIED;

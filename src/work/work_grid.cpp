@@ -199,6 +199,12 @@ void FreeBasicModelGrid() {
   gBasicCellCount = 0;
 }
 
+void AdoptBasicModelGrid(float *heights) {
+  FreeBasicModelGrid();
+  gBasicHeights = heights;
+  gBasicCellCount = heights ? gGridCellCount : 0;
+}
+
 void ClearAttributeLayers() {
   size_t cells = gGridCellCount > 0 ? (size_t)gGridCellCount : 0;
   if (gCellAttrsA) memset(gCellAttrsA, 0, cells);
@@ -232,6 +238,8 @@ void ClampHeightsToBottom() {
   for (int32_t i = 0; i < gGridCellCount; i++)
     if (gHeights[i] < base) gHeights[i] = base;
 }
+
+int IsGridSideAllowed(double nx, double ny) { return nx <= GRID_SIDE_MAX && ny <= GRID_SIDE_MAX; }
 
 unsigned EstimateWorkMemoryBytes() {
   if (gWorkState == WORK_STATE_EMPTY) return 0;

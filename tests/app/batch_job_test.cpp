@@ -11,6 +11,8 @@
 #include "../../resources/resource.h"
 #include "app/command_report.h"
 #include "app/pending_settings.h"
+#include "app/progress.h"
+#include "defs/settings.h"
 #include "command_line_support.h"
 #include "test_support.h"
 
@@ -49,6 +51,7 @@ enum Effect {
   EFFECT_RUN_ABORTED,
   EFFECT_ALARM_IN_RUN,
   EFFECT_NOT_SERVED,  // the command of JobCase::on has no handler yet: it reports nothing
+  EFFECT_WINDOW_CLOSED_IN_RUN,
 };
 
 struct Recorder {
@@ -92,6 +95,12 @@ void Record(void *context, uint32_t message, uintptr_t wParam, intptr_t lParam) 
       gAlarmCode = 8;  // the attachment check ended the run
       ReportCommandFailed("stopped by ALARM 8");
     }
+  }
+  if (IsRun(wParam) && r->effect == EFFECT_WINDOW_CLOSED_IN_RUN) {
+    // The close waits for the message loop; the run ended as by the escape key.
+    gCloseRequested = 1;
+    if (gExitAfterRun) gExitCode = -1;
+    ReportCommandFailed("aborted: the window was closed");
   }
   ReportCommandDone();
 }
@@ -170,6 +179,12 @@ const JobCase kJobs[] = {
      "Fast skip cutting: not available in this version"},
     {"-V p.nc", EFFECT_NOT_SERVED, IDM_NC_REPORT, {Cmd(IDM_NC_SELECT), Cmd(IDM_NC_REPORT, 0)}, 0, 0, nullptr,
      "NC report output: not available"},
+    // The window closed during the run: nothing more of the job (no report,
+    // no save), the close ends the program.
+    {"-X5 p.nc -VA -O o.dmf", EFFECT_WINDOW_CLOSED_IN_RUN, 0, {Cmd(IDM_NC_SELECT), Cmd(IDM_RUN_RESULT)}, 1, -1,
+     "Cutting with the result shown: aborted: the window was closed"},
+    {"-X4 p.nc -VA -O o.dmf", EFFECT_WINDOW_CLOSED_IN_RUN, 0, {Cmd(IDM_NC_SELECT), Cmd(IDM_RUN_RESULT)}, 1, 0,
+     nullptr},
     // A job the command line could not describe does nothing and says why.
     {"-D w.dmf -XR2", EFFECT_NONE, 0, {DESTROY}, 1, 1, "Command line: a work edit needs"},
     {"-D w.dmf -O w.dmf -XR7", EFFECT_NONE, 0, {DESTROY}, 1, 1, "rotate kind must be 1-5"},
@@ -186,6 +201,7 @@ class BatchJobTable : public ScratchFolderTest, public testing::WithParamInterfa
   void TearDown() override {
     CloseLogFile();
     ResetCommandLineWorld();
+    gCloseRequested = 0;
     gEnglishUi = 0;
     ScratchFolderTest::TearDown();
   }
@@ -221,6 +237,32 @@ TEST_P(BatchJobTable, SendsTheStepsInOrderAndEndsAsTheJobSays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Jobs, BatchJobTable, testing::ValuesIn(kJobs));
+
+// What a reader could not ask at start (a refused setting, a definition
+// file named on the command line that is missing) fails the job before any
+// step, with each text in the log.
+TEST_F(BatchJobTable, ReaderMessagesOfTheStartFailTheJob) {
+  ParseFake("-X6 p.nc -D (9,9,9,0,0,0) -O o.dmf");
+  snprintf(gUnshownReaderMessages, sizeof gUnshownReaderMessages, "%s",
+           "The value \"0\" of \"PITCH(WORK)\" in the settings file is not valid; the default is used.\n"
+           "The tool table named on the command line cannot be read; the defaults are used: nosuch.TTL\n");
+  Recorder recorder;
+  CommandSink sink = {Record, &recorder};
+  EXPECT_EQ(RunCommandLineJob(&sink), 1);
+  EXPECT_EQ(recorder.sent, std::vector<Sent>{DESTROY});
+  EXPECT_EQ(gExitCode, JOB_EXIT_FAILED);
+  std::string log = ReadLog();
+  EXPECT_NE(log.find("Start-up: The value \"0\" of \"PITCH(WORK)\" in the settings file is not valid; the default "
+                     "is used.\n"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find("Start-up: The tool table named on the command line cannot be read; the defaults are used: "
+                     "nosuch.TTL\n"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find("The job was not run: settings\n"), std::string::npos) << log;
+  gUnshownReaderMessages[0] = 0;
+}
 
 // The report a handler leaves: the first failure is the one the job reads.
 TEST(CommandReport, AFailureStaysAndKeepsItsFirstReason) {
@@ -273,6 +315,17 @@ TEST_F(RunLog, AppendsInTheLogFolderAndKeepsEarlierEntries) {
   EXPECT_EQ(log.substr(0, 4), "old\n");
   EXPECT_EQ(log.size(), 4 + 19 + 2 + 3u);
   EXPECT_EQ(log.substr(log.size() - 3), "new");
+}
+
+// A job killed half-way (a time-out) still leaves every line it wrote.
+TEST_F(RunLog, EachLineIsInTheFileAsSoonAsItIsWritten) {
+  OpenLogFile();
+  ASSERT_NE(gLogFile, nullptr);
+  AppendLogLine("C:\\nc\\a.nc");
+  fputs("\n", gLogFile);
+  std::string whileOpen = ReadLog();
+  EXPECT_EQ(whileOpen.size(), 19 + 2 + 10 + 1u) << whileOpen;  // time, colon, path, line end
+  CloseLogFile();
 }
 
 TEST_F(RunLog, WritersDoNothingWithoutALog) {
