@@ -35,6 +35,7 @@ void ClearPerMoveFields() {
   gTargetGiven = gCode = gMoveFromLookAhead = 0;
   mv.sweep = mv.length = 0.0;
   m.mCode = -1;
+  gBlockMCodeCount = 0;
 }
 
 int IsArcKind(int32_t kind) { return kind == MOTION_CW || kind == MOTION_CCW; }
