@@ -457,7 +457,9 @@ static int RunBlockLoop(int commandId, int continuation) {
       if ((gStopRequest || (gStopOption != 0 && !HasPendingSubMoves())) && !gOptimizeOutput &&
           !HasPendingCompSegments()) {
         if (NextBlock() == 0) {
-          readMove = 0;
+          // The end of the text: moves still pending (the element that
+          // compensation read ahead) are handed out before the run ends.
+          readMove = gProgramEndState == 1;
         } else {
           gBlockHeld = 1;
           if (IsStopAtCurrentBlock()) {

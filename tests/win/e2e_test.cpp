@@ -668,4 +668,33 @@ TEST_F(EndToEndTest, PostedProgramStartsAtTheTopAndRetractsToMachineZero) {
   EXPECT_TRUE(NamesNcFile(log[0], "post.nc")) << log[0];
 }
 
+// A pass whose upper wall is programmed along Y7 from X4 to X16, cut with
+// G42 D1 (3, the radius of the D6 mill): the tool runs along Y4, so the
+// block is cut from Y1 to Y7 and keeps its top beyond the programmed wall
+// (without compensation Y8 would be cut). The same with "PRE READ".
+TEST_F(EndToEndTest, CompensatedPassLeavesItsWallOnTheProgrammedLine) {
+  ASSERT_TRUE(WriteWholeFile(Path("p.nc"),
+                             "G00 Z15.\n"
+                             "X2. Y7.\n"
+                             "G01 Z7. F300.\n"
+                             "G42 D1 X4. Y7.\n"
+                             "X16.\n"
+                             "G40 X18. Y7.\n"
+                             "G00 Z15.\n"
+                             "M30\n"));
+  for (const char *preRead : {"", "PRE READ NEW\n"}) {
+    SCOPED_TRACE(*preRead ? "PRE READ" : "one block ahead");
+    remove(Path("out.dmf").c_str());
+    ASSERT_TRUE(WriteWholeFile(Path("e2e.ctl"),
+                               std::string("UNIT 1/1000\nDECIMAL POINT NO\nCHECK F0 YES\nMEMORY D1=3.0\n") + preRead));
+    ProgramRun run = Run(std::string(kBlock) + " -X6 p.nc -O out.dmf");
+    ASSERT_TRUE(run.ended);
+    EXPECT_EQ(run.exitCode, 0u);
+    const NodeHeight nodes[] = {{10, 4, 7},  {10, 6, 7},  {10, 2, 7},  {8, 6, 7},  {12, 2, 7},
+                                {10, 8, 10}, {10, 0, 10}, {8, 8, 10},  {12, 8, 10}, {13, 9, 10},
+                                {18, 9, 7},  {2, 9, 7}};
+    ExpectHeights(ReadSavedWork("out.dmf"), nodes, sizeof nodes / sizeof nodes[0]);
+  }
+}
+
 }  // namespace
