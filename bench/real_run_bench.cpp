@@ -17,6 +17,7 @@
 #include "../resources/resource.h"
 #include "app/command_line.h"
 #include "bench_grid.h"
+#include "bench_shop.h"
 #include "defs/controller.h"
 #include "defs/current_tool.h"
 #include "defs/define_settings.h"
@@ -75,14 +76,7 @@ void RedrawStep(int drawTool) {
 }
 
 void SetUpShop(int threads) {
-  ResetSettingsState();
-  ResetDefineSettingsState();
-  ResetControllerState();
-  ResetMachineState();
-  ResetToolTableState();
-  ResetCurrentToolState();
-  ResetNcSourceState();
-  ResetRunState();
+  ResetBenchShop();
   gBatchMode = 0;
   // The settings reader's default ("OPTIMIZE DRAWING" YES): the level of
   // detail of a real fit-to-window view, not the reset's full detail.

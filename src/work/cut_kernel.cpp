@@ -37,6 +37,10 @@ namespace {
 
 enum Zone { ZONE_CUTTER, ZONE_TAPER, ZONE_ARBOR, ZONE_ATTACHMENT, ZONE_OUT };
 
+// How the profile of a cutter zone (tip, corner, side) is formed four nodes
+// at a time; CUTTER_FORM_NODE: one node at a time.
+enum CutterForm { CUTTER_FORM_NODE, CUTTER_FORM_TIP, CUTTER_FORM_CONE, CUTTER_FORM_BALL, CUTTER_FORM_TORUS, CUTTER_FORM_SIDE };
+
 // Everything the nodes read, copied once per band so that the stores into
 // the attribute bytes (which may alias anything) do not force reloads. The
 // caller of a parallel step loads it and hands it to the workers in two
@@ -84,6 +88,7 @@ void StartBandResults(CutBandResults *r, const BandStart &s) {
 
 struct KernelStep {
   double X, Y, T, C;
+  float lowT;  // the largest height at or below T
   double mx, my;
   float heightLimit;
   int32_t stamp;
@@ -116,6 +121,8 @@ struct KernelRun {
   double gridRadiusSq, gridAllowance, neckGridRadiusSq, neckGridAllowance;
   double clearance;
   double stopSq;
+  int32_t zoneForm[3];  // CutterForm of the tip, corner and side zones
+  double fastLimitSq;   // the nodes a four-node walk may take
   const double *H, *R, *AH, *AR;
   const int32_t *stepCodes;
   double arborTopRadiusSq, attachTopHalfWidth;
@@ -131,6 +138,14 @@ struct KernelRun {
 struct Kernel : KernelStep, KernelRun {
   const CutKernelParams *p;  // the params of the step part
 };
+
+// The largest float at or below v: a float height h is at or below v exactly
+// when it is at or below this.
+inline float FloatAtOrBelow(double v) {
+  float f = (float)v;
+  if ((double)f > v) f = std::nextafter(f, -INFINITY);
+  return f;
+}
 
 void LoadKernel(Kernel &k) {
   k.params = gCutParams;
@@ -224,6 +239,14 @@ void LoadKernel(Kernel &k) {
   // height is under the running profile; the NG state is the step's start
   // state so that every band decides alike.
   k.taperException = gArborCheck == 1 && k.lengthKind >= 2 && gArborLengthLimit >= 0;
+  k.lowT = FloatAtOrBelow(k.T);
+  k.zoneForm[0] = k.bottomSlope == 0             ? CUTTER_FORM_TIP
+                  : k.kind == TOOL_KIND_OVAL     ? CUTTER_FORM_NODE
+                  : k.tipRadius == 0             ? CUTTER_FORM_CONE
+                                                 : CUTTER_FORM_NODE;
+  k.zoneForm[1] = k.bottomEndRadius == 0 ? CUTTER_FORM_BALL : k.recordCorner > 0 ? CUTTER_FORM_TORUS : CUTTER_FORM_NODE;
+  k.zoneForm[2] = CUTTER_FORM_SIDE;
+  k.fastLimitSq = k.checkAttachment ? k.cutRadiusSq : std::min(k.cutRadiusSq, k.stopSq);
 
   k.coord = gCellCoord;
   k.cells = gGridCellCount;
@@ -367,14 +390,6 @@ void MeasureRequirement(const Kernel &k, CutBandResults &res, int zone, double d
   }
 }
 
-// The largest float at or below v: a float height h is at or below v exactly
-// when it is at or below this.
-inline float FloatAtOrBelow(double v) {
-  float f = (float)v;
-  if ((double)f > v) f = std::nextafter(f, -INFINITY);
-  return f;
-}
-
 // The first column from col toward end (by step, +1 or -1) whose height is
 // not at or below limit (NaN counts as above), or end + step. Most nodes
 // under a moving tool were lowered by the step before, so a half row is
@@ -410,30 +425,245 @@ inline void Contact(CutBandResults &res, double d2, double z, double T) {
   res.contactSeen = 1;
 }
 
-// One half row: columns from start toward end by step (+1 or -1).
-// Returns the number of nodes that passed the skip test.
-int WorkHalfRow(const Kernel &k, CutBandResults &res, int row, double dy, bool displayRow, float rowWeight,
-                int start, int end, int step, bool behind, double *rowVolume, double *rowTorque) {
+// What a half row hands to the nodes it cuts.
+struct HalfRow {
+  int row;
+  double dy;
+  bool displayRow;
+  float rowWeight;
+  double *rowVolume, *rowTorque;
+};
+
+// Lowers node idx (column col, profile z, zone) from h to z, marks and
+// checks it and adds its volume.
+inline void CutNode(const Kernel &k, CutBandResults &res, const HalfRow &hr, int32_t idx, int col, double dx,
+                    double d2, double h, float z, int zone) {
   const CutKernelParams *p = k.p;
   float *heights = p->heights;
   uint8_t *attrs = p->attrs;
-  int32_t *lines = p->lineNumbers;
+  uint8_t a = attrs[idx];
+  if (k.fastRun) {
+    a = k.pen;
+  } else {
+    a &= (uint8_t)~CELL_ATTR_CUT_MASK;
+    int32_t code;
+    if (k.vertical) {
+      code = CUT_SIDE_VERTICAL;
+      a |= CELL_ATTR_VERTICAL_CUT;
+    } else {
+      double c = k.mx * hr.dy - k.my * dx;
+      if (c < 0) {
+        code = CUT_SIDE_UP;
+        a |= CELL_ATTR_UP_CUT;
+      } else if (c > 0) {
+        code = CUT_SIDE_DOWN;
+        a |= CELL_ATTR_DOWN_CUT;
+      } else {
+        code = CUT_SIDE_MIXED;
+      }
+    }
+    res.cutSide = CombineCutSide(res.cutSide, code);
+    a = (uint8_t)((a & 0xB0) | k.pen);
+  }
+  attrs[idx] = a;
+  if (p->lineNumbers) p->lineNumbers[idx] = k.stamp;
+  res.cutSomething = 1;
+  if (k.alarmPatch) Patch(res, idx);
+
+  if (zone != ZONE_CUTTER) {
+    if (k.arborCheck == 2) {
+      attrs[idx] |= CELL_ATTR_PENKI;
+    } else {
+      Patch(res, idx);
+      if (d2 <= k.shankRadiusSq) res.taperHit = 1;
+      else if (d2 <= k.arborTopRadiusSq) res.arborHit = 1;
+      else res.attachmentHit = 1;
+      res.markState = 2;
+      Contact(res, d2, z, k.T);
+    }
+  } else if (k.rapidCut) {
+    res.markState = 2;
+    Patch(res, idx);
+    Contact(res, d2, z, k.T);
+  } else {
+    if (k.chipCheck >= 1 && k.verticalRingSq > 0) {
+      if (k.chipCheck == 1) {
+        res.maxChipWidth = std::max(res.maxChipWidth, k.diameter / 2 - std::sqrt(d2));
+      } else if (d2 < k.verticalRingSq) {
+        Patch(res, idx);
+        res.overChipHit = 1;
+        res.markState = 2;
+        Contact(res, d2, z, k.T);
+      }
+    }
+    if (k.heightCheck == 1) {
+      res.maxCutHeight = std::max(res.maxCutHeight, h - k.T);
+    } else if (k.heightCheck >= 2 && h > k.heightLimit) {
+      Patch(res, idx);
+      res.overLengthHit = 1;
+      res.markState = 2;
+      Contact(res, d2, z, k.T);
+    }
+  }
+
+  if (k.volumeOn) {
+    float w = hr.rowWeight;
+    if (col == 0 || col == p->lastCol) w *= 0.5f;
+    float depth = (float)(h - z);
+    float v = depth * w;
+    if (k.volumeWeightOn && depth > k.weightMinDepth && k.cutRadius - std::sqrt(d2) < k.weightBand)
+      v = (float)(v * k.weightFactor);
+    *hr.rowVolume += v;
+    if (k.torque) *hr.rowTorque += (float)(std::sqrt(d2) * v);
+  }
+
+  if (k.batch) {
+    heights[idx] = z;
+    return;
+  }
+  if (idx == k.watchedIndex && (!k.watchedSurfaceOnly || (float)h == k.watchedHeight)) res.watchedCellCut = 1;
+  heights[idx] = z;
+  if (k.draw) {
+    const double *coord = k.coord;
+    int16_t *sx = &k.screenXY[idx], *sy = &k.screenXY[k.cells + idx];
+    int32_t ox = *sx, oy = *sy;
+    ProjectPointShort(coord[col], coord[hr.row], z, sx, sy);
+    res.dirtyMinX = std::min(res.dirtyMinX, (int32_t)*sx);
+    res.dirtyMaxX = std::max(res.dirtyMaxX, (int32_t)*sx);
+    res.dirtyMinY = std::min(res.dirtyMinY, (int32_t)*sy);
+    res.dirtyMaxY = std::max(res.dirtyMaxY, (int32_t)*sy);
+    if (hr.displayRow && (col % k.drawBlock == 0 || col == p->lastCol)) {
+      res.dirtyMinX = std::min(res.dirtyMinX, ox);
+      res.dirtyMaxX = std::max(res.dirtyMaxX, ox);
+      res.dirtyMinY = std::min(res.dirtyMinY, oy);
+      res.dirtyMaxY = std::max(res.dirtyMaxY, oy);
+    }
+  }
+}
+
+#if defined(__SSE2__)
+// The cutter profile of four nodes at once: the same operations in the same
+// order as CutterZ, so the heights are the same to the bit. The nodes lie
+// side by side in a row, so the zone of the two outer ones is the zone of
+// all four; where the zones differ, or the zone's formula has no form here,
+// each node takes CutterZ.
+void CutterZ4(const Kernel &k, const double *d2, float *z) {
+  auto zoneOf = [&k](double v) { return v <= k.cornerCentreRadiusSq ? 0 : v <= k.sideStartRadiusSq ? 1 : 2; };
+  int zone = zoneOf(d2[0]);
+  int form = zone == zoneOf(d2[3]) ? k.zoneForm[zone] : CUTTER_FORM_NODE;
+  if (form == CUTTER_FORM_NODE) {
+    for (int i = 0; i < 4; i++) z[i] = (float)CutterZ(k, d2[i]);
+    return;
+  }
+  for (int i = 0; i < 4; i += 2) {
+    __m128d v = _mm_loadu_pd(d2 + i), out;
+    switch (form) {
+      case CUTTER_FORM_TIP:
+        out = _mm_set1_pd(k.T);
+        break;
+      case CUTTER_FORM_CONE:
+        out = _mm_add_pd(_mm_set1_pd(k.T), _mm_mul_pd(_mm_sqrt_pd(v), _mm_set1_pd(k.bottomSlope)));
+        break;
+      case CUTTER_FORM_BALL: {
+        // C where d2 >= rho^2: C - sqrt(0).
+        __m128d rest = _mm_max_pd(_mm_sub_pd(_mm_set1_pd(k.cornerRadiusSq), v), _mm_setzero_pd());
+        out = _mm_sub_pd(_mm_set1_pd(k.C), _mm_sqrt_pd(rest));
+        break;
+      }
+      case CUTTER_FORM_TORUS: {
+        __m128d t = _mm_sub_pd(_mm_sqrt_pd(v), _mm_set1_pd(k.bottomEndRadius));
+        __m128d rest = _mm_sub_pd(_mm_set1_pd(k.cornerRadiusSq), _mm_mul_pd(t, t));
+        rest = _mm_andnot_pd(_mm_cmpge_pd(t, _mm_set1_pd(k.cornerRadius)), rest);
+        out = _mm_sub_pd(_mm_set1_pd(k.C), _mm_sqrt_pd(rest));
+        break;
+      }
+      default:  // CUTTER_FORM_SIDE
+        out = _mm_add_pd(_mm_add_pd(_mm_set1_pd(k.T), _mm_mul_pd(_mm_sqrt_pd(v), _mm_set1_pd(k.sideSlope))),
+                         _mm_set1_pd(k.sideOffset));
+        break;
+    }
+    __m128 f = _mm_cvtpd_ps(out);
+    _mm_storel_pi((__m64 *)(z + i), f);
+  }
+}
+
+// The nodes of the cutting part of a half row without the clearance test
+// and the taper exception, four at a time: blocks whose heights are all at
+// or below P are passed over, the others get their profile at once and are
+// then taken node by node as the general walk takes them. Returns the
+// column where the general walk goes on (a node past the cutting part, or
+// the last few columns of the row).
+int WalkCutterNodes(const Kernel &k, CutBandResults &res, const HalfRow &hr, int col, int end, int step,
+                    bool sweptX, bool sweptY, double *P, int *evaluated) {
+  const CutKernelParams *p = k.p;
+  const float *heights = p->heights;
   const double *coord = k.coord;
-  const int nx = p->rowStride;
-  const int lastCol = p->lastCol;
+  const int32_t rowBase = hr.row * p->rowStride;
+  const double dy2 = hr.dy * hr.dy;
+  const __m128d X = _mm_set1_pd(k.X), DY2 = _mm_set1_pd(dy2);
+  double lowP = *P;
+  __m128 low = _mm_set1_ps(FloatAtOrBelow(lowP));
+  alignas(16) double dx[4], d2[4];
+  alignas(16) float hs[4], zs[4];
+  for (; step > 0 ? col + 3 <= end : col - 3 >= end; col += 4 * step) {
+    const int first = step > 0 ? col : col - 3;  // the block in memory order
+    const __m128 h4 = _mm_loadu_ps(heights + rowBase + first);
+    if (!_mm_movemask_ps(_mm_cmpnle_ps(h4, low))) continue;
+    _mm_store_ps(hs, h4);
+    for (int i = 0; i < 4; i += 2) {
+      __m128d x = _mm_sub_pd(X, _mm_loadu_pd(coord + first + i));
+      __m128d sq = sweptX ? DY2 : sweptY ? _mm_mul_pd(x, x) : _mm_add_pd(_mm_mul_pd(x, x), DY2);
+      _mm_store_pd(dx + i, x);
+      _mm_store_pd(d2 + i, sq);
+    }
+    bool zDone = false;
+    for (int j = 0; j < 4; j++) {
+      const int m = step > 0 ? j : 3 - j;
+      const double h = hs[m];
+      if (h <= lowP) continue;
+      if (d2[m] > k.fastLimitSq) {
+        *P = lowP;
+        return col + j * step;
+      }
+      if (!zDone) {
+        CutterZ4(k, d2, zs);
+        zDone = true;
+      }
+      ++*evaluated;
+      const float z = zs[m];
+      lowP = z;
+      if (z < h) CutNode(k, res, hr, rowBase + first + m, first + m, dx[m], d2[m], h, z, ZONE_CUTTER);
+    }
+    low = _mm_set1_ps((float)lowP);
+  }
+  *P = lowP;
+  return col;
+}
+#endif
+
+// One half row: columns from start toward end by step (+1 or -1).
+// Returns the number of nodes that passed the skip test.
+int WorkHalfRow(const Kernel &k, CutBandResults &res, const HalfRow &hr, int start, int end, int step,
+                bool behind) {
+  const CutKernelParams *p = k.p;
+  float *heights = p->heights;
+  const double *coord = k.coord;
   const bool sweptX = behind && (k.sweep == CUT_SWEEP_POS_X || k.sweep == CUT_SWEEP_NEG_X);
-  const bool sweptY = k.sweep == CUT_SWEEP_POS_Y ? dy >= 0 : k.sweep == CUT_SWEEP_NEG_Y ? dy <= 0 : false;
-  const double dy2 = dy * dy;
-  const int32_t rowBase = row * nx;
-  const int32_t cells = k.cells;
+  const bool sweptY = k.sweep == CUT_SWEEP_POS_Y ? hr.dy >= 0 : k.sweep == CUT_SWEEP_NEG_Y ? hr.dy <= 0 : false;
+  const double dy = hr.dy, dy2 = dy * dy;
+  const int32_t rowBase = hr.row * p->rowStride;
   double P = k.T;
   // Without the clearance test and the taper exception a node at or below P
   // needs nothing at all.
   const bool plainSkip = !k.taperException && !p->clearanceCheck;
-  float lowLimit = FloatAtOrBelow(P);
   int evaluated = 0;
+  int col = start;
+#if defined(__SSE2__)
+  if (plainSkip) col = WalkCutterNodes(k, res, hr, col, end, step, sweptX, sweptY, &P, &evaluated);
+#endif
+  float lowLimit = P == k.T ? k.lowT : (float)P;
 
-  for (int col = start; step > 0 ? col <= end : col >= end; col += step) {
+  for (; step > 0 ? col <= end : col >= end; col += step) {
     if (plainSkip) {
       col = SkipLowNodes(heights + rowBase, col, end, step, lowLimit);
       if (step > 0 ? col > end : col < end) break;
@@ -483,105 +713,7 @@ int WorkHalfRow(const Kernel &k, CutBandResults &res, int row, double dy, bool d
       continue;
     }
     if (!(z < h)) continue;
-
-    // The node is cut.
-    uint8_t a = attrs[idx];
-    if (k.fastRun) {
-      a = k.pen;
-    } else {
-      a &= (uint8_t)~CELL_ATTR_CUT_MASK;
-      int32_t code;
-      if (k.vertical) {
-        code = CUT_SIDE_VERTICAL;
-        a |= CELL_ATTR_VERTICAL_CUT;
-      } else {
-        double c = k.mx * dy - k.my * dx;
-        if (c < 0) {
-          code = CUT_SIDE_UP;
-          a |= CELL_ATTR_UP_CUT;
-        } else if (c > 0) {
-          code = CUT_SIDE_DOWN;
-          a |= CELL_ATTR_DOWN_CUT;
-        } else {
-          code = CUT_SIDE_MIXED;
-        }
-      }
-      res.cutSide = CombineCutSide(res.cutSide, code);
-      a = (uint8_t)((a & 0xB0) | k.pen);
-    }
-    attrs[idx] = a;
-    if (lines) lines[idx] = k.stamp;
-    res.cutSomething = 1;
-    if (k.alarmPatch) Patch(res, idx);
-
-    if (zone != ZONE_CUTTER) {
-      if (k.arborCheck == 2) {
-        attrs[idx] |= CELL_ATTR_PENKI;
-      } else {
-        Patch(res, idx);
-        if (d2 <= k.shankRadiusSq) res.taperHit = 1;
-        else if (d2 <= k.arborTopRadiusSq) res.arborHit = 1;
-        else res.attachmentHit = 1;
-        res.markState = 2;
-        Contact(res, d2, z, k.T);
-      }
-    } else if (k.rapidCut) {
-      res.markState = 2;
-      Patch(res, idx);
-      Contact(res, d2, z, k.T);
-    } else {
-      if (k.chipCheck >= 1 && k.verticalRingSq > 0) {
-        if (k.chipCheck == 1) {
-          res.maxChipWidth = std::max(res.maxChipWidth, k.diameter / 2 - std::sqrt(d2));
-        } else if (d2 < k.verticalRingSq) {
-          Patch(res, idx);
-          res.overChipHit = 1;
-          res.markState = 2;
-          Contact(res, d2, z, k.T);
-        }
-      }
-      if (k.heightCheck == 1) {
-        res.maxCutHeight = std::max(res.maxCutHeight, h - k.T);
-      } else if (k.heightCheck >= 2 && h > k.heightLimit) {
-        Patch(res, idx);
-        res.overLengthHit = 1;
-        res.markState = 2;
-        Contact(res, d2, z, k.T);
-      }
-    }
-
-    if (k.volumeOn) {
-      float w = rowWeight;
-      if (col == 0 || col == lastCol) w *= 0.5f;
-      float depth = (float)(h - z);
-      float v = depth * w;
-      if (k.volumeWeightOn && depth > k.weightMinDepth && k.cutRadius - std::sqrt(d2) < k.weightBand)
-        v = (float)(v * k.weightFactor);
-      *rowVolume += v;
-      if (k.torque) *rowTorque += (float)(std::sqrt(d2) * v);
-    }
-
-    if (k.batch) {
-      heights[idx] = z;
-      continue;
-    }
-    if (idx == k.watchedIndex && (!k.watchedSurfaceOnly || (float)h == k.watchedHeight)) res.watchedCellCut = 1;
-    heights[idx] = z;
-    if (k.draw) {
-      int16_t *sx = &k.screenXY[idx], *sy = &k.screenXY[cells + idx];
-      int32_t ox = *sx, oy = *sy;
-      ProjectPointShort(coord[col], coord[row], z, sx, sy);
-      res.dirtyMinX = std::min(res.dirtyMinX, (int32_t)*sx);
-      res.dirtyMaxX = std::max(res.dirtyMaxX, (int32_t)*sx);
-      res.dirtyMinY = std::min(res.dirtyMinY, (int32_t)*sy);
-      res.dirtyMaxY = std::max(res.dirtyMaxY, (int32_t)*sy);
-      if (displayRow && (col % k.drawBlock == 0 || col == lastCol)) {
-        res.dirtyMinX = std::min(res.dirtyMinX, ox);
-        res.dirtyMaxX = std::max(res.dirtyMaxX, ox);
-        res.dirtyMinY = std::min(res.dirtyMinY, oy);
-        res.dirtyMaxY = std::max(res.dirtyMaxY, oy);
-      }
-    }
+    CutNode(k, res, hr, idx, col, dx, d2, h, z, zone);
   }
   return evaluated;
 }
@@ -598,12 +730,9 @@ int64_t WorkBandRows(const Kernel &k, int bandFirst, int bandLast, CutBandResult
     bool displayRow = row == 0 || row == lastRow || row % k.drawBlock == 0;
     double dy = k.Y - k.coord[row];
     double volume = 0, torque = 0;
-    if (p->scanLeft)
-      evaluated += WorkHalfRow(k, res, row, dy, displayRow, weight, p->leftStartCol, xs, -1, k.sweep == CUT_SWEEP_POS_X,
-                  &volume, &torque);
-    if (p->scanRight)
-      evaluated += WorkHalfRow(k, res, row, dy, displayRow, weight, p->rightStartCol, xe, +1, k.sweep == CUT_SWEEP_NEG_X,
-                  &volume, &torque);
+    const HalfRow hr = {row, dy, displayRow, weight, &volume, &torque};
+    if (p->scanLeft) evaluated += WorkHalfRow(k, res, hr, p->leftStartCol, xs, -1, k.sweep == CUT_SWEEP_POS_X);
+    if (p->scanRight) evaluated += WorkHalfRow(k, res, hr, p->rightStartCol, xe, +1, k.sweep == CUT_SWEEP_NEG_X);
     if (k.volumeOn && row < k.rowSlots) {
       k.rowVolume[row] = volume;
       k.rowTorque[row] = torque;

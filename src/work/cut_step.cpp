@@ -536,14 +536,6 @@ void StampLineNumber(int32_t *slot) {
   *slot = gMoveFromLookAhead ? -line : line;
 }
 
-int32_t CombineCutSide(int32_t current, int32_t code) {
-  if (code == CUT_SIDE_NONE) return current;
-  if (current == CUT_SIDE_NONE) return code;
-  if (current == CUT_SIDE_UP && (code == CUT_SIDE_DOWN || code == CUT_SIDE_MIXED)) return CUT_SIDE_MIXED;
-  if (current == CUT_SIDE_DOWN && (code == CUT_SIDE_UP || code == CUT_SIDE_MIXED)) return CUT_SIDE_MIXED;
-  return current;
-}
-
 // ---- the step ---------------------------------------------------------------
 
 static int SweepModeOf(double dx, double dy, double dz) {

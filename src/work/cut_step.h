@@ -217,7 +217,14 @@ void StampLineNumber(int32_t *slot);
 // Band-local forms used by the row-band kernel.
 void RecordContactInto(ContactExtent *contact, double d2, double profileZ, double tipZ);
 void ApplyCellPatch(uint8_t *attrs, int32_t cellIndex, int32_t col, int32_t row);
-int32_t CombineCutSide(int32_t current, int32_t code);
+// The step's side code after one more node's (or band's) code.
+inline int32_t CombineCutSide(int32_t current, int32_t code) {
+  if (code == CUT_SIDE_NONE) return current;
+  if (current == CUT_SIDE_NONE) return code;
+  if (current == CUT_SIDE_UP && (code == CUT_SIDE_DOWN || code == CUT_SIDE_MIXED)) return CUT_SIDE_MIXED;
+  if (current == CUT_SIDE_DOWN && (code == CUT_SIDE_UP || code == CUT_SIDE_MIXED)) return CUT_SIDE_MIXED;
+  return current;
+}
 
 // The row-band kernel (cut_kernel.cpp): works the band's rows, or as a
 // worker's procedure loops until told to quit. Returns 0.
