@@ -966,6 +966,7 @@ void WorkCutChunks(int self, int caller) {
   int64_t evaluated = 0;
   uint32_t chunkNs[kCutBandChunks] = {};
   int32_t index, rowA, rowB;
+  int64_t worked = 0;
   auto finish = [&](const Kernel &k) {
     FinishCutChunks(first, last, firstRow, lastRow, evaluated, chunkNs, HasMoreResults(k, res), &res);
     first = -1;
@@ -987,10 +988,12 @@ void WorkCutChunks(int self, int caller) {
     if (rowA <= rowB) evaluated += WorkBandRows(k, rowA, rowB, res);
     auto took = std::chrono::steady_clock::now() - start;
     int64_t ns = std::chrono::duration_cast<std::chrono::nanoseconds>(took).count();
+    worked += ns;
     chunkNs[last - first] = (uint32_t)std::min<int64_t>(std::max<int64_t>(ns, 0), UINT32_MAX);
     // The caller may be waiting for this band alone: report it before
     // looking through the others' chunks.
     if (CutChunksOwnTried(&cursor) || last - first + 1 == kCutBandChunks) finish(k);
   }
   if (first >= 0) finish(*kp);
+  if (!caller) EarnCutSpinTime(worked);
 }
