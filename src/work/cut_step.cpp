@@ -63,19 +63,21 @@ double gCutStepWorkNs = 0;
 // wake late or lose their processor), the caller cuts the next steps alone
 // for a while, twice as long after each failed trial, and then tries again.
 struct CutShareControl {
-  int trialLeft;
+  int trialLeft;  // the first kShareWarmSteps of a trial wake the workers and are not counted
   double trialWorkNs, trialWallNs;
   int64_t aloneLeft, aloneNext;
 };
-static const int kShareTrialSteps = 16;
+static const int kShareTrialSteps = 24, kShareWarmSteps = 8;
 static const double kMinShareGain = 1.25;
 static const int64_t kFirstAloneSteps = 32, kMostAloneSteps = 8192;
 static CutShareControl gShare = {kShareTrialSteps, 0, 0, 0, kFirstAloneSteps};
 
 // A shared step of workNs work took wallNs.
 static void CountSharedStep(double workNs, double wallNs) {
-  gShare.trialWorkNs += workNs;
-  gShare.trialWallNs += wallNs;
+  if (gShare.trialLeft <= kShareTrialSteps - kShareWarmSteps) {
+    gShare.trialWorkNs += workNs;
+    gShare.trialWallNs += wallNs;
+  }
   if (--gShare.trialLeft > 0) return;
   if (gShare.trialWorkNs < kMinShareGain * gShare.trialWallNs) {
     gShare.aloneLeft = gShare.aloneNext;
@@ -138,13 +140,13 @@ static int32_t gCutLastCount = 0;
 // Chunks per thread: enough to even out rows of very different cost.
 static const int kChunksPerThread = kCutBandChunks;
 // A waiting thread spins only for as long as it can afford: each worker
-// earns a quarter of the time it spends cutting as spin time and blocks on
+// earns a share of the time it spends cutting as spin time and blocks on
 // the condition variable once that is spent, so the processor time of a run
-// stays within a quarter of its cutting time over that of one thread, and a
+// stays within that share of its cutting time over that of one thread, and a
 // worker whose next step is far off (light steps, the interpreter between
 // moves, a busy machine) sleeps instead of burning a processor. The caller
 // spins at most kCallerSpinTime for the last bands of a step.
-static const double kSpinShare = 0.25;
+static const double kSpinShare = 0.4;
 static const int64_t kMaxSpinBudgetNs = 200000;
 static const int64_t kFirstSpinBudgetNs = 20000;
 static const int64_t kCallerSpinTimeNs = 50000;
