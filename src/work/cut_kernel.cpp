@@ -130,6 +130,7 @@ struct KernelRun {
   // grid and view
   const double *coord;
   double coordStep;  // coord[1] - coord[0]: the grid pitch
+  double columnsPerMm;  // 1 / coordStep
   int32_t cells;
   int16_t *screenXY;
   double *rowVolume, *rowTorque;
@@ -254,6 +255,7 @@ void LoadKernel(Kernel &k) {
 
   k.coord = gCellCoord;
   k.coordStep = gCellCoord && std::max(gGridCountX, gGridCountY) > 1 ? gCellCoord[1] - gCellCoord[0] : 0;
+  k.columnsPerMm = k.coordStep > 0 ? 1 / k.coordStep : 0;
   k.cells = gGridCellCount;
   k.screenXY = gScreenXY;
   k.rowVolume = gCutRowVolume.data();
@@ -779,8 +781,8 @@ int WorkHalfRow(const Kernel &k, CutBandResults &res, const HalfRow &hr, int sta
     double reach2 = sweptX ? (dy2 <= k.stopSq ? INFINITY : -1) : sweptY ? k.stopSq : k.stopSq - dy2;
     if (reach2 < 0) return 0;
     if (reach2 < INFINITY) {
-      double reach = std::sqrt(reach2) / k.coordStep + 1;
-      double tip = k.X / k.coordStep;
+      double reach = std::sqrt(reach2) * k.columnsPerMm + 1;
+      double tip = k.X * k.columnsPerMm;
       if (step > 0) end = (int)std::min((double)end, std::ceil(tip + reach));
       else end = (int)std::max((double)end, std::floor(tip - reach));
     }
@@ -856,7 +858,7 @@ int64_t WorkBandRows(const Kernel &k, int bandFirst, int bandLast, CutBandResult
   for (int row = bandFirst; row <= bandLast; row++) {
     float weight = (float)p->cellArea;
     if (row == 0 || row == lastRow) weight *= 0.5f;
-    bool displayRow = row == 0 || row == lastRow || row % k.drawBlock == 0;
+    bool displayRow = k.draw && (row == 0 || row == lastRow || row % k.drawBlock == 0);
     double dy = k.Y - k.coord[row];
     double volume = 0, torque = 0;
     const HalfRow hr = {row, dy, displayRow, weight, &volume, &torque};
