@@ -997,5 +997,5 @@ void WorkCutChunks(int self, int caller) {
     if (CutChunksOwnTried(&cursor) || last - first + 1 == kCutBandChunks) finish(k);
   }
   if (first >= 0) finish(*kp);
-  if (!caller) EarnCutSpinTime(worked);
+  EarnCutSpinTime(worked);
 }

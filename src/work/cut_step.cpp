@@ -19,8 +19,7 @@
 #include <mutex>
 #include <new>
 #include <system_error>
-#include <cstdio>
-#include <cstdlib>
+#include <thread>
 
 #include "defs/controller.h"
 #include "defs/current_tool.h"
@@ -57,37 +56,51 @@ static int32_t gWorkersRunning = 0;
 int64_t gCutMinThreadWorkNs = 8000;
 double gCutStepWorkNs = 0;
 
-// Whether sharing the steps pays. Shared steps are timed in trials of
-// kShareTrialSteps against the work they did; when a trial's steps took
-// longer than their work over kMinShareGain (a busy machine, threads that
-// wake late or lose their processor), the caller cuts the next steps alone
-// for a while, twice as long after each failed trial, and then tries again.
+// Whether sharing the steps pays. In trials of kShareTrialSteps steps that
+// want sharing, the first are cut by the caller alone, the next wake the
+// workers and the rest are shared; when the shared steps were not
+// kMinShareGain times as fast as those cut alone (a busy machine, threads
+// that wake late or lose their processor), the caller cuts the following
+// steps alone for a while, twice as long after each failed trial, and then
+// tries again.
 struct CutShareControl {
-  int trialLeft;  // the first kShareWarmSteps of a trial wake the workers and are not counted
-  double trialWorkNs, trialWallNs;
+  int trialStep;
+  double aloneNs, sharedNs;
   int64_t aloneLeft, aloneNext;
 };
-static const int kShareTrialSteps = 24, kShareWarmSteps = 8;
-static const double kMinShareGain = 1.25;
+// Steps that follow a change of who cuts which rows are slow (the rows sit
+// in other caches), so the first of each kind do not count.
+static const int kShareAloneSteps = 8, kShareWarmSteps = 6, kShareTrialSteps = 30, kShareColdSteps = 4;
+static const double kMinShareGain = 1.5;
 static const int64_t kFirstAloneSteps = 32, kMostAloneSteps = 8192;
-static CutShareControl gShare = {kShareTrialSteps, 0, 0, 0, kFirstAloneSteps};
+static const CutShareControl kShareStart = {0, 0, 0, 0, kFirstAloneSteps};
+static CutShareControl gShare = kShareStart;
 
-// A shared step of workNs work took wallNs.
-static void CountSharedStep(double workNs, double wallNs) {
-  if (gShare.trialLeft <= kShareTrialSteps - kShareWarmSteps) {
-    gShare.trialWorkNs += workNs;
-    gShare.trialWallNs += wallNs;
+// Whether a step that wants sharing is shared.
+static bool ShareStep() { return gShare.aloneLeft == 0 && gShare.trialStep >= kShareAloneSteps; }
+
+// After a step that wanted sharing, which took wallNs.
+static void CountShareStep(double wallNs) {
+  if (gShare.aloneLeft > 0) {
+    gShare.aloneLeft--;
+    return;
   }
-  if (--gShare.trialLeft > 0) return;
-  if (gShare.trialWorkNs < kMinShareGain * gShare.trialWallNs) {
+  int step = gShare.trialStep++;
+  if (step >= kShareColdSteps && step < kShareAloneSteps) gShare.aloneNs += wallNs;
+  else if (step >= kShareAloneSteps + kShareWarmSteps) gShare.sharedNs += wallNs;
+  if (gShare.trialStep < kShareTrialSteps) return;
+  double alone = gShare.aloneNs / (kShareAloneSteps - kShareColdSteps);
+  double shared = gShare.sharedNs / (kShareTrialSteps - kShareAloneSteps - kShareWarmSteps);
+  if (alone < kMinShareGain * shared) {
     gShare.aloneLeft = gShare.aloneNext;
     gShare.aloneNext = std::min(2 * gShare.aloneNext, kMostAloneSteps);
   } else {
     gShare.aloneNext = kFirstAloneSteps;
   }
-  gShare.trialLeft = kShareTrialSteps;
-  gShare.trialWorkNs = gShare.trialWallNs = 0;
+  gShare.trialStep = 0;
+  gShare.aloneNs = gShare.sharedNs = 0;
 }
+
 int64_t gCutStepEvaluated = 0;
 
 // ---- worker hand-over -------------------------------------------------------
@@ -115,6 +128,7 @@ struct alignas(64) CutStepPlan {
 static std::mutex gCutMutex;
 static std::condition_variable gCutWorkCv, gCutDoneCv;
 alignas(64) static std::atomic<int32_t> gWorkersSleeping{0};
+static std::atomic<int32_t> gWorkersSpinning{0};
 static std::atomic<int32_t> gCallerSleeping{0};
 static CutStepPlan gCutPlan = {{0}, 0, -1};
 alignas(64) static std::atomic<int32_t> gCutChunksDone{0};
@@ -145,11 +159,12 @@ static const int kChunksPerThread = kCutBandChunks;
 // stays within that share of its cutting time over that of one thread, and a
 // worker whose next step is far off (light steps, the interpreter between
 // moves, a busy machine) sleeps instead of burning a processor. The caller
-// spins at most kCallerSpinTime for the last bands of a step.
+// earns its spin time alike for the last bands of a step, but always spins
+// a little (kCallerLeastSpinNs) before it blocks.
 static const double kSpinShare = 0.4;
 static const int64_t kMaxSpinBudgetNs = 200000;
 static const int64_t kFirstSpinBudgetNs = 20000;
-static const int64_t kCallerSpinTimeNs = 50000;
+static const int64_t kCallerLeastSpinNs = 5000, kCallerMostSpinNs = 50000;
 static thread_local int64_t tSpinBudgetNs = 0;
 
 static inline void CpuRelax() {
@@ -177,6 +192,9 @@ static bool SpinUntil(Ready ready, int64_t limitNs, int64_t *spentNs) {
       }
       CpuRelax();
     }
+    // On a busy machine a spinning thread must not keep the one it waits
+    // for off its processor.
+    if (!held) std::this_thread::yield();
     now = NowNs();
   }
   *spentNs = now - start;
@@ -195,7 +213,12 @@ int32_t AwaitCutBandOrder(CutBand *band) {
     return band->state.load() == CUT_BAND_QUIT || TicketStep(gCutPlan.ticket.load()) != *seen;
   };
   int64_t spent = 0;
-  bool held = tSpinBudgetNs > 0 && SpinUntil(ordered, tSpinBudgetNs, &spent);
+  bool held = false;
+  if (tSpinBudgetNs > 0) {
+    gWorkersSpinning.fetch_add(1);
+    held = SpinUntil(ordered, tSpinBudgetNs, &spent);
+    gWorkersSpinning.fetch_sub(1);
+  }
   tSpinBudgetNs = std::max<int64_t>(0, tSpinBudgetNs - spent);
   if (!held) {
     std::unique_lock<std::mutex> lock(gCutMutex);
@@ -204,6 +227,12 @@ int32_t AwaitCutBandOrder(CutBand *band) {
     gWorkersSleeping.fetch_sub(1);
   }
   if (band->state.load() == CUT_BAND_QUIT) return CUT_BAND_QUIT;
+  // Waking a thread costs the waker many microseconds: the workers that
+  // are up wake the sleepers, so that the caller can start cutting at once.
+  if (gWorkersSleeping.load()) {
+    { std::lock_guard<std::mutex> lock(gCutMutex); }
+    gCutWorkCv.notify_all();
+  }
   *seen = TicketStep(gCutPlan.ticket.load());
   return CUT_BAND_WORK;
 }
@@ -371,18 +400,21 @@ static void PublishCutChunks(int count, int threads, int y0, int y1) {
   // Ordered before the look at the sleepers, as a sleeper's count is before
   // its look at the ticket: one of the two sees the other.
   gCutPlan.ticket.store(step << 24 | (uint64_t)(threads - 1) << 16 | (uint64_t)count, std::memory_order_seq_cst);
-  if (int sleeping = gWorkersSleeping.load()) {
+  // Spinning workers wake the sleepers (AwaitCutBandOrder); only when none
+  // spins does the caller wake one, which wakes the rest.
+  if (gWorkersSleeping.load() && !gWorkersSpinning.load()) {
     { std::lock_guard<std::mutex> lock(gCutMutex); }
-    if (sleeping < threads) gCutWorkCv.notify_all();
-    else
-      for (int i = 1; i < threads; i++) gCutWorkCv.notify_one();
+    gCutWorkCv.notify_one();
   }
 }
 
 template <class Ready>
 static void WaitForCaller(Ready ready) {
   int64_t spent;
-  if (SpinUntil(ready, kCallerSpinTimeNs, &spent)) return;
+  int64_t limit = std::max(kCallerLeastSpinNs, std::min(tSpinBudgetNs, kCallerMostSpinNs));
+  bool held = SpinUntil(ready, limit, &spent);
+  tSpinBudgetNs = std::max<int64_t>(0, tSpinBudgetNs - spent);
+  if (held) return;
   std::unique_lock<std::mutex> lock(gCutMutex);
   gCallerSleeping.store(1);
   gCutDoneCv.wait(lock, ready);
@@ -520,7 +552,7 @@ int StartCutWorkers(int *wantedOut) {
   }
   gCut.stepThreads = workers + 1;
   gWorkersRunning = 1;
-  gShare = CutShareControl{kShareTrialSteps, 0, 0, 0, kFirstAloneSteps};
+  gShare = kShareStart;
   gCutStepWorkNs = 0;
   JoinCutBands(workers);
   return workers;
@@ -778,6 +810,10 @@ int CutVolumeCounted() {
 
 void CutToolMove(float *heights, uint8_t *attrs, int32_t *lineNumbers, int nx, int ny, int lastX, int lastY,
                  double pitch, double cellArea, int runMode, int stepIndex, double dx, double dy, double dz) {
+  // A step that may be shared is timed whole: the sharing must pay for
+  // its own set-up and merge as well.
+  const bool timed = gNcThreadCount > 0 && !gFastRun && gWorkersRunning && gCut.stepThreads > 1;
+  const int64_t entered = timed ? NowNs() : 0;
   int sweep = SweepModeOf(dx, dy, dz);
   if (gCurTool.kind == TOOL_KIND_KEGAKI) {
     if (gCurrentMove.motion != 0) ScribeMove(heights, attrs, lineNumbers, runMode, stepIndex);
@@ -822,6 +858,7 @@ void CutToolMove(float *heights, uint8_t *attrs, int32_t *lineNumbers, int nx, i
   }
 
   int count = 1, threads = 1;
+  bool wantShare = false;
   MergeState merge = {0, 0, gArborLengthLimit < 0};
   const bool parallel = gNcThreadCount > 0 && !gFastRun && gWorkersRunning && gCut.stepThreads > 1;
   if (parallel) {
@@ -831,10 +868,8 @@ void CutToolMove(float *heights, uint8_t *attrs, int32_t *lineNumbers, int nx, i
     threads = gCut.stepThreads;
     if (gCutMinThreadWorkNs > 0)
       threads = (int)std::min<double>(threads, std::max(1.0, gCutStepWorkNs / (double)gCutMinThreadWorkNs));
-    if (gCutMinThreadWorkNs > 0 && threads > 1 && gShare.aloneLeft > 0) {
-      gShare.aloneLeft--;
-      threads = 1;
-    }
+    wantShare = gCutMinThreadWorkNs > 0 && threads > 1;
+    if (wantShare && !ShareStep()) threads = 1;
     int64_t rows = (int64_t)y1 - y0 + 1;
     int64_t most = std::min<int64_t>((int64_t)threads * kChunksPerThread, gCut.chunkCapacity);
     count = (int)std::max<int64_t>(1, std::min(rows, most));
@@ -849,20 +884,21 @@ void CutToolMove(float *heights, uint8_t *attrs, int32_t *lineNumbers, int nx, i
     gSingleCutBand.hasThread = 0;
     int64_t start = parallel ? NowNs() : 0;
     CutRowBand(&gSingleCutBand);
-    if (parallel) gCutStepWorkNs = 0.5 * (gCutStepWorkNs + (double)(NowNs() - start));
+    if (parallel) {
+      double took = (double)(NowNs() - start);
+      gCutStepWorkNs = 0.5 * (gCutStepWorkNs + took);
+    }
     CutBandHead head;
     FillBandHead(&head, gSingleCutBand.results, 1);
     MergeBand(head, gSingleCutBand.results, &merge);
     EndMerge(&merge, y0, y1);
   } else {
     PrepareCutKernel();
-    int64_t t0 = NowNs();
     PublishCutChunks(count, threads, y0, y1);
     WorkCutChunks(gCut.stepThreads - 1, 1);
     JoinCutChunks(count);
     double work = KeepCutChunkCosts(count);
     gCutStepWorkNs = 0.5 * (gCutStepWorkNs + work);
-    if (gCutMinThreadWorkNs > 0) CountSharedStep(work, (double)(NowNs() - t0));
     gCutStepEvaluated = 0;
     for (int i = 0; i < count; i = gCut.heads[i].lastChunk + 1) {
       MergeBand(gCut.heads[i], gCut.chunks[i].results, &merge);
@@ -871,6 +907,7 @@ void CutToolMove(float *heights, uint8_t *attrs, int32_t *lineNumbers, int nx, i
     EndMerge(&merge, y0, y1);
   }
   if (gMoveCutSomething) gWorkState = WORK_STATE_MODIFIED;
+  if (wantShare) CountShareStep((double)(NowNs() - entered));
 }
 
 void ResetCutStepState() {
@@ -892,6 +929,6 @@ void ResetCutStepState() {
   gCutMinThreadWorkNs = 8000;
   gCutWorkerStartLimit = -1;
   gCutStepWorkNs = 0;
-  gShare = CutShareControl{kShareTrialSteps, 0, 0, 0, kFirstAloneSteps};
+  gShare = kShareStart;
   gCutStepEvaluated = 0;
 }

@@ -50,7 +50,9 @@ class RunEndToEndTest : public RunFixture {
     strcpy(gNcFilePath, "e2e.nc");
     if (workers) {
       EXPECT_EQ(AllocCutBands(), 1);
-      gCutMinThreadWorkNs = 0;
+      // Every step shared; with fewer workers the run's own choice of which
+      // steps to share (which must not change the cut either).
+      if (startLimit < 0) gCutMinThreadWorkNs = 0;
       gCutWorkerStartLimit = startLimit;
     }
     HandleRunCommand(IDM_RUN_RESULT);
