@@ -58,29 +58,36 @@ double gCutStepWorkNs = 0;
 
 // Whether sharing the steps pays. In trials of kShareTrialSteps steps that
 // want sharing, the first are cut by the caller alone, the next wake the
-// workers and the rest are shared; when the shared steps were not
-// kMinShareGain times as fast as those cut alone (a busy machine, threads
-// that wake late or lose their processor), the caller cuts the following
-// steps alone for a while, twice as long after each failed trial, and then
-// tries again.
+// workers and the rest are shared. When the shared steps were kMinShareGain
+// times as fast as those cut alone, the following steps are shared for a
+// while; when not (a busy machine, threads that wake late or lose their
+// processor), the caller cuts them alone for a while. Either while doubles
+// each time the trial that follows it comes out the same way.
 struct CutShareControl {
   int trialStep;
   double aloneNs, sharedNs;
   int64_t aloneLeft, aloneNext;
+  int64_t sharedLeft, sharedNext;
 };
 // Steps that follow a change of who cuts which rows are slow (the rows sit
 // in other caches), so the first of each kind do not count.
 static const int kShareAloneSteps = 8, kShareWarmSteps = 6, kShareTrialSteps = 30, kShareColdSteps = 4;
 static const double kMinShareGain = 1.5;
-static const int64_t kFirstAloneSteps = 32, kMostAloneSteps = 8192;
-static const CutShareControl kShareStart = {0, 0, 0, 0, kFirstAloneSteps};
+static const int64_t kFirstWhileSteps = 32, kMostWhileSteps = 8192;
+static const CutShareControl kShareStart = {0, 0, 0, 0, kFirstWhileSteps, 0, kFirstWhileSteps};
 static CutShareControl gShare = kShareStart;
 
 // Whether a step that wants sharing is shared.
-static bool ShareStep() { return gShare.aloneLeft == 0 && gShare.trialStep >= kShareAloneSteps; }
+static bool ShareStep() {
+  return gShare.sharedLeft > 0 || (gShare.aloneLeft == 0 && gShare.trialStep >= kShareAloneSteps);
+}
 
 // After a step that wanted sharing, which took wallNs.
 static void CountShareStep(double wallNs) {
+  if (gShare.sharedLeft > 0) {
+    gShare.sharedLeft--;
+    return;
+  }
   if (gShare.aloneLeft > 0) {
     gShare.aloneLeft--;
     return;
@@ -93,9 +100,12 @@ static void CountShareStep(double wallNs) {
   double shared = gShare.sharedNs / (kShareTrialSteps - kShareAloneSteps - kShareWarmSteps);
   if (alone < kMinShareGain * shared) {
     gShare.aloneLeft = gShare.aloneNext;
-    gShare.aloneNext = std::min(2 * gShare.aloneNext, kMostAloneSteps);
+    gShare.aloneNext = std::min(2 * gShare.aloneNext, kMostWhileSteps);
+    gShare.sharedNext = kFirstWhileSteps;
   } else {
-    gShare.aloneNext = kFirstAloneSteps;
+    gShare.sharedLeft = gShare.sharedNext;
+    gShare.sharedNext = std::min(2 * gShare.sharedNext, kMostWhileSteps);
+    gShare.aloneNext = kFirstWhileSteps;
   }
   gShare.trialStep = 0;
   gShare.aloneNs = gShare.sharedNs = 0;
