@@ -190,8 +190,8 @@ extern int32_t gCutWorkerStartLimit;
 // Worker side of the hand-over: wait for a new step (CUT_BAND_WORK) or
 // CUT_BAND_QUIT (returned); report the band done once it has started.
 int32_t AwaitCutBandOrder(CutBand *band);
-// Worker side: the time just spent cutting earns a share of spin time for
-// the next wait.
+// The time a thread (a worker or the caller) just spent cutting earns it a
+// share of spin time for its next wait.
 void EarnCutSpinTime(int64_t workedNs);
 void ReportCutBandDone(CutBand *band);
 // The chunks of rows of a step, claimed one at a time: a thread (the workers
