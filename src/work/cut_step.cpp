@@ -77,6 +77,13 @@ static const int64_t kFirstWhileSteps = 32, kMostWhileSteps = 8192;
 static const CutShareControl kShareStart = {0, 0, 0, 0, kFirstWhileSteps, 0, kFirstWhileSteps};
 static CutShareControl gShare = kShareStart;
 
+// The work of the step just cut, for the next step's choice of threads. A
+// step that lost its processor on a busy machine says nothing about the
+// next one, so no step raises the estimate by more than about twice.
+static void KeepStepWork(double ns) {
+  gCutStepWorkNs = 0.5 * (gCutStepWorkNs + std::min(ns, 2 * gCutStepWorkNs + 2000));
+}
+
 // Whether a step that wants sharing is shared.
 static bool ShareStep() {
   return gShare.sharedLeft > 0 || (gShare.aloneLeft == 0 && gShare.trialStep >= kShareAloneSteps);
@@ -896,7 +903,7 @@ void CutToolMove(float *heights, uint8_t *attrs, int32_t *lineNumbers, int nx, i
     CutRowBand(&gSingleCutBand);
     if (parallel) {
       double took = (double)(NowNs() - start);
-      gCutStepWorkNs = 0.5 * (gCutStepWorkNs + took);
+      KeepStepWork(took);
     }
     CutBandHead head;
     FillBandHead(&head, gSingleCutBand.results, 1);
@@ -908,7 +915,7 @@ void CutToolMove(float *heights, uint8_t *attrs, int32_t *lineNumbers, int nx, i
     WorkCutChunks(gCut.stepThreads - 1, 1);
     JoinCutChunks(count);
     double work = KeepCutChunkCosts(count);
-    gCutStepWorkNs = 0.5 * (gCutStepWorkNs + work);
+    KeepStepWork(work);
     gCutStepEvaluated = 0;
     for (int i = 0; i < count; i = gCut.heads[i].lastChunk + 1) {
       MergeBand(gCut.heads[i], gCut.chunks[i].results, &merge);
