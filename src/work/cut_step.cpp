@@ -72,7 +72,7 @@ struct CutShareControl {
 // Steps that follow a change of who cuts which rows are slow (the rows sit
 // in other caches), so the first of each kind do not count.
 static const int kShareAloneSteps = 8, kShareWarmSteps = 6, kShareTrialSteps = 30, kShareColdSteps = 4;
-static const double kMinShareGain = 1.5;
+static const double kMinShareGain = 2.0;
 static const int64_t kFirstWhileSteps = 32, kMostWhileSteps = 8192;
 static const CutShareControl kShareStart = {0, 0, 0, 0, kFirstWhileSteps, 0, kFirstWhileSteps};
 static CutShareControl gShare = kShareStart;
