@@ -99,12 +99,10 @@ void WriteProgram(const std::vector<double> &p) {
 // ---- the run ------------------------------------------------------------
 
 void SetUpShop(double pitch, int threads) {
-  ResetBenchShop();
+  ResetBenchShop(threads, (float)(2 * kBallRadius));
   ResetWorkGridState();
   ResetViewState();
   gBatchMode = 1;
-  gSoundOn = 0;
-  gProgressBar = 0;
   gToolDisplay = 0;
   gPathWithResult = 0;
   // The example shop's checks.
@@ -118,20 +116,13 @@ void SetUpShop(double pitch, int threads) {
   gToolClearanceMode = 1;
   gWorkPitch = pitch;
   gMovePitch = pitch;
-  gNcThreadCount = threads;
-  gNcWorkerCount = threads > 0 ? threads - 1 : 0;
-  if (!AllocCutBands() || !AllocateToolTables()) {
+  if (!AllocCutBands() || !gToolRecords) {
     fprintf(stderr, "out of memory\n");
     exit(1);
   }
-  ToolRecord &t = gToolRecords[1];
-  t = ToolRecord{};
-  t.defined = 1;
-  t.kind = TOOL_KIND_BALL;
-  t.diameter = (float)(2 * kBallRadius);
-  t.cornerRadius = (float)kBallRadius;
-  t.cuttingLength = 20.0f;
-  gAtcType = ATC_TYPE_DIRECT;
+  // Tool 1 of the shop, made a D6 ball.
+  gToolRecords[1].kind = TOOL_KIND_BALL;
+  gToolRecords[1].cornerRadius = (float)kBallRadius;
 
   int n = (int)std::lround(kSide / pitch) + 1;
   gWorkOriginX = gWorkOriginY = 0;
