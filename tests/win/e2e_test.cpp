@@ -697,4 +697,20 @@ TEST_F(EndToEndTest, CompensatedPassLeavesItsWallOnTheProgrammedLine) {
   }
 }
 
+// More cutting threads than the machine can start (700 used to end the
+// program with exit code 3 and no log): the count is capped at the
+// processor count, the run cuts as one thread does.
+TEST_F(EndToEndTest, SevenHundredCuttingThreadsCutLikeOne) {
+  std::string ini = ReadWholeFile(Path("paxlom.ini"));
+  ASSERT_TRUE(WriteWholeFile(Path("paxlom.ini"), ini + "threadnc=700\n"));
+  ASSERT_TRUE(WriteWholeFile(Path("p.nc"), kOneLineProgram));
+  ProgramRun run = Run(std::string(kBlock) + " -X6 p.nc -O out.dmf");
+  ASSERT_TRUE(run.ended);
+  EXPECT_EQ(run.exitCode, 0u);
+  ExpectHeights(ReadSavedWork("out.dmf"), kOneLineHeights, sizeof kOneLineHeights / sizeof kOneLineHeights[0]);
+  std::vector<std::string> log = ReadLogLines();
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_TRUE(NamesNcFile(log[0], "p.nc")) << log[0];
+}
+
 }  // namespace
