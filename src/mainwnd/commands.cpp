@@ -4,6 +4,7 @@
 #include "mainwnd/commands.h"
 
 #include "../../resources/resource.h"
+#include "mainwnd/data_check_commands.h"
 #include "mainwnd/nc_commands.h"
 #include "mainwnd/run_driver.h"
 #include "mainwnd/work_commands.h"
@@ -49,7 +50,7 @@ const MainCommand kCommands[] = {
     {IDM_HELP, IDM_HELP, NotYetServed},
     {IDM_NC_SELECT, IDM_NC_SELECT, HandleNcSelect},
     {IDM_NC_SELECT_FIT_WORK, IDM_NC_SELECT_FIT_WORK, HandleNcSelect},
-    {IDM_NC_REPORT, IDM_NC_REPORT, NotYetServed},
+    {IDM_NC_REPORT, IDM_NC_REPORT, HandleNcReport},
     {IDM_RUN_REAL, IDM_RUN_REAL, RunCommand},
     {IDM_RUN_SKIP, IDM_RUN_SKIP, RunCommand},
     {IDM_RUN_RESULT, IDM_RUN_RESULT, RunCommand},

@@ -22,4 +22,3 @@ int ExportElevationGrid() { return 0; }
 void TurnWorkOver(int) {}
 void EnableWorkEditMenus(void *) {}
 
-void RunDataCheckForSelection(WindowHandle, int) {}

@@ -1,7 +1,6 @@
 // Stand-ins for the pieces that the work and NC commands call before their
 // owners land: the file dialogs, DMFZ compression, the STL reader and
-// exporters, the turn-over edit, the edit menus and
-// the data check with its best-fitting work. Each does the least harmful
+// exporters, the turn-over edit and the edit menus. Each does the least harmful
 // thing: dialogs choose nothing, compression is unavailable, readers and
 // writers report that nothing was read or written.
 #ifndef PAXLOM_MAINWND_PENDING_WIRING_H
@@ -34,10 +33,6 @@ int ExportElevationGrid();
 
 void TurnWorkOver(int kind);
 void EnableWorkEditMenus(void *menu);
-
-// The data check with the best-fitting work of a selected NC program; the
-// command that asked (IDM_NC_SELECT or IDM_NC_SELECT_FIT_WORK).
-void RunDataCheckForSelection(WindowHandle window, int commandId);
 
 extern int32_t gDroppedWorkLoaded;  // a dropped work model came with the NC file
 
