@@ -203,13 +203,13 @@ void WriteFileSize(FILE *out) {
     fprintf(out, "%" PRIu64, size);
 }
 
-// The digits after a keyword's letters: their count, the value in *n (not
-// below 1,000,000,000 when there are more digits than that).
+// The digits after a keyword's letters: their count, the value in *n
+// (1,000,000,000 for any larger number).
 size_t ReadKeywordNumber(const char *text, size_t length, int32_t *n) {
   size_t i = 0;
   *n = 0;
   for (; i < length && text[i] >= '0' && text[i] <= '9'; i++)
-    if (*n < 1000000000) *n = *n * 10 + (text[i] - '0');
+    *n = *n < 100000000 ? *n * 10 + (text[i] - '0') : 1000000000;
   return i;
 }
 

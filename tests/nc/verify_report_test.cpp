@@ -140,9 +140,9 @@ TEST_F(VerifyReport, WorkOffsetKeywordsTakeOnlyTheirNumber) {
   std::string g54 = "(    1.000,    0.000,    0.000)", g59 = "(    6.000,    0.000,    0.000)";
   std::string g55 = "(    2.000,    0.000,    0.000)";
   EXPECT_EQ(Report("$G54 $G59:$WK2x\n"
-                   "$G53|$G510|$WK7|$WK0\n"
+                   "$G53|$G510|$WK7|$WK0|$WK0000000000002|$WK99999999999\n"
                    "$G5 $WK\n"),
-            g54 + " " + g59 + ":" + g55 + "x\n" + "|||\n" + "5 K\n");
+            g54 + " " + g59 + ":" + g55 + "x\n" + "||||" + g55 + "|\n" + "5 K\n");
 }
 
 TEST_F(VerifyReport, UsedCodeKeywords) {
