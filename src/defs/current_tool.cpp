@@ -330,6 +330,10 @@ int SelectTool(int n, int outline, double pitch) {
   }
   gCurTool = gToolRecords[n];
   if (!gCurTool.defined) return 0;
+  if (FindToolShapeFault(gCurTool) != TOOL_SHAPE_OK) {
+    RefuseTool(n);
+    return -1;
+  }
   gCurToolLength = gToolLengths[n];
   gCurToolArbor = gToolArbors[n];
   gCurToolArbor.stepCount = ClampCount(gCurToolArbor.stepCount, ARBOR_MAX_STEPS);
@@ -382,6 +386,12 @@ int SelectTool(int n, int outline, double pitch) {
     gArborProfileRadiiSq[0] = gCutShankGridRadiusSq;
   }
   return 1;
+}
+
+int FindToolShapeFault(const ToolRecord &t) {
+  if (t.kind == TOOL_KIND_OVAL)
+    return t.cornerRadius > 0 && t.cornerCentreRadius < t.diameter / 2 ? TOOL_SHAPE_OVAL_CORNER : TOOL_SHAPE_OK;
+  return t.bottomAngle >= 0 && t.bottomAngle < 90 ? TOOL_SHAPE_OK : TOOL_SHAPE_BOTTOM_ANGLE;
 }
 
 void DeriveClearanceRadii() {

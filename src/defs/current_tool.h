@@ -71,6 +71,14 @@ double EnlargeDiameterForPitch(double diameter);
 // strictly between d/2 - r and d/2.
 double SolveOvalProfileRoot(double a, double b, double r, double d);
 
+// Why a tool record has no profile the kernels can cut: a bottom angle
+// outside [0, 90) degrees (the cone turns vertical at 90 and upside down
+// beyond), or an oval whose ellipse is narrower than the tool's radius with a
+// corner radius (the corner arc then meets nothing). The tool table refuses
+// such lines; SelectTool refuses such tools from anywhere else.
+enum ToolShapeFault { TOOL_SHAPE_OK = 0, TOOL_SHAPE_BOTTOM_ANGLE = 1, TOOL_SHAPE_OVAL_CORNER = 2 };
+int FindToolShapeFault(const ToolRecord &t);
+
 // No tool current, every derived value back to its initial value.
 void ResetCurrentToolState();
 

@@ -381,6 +381,11 @@ void ReadDefineFirstBlock() {
   ReadChecks();
   Value rapid("RAPID FEEDRATE", "999999999.0");
   gRapidFeedThreshold = rapid.Is("NO") ? 999999999.0 : atof(rapid.text);
+  if (!(gRapidFeedThreshold > 0) || !std::isfinite(gRapidFeedThreshold)) {
+    // Every feed would count as a rapid: each cut a rapid-cut interference.
+    ReportRefusedSetting("RAPID FEEDRATE");
+    gRapidFeedThreshold = 999999999.0;
+  }
   ReadClearance("TOOL CLEARANCE", &gToolClearanceMode, &gToolClearanceValue);
   ReadClearance("ARBOR CLEARANCE", &gArborClearanceMode, &gArborClearanceValue);
   ReadDisplayAndRunKeys();

@@ -3,6 +3,7 @@
 
 #include <strings.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -26,6 +27,13 @@ int64_t gMachineFileTime;
 int32_t gMachineFileStatus;
 
 namespace {
+// The values before any file, also taken for a refused value.
+const float kDefaultToolChangeTime = 1.0f;
+const float kDefaultRapidRate = 10000.0f;
+const float kDefaultRapidAccel = 0.1f;
+const float kDefaultMaxFeedrate = 10000.0f;
+const float kDefaultCutAccel = 0.3f;
+
 // The position `offset` characters into the line, never past its end.
 int At(const char *line, int offset) {
   int n = (int)strlen(line);
@@ -43,12 +51,30 @@ float ReadNumber(const char *line, const char *key) {
   return v;
 }
 
-// "RAPID(X)" and its Y and Z siblings: 0-2, or -1 when the line is none of them.
-int AxisKey(const char *line, const char *stem) {
+void ReportRefusedMachineValue(const char *key) {
+  char english[256], japanese[256];
+  snprintf(english, sizeof english, "The value of \"%s\" in the MTL-file is not valid; the default is used.", key);
+  snprintf(japanese, sizeof japanese, "機械定義ファイルの「%s」の値が正しくないので既定値を使います。", key);
+  ShowReaderMessage(english, japanese);
+}
+
+// The number behind the key when it is above 0 (or, with zeroAllowed, not
+// below 0); else the key is reported and the default taken. Rates and
+// accelerations divide the machining time, so 0 is no rate; a negative time
+// would subtract.
+float ReadMachineValue(const char *line, const char *key, float fallback, int zeroAllowed) {
+  float v = ReadNumber(line, key);
+  if (std::isfinite(v) && (v > 0 || (zeroAllowed && v == 0))) return v;
+  ReportRefusedMachineValue(key);
+  return fallback;
+}
+
+// "RAPID(X)" and its Y and Z siblings: 0-2 with the key in `key`, or -1 when
+// the line is none of them.
+int AxisKey(const char *line, const char *stem, char *key, size_t capacity) {
   static const char kAxes[] = "XYZ";
-  char key[64];
   for (int i = 0; i < 3; i++) {
-    snprintf(key, sizeof key, "%s(%c)", stem, kAxes[i]);
+    snprintf(key, capacity, "%s(%c)", stem, kAxes[i]);
     if (StartsWith(line, key)) return i;
   }
   return -1;
@@ -90,8 +116,8 @@ void ReadAtcType(const char *line) {
 
 void ReportIgnoredAttachment(int number) {
   char english[256], japanese[256];
-  snprintf(english, sizeof english, "ATTACHMENT %d of the MTL-file is not a number from 1 to 10 and is ignored.", number);
-  snprintf(japanese, sizeof japanese, "機械定義ファイルのATTACHMENT %dは1から10の番号ではないので無視します。", number);
+  snprintf(english, sizeof english, "ATTACHMENT %d of the MTL-file is not a number from 0 to 10 and is ignored.", number);
+  snprintf(japanese, sizeof japanese, "機械定義ファイルのATTACHMENT %dは0から10の番号ではないので無視します。", number);
   ShowReaderMessage(english, japanese);
 }
 
@@ -100,8 +126,8 @@ int ReadAttachment(const char *line) {
   int position = At(line, 11);
   char *end;
   long number = strtol(line + position, &end, 10);
-  if (number < 1 || number > ATTACHMENT_MAX_NUMBER) {
-    // The table holds attachments 1-10 only.
+  if (number < 0 || number > ATTACHMENT_MAX_NUMBER) {
+    // The table holds attachments 0-10 only.
     ReportIgnoredAttachment((int)(number < -99999 ? -99999 : number > 99999 ? 99999 : number));
     return 1;
   }
@@ -131,24 +157,26 @@ int ReadAttachment(const char *line) {
 // 0 when the reading of the file ends at this line.
 int ReadMachineLine(const char *line) {
   int axis;
+  char key[64];
   if (StartsWith(line, "NAME")) {
     ReadName(line);
   } else if (StartsWith(line, "ATC TYPE")) {
     ReadAtcType(line);
   } else if (StartsWith(line, "TOOL CHANGE TIME")) {
-    gToolChangeTime = ReadNumber(line, "TOOL CHANGE TIME");
-  } else if ((axis = AxisKey(line, "RAPID")) >= 0) {
-    gRapidRate[axis] = ReadNumber(line, "RAPID(X)");
-  } else if ((axis = AxisKey(line, "RAPID ACCELERATION")) >= 0) {
-    gRapidAccel[axis] = ReadNumber(line, "RAPID ACCELERATION(X)");
-  } else if ((axis = AxisKey(line, "MAXIMUM FEEDRATE")) >= 0) {
-    gMaxFeedrate[axis] = ReadNumber(line, "MAXIMUM FEEDRATE(X)");
+    gToolChangeTime = ReadMachineValue(line, "TOOL CHANGE TIME", kDefaultToolChangeTime, 1);
+  } else if ((axis = AxisKey(line, "RAPID", key, sizeof key)) >= 0) {
+    gRapidRate[axis] = ReadMachineValue(line, key, kDefaultRapidRate, 0);
+  } else if ((axis = AxisKey(line, "RAPID ACCELERATION", key, sizeof key)) >= 0) {
+    gRapidAccel[axis] = ReadMachineValue(line, key, kDefaultRapidAccel, 0);
+  } else if ((axis = AxisKey(line, "MAXIMUM FEEDRATE", key, sizeof key)) >= 0) {
+    gMaxFeedrate[axis] = ReadMachineValue(line, key, kDefaultMaxFeedrate, 0);
   } else if (StartsWith(line, "MAXIMUM FEEDRATE")) {
-    gMaxFeedrate[0] = gMaxFeedrate[1] = gMaxFeedrate[2] = ReadNumber(line, "MAXIMUM FEEDRATE");
-  } else if ((axis = AxisKey(line, "ACCELERATION")) >= 0) {
-    gCutAccel[axis] = ReadNumber(line, "ACCELERATION(X)");
-  } else if ((axis = AxisKey(line, "MAXIMUM ACCELERATION")) >= 0) {
-    gCutAccel[axis] = ReadNumber(line, "MAXIMUM ACCELERATION(X)");
+    gMaxFeedrate[0] = gMaxFeedrate[1] = gMaxFeedrate[2] =
+        ReadMachineValue(line, "MAXIMUM FEEDRATE", kDefaultMaxFeedrate, 0);
+  } else if ((axis = AxisKey(line, "ACCELERATION", key, sizeof key)) >= 0) {
+    gCutAccel[axis] = ReadMachineValue(line, key, kDefaultCutAccel, 0);
+  } else if ((axis = AxisKey(line, "MAXIMUM ACCELERATION", key, sizeof key)) >= 0) {
+    gCutAccel[axis] = ReadMachineValue(line, key, kDefaultCutAccel, 0);
   } else if (StartsWith(line, "INI")) {
     int position = 3;
     SkipBlanksAndEquals(&position, line);
@@ -185,12 +213,12 @@ void ResetMachineState() {
   gMachineNameLength = 0;
   gAtcType = ATC_TYPE_DIRECT;
   gAtcDirectTForm = gAtcDirectToolDigits = gAtcDirectHDigits = 0;
-  gToolChangeTime = 1.0f;
+  gToolChangeTime = kDefaultToolChangeTime;
   for (int i = 0; i < 3; i++) {
-    gRapidRate[i] = 10000.0f;
-    gRapidAccel[i] = 0.1f;
-    gMaxFeedrate[i] = 10000.0f;
-    gCutAccel[i] = 0.3f;
+    gRapidRate[i] = kDefaultRapidRate;
+    gRapidAccel[i] = kDefaultRapidAccel;
+    gMaxFeedrate[i] = kDefaultMaxFeedrate;
+    gCutAccel[i] = kDefaultCutAccel;
   }
   gInitialAttachment = 0;
   memset(gAttachmentIds, 0, sizeof gAttachmentIds);

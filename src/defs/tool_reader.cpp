@@ -6,6 +6,7 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -16,6 +17,7 @@
 #include "defs/line_reader.h"
 #include "defs/define_settings.h"
 #include "defs/machine.h"
+#include "defs/settings.h"
 #include "defs/text_fields.h"
 #include "defs/tool_table.h"
 #include "nc/pending_tools.h"
@@ -90,8 +92,9 @@ int ReadShapeItem(const char *key, ToolRecord &t, LineCursor &c) {
     t.bottomAngle = alpha;
     t.tipDiameter = alpha > 0 ? tip : 0;
     t.sideAngle = beta;
+    // No upper diameter stays 0: the profile then runs the side line up to h.
     t.upperDiameter = beta > 0 ? upper : 0;
-    if (beta > 0) ClampTaperUpperDiameter(d, r, alpha, beta, h, &t.upperDiameter);
+    if (t.upperDiameter > 0) ClampTaperUpperDiameter(d, r, alpha, beta, h, &t.upperDiameter);
     t.cuttingLength = h;
     t.verticalValue = 0;
     double b = beta * kRadPerDeg;
@@ -216,6 +219,35 @@ int ReadShapeItem(const char *key, ToolRecord &t, LineCursor &c) {
   return 1;
 }
 
+// A shape item whose tool cannot be cut leaves the tool undefined, with a
+// message that says which value to change.
+void RefuseToolShape(int n, const char *key, ToolRecord &t, int fault) {
+  char label[300] = "";
+  if (t.name) snprintf(label, sizeof label, " (\"%.256s\")", t.name);
+  char english[800], japanese[800];
+  if (fault == TOOL_SHAPE_BOTTOM_ANGLE) {
+    snprintf(english, sizeof english,
+             "Tool %d%s of the tool table is not used: the bottom angle %g of its %s item must be at least 0 and "
+             "below 90 degrees. The bottom angle is the angle between a cutting edge and the horizontal: a drill "
+             "with a point angle of 118 degrees has a bottom angle of 31 degrees.",
+             n, label, t.bottomAngle, key);
+    snprintf(japanese, sizeof japanese,
+             "工具テーブルの工具%d%sは使用しません。%sの底角%gは0度以上90度未満にしてください。"
+             "底角は切れ刃と水平面のなす角です（先端角118度のドリルの底角は31度）。",
+             n, label, key, t.bottomAngle);
+  } else {
+    snprintf(english, sizeof english,
+             "Tool %d%s of the tool table is not used: an %s item with a corner radius needs an ellipse half width "
+             "(%g) of at least the tool radius (%g).",
+             n, label, key, t.cornerCentreRadius, t.diameter / 2);
+    snprintf(japanese, sizeof japanese,
+             "工具テーブルの工具%d%sは使用しません。コーナー半径のある%sの楕円の半幅(%g)は工具半径(%g)以上にしてください。",
+             n, label, key, t.cornerCentreRadius, t.diameter / 2);
+  }
+  t.defined = 0;
+  ShowReaderMessage(english, japanese);
+}
+
 // Shape keys in the order they are tried: a longer key before its prefix.
 const char *const kShapeKeys[] = {"CUTTER", "DRILL", "BALL", "FLAT", "BULL", "KEGAKI",
                                   "TAPERBALL", "VERTICAL", "OVALR", "OVAL", "T-THROW", "RADIUS"};
@@ -323,6 +355,8 @@ void ReadToolItems(int n, const char *line, int start) {
     if (matched) {
       c.MoveTo(keyStart + (int)strlen(matched));
       ReadShapeItem(matched, t, c);
+      int fault = FindToolShapeFault(t);
+      if (fault != TOOL_SHAPE_OK) RefuseToolShape(n, matched, t, fault);
       if (!strcmp(matched, "DRILL")) drillOnLine = 1;
     } else if (StartsWithKey(at, "LENGTH2A") || StartsWithKey(at, "LENGTH3A")) {
       char key[9] = "LENGTH2A";

@@ -367,15 +367,26 @@ void ReadHWord(int32_t letter, int32_t *pos, const char *block) {
   m.lengthOffset = ((double)gHOffsetGeom[h] + gHOffsetWear[h]) * m.lengthDir;
 }
 
+// A feed below 0 is no feed: an NC error that points at the word's sign.
+int32_t IsNegativeFeed(int32_t letter, int32_t end, double v, const char *block) {
+  if (!(v < 0)) return 0;
+  int32_t sign = letter;
+  while (sign < end && block[sign] != '-') sign++;
+  RaiseIndexError(block, sign < end ? sign : letter);
+  return 1;
+}
+
 void ReadFWord(int32_t letter, int32_t *pos, const char *block) {
   NcModalState &m = gNcModalState;
   double v;
   if (gRigidTapMode && (m.cycleCode == 74 || m.cycleCode == 84)) {
-    ReadPlainRealWord(pos, block, &gRigidTapFeed);
+    ReadPlainRealWord(pos, block, &v);
+    if (!IsNegativeFeed(letter, *pos, v, block)) gRigidTapFeed = v;
     return;
   }
   const int32_t from = *pos;
   ReadPlainRealWord(pos, block, &v);
+  if (IsNegativeFeed(letter, *pos, v, block)) return;
   int32_t digits = *pos - from;
   while (digits > 0 && strchr(" \t\r", block[from + digits - 1])) digits--;
   const int fromMemory = gFeedrateMode == 1 || (gFeedrateMode == 2 && digits == 1) ||

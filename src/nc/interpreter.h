@@ -171,7 +171,8 @@ void SelectOspWorkOffset(int32_t index);  // OSP G15 H
 // Length offset of H number h (as G43, +1) or cancelled (as G49).
 void ApplyLengthOffset(int32_t h, int32_t dir);
 void CancelLengthOffset();
-// NC error for a number from the program that its table cannot hold.
+// NC error for a number from the program that its table cannot hold, or a
+// value the word cannot take (a negative feed).
 void RaiseIndexError(const char *block, int32_t letterPosition);
 // Machine axis 0-2 driven by the program letter, or -1.
 int32_t AxisOfLetter(char c);

@@ -142,6 +142,39 @@ TEST_F(CurrentTool, OvalWithoutARootIsRefused) {
   EXPECT_EQ(CountRecordedMessageBoxes(), 1);
 }
 
+TEST_F(CurrentTool, ShapesOutsideTheirRangeAreRefused) {
+  // Records as the NC interpreter's tool definitions may leave them: the
+  // same range as the tool table's, guarded here.
+  struct Case {
+    const char *what;
+    int kind;
+    float d, r, e, f, alpha;
+    int result;
+  } cases[] = {
+      {"bottom angle 90", TOOL_KIND_GENERAL, 19.1f, 0, 9.55f, 0, 90, -1},
+      {"bottom angle 118", TOOL_KIND_GENERAL, 8, 0, 4, 0, 118, -1},
+      {"bottom angle -5", TOOL_KIND_GENERAL, 8, 0, 4, 0, -5, -1},
+      {"bottom angle NaN", TOOL_KIND_GENERAL, 8, 0, 4, 0, NAN, -1},
+      {"bottom angle 89.9", TOOL_KIND_GENERAL, 8, 0, 4, 0, 89.9f, 1},
+      {"bottom angle 0", TOOL_KIND_GENERAL, 8, 0, 4, 0, 0, 1},
+      {"oval a 2 below R 5 with r 1", TOOL_KIND_OVAL, 10, 1, 2, 2, 0, -1},
+      {"oval a = R with r 1", TOOL_KIND_OVAL, 10, 1, 5, 2, 0, 1},
+      {"oval a 2 below R without r", TOOL_KIND_OVAL, 10, 0, 2, 2, 0, 1},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    ClearRecordedMessageBoxes();
+    ToolRecord &t = Tool(c.kind, c.d, c.r, c.e, c.f);
+    t.bottomAngle = c.alpha;
+    EXPECT_EQ(SelectTool(1, 0, 0), c.result);
+    EXPECT_EQ(CountRecordedMessageBoxes(), c.result < 0 ? 1 : 0);
+    if (c.result < 0) {
+      EXPECT_EQ(gCurTool.defined, 0);
+      EXPECT_EQ(gCutRadius, 0.0);
+    }
+  }
+}
+
 TEST_F(CurrentTool, NonFiniteRecordValuesAreRefused) {
   ToolRecord &t = Tool(TOOL_KIND_FLAT, NAN);
   EXPECT_EQ(SelectTool(1, 0, 0), -1);

@@ -109,16 +109,68 @@ TEST_F(Machine, EleventhAttachmentEndsTheFile) {
 }
 
 TEST_F(Machine, AttachmentNumbersOutsideTheTableAreIgnored) {
-  Read("ATTACHMENT 11 SQUARE 10,10\nATTACHMENT 0\nATTACHMENT -3\nATTACHMENT 4\n");
-  EXPECT_EQ(gAttachmentCount, 1);
-  EXPECT_EQ(gAttachmentIds[0], 4);
-  ASSERT_EQ(CountRecordedMessageBoxes(), 3);
-  EXPECT_STREQ(GetRecordedMessageBox(0)->text, "機械定義ファイルのATTACHMENT 11は1から10の番号ではないので無視します。");
+  // The table holds attachments 0-10: 0 is one of them.
+  Read("ATTACHMENT 11 SQUARE 10,10\nATTACHMENT 0 SQUARE 70,20\nATTACHMENT -3\nATTACHMENT 4\nINI ATTACHMENT1\n");
+  EXPECT_EQ(gAttachmentCount, 2);
+  EXPECT_EQ(gAttachmentIds[0], 0);
+  EXPECT_EQ(gAttachmentIds[1], 4);
+  EXPECT_EQ(gAttachments[0].square, 1);
+  EXPECT_EQ(gAttachments[0].sectionCount, 1);
+  EXPECT_EQ(gAttachments[0].widths[0], 70.0f);
+  EXPECT_EQ(gInitialAttachment, 1);
+  ASSERT_EQ(CountRecordedMessageBoxes(), 2);
+  EXPECT_STREQ(GetRecordedMessageBox(0)->text, "機械定義ファイルのATTACHMENT 11は0から10の番号ではないので無視します。");
+  EXPECT_STREQ(GetRecordedMessageBox(1)->text, "機械定義ファイルのATTACHMENT -3は0から10の番号ではないので無視します。");
   gEnglishUi = 1;
   ClearRecordedMessageBoxes();
   Read("ATTACHMENT 12\n");
   ASSERT_EQ(CountRecordedMessageBoxes(), 1);
-  EXPECT_STREQ(GetRecordedMessageBox(0)->text, "ATTACHMENT 12 of the MTL-file is not a number from 1 to 10 and is ignored.");
+  EXPECT_STREQ(GetRecordedMessageBox(0)->text, "ATTACHMENT 12 of the MTL-file is not a number from 0 to 10 and is ignored.");
+}
+
+TEST_F(Machine, RatesAccelerationsAndTimesThatCannotBeAreRefused) {
+  // Each refused value is named and replaced by its value before any file;
+  // a time of 0 (no time for a tool change) is kept.
+  struct Case {
+    const char *line, *key;
+    const float *value;
+    float expected;
+  } cases[] = {
+      {"RAPID(X)=-20000", "RAPID(X)", &gRapidRate[0], 10000},
+      {"RAPID(Z)=0", "RAPID(Z)", &gRapidRate[2], 10000},
+      {"RAPID ACCELERATION(Y)=-0.2", "RAPID ACCELERATION(Y)", &gRapidAccel[1], 0.1f},
+      {"RAPID ACCELERATION(Z)=0", "RAPID ACCELERATION(Z)", &gRapidAccel[2], 0.1f},
+      {"MAXIMUM FEEDRATE=-8000", "MAXIMUM FEEDRATE", &gMaxFeedrate[1], 10000},
+      {"MAXIMUM FEEDRATE(Z)=0", "MAXIMUM FEEDRATE(Z)", &gMaxFeedrate[2], 10000},
+      {"ACCELERATION(X)=-0.3", "ACCELERATION(X)", &gCutAccel[0], 0.3f},
+      {"MAXIMUM ACCELERATION(Y)=0", "MAXIMUM ACCELERATION(Y)", &gCutAccel[1], 0.3f},
+      {"TOOL CHANGE TIME=-6", "TOOL CHANGE TIME", &gToolChangeTime, 1.0f},
+      {"TOOL CHANGE TIME=0", nullptr, &gToolChangeTime, 0.0f},
+      {"RAPID(Y)=20000", nullptr, &gRapidRate[1], 20000},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.line);
+    ResetMachineState();
+    gRapidRate[0] = gRapidRate[2] = 5;  // a refused value does not keep an earlier one
+    gToolChangeTime = 5;
+    ClearRecordedMessageBoxes();
+    Read(std::string(c.line) + "\n");
+    EXPECT_EQ(*c.value, c.expected);
+    if (!c.key) {
+      EXPECT_EQ(CountRecordedMessageBoxes(), 0);
+      continue;
+    }
+    ASSERT_EQ(CountRecordedMessageBoxes(), 1);
+    EXPECT_STREQ(GetRecordedMessageBox(0)->caption, "PAXLOM2000");
+    EXPECT_EQ(GetRecordedMessageBox(0)->text,
+              std::string("機械定義ファイルの「") + c.key + "」の値が正しくないので既定値を使います。");
+  }
+  gEnglishUi = 1;
+  ClearRecordedMessageBoxes();
+  Read("RAPID(X)=-20000\n");
+  ASSERT_EQ(CountRecordedMessageBoxes(), 1);
+  EXPECT_STREQ(GetRecordedMessageBox(0)->text,
+               "The value of \"RAPID(X)\" in the MTL-file is not valid; the default is used.");
 }
 
 TEST_F(Machine, ShortLinesAndMissingFile) {
@@ -129,7 +181,7 @@ TEST_F(Machine, ShortLinesAndMissingFile) {
     Read(text);
     EXPECT_EQ(gMachineFileStatus, 1) << text;
   }
-  EXPECT_EQ(gMaxFeedrate[0], 0.0f);
+  EXPECT_EQ(gMaxFeedrate[0], 10000.0f);  // no value is no rate: refused
   std::string longName(400, 'N');
   Read("NAME=" + longName + "\n");
   EXPECT_EQ(gMachineNameLength, 255);

@@ -176,7 +176,8 @@ TEST_F(Settings, DefinitionFilesAreFoundInTheirFolderThenCurrentThenProgram) {
 TEST_F(Settings, PitchesLightAndMagazine) {
   gProcessorCount = 8;
   ReadIni("[Define]\nPITCH(WORK)=2\nPITCH(MOVE)=AUTO0.5\nLIGHT VECTOR=(1,0,1)\nthreadnc=YES\n"
-          "SPINDLE CHECK=YES 500,12000\nMAX MAGAZINE=30\nANGLE-A=-45\n");
+          "SPINDLE CHECK=YES 500,12000\nMAX MAGAZINE=30\nANGLE-A=-45\nRAPID FEEDRATE=5000\n");
+  EXPECT_EQ(gRapidFeedThreshold, 5000.0);
   EXPECT_EQ(gWorkPitch, 2.0);
   EXPECT_EQ(gWorkPitchAuto, 0);
   EXPECT_EQ(gMovePitchAuto, 1);
@@ -198,7 +199,9 @@ TEST_F(Settings, PitchesLightAndMagazine) {
   EXPECT_EQ(gInitialViewAngleA, 315.0f);
 
   Restart();
-  ReadIni("[Define]\nPITCH(WORK)=AUTO30000\nPITCH(MOVE)=AUTO\nLIGHT VECTOR=(0,-1,1)\nSPINDLE CHECK=STOP\n");
+  ReadIni("[Define]\nPITCH(WORK)=AUTO30000\nPITCH(MOVE)=AUTO\nLIGHT VECTOR=(0,-1,1)\nSPINDLE CHECK=STOP\n"
+          "RAPID FEEDRATE=NO\n");
+  EXPECT_EQ(gRapidFeedThreshold, 999999999.0);
   EXPECT_EQ(gWorkPitchAuto, 1);
   EXPECT_EQ(gAutoPitchCells, 30000);
   EXPECT_EQ(gMovePitchFactor, 1.0);
@@ -228,6 +231,11 @@ TEST_F(Settings, ValuesThatWouldBreakTheProgramAreRefused) {
       {"[Define]\nMAX MAGAZINE=0\n", "MAX MAGAZINE", [] { return gMaxMagazine == 200 && IsToolNumberInTable(200); }},
       {"[Define]\nMAX MAGAZINE=2000000000\n", "MAX MAGAZINE", [] { return gMaxMagazine == 200; }},
       {"[Define]\nANGLE-B=120\n", "ANGLE-B", [] { return gViewAngleB == 90.0f && gInitialViewAngleB == 90.0f; }},
+      // No threshold above 0: every feed would count as a rapid.
+      {"[Define]\nRAPID FEEDRATE=0\n", "RAPID FEEDRATE", [] { return gRapidFeedThreshold == 999999999.0; }},
+      {"[Define]\nRAPID FEEDRATE=\n", "RAPID FEEDRATE", [] { return gRapidFeedThreshold == 999999999.0; }},
+      {"[Define]\nRAPID FEEDRATE=-1\n", "RAPID FEEDRATE", [] { return gRapidFeedThreshold == 999999999.0; }},
+      {"[Define]\nRAPID FEEDRATE=１０００\n", "RAPID FEEDRATE", [] { return gRapidFeedThreshold == 999999999.0; }},
       {"[Sync]\nSYNC TOTAL=9\n", "SYNC TOTAL", [] { return gSyncTotal == 0; }},
       {"[Sync]\nSYNC TOTAL=4\nSYNC NO=5\n", "SYNC NO", [] { return gSyncTotal == 4 && gSyncIndex == 0; }},
   };

@@ -75,6 +75,8 @@ const ShapeCase kShapes[] = {
     {"CUTTER 10,0,5,0,0,10;40,30", TOOL_KIND_GENERAL, 10, 0, 5, 0, 0, 0, 10, 2 * (5 + kTan10 * 30), 30, nullptr},
     // ... and from below to the corner's end (r = 0: the diameter itself).
     {"CUTTER 10,0,5,0,0,10;4,30", TOOL_KIND_GENERAL, 10, 0, 5, 0, 0, 0, 10, 10, 30, nullptr},
+    // Without an upper diameter it stays 0: the side line then runs up to h.
+    {"CUTTER 10,1,0,0,0,10,30", TOOL_KIND_GENERAL, 10, 1, 0, 0, 0, 0, 10, 0, 30, nullptr},
     {"T-THROW 10,3,5,0,0", TOOL_KIND_BALL, 10, 5, 0, 5, 0, 0, 0, 0, 5, nullptr},
     {"T-THROW 10,30,2,0,0", TOOL_KIND_BULL, 10, 2, 3, 2, 0, 0, 0, 0, 30, nullptr},
     {"T-THROW 10,30,0,0,0", TOOL_KIND_FLAT, 10, 0, 5, 0, 0, 0, 0, 0, 30, nullptr},
@@ -121,11 +123,76 @@ TEST_F(ToolReader, ShapeItems) {
 }
 
 TEST_F(ToolReader, ShapeKeysAfterDrillOnTheSameLineAreSkipped) {
-  Read("MAGAZINE 1\nDRILL 10,118,40 BALL 6,20\nMAGAZINE 2\nDRILL 8,90,30 \"D8\"\nBALL 6,20\n");
+  Read("MAGAZINE 1\nDRILL 10,31,40 BALL 6,20\nMAGAZINE 2\nDRILL 8,45,30 \"D8\"\nBALL 6,20\n");
   EXPECT_EQ(gToolRecords[1].kind, TOOL_KIND_GENERAL);
   EXPECT_EQ(gToolRecords[1].diameter, 10.0f);
   EXPECT_EQ(gToolRecords[2].kind, TOOL_KIND_BALL);
   EXPECT_EQ(gToolRecords[2].name, nullptr);  // the ball's own (absent) name replaces "D8"
+}
+
+const char kAngleJapanese[] =
+    "は0度以上90度未満にしてください。底角は切れ刃と水平面のなす角です（先端角118度のドリルの底角は31度）。";
+
+TEST_F(ToolReader, ShapesWithoutACuttableProfileAreRefused) {
+  struct Case {
+    const char *line;
+    std::string message;
+  } cases[] = {
+      // 90 makes the cone vertical, 118 (a point angle) turns it upside down.
+      // A drill without a name is named by its kind.
+      {"DRILL 19.1,90,20", std::string("工具テーブルの工具4 (\"ドリル\")は使用しません。DRILLの底角90") + kAngleJapanese},
+      {"DRILL 8,118,50 \"Drill D8\"",
+       std::string("工具テーブルの工具4 (\"Drill D8\")は使用しません。DRILLの底角118") + kAngleJapanese},
+      {"DRILL 8,-5,50", std::string("工具テーブルの工具4 (\"ドリル\")は使用しません。DRILLの底角-5") + kAngleJapanese},
+      {"CUTTER 10,0,5,0,95,0,30", std::string("工具テーブルの工具4は使用しません。CUTTERの底角95") + kAngleJapanese},
+      // An ellipse narrower than the tool with a corner radius: the arc meets nothing.
+      {"OVALR 10,2,2,1,30",
+       "工具テーブルの工具4は使用しません。コーナー半径のあるOVALRの楕円の半幅(2)は工具半径(5)以上にしてください。"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.line);
+    ClearRecordedMessageBoxes();
+    Read(std::string("I 4\nMAGAZINE 4\n ") + c.line + "\n LENGTH 110 PEN 4\nMAGAZINE 5\n BALL 10,30\n LENGTH 80\n");
+    EXPECT_EQ(gToolRecords[4].defined, 0);
+    EXPECT_EQ(gToolRecords[5].defined, 1);
+    EXPECT_EQ(gCurTool.defined, 0);  // tool 4 is the initial tool: none is current
+    EXPECT_EQ(gCutRadius, 0.0);
+    ASSERT_EQ(CountRecordedMessageBoxes(), 1);
+    EXPECT_EQ(GetRecordedMessageBox(0)->text, c.message);
+  }
+  gEnglishUi = 1;
+  ClearRecordedMessageBoxes();
+  Read("MAGAZINE 4\n DRILL 8,118,50 \"Drill D8\"\n");
+  ASSERT_EQ(CountRecordedMessageBoxes(), 1);
+  EXPECT_STREQ(GetRecordedMessageBox(0)->text,
+               "Tool 4 (\"Drill D8\") of the tool table is not used: the bottom angle 118 of its DRILL item must be at "
+               "least 0 and below 90 degrees. The bottom angle is the angle between a cutting edge and the horizontal: "
+               "a drill with a point angle of 118 degrees has a bottom angle of 31 degrees.");
+  ClearRecordedMessageBoxes();
+  Read("MAGAZINE 4\n OVALR 10,2,2,1,30\n");
+  ASSERT_EQ(CountRecordedMessageBoxes(), 1);
+  EXPECT_STREQ(GetRecordedMessageBox(0)->text,
+               "Tool 4 of the tool table is not used: an OVALR item with a corner radius needs an ellipse half width "
+               "(2) of at least the tool radius (5).");
+  // An unattended run is not held up by the box; the tool is refused all the same.
+  gBatchMode = 1;
+  ClearRecordedMessageBoxes();
+  Read("MAGAZINE 4\n DRILL 8,118,50\n");
+  EXPECT_EQ(gToolRecords[4].defined, 0);
+  EXPECT_EQ(CountRecordedMessageBoxes(), 0);
+}
+
+TEST_F(ToolReader, ShapesAtTheEdgeOfTheirRangeAreKept) {
+  // A flat-bottomed drill, a bottom angle just below 90, an oval as wide as
+  // the tool (its corner radius is dropped) and one wider.
+  for (const char *line : {"DRILL 8,0,50", "DRILL 8,89.5,50", "CUTTER 10,0,5,0,31,0,30", "OVALR 10,2,5,1,30",
+                           "OVALR 10,6,6,2,20", "OVAL 10,2,2,30"}) {
+    SCOPED_TRACE(line);
+    Read(std::string("MAGAZINE 1\n ") + line + "\n LENGTH 80\n");
+    EXPECT_EQ(gToolRecords[1].defined, 1);
+    EXPECT_EQ(gCurTool.defined, 1);
+  }
+  EXPECT_EQ(CountRecordedMessageBoxes(), 0);
 }
 
 TEST_F(ToolReader, PenShiftLimitsAndFeeds) {
@@ -349,7 +416,7 @@ TEST_F(ToolReader, MalformedLines) {
 
 TEST_F(ToolReader, TwoHundredTools) {
   std::string text = "ARBOR 40,20\n";
-  const char *shapes[] = {"BALL 10,30", "FLAT 8,20", "BULL 12,2,25", "DRILL 6,118,40", "TAPERBALL 2,5,30"};
+  const char *shapes[] = {"BALL 10,30", "FLAT 8,20", "BULL 12,2,25", "DRILL 6,31,40", "TAPERBALL 2,5,30"};
   for (int n = 1; n <= 200; n++) {
     text += "MAGAZINE " + std::to_string(n) + "\n " + shapes[n % 5] + " \"T" + std::to_string(n) + "\"\n";
     text += " LENGTH " + std::to_string(50 + n) + " PEN " + std::to_string(n % 8) + "\n";

@@ -4,10 +4,13 @@
 // by hand; nodes 3 mm or more from every hole axis stay at the top.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
 #include "../../resources/resource.h"
+#include "defs/tool_reader.h"
 #include "nc/interpreter.h"
 #include "run_test_support.h"
 
@@ -69,6 +72,33 @@ TEST_F(RunDrillCycleTest, DrillsEveryHoleToItsBottom) {
     EXPECT_DOUBLE_EQ(gControlPoint[1], 20.0);
     EXPECT_DOUBLE_EQ(gControlPoint[2], 50.0);
   }
+}
+
+// The example shop's drill D8 (tool 4 of examples/atc.ttl, a bottom angle of
+// 31 degrees for its 118-degree point) in one G81 hole 10 deep: the tip is the
+// lowest point, and the cone rises tan 31° per mm to Z-10 + 4 tan 31° at the
+// rim (d = 4); 5 mm from the axis the top stays.
+TEST_F(RunDrillCycleTest, ExampleShopDrillLeavesItsTipLowest) {
+  PrepareBlockRun(31, 1);
+  snprintf(gToolTablePath, sizeof gToolTablePath, "%s", TestDataPath("../../examples/atc.ttl").c_str());
+  ReadToolTable();
+  ASSERT_EQ(gToolRecords[4].defined, 1);
+  WriteWholeFile("hole.nc", "G90G17\nT4M06\nG00X15.Y15.Z50.\nG98G81X15.Y15.Z-10.R2.F120.\nG80\nM30\n");
+  strcpy(gNcFilePath, "hole.nc");
+  HandleRunCommand(IDM_RUN_RESULT);
+  EXPECT_EQ(gNcErrorCode, 0);
+  EXPECT_EQ(gCurrentToolNo, 4);
+  std::vector<float> h(gHeights, gHeights + gGridCellCount);
+  const double tan31 = 0.6008606190275604;
+  struct Node {
+    int d;
+    double z;
+  } nodes[] = {{0, -10.0}, {1, -10 + tan31}, {2, -10 + 2 * tan31}, {4, -10 + 4 * tan31}, {5, 0.0}};
+  for (const Node &n : nodes) {
+    EXPECT_NEAR(At(h, 15 + n.d, 15), n.z, 1e-4) << "d = " << n.d;
+    EXPECT_NEAR(At(h, 15, 15 - n.d), n.z, 1e-4) << "d = " << n.d << " along Y";
+  }
+  EXPECT_EQ(*std::min_element(h.begin(), h.end()), -10.0f);
 }
 
 }  // namespace

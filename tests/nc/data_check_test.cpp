@@ -237,6 +237,16 @@ TEST_F(DataCheck, ProgramWithoutStartCode) {
   EXPECT_EQ(gRunStatistics.toolEntryCount, 1);
 }
 
+TEST_F(DataCheck, NegativeFeedEndsTheScanWithoutTime) {
+  // F-100 would time the 100 mm line at -60 s: it is an NC error instead.
+  ASSERT_TRUE(WriteWholeFile("part.nc", "G01X100.F-100.\nG01Y100.F100.\nM30\n"));
+  strcpy(gNcFilePath, "part.nc");
+  RunDataCheckScan(nullptr);
+  EXPECT_EQ(gNcErrorCode, 4);
+  EXPECT_EQ(gRunStatistics.time2, 0.0);
+  EXPECT_EQ(gRunStatistics.length2, 0.0);
+}
+
 // A whole program through the scan. Rapids at 6000 mm/min (100 mm/s) with
 // 0.1 G (980 mm/s^2): a ramp to 100 mm/s takes 0.0918 s and 5.051 mm, so
 // 10 mm is a triangle, sqrt(9800 + 100) peak: 2 x (99.4987 - 10) / 980 =

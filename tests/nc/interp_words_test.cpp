@@ -178,6 +178,10 @@ TEST_F(InterpTest, FeedWords) {
       {"INDIRECT", "F3", 250, 0},
       {"INDIRECT", "F340", 0, NC_ERROR_CHARACTER},
       {"INDIRECT", "F-1", 0, NC_ERROR_CHARACTER},
+      // A negative feed is no feed in any mode.
+      {"DIRECT", "G01 X100. F-100.", 0, NC_ERROR_CHARACTER},
+      {"AUTO1", "F-3", 0, NC_ERROR_CHARACTER},
+      {"DIRECT", "F0", 0, 0},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(std::string(c.mode) + " " + c.block);
@@ -192,6 +196,19 @@ TEST_F(InterpTest, FeedWords) {
   Controller(kNormal);
   Run({"F300", "X5."});
   EXPECT_DOUBLE_EQ(gCurrentMove.feed, 300);
+  // The alarm points at the sign; the feed before stays.
+  Run({"G01 X100. F-100."});
+  EXPECT_EQ(gNcErrorCode, NC_ERROR_CHARACTER);
+  EXPECT_EQ(gNcErrorColumn, 12);
+  EXPECT_EQ(gNcErrorChar, '-');
+  EXPECT_DOUBLE_EQ(gNcModalState.feed, 300);
+  // The tapping feed of a rigid G84 alike.
+  ResetInterp();
+  Controller(kNormal);
+  Run({"M29 S500", "G84 X0 Y0 Z-10. R2. F-1.25"});
+  ASSERT_EQ(gRigidTapMode, 1);
+  EXPECT_EQ(gNcErrorCode, NC_ERROR_CHARACTER);
+  EXPECT_EQ(gRigidTapFeed, 0.0);
 }
 
 TEST_F(InterpTest, OffsetWordsAreBoundToTheirTables) {

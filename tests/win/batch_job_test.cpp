@@ -4,12 +4,16 @@
 // that does not exist, which must end with a non-zero code and say why.
 #include <windows.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "win/program_support.h"
 #include "test_support.h"
+#include "work/dmf.h"
 
 namespace {
 // Starts the program in the folder and waits for it to end; 99 when it did
@@ -77,6 +81,50 @@ TEST_F(BatchJobTest, MissingNcFileEndsWithOneAndALogLine) {
             std::string::npos)
       << log;
   EXPECT_FALSE(FileExists(Path("out.dmf").c_str()));
+}
+
+// The example job as scripts/run gives it: example.nc on the 120 x 80 x 40
+// block whose top is the example controller's G54 zero (Z -200). It ends
+// without an alarm (the log names only the NC file), and each of the four
+// G83 holes, Z-15.5 deep with the D8 drill of bottom angle 31 degrees, has
+// its lowest point at the tip: Z -215.5 on the axis, -215.5 + 4 tan 31° at
+// the rim (d = 4), the faced top -200.5 at d = 5.
+TEST_F(BatchJobTest, ExampleJobCutsItsHolesTipDown) {
+  ASSERT_TRUE(CopyFileA(TestDataPath("..\\..\\examples\\example.nc").c_str(), Path("example.nc").c_str(), FALSE));
+  ASSERT_EQ(RunProgram(folder_, "-D (120,80,-200,0,0,-240) -X6 example.nc -O example_cut.dmf"), 0u);
+  std::string log = ReadWholeFile(Path("paxlom.log"));
+  EXPECT_NE(log.find("example.nc"), std::string::npos) << log;
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+  ASSERT_TRUE(OpenDmfForRead(Path("example_cut.dmf").c_str()));
+  double origin[3];
+  int32_t nx = 0, ny = 0;
+  double pitch = 0;
+  std::vector<float> heights;
+  if (ReadDmfHeader(origin, &nx, &ny) == 1) {
+    heights.resize((size_t)nx * ny);
+    if (ReadDmfHeights(nx, ny, &pitch, heights.data()) != 1) heights.clear();
+  }
+  CloseDmfFile();
+  ASSERT_EQ(heights.size(), (size_t)241 * 161);
+  ASSERT_EQ(pitch, 0.5);
+  auto at = [&](double x, double y) {
+    return heights[(size_t)std::lround((y - origin[1]) / pitch) * nx + std::lround((x - origin[0]) / pitch)];
+  };
+  const double tan31 = 0.6008606190275604;
+  const double holes[][2] = {{70, 18}, {100, 18}, {100, 62}, {70, 62}};
+  for (const auto &hole : holes) {
+    double x = hole[0], y = hole[1];
+    SCOPED_TRACE(testing::Message() << "hole at (" << x << ", " << y << ")");
+    EXPECT_NEAR(at(x, y), -215.5, 1e-3);
+    EXPECT_NEAR(at(x + 2, y), -215.5 + 2 * tan31, 1e-3);
+    EXPECT_NEAR(at(x - 4, y), -215.5 + 4 * tan31, 1e-3);
+    EXPECT_NEAR(at(x, y + 4), -215.5 + 4 * tan31, 1e-3);
+    EXPECT_NEAR(at(x + 5, y), -200.5, 1e-3);
+    float lowest = 0;
+    for (double dy = -5; dy <= 5; dy += pitch)
+      for (double dx = -5; dx <= 5; dx += pitch) lowest = std::min(lowest, at(x + dx, y + dy));
+    EXPECT_NEAR(lowest, -215.5, 1e-3);
+  }
 }
 
 }  // namespace
