@@ -10,6 +10,7 @@
 
 #include "../../resources/resource.h"
 #include "app/command_line.h"
+#include "app/command_report.h"
 #include "app/pending_cmdline.h"
 #include "app/title_paths.h"
 #include "app/pending_settings.h"
@@ -27,6 +28,7 @@ void OpenLogFile() {
   char path[260];
   if (!JoinPath(gLogDir, "paxlom.log", path, sizeof path)) return;
   gLogFile = OpenFileForWriteOrAppend(1, path, gLogDir, 0);
+  if (gLogFile) setvbuf(gLogFile, nullptr, _IONBF, 0);
 }
 
 void WriteLogLine(FILE *file, const LocalClock &clock, const char *text) {
@@ -50,12 +52,14 @@ void CloseLogFile() {
 
 namespace {
 
+const char *Text(const char *english, const char *japanese) { return gEnglishUi ? english : japanese; }
+
 // One whole line "what: detail" in the log.
 void LogJobLine(const char *english, const char *japanese, const char *detail) {
   OpenLogFile();
   if (!gLogFile) return;
   char line[1024];
-  snprintf(line, sizeof line, "%s: %s", gEnglishUi ? english : japanese, detail);
+  snprintf(line, sizeof line, "%s: %s", Text(english, japanese), detail);
   AppendLogLine(line);
   fputs("\n", gLogFile);
 }
@@ -64,31 +68,67 @@ void MarkJobFailed() {
   if (gExitCode != -1) gExitCode = JOB_EXIT_FAILED;
 }
 
+// The name of a job step in the log.
+struct StepName {
+  uint32_t firstId, lastId;
+  const char *english, *japanese;
+};
+const StepName kStepNames[] = {
+    {IDM_WORK_LOAD, IDM_WORK_LOAD, "Work load", "被切削材の読み込み"},
+    {IDM_WORK_SAVE, IDM_WORK_SAVE, "Work save", "被切削材の保存"},
+    {IDM_NC_SELECT, IDM_NC_SELECT, "NC data selection", "NCデータの選択"},
+    {IDM_NC_REPORT, IDM_NC_REPORT, "NC report output", "レポート出力"},
+    {IDM_RUN_REAL, IDM_RUN_REAL, "Real cutting", "リアル切削"},
+    {IDM_RUN_SKIP, IDM_RUN_SKIP, "Skip cutting", "スキップ切削"},
+    {IDM_RUN_RESULT, IDM_RUN_RESULT, "Cutting with the result shown", "切削結果表示"},
+    {IDM_FAST_RUN_SKIP, IDM_FAST_RUN_SKIP, "Fast skip cutting", "高速スキップ切削"},
+    {IDM_FAST_RUN_RESULT, IDM_FAST_RUN_RESULT, "Fast cutting with the result shown", "高速切削結果表示"},
+    {IDM_RUN_OPTIMIZE, IDM_RUN_OPTIMIZE, "Optimised NC output", "最適化NC出力"},
+    {IDM_SIM_PLUGIN_1, IDM_SIM_PLUGIN_3, "Sim plug-in run", "シミュレーションプラグイン"},
+    {IDM_WORK_OFFSET, IDM_WORK_OFFSET, "Work offset", "被切削材のオフセット"},
+    {IDM_WORK_MERGE, IDM_WORK_MERGE, "Work merge", "被切削材の合成"},
+    {IDM_WORK_MOVE, IDM_WORK_MOVE, "Work move", "被切削材の移動"},
+    {IDM_WORK_ROTATE_MIRROR, IDM_WORK_ROTATE_MIRROR, "Work rotation or mirror", "被切削材の回転・ミラー"},
+    {IDM_WORK_PAINT_ALL, IDM_WORK_PAINT_ALL, "Painting the whole surface", "全面塗装"},
+    {IDM_WORK_STRIP_PAINT, IDM_WORK_STRIP_PAINT, "Stripping the paint", "塗装はがし"},
+    {IDM_WORK_STRIP_PEN, IDM_WORK_STRIP_PEN, "Stripping a pen colour", "ペン色はがし"},
+    {IDM_MOD_PLUGIN_1, IDM_MOD_PLUGIN_3, "Mod plug-in", "変更プラグイン"},
+    {IDM_WORK_DIFFERENCE_PAINT, IDM_WORK_DIFFERENCE_PAINT, "Difference painting", "差分塗装"},
+};
+
+const char *NameOfStep(uintptr_t id) {
+  for (const StepName &n : kStepNames)
+    if (id >= n.firstId && id <= n.lastId) return Text(n.english, n.japanese);
+  return Text("Command", "コマンド");
+}
+
 class JobDriver {
  public:
-  explicit JobDriver(const CommandSink *sink) : sink_(sink) {}
+  explicit JobDriver(const CommandSink *sink)
+      : sink_(sink), unattended_(IsUnattendedJob() != 0) {}
   int Run();
+  bool RequestReport(int mode);
 
  private:
   void Send(uint32_t message, uintptr_t wParam = 0, intptr_t lParam = 0) {
     sink_->send(sink_->context, message, wParam, lParam);
   }
-  void Command(uint32_t id, intptr_t lParam = 0) { Send(JOB_WM_COMMAND, id, lParam); }
+  // Sends one step and asks its handler's report; a step that did not do
+  // its work is told (log or message box) here. True when it was done.
+  bool Step(uint32_t id, intptr_t lParam = 0);
+  void TellFailedStep(uint32_t id);
   int EndProgram() {
     CloseLogFile();
     Send(JOB_WM_DESTROY);
     return 1;
   }
-  int Fail(const char *english, const char *japanese, const char *detail) {
-    LogJobLine(english, japanese, detail);
+  int EndFailed() {
     MarkJobFailed();
     return EndProgram();
   }
-  int FailLoad() { return Fail("Work model could not be loaded", "被切削材を読み込めません", gWorkFilePath); }
-  int FailNc() {
-    LogNcError();
-    MarkJobFailed();
-    return EndProgram();
+  int Fail(const char *english, const char *japanese, const char *detail) {
+    LogJobLine(english, japanese, detail);
+    return EndFailed();
   }
   void LogNcError() {
     char detail[300];
@@ -100,22 +140,56 @@ class JobDriver {
     gNoOpenResults = 0;
     return 0;
   }
-  bool LoadFailed() const { return gWorkFilePath[0] && gWorkState == 0; }
+  bool LoadStep();
   // Sends the save when an output is given; false when it was not written.
   bool Save() {
     if (gWorkOutputKind <= 0) return true;
     int kind = gWorkOutputKind;
     gWorkOutputKind = 0;
     gSaveResult = 1;
-    Command(IDM_WORK_SAVE, kind);
-    return gSaveResult == 1;
+    return Step(IDM_WORK_SAVE, kind);
   }
-  void SendBatchEdit();
+  bool SendBatchEdit();
   int RunJob();
-  void SendRun(int mode);
+  bool SendRun(int mode);
+  bool RanCleanly();
 
   const CommandSink *sink_;
+  bool unattended_;  // nobody is there to read a message or close the window
 };
+
+bool JobDriver::Step(uint32_t id, intptr_t lParam) {
+  BeginCommandReport();
+  Send(JOB_WM_COMMAND, id, lParam);
+  bool done = gCommandReport.outcome == COMMAND_DONE;
+  if (!done) TellFailedStep(id);
+  EndCommandReport();
+  return done;
+}
+
+// Unattended: the step and the reason go to the log and the job fails. In
+// an interactive session a handler that failed has shown its own message;
+// only a command that is not there yet needs one from here.
+void JobDriver::TellFailedStep(uint32_t id) {
+  const char *notAvailable = Text("not available in this version", "この版では使えません");
+  int reported = gCommandReport.outcome == COMMAND_FAILED;
+  const char *reason = reported && gCommandReport.reason[0] ? gCommandReport.reason : notAvailable;
+  if (!reported && !unattended_) {
+    char text[700];
+    snprintf(text, sizeof text, "%s: %s", NameOfStep(id), notAvailable);
+    ShowMessageBox("PAXLOM2000", text, MSGBOX_OK | MSGBOX_TOPMOST);
+    return;
+  }
+  if (!unattended_) return;
+  OpenLogFile();
+  if (gLogFile) {
+    char line[1024];
+    snprintf(line, sizeof line, "%s: %s", NameOfStep(id), reason);
+    AppendLogLine(line);
+    fputs("\n", gLogFile);
+  }
+  MarkJobFailed();
+}
 
 void WriteCommandLineProblems() {
   if (!gCommandLineProblems[0]) return;
@@ -131,110 +205,147 @@ void WriteCommandLineProblems() {
   CloseLogFile();
 }
 
-// The first edit that is set, in a fixed order. Each command reads its
-// variable while it runs, so the variable is cleared after the send.
-void JobDriver::SendBatchEdit() {
-  if (gBatchOffsetKind) {
-    Command(IDM_WORK_OFFSET, gBatchOffsetKind);
-    gBatchOffsetKind = 0;
-  } else if (gBatchMergeSide) {
-    Command(IDM_WORK_MERGE, gBatchMergeSide);
-    gBatchMergeSide = 0;
-  } else if (gBatchMoveKind) {
-    Command(IDM_WORK_MOVE, gBatchMoveKind);
-    gBatchMoveKind = 0;
-  } else if (gBatchRotateKind) {
-    Command(IDM_WORK_ROTATE_MIRROR, gBatchRotateKind);
-    gBatchRotateKind = 0;
-  } else if (gBatchPaintKind) {
-    Command(gBatchPaintKind == 1 ? IDM_WORK_PAINT_ALL : IDM_WORK_STRIP_PAINT);
-    gBatchPaintKind = 0;
-  } else if (gBatchPeelPen) {
-    Command(IDM_WORK_STRIP_PEN, gBatchPeelPen);
-    gBatchPeelPen = 0;
-  } else if (gBatchPluginCommand) {
-    Command(IDM_MOD_PLUGIN_1 - 1 + gBatchPluginCommand);
-    gBatchPluginCommand = 0;
-  } else if (gBatchDiffPaint) {
-    Command(IDM_WORK_DIFFERENCE_PAINT);
-    gBatchDiffPaint = 0;
+// The load, also judged as the batch job always judged it: a file was named
+// and no work model came of it.
+bool JobDriver::LoadStep() {
+  if (!Step(IDM_WORK_LOAD)) return false;
+  if (!(gWorkFilePath[0] && gWorkState == 0)) return true;
+  if (unattended_) {
+    LogJobLine("Work model could not be loaded", "被切削材を読み込めません", gWorkFilePath);
+    MarkJobFailed();
   }
+  return false;
 }
 
-void JobDriver::SendRun(int mode) {
-  if (mode == CMDLINE_RUN_REAL) {
-    Command(IDM_RUN_REAL);
-  } else if (mode == CMDLINE_RUN_SKIP) {
-    Command(gCommandLineFast ? IDM_FAST_RUN_SKIP : IDM_RUN_SKIP);
-    gCommandLineFast = 0;
-  } else if (mode == CMDLINE_RUN_OPTIMIZE) {
-    Command(IDM_RUN_OPTIMIZE);
-  } else if (gCommandLineFast) {
-    Command(IDM_FAST_RUN_RESULT);
-    gCommandLineFast = 0;
-  } else if (gCommandLineSimPlugin > 0) {
-    Command(IDM_SIM_PLUGIN_1 - 1 + gCommandLineSimPlugin);
-    gCommandLineSimPlugin = 0;
-  } else {
-    Command(IDM_RUN_RESULT);
+// The first edit that is set, in a fixed order. Each command reads its
+// variable while it runs, so the variable is cleared after the send.
+bool JobDriver::SendBatchEdit() {
+  bool done = true;
+  if (gBatchOffsetKind) {
+    done = Step(IDM_WORK_OFFSET, gBatchOffsetKind);
+    gBatchOffsetKind = 0;
+  } else if (gBatchMergeSide) {
+    done = Step(IDM_WORK_MERGE, gBatchMergeSide);
+    gBatchMergeSide = 0;
+  } else if (gBatchMoveKind) {
+    done = Step(IDM_WORK_MOVE, gBatchMoveKind);
+    gBatchMoveKind = 0;
+  } else if (gBatchRotateKind) {
+    done = Step(IDM_WORK_ROTATE_MIRROR, gBatchRotateKind);
+    gBatchRotateKind = 0;
+  } else if (gBatchPaintKind) {
+    done = Step(gBatchPaintKind == 1 ? IDM_WORK_PAINT_ALL : IDM_WORK_STRIP_PAINT);
+    gBatchPaintKind = 0;
+  } else if (gBatchPeelPen) {
+    done = Step(IDM_WORK_STRIP_PEN, gBatchPeelPen);
+    gBatchPeelPen = 0;
+  } else if (gBatchPluginCommand) {
+    done = Step(IDM_MOD_PLUGIN_1 - 1 + gBatchPluginCommand);
+    gBatchPluginCommand = 0;
+  } else if (gBatchDiffPaint) {
+    done = Step(IDM_WORK_DIFFERENCE_PAINT);
+    gBatchDiffPaint = 0;
   }
+  return done;
+}
+
+bool JobDriver::SendRun(int mode) {
+  if (mode == CMDLINE_RUN_REAL) return Step(IDM_RUN_REAL);
+  if (mode == CMDLINE_RUN_SKIP) {
+    int fast = gCommandLineFast;
+    gCommandLineFast = 0;
+    return Step(fast ? IDM_FAST_RUN_SKIP : IDM_RUN_SKIP);
+  }
+  if (mode == CMDLINE_RUN_OPTIMIZE) return Step(IDM_RUN_OPTIMIZE);
+  if (gCommandLineFast) {
+    gCommandLineFast = 0;
+    return Step(IDM_FAST_RUN_RESULT);
+  }
+  if (gCommandLineSimPlugin > 0) {
+    int slot = gCommandLineSimPlugin;
+    gCommandLineSimPlugin = 0;
+    return Step(IDM_SIM_PLUGIN_1 - 1 + slot);
+  }
+  return Step(IDM_RUN_RESULT);
+}
+
+// A run that said it was done, checked once more: an NC error or a
+// machining check that ended it fails the job all the same.
+bool JobDriver::RanCleanly() {
+  if (gNcErrorCode > 0) {
+    LogNcError();
+    MarkJobFailed();
+    return false;
+  }
+  if (gAlarmCode > 0 && gAlarmCode < 100) {
+    char detail[300];
+    snprintf(detail, sizeof detail, "ALARM %d %s", (int)gAlarmCode, gNcFilePath);
+    LogJobLine("The run was stopped by an alarm", "アラームで加工を中止しました", detail);
+    MarkJobFailed();
+    return false;
+  }
+  return true;
+}
+
+bool JobDriver::RequestReport(int mode) {
+  bool done = true;
+  if (gNcErrorCode == 0) done = Step(IDM_NC_REPORT, mode > 4 || gNoOpenResults ? 1 : 0);
+  gReportAfterRun = 0;
+  gReportRequest = 0;
+  return done;
 }
 
 int JobDriver::RunJob() {
   int mode = gCommandLineRunMode;
-  // Jobs that end the program: nobody is there to read a message or close
-  // the window, so their failures end them too.
-  bool unattended = mode > 4 || gReportRequest > 4 || gBatchMode;
-  if (gWorkFileGiven == 1) {
-    Command(IDM_WORK_LOAD);
-    if (LoadFailed() && unattended) return FailLoad();
-  }
+  if (gWorkFileGiven == 1 && !LoadStep() && unattended_) return EndFailed();
   if (gNcFileGiven) {
-    Command(IDM_NC_SELECT);
-    if (unattended && gNcErrorCode > 0) return FailNc();
+    bool selected = Step(IDM_NC_SELECT);
+    if (unattended_ && !selected) return EndFailed();
+    if (unattended_ && gNcErrorCode > 0) {
+      LogNcError();
+      return EndFailed();
+    }
   }
   gWorkFileGiven = gNcFileGiven = 0;
   if (gReportRequest > 0 && !gReportAfterRun) {
-    if (gNcErrorCode == 0) Command(IDM_NC_REPORT, mode >= 5 || gReportRequest >= 5 || gNoOpenResults ? 1 : 0);
+    bool reported = true;
+    if (gNcErrorCode == 0) reported = Step(IDM_NC_REPORT, mode >= 5 || gReportRequest >= 5 || gNoOpenResults ? 1 : 0);
+    if (!reported && unattended_) {
+      gReportRequest = 0;
+      return EndFailed();
+    }
     if (mode < 1 && gReportRequest > 4) {
       gReportRequest = 0;
-      return gNcErrorCode > 0 ? FailNc() : EndProgram();
+      if (gNcErrorCode > 0) {
+        LogNcError();
+        return EndFailed();
+      }
+      return EndProgram();
     }
-    if (mode > 4 && gNcErrorCode > 0) return FailNc();
+    if (mode > 4 && gNcErrorCode > 0) {
+      LogNcError();
+      return EndFailed();
+    }
     gReportRequest = 0;
   }
   if (mode >= CMDLINE_RUN_REAL && mode <= CMDLINE_RUN_RESULT) {
+    // Interactive: each command has shown what went wrong, and the Part's
+    // order of steps goes on.
     SendRun(mode);
-    if (gReportAfterRun) RequestReport(sink_, mode);
-    Save();  // interactive: the save command shows its own message
+    if (gReportAfterRun) RequestReport(mode);
+    Save();
     return StayOpen();
   }
   if (mode >= CMDLINE_RUN_RESULT_EXIT) {
-    SendRun(mode);
-    // A machining check that ended the run fails the job as an NC error does.
-    int alarm = gAlarmCode > 0 && gAlarmCode < 100 ? gAlarmCode : 0;
-    if (gReportAfterRun) RequestReport(sink_, 5);
-    int ncError = gNcErrorCode;
-    bool saved = Save();
-    OpenLogFile();
-    if (gLogFile) fputs("\n", gLogFile);
-    if (ncError > 0) {
-      LogNcError();
-      MarkJobFailed();
-    } else if (alarm) {
-      char detail[300];
-      snprintf(detail, sizeof detail, "ALARM %d %s", alarm, gNcFilePath);
-      LogJobLine("The run was stopped by an alarm", "アラームで加工を中止しました", detail);
-      MarkJobFailed();
-    }
-    if (!saved) {
-      LogJobLine("Work model could not be saved", "被切削材を保存できません", gWorkOutputPath);
-      MarkJobFailed();
-    }
+    // Nothing is saved or reported after a run that did not do its work:
+    // the half-cut work is not the job's result.
+    bool ok = SendRun(mode) && RanCleanly();
+    if (ok && gReportAfterRun) ok = RequestReport(5);
+    if (ok) Save();
     return EndProgram();
   }
   if (gWorkOutputKind > 0) {
-    if (!Save()) return Fail("Work model could not be saved", "被切削材を保存できません", gWorkOutputPath);
+    if (!Save()) return EndFailed();
     return EndProgram();
   }
   return StayOpen();
@@ -244,23 +355,19 @@ int JobDriver::Run() {
   WriteCommandLineProblems();
   if (gCommandLineRejected) return Fail("The job was not run", "ジョブを実行しませんでした", "command line");
   if (!AnyBatchEdit()) return RunJob();
-  Command(IDM_WORK_LOAD);
-  if (LoadFailed()) return FailLoad();
+  if (!LoadStep()) return EndFailed();
   Send(JOB_WM_PAINT);
   gWorkFileGiven = 0;
-  SendBatchEdit();
-  if (!Save()) return Fail("Work model could not be saved", "被切削材を保存できません", gWorkOutputPath);
+  if (!SendBatchEdit()) return EndFailed();
+  if (!Save()) return EndFailed();
   return EndProgram();
 }
 
 }  // namespace
 
-void RequestReport(const CommandSink *sink, int mode) {
-  if (!sink) sink = GetMainWindowSink();
-  if (gNcErrorCode == 0)
-    sink->send(sink->context, JOB_WM_COMMAND, IDM_NC_REPORT, mode > 4 || gNoOpenResults ? 1 : 0);
-  gReportAfterRun = 0;
-  gReportRequest = 0;
+int RequestReport(const CommandSink *sink, int mode) {
+  JobDriver driver(sink ? sink : GetMainWindowSink());
+  return driver.RequestReport(mode) ? 1 : 0;
 }
 
 int RunCommandLineJob(const CommandSink *sink) {

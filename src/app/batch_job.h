@@ -4,9 +4,11 @@
 // main window's own commands, through a command sink: on Windows
 // SendMessageA to the main window (so each step has finished when the next
 // is sent), in tests a recorder. It runs once, from the main window's
-// auto-start timer. A job that ends the program and failed (load, NC error,
-// save, a rejected command line) leaves a non-zero exit code in gExitCode
-// and its reason in the run log; a batch job never leaves the program open.
+// auto-start timer. Each step's handler says through the command report
+// (command_report.h) whether it did its work; a step that did not (not
+// served yet, refused, failed) ends an unattended job: its name and reason
+// go to the run log, gExitCode becomes non-zero and nothing after it (the
+// -O output included) is done. A batch job never leaves the program open.
 // The run log functions are shared with the run driver and the alarms.
 #ifndef PAXLOM_APP_BATCH_JOB_H
 #define PAXLOM_APP_BATCH_JOB_H
@@ -37,7 +39,8 @@ int RunCommandLineJob(const CommandSink *sink = nullptr);
 
 // Sends the NC report unless an NC error is pending (lParam 1: written, not
 // opened, for mode > 4 or "results not opened"), then clears the request.
-void RequestReport(const CommandSink *sink, int mode);
+// 1 when the report was written or none was due, 0 when it failed.
+int RequestReport(const CommandSink *sink, int mode);
 
 // The run log, opened for appending; null when it cannot be opened, so every
 // writer tests it.
@@ -45,7 +48,9 @@ extern FILE *gLogFile;
 // Opens JoinPath([OUTPUTdata] "Target_LOGdir", "paxlom.log"); keeps a log
 // that is already open.
 void OpenLogFile();
-// Writes the local time and the text; no line end is added.
+// Writes the local time and the text; no line end is added. The log is
+// unbuffered: what is written is in the file at once, so a job that is
+// killed leaves every line it wrote.
 void AppendLogLine(const char *text);
 // The same with a given time: "yyyy/mm/dd hh:mm:ss" and a full-width colon.
 void WriteLogLine(FILE *file, const LocalClock &clock, const char *text);

@@ -838,6 +838,10 @@ int AnyBatchEdit() {
          gBatchPeelPen || gBatchPluginCommand || gBatchDiffPaint;
 }
 
+int IsUnattendedJob() {
+  return gBatchMode || gCommandLineRunMode >= CMDLINE_RUN_RESULT_EXIT || gReportRequest > 4;
+}
+
 int ReadWorkFileToken(const char *text, size_t *position, char *name, size_t capacity,
                       const CommandLineEnvironment *env) {
   CommandLineEnvironment own;

@@ -128,6 +128,11 @@ void ResolveShortcutPath(char *path, int *length);
 // 1 when any batch edit of the job is set.
 int AnyBatchEdit();
 
+// 1 when the job runs without anyone to answer a message: batch mode, the
+// exiting run modes (-X5 and up) or a batch report (-V5, -V6). Read it
+// before the job starts (a run resets the run mode).
+int IsUnattendedJob();
+
 // Puts every value above back to its initial value.
 void ResetCommandLineState();
 

@@ -1,10 +1,18 @@
 // The command table of the main window; see commands.h. Ids whose
-// handlers have not been built yet are routed to an empty handler, so they
-// are served (result 0) rather than passed to the default procedure.
+// handlers have not been built yet are routed to a stand-in that says so
+// (result 0) rather than passed to the default procedure. It reports
+// nothing, so a batch job takes the step as not served.
 #include "mainwnd/commands.h"
 
+#include <cstring>
+
 #include "../../resources/resource.h"
+#include "app/command_line.h"
+#include "app/command_report.h"
+#include "app/pending_settings.h"  // gEnglishUi
+#include "defs/text_fields.h"
 #include "mainwnd/data_check_commands.h"
+#include "port/port.h"
 #include "mainwnd/nc_commands.h"
 #include "mainwnd/run_driver.h"
 #include "mainwnd/work_commands.h"
@@ -17,11 +25,52 @@ void SendToMainWindow(uint32_t message, uintptr_t wParam, intptr_t lParam) {
   sink->send(sink->context, message, wParam, lParam);
 }
 
+static int CanReadFile(const char *path) {
+  FILE *f = path[0] ? OpenStream(path, "rb") : nullptr;
+  if (!f) return 0;
+  fclose(f);
+  return 1;
+}
+
+int FindGivenDataFile(const char *folder, const char *name, char *path, size_t capacity) {
+  if (strchr(name, '\\')) return MakeFullPath(name, path, capacity) && CanReadFile(path);
+  if (JoinPath(folder, name, path, capacity) && CanReadFile(path)) return 1;
+  if (MakeFullPath(name, path, capacity) && CanReadFile(path)) return 1;
+  path[0] = 0;
+  return 0;
+}
+
+int AcceptProgramFolderCopy(const char *path) {
+  const char *english = "found only in the program folder, not taken unattended";
+  const char *japanese = "プログラム側ディレクトリにしかないので使いません";
+  if (!gBatchMode) {
+    int answer = ShowMessageBox(path,
+                                gEnglishUi ? "Is the one of the program side folder acceptable?"
+                                           : "プログラム側ディレクトリのものでもよいですか？",
+                                MSGBOX_YESNO | MSGBOX_ICON_QUESTION | MSGBOX_TOPMOST);
+    if (answer == MSGBOX_ANSWER_YES) return 1;
+    english = "the program folder's copy was refused";
+    japanese = "プログラム側のファイルを使いません";
+  }
+  ReportCommandFailed("%s: %s", gEnglishUi ? english : japanese, path);
+  return 0;
+}
+
 namespace {
-int NotYetServed(WindowHandle, int, intptr_t) { return 0; }
+// A user who picks it sees that nothing was done; a batch job tells it in
+// its log.
+int NotYetServed(WindowHandle, int, intptr_t) {
+  if (!gBatchMode && !gCommandReport.inJob)
+    ShowMessageBox("PAXLOM2000",
+                   gEnglishUi ? "This command is not available in this version."
+                              : "このコマンドはこの版では使えません。",
+                   MSGBOX_OK | MSGBOX_TOPMOST);
+  return 0;
+}
 
 int ExitProgram(WindowHandle, int, intptr_t) {
   if (gCommandHooks.destroyWindow) gCommandHooks.destroyWindow();
+  ReportCommandDone();
   return 0;
 }
 

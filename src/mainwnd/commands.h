@@ -1,7 +1,10 @@
 // The command table of the main window: every WM_COMMAND id with its
 // handler. MainWindowProc looks the id (LOWORD of wParam) up here; an id the
 // table does not hold goes on to DefWindowProcA. Handlers of commands whose
-// owners have not landed yet are empty but already routed.
+// owners have not landed yet are routed to a stand-in that tells the user
+// the command is not there yet. Every handler says through the command
+// report (app/command_report.h) whether it did its work; the batch job
+// fails a step that reports nothing.
 //
 // The handlers are portable; what needs the window (menus, repainting,
 // bringing it to the front, destroying it) goes through gCommandHooks, which
@@ -12,6 +15,7 @@
 #ifndef PAXLOM_MAINWND_COMMANDS_H
 #define PAXLOM_MAINWND_COMMANDS_H
 
+#include <cstddef>
 #include <cstdint>
 
 #include "app/batch_job.h"    // CommandSink
@@ -42,6 +46,17 @@ struct CommandHooks {
   void (*setWaitCursor)(int on);
 };
 extern CommandHooks gCommandHooks;
+
+// A given data file where the user keeps it: a name with "\" as it stands,
+// else the folder's copy, else the current folder's. Unlike
+// ResolveDataFilePath it never falls back to the program folder, whose copy
+// is taken only with consent. 1 with a readable path, 0 when none opens.
+int FindGivenDataFile(const char *folder, const char *name, char *path, size_t capacity);
+
+// A given file found only in the program folder: the user is asked whether
+// that copy will do (never in batch mode, where nobody could answer). 1 to
+// take it; 0 refused or not asked, with the reason in the command report.
+int AcceptProgramFolderCopy(const char *path);
 
 // Where handlers send messages to the main window; null means the batch
 // job's main-window sink.

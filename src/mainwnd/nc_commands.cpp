@@ -9,6 +9,7 @@
 #include "../../resources/resource.h"
 #include "app/batch_job.h"
 #include "app/command_line.h"
+#include "app/command_report.h"
 #include "app/pending_ncread.h"   // gReadPluginIndex
 #include "app/pending_settings.h"
 #include "app/title.h"
@@ -51,12 +52,12 @@ int Failed() {
 }
 
 // The given name: 1 with the path in gNcFilePath; 0 when there is none or
-// the program-folder copy was refused (reported, the job ended when
-// unattended).
+// the program-folder copy was refused or, in batch mode, not asked for
+// (reported, the job ended when unattended).
 int ResolveGivenNcFile(WindowHandle) {
   char name[260], path[260], withSuffix[260];
   snprintf(name, sizeof name, "%s", gNcFilePath);
-  if (ResolveDataFilePath(gNcDir, name, path, sizeof path) && CanRead(path)) {
+  if (FindGivenDataFile(gNcDir, name, path, sizeof path)) {
     snprintf(gNcFilePath, sizeof gNcFilePath, "%s", path);
     return 1;
   }
@@ -68,15 +69,12 @@ int ResolveGivenNcFile(WindowHandle) {
   const char *candidates[2] = {name, room ? withSuffix : nullptr};
   for (const char *candidate : candidates) {
     if (!candidate || !gProgramDir[0] || !JoinPath(gProgramDir, candidate, path, sizeof path) || !CanRead(path)) continue;
-    int answer = ShowMessageOrLog(path,
-                                  Text("Is the one of the program side folder acceptable?",
-                                       "プログラム側ディレクトリのものでもよいですか？"),
-                                  MSGBOX_YESNO | MSGBOX_ICON_QUESTION | MSGBOX_TOPMOST);
-    if (answer != MSGBOX_ANSWER_YES) return 0;
+    if (!AcceptProgramFolderCopy(path)) return 0;
     snprintf(gNcFilePath, sizeof gNcFilePath, "%s", path);
     return 1;
   }
   gNcErrorCode = NC_ERROR_FILE_MISSING;
+  ReportCommandFailed("%s: %s", Text("The NC data does not exist.", "NCデータが存在しません"), gNcFilePath);
   if (gCommandLineRunMode < 5 && gReportRequest < 5) {
     ShowMessageOrLog(Text("The NC data does not exist.", "NCデータが存在しません"), gNcFilePath,
                      MSGBOX_OK | MSGBOX_TOPMOST);
@@ -148,6 +146,8 @@ int HandleNcSelect(WindowHandle window, int id, intptr_t) {
       snprintf(gNcFilePath, sizeof gNcFilePath, "%s", filter);
       gReadPluginIndex = ChooseReadPlugin(gNcFilePath);
       chosen = 1;
+    } else {
+      ReportCommandFailed("%s", Text("no file was chosen", "ファイルが選ばれていません"));
     }
   } else {
     gReadPluginIndex = ChooseReadPlugin(gNcFilePath);
@@ -175,5 +175,6 @@ int HandleNcSelect(WindowHandle window, int id, intptr_t) {
   }
   if (!gWorkFileGiven && !gDroppedWorkLoaded && WantsDataCheck(window, id)) RunDataCheckForSelection(window, id);
   if (!gBatchMode && gSelectOpenEditor) SendToMainWindow(JOB_WM_COMMAND, IDM_NC_EDIT);
+  ReportCommandDone();
   return 0;
 }

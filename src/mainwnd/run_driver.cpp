@@ -9,6 +9,7 @@
 #include "app/pending_ncread.h"
 #include "app/batch_job.h"
 #include "app/command_line.h"
+#include "app/command_report.h"
 #include "app/pending_progress.h"
 #include "app/pending_reports.h"
 #include "app/progress.h"
@@ -66,9 +67,13 @@ int IsRunCommandRefused(int commandId) {
 
 int IsRunEscapePressed() { return gSyncMode == 0 && KeyDown(RUN_KEY_ESCAPE); }
 
+// How the run in the handler was aborted, for its report.
+static int sAbortedByEscape = 0;
+
 void AbortRunningRun(int byEscape) {
   PlayRunSound(RUN_SOUND_STOP_ALL);
   gRunAborted = 1;
+  if (byEscape) sAbortedByEscape = 1;
   if (byEscape && gExitAfterRun) gExitCode = -1;
 }
 
@@ -207,8 +212,10 @@ static int StartRun(int commandId) {
   SetCutTargetMaps(gHeights, gCellAttrs, gCellLineNumbers, gGridCountX, gGridCountY, gGridLastX, gGridLastY, gCellArea);
   gPathShiftHeld = KeyDown(RUN_KEY_SHIFT);
   if (gCommandLineRunMode > 4) {
+    // A line of its own, so that a run that never ends still leaves it whole.
     OpenLogFile();
     AppendLogLine(gNcFilePath);
+    if (gLogFile) fputs("\n", gLogFile);
     gAutoStartedRun = 1;
   } else {
     gAutoStartedRun = 0;
@@ -450,6 +457,22 @@ void CloseRunProgress() {
   CloseProgressForRun();
 }
 
+// The alarm of the run: a message box, or for a run started by the command
+// line a log line that names the NC file and its line.
+static void ShowRunAlarm() {
+  if (!gAutoStartedRun) {
+    ShowAlarm(gMainWindow, 0, gNcFilePath, gAlarmCode);
+    return;
+  }
+  char text[512];
+  if (!ReportAlarmText(gAlarmCode, 1, text, sizeof text)) return;
+  OpenLogFile();
+  if (!gLogFile) return;
+  AppendLogLine(gNcFilePath);
+  ShowAlarm(gMainWindow, 1, gNcFilePath, gAlarmCode);
+  fputs("\n", gLogFile);
+}
+
 static void EndRun() {
   if (gBottomFilter == 2) ClampHeightsToBottom();
   EndSyncBarrierForRun();
@@ -491,8 +514,7 @@ static void EndRun() {
     PlayRunSound(RUN_SOUND_SYSTEM_HAND);
     if (gSoundOn && gNcErrorCode <= 0) SleepMilliseconds(0);
     gAlarmCode = ChooseRunAlarm();
-    if (gRunMode < RUN_MODE_RESULT || (gRunMode > RUN_MODE_RESULT && gNcErrorCode > 0))
-      ShowAlarm(gMainWindow, gAutoStartedRun, gNcFilePath, gAlarmCode);
+    if (gRunMode < RUN_MODE_RESULT || (gRunMode > RUN_MODE_RESULT && gNcErrorCode > 0)) ShowRunAlarm();
   }
   CloseRunProgress();
   gCutSoundState = CUT_STATUS_IDLE;
@@ -501,7 +523,7 @@ static void EndRun() {
       gRunMode = RUN_MODE_IDLE;
       if (gRunHooks.refreshView) gRunHooks.refreshView(RUN_VIEW_FINAL_REDRAW);
     }
-    ShowAlarm(gMainWindow, gAutoStartedRun, gNcFilePath, gAlarmCode);
+    ShowRunAlarm();
   }
   WriteToolUsageLine(gRunAborted, gAlarmCode);
   CloseLengthReport();
@@ -530,11 +552,39 @@ static void EndRun() {
   gOptimizeOutput = 0;
 }
 
+static const char *Text(const char *english, const char *japanese) { return gEnglishUi ? english : japanese; }
+
+// What came of the run for the command report: done when it ended without
+// an alarm or paused (the job does not wait for a paused run).
+static void ReportRunOutcome(int outcome) {
+  if (outcome == RUN_OUTCOME_PAUSED) {
+    ReportCommandDone();
+  } else if (outcome == RUN_OUTCOME_ABORTED && sAbortedByEscape) {
+    ReportCommandFailed("%s", Text("aborted by the escape key", "ESCキーで中断しました"));
+  } else if (gAlarmCode > 0) {
+    ReportCommandFailed(Text("stopped by ALARM %d", "ALARM %dで中止しました"), (int)gAlarmCode);
+  } else if (outcome == RUN_OUTCOME_ABORTED) {
+    ReportCommandFailed("%s", Text("aborted", "中断しました"));
+  } else {
+    ReportCommandDone();
+  }
+}
+
 int HandleRunCommand(int commandId) {
-  if (IsRunCommandRefused(commandId)) return 0;
+  if (IsRunCommandRefused(commandId)) {
+    ReportCommandFailed("%s", Text("another run is in progress or paused", "他の加工が実行中または一時停止中です"));
+    return 0;
+  }
   int continuation = gBlockHeld;
+  sAbortedByEscape = 0;
   if (!continuation) {
-    if (!StartRun(commandId)) return 0;
+    if (!StartRun(commandId)) {
+      if (gWorkState == WORK_STATE_EMPTY)
+        ReportCommandFailed("%s", Text("no work model", "被切削材がありません"));
+      else
+        ReportCommandFailed("%s", Text("cancelled", "取り消されました"));
+      return 0;
+    }
   } else if (gEditorLinked) {
     JumpEditorToLine(gEditorKind, gEditorLine, (int32_t)GetProgress());
   }
@@ -543,5 +593,13 @@ int HandleRunCommand(int commandId) {
   int outcome = RunBlockLoop(commandId, continuation);
   if (outcome != RUN_OUTCOME_PAUSED) EndRun();
   gRunBusy = 0;
+  if (commandId == IDM_RUN_OPTIMIZE && !IsOptimizedNcOutputBuilt()) {
+    // The work was cut, but the run's own output was not written.
+    const char *why = Text("the optimised NC output is not available in this version",
+                           "最適化NC出力はこの版では使えません");
+    ReportCommandFailed("%s", why);
+    if (!gBatchMode && !gCommandReport.inJob) ShowMessageBox("PAXLOM2000", why, MSGBOX_OK | MSGBOX_TOPMOST);
+  }
+  ReportRunOutcome(outcome);
   return 0;
 }

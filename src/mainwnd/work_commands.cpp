@@ -13,6 +13,7 @@
 #include "../../resources/resource.h"
 #include "app/batch_job.h"
 #include "app/command_line.h"
+#include "app/command_report.h"
 #include "app/pending_cmdline.h"  // gSaveResult
 #include "app/pending_mainwnd.h"  // UpdateMenuChecks
 #include "app/pending_settings.h"
@@ -71,7 +72,11 @@ int CanRead(const char *path) {
   return 1;
 }
 
-void ShowMemoryOver() { ShowMessageOrLog("Work Size", "Memory over! Try again!", MSGBOX_OK | MSGBOX_TOPMOST); }
+// The grid of gGridCountX x gGridCountY nodes could not be allocated.
+void ShowMemoryOver() {
+  ShowMessageOrLog("Work Size", "Memory over! Try again!", MSGBOX_OK | MSGBOX_TOPMOST);
+  ReportCommandFailed("Memory over: %d x %d %s", (int)gGridCountX, (int)gGridCountY, Text("nodes", "格子点"));
+}
 
 // The node count along one axis: at least 2.
 int32_t NodeCount(double extent, double pitch) {
@@ -79,38 +84,37 @@ int32_t NodeCount(double extent, double pitch) {
   return n < 2 ? 2 : n;
 }
 
-// The control point a load leaves, by [Define] "NEW CONTROL POINTD".
+// The control point a load leaves, by [Define] "NEW CONTROL POINTD". The
+// points are places on the work; the control point holds them less the work
+// offset in force, as the run and the view read it.
 void SetLoadControlPoint() {
+  const double *offset = gActiveWorkOffset;
   if (gLoadControlPointMode == 0) {
-    gControlPoint[0] = gWorkOriginX;
-    gControlPoint[1] = gWorkOriginY;
-    gControlPoint[2] = gWorkTopZ;
+    gControlPoint[0] = gWorkOriginX - offset[0];
+    gControlPoint[1] = gWorkOriginY - offset[1];
+    gControlPoint[2] = gWorkTopZ - offset[2];
   } else if (gLoadControlPointMode == 1) {
-    if (gControlPoint[2] < gWorkTopZ) gControlPoint[2] = gWorkTopZ;
+    if (gControlPoint[2] + offset[2] < gWorkTopZ) gControlPoint[2] = gWorkTopZ - offset[2];
   } else if (gLoadControlPointMode == 2) {
-    for (int a = 0; a < 3; a++) gControlPoint[a] = gLoadSpecifiedPoint[a];
+    for (int a = 0; a < 3; a++) gControlPoint[a] = gLoadSpecifiedPoint[a] - offset[a];
   }
 }
 
-// The given file: the work folder first, the program folder's copy only
-// with consent. 1 with the path in gWorkFilePath, 0 when there is none.
+// The given file: the work folder first, then the program folder's copy,
+// with consent (never in batch mode, where nobody could answer). 1 with the
+// path in gWorkFilePath, 0 when there is none (reported).
 int ResolveGivenWorkFile() {
   char name[260], resolved[260], programCopy[260];
   snprintf(name, sizeof name, "%s", gWorkFilePath);
-  // Without a program folder there is no second place to offer.
-  if (!gProgramDir[0] || !JoinPath(gProgramDir, name, programCopy, sizeof programCopy)) programCopy[0] = 0;
-  if (ResolveDataFilePath(gDmfDir, name, resolved, sizeof resolved) && strcmp(resolved, programCopy) != 0 &&
-      CanRead(resolved)) {
+  if (FindGivenDataFile(gDmfDir, name, resolved, sizeof resolved)) {
     snprintf(gWorkFilePath, sizeof gWorkFilePath, "%s", resolved);
     return 1;
   }
+  // Without a program folder there is no second place to offer.
+  if (!gProgramDir[0] || !JoinPath(gProgramDir, name, programCopy, sizeof programCopy)) programCopy[0] = 0;
   if (CanRead(programCopy)) {
-    int answer = ShowMessageOrLog(programCopy,
-                                  Text("Is the one of the program side folder acceptable?",
-                                       "プログラム側ディレクトリのものでもよいですか？"),
-                                  MSGBOX_YESNO | MSGBOX_ICON_QUESTION | MSGBOX_TOPMOST);
     gFileCommandBusy = 0;
-    if (answer != MSGBOX_ANSWER_YES) return 0;
+    if (!AcceptProgramFolderCopy(programCopy)) return 0;
     snprintf(gWorkFilePath, sizeof gWorkFilePath, "%s", programCopy);
     return 1;
   }
@@ -125,6 +129,7 @@ int ResolveGivenWorkFile() {
     if (gLogFile) fputs(Text(" - The Work data does not exist.\n", " - 被切削材データが存在しません\n"), gLogFile);
     CloseLogFile();
   }
+  ReportCommandFailed("%s: %s", Text("The Work data does not exist.", "被切削材データが存在しません"), gWorkFilePath);
   return 0;
 }
 
@@ -136,19 +141,27 @@ int FillGridFromDmf(int (*readBody)()) {
   int ok = allocated && readBody();
   CloseDmfFile();
   if (!allocated) ShowMemoryOver();
+  else if (!ok) ReportCommandFailed("%s: %s", Text("the file is cut short", "ファイルが途中で切れています"), gDmfReadPath);
   if (!ok) gWorkState = WORK_STATE_EMPTY;
   return ok;
 }
 
+// A file the DMF reader refused; the reader has shown "Broken Data?".
+int RefusedDmf() {
+  CloseDmfFile();
+  ReportCommandFailed("Broken Data?: %s", gDmfReadPath);
+  return 0;
+}
+
 // Header, allocation and body of a DMF into the grid. 1 read; 0 when the
-// file was refused (nothing changed) or the grid is not usable.
+// file was refused (nothing changed) or the grid is not usable (reported).
 int ReadDmfWork() {
-  if (!OpenDmfForRead(gDmfReadPath)) return 0;
+  if (!OpenDmfForRead(gDmfReadPath)) {
+    ReportCommandFailed("%s: %s", Text("cannot be opened", "開けません"), gDmfReadPath);
+    return 0;
+  }
   if (gLoadTilt) {
-    if (ScanTransformedDmf() != 1) {
-      CloseDmfFile();
-      return 0;
-    }
+    if (ScanTransformedDmf() != 1) return RefusedDmf();
     if (!FillGridFromDmf(RasteriseTransformedDmf)) return 0;
     ResetHeightMap();
     ClearLineNumberLayer();
@@ -157,10 +170,7 @@ int ReadDmfWork() {
   }
   double origin[3];
   int32_t nx = 0, ny = 0;
-  if (ReadDmfHeader(origin, &nx, &ny) != 1) {
-    CloseDmfFile();
-    return 0;
-  }
+  if (ReadDmfHeader(origin, &nx, &ny) != 1) return RefusedDmf();
   gWorkOriginX = origin[0];
   gWorkOriginY = origin[1];
   gWorkBaseZ = origin[2];
@@ -188,14 +198,21 @@ int LoadWork(WindowHandle window) {
     take = ShowOpenFileDialog(window, 2, gDmfDir, gWorkFilePath);
     // The tilt and reverse dialogs are not available yet: such a load ends
     // as if they were cancelled.
-    if (take && (gLoadTilt || gLoadReverse)) take = 0;
+    if (take && (gLoadTilt || gLoadReverse)) {
+      take = 0;
+      ReportCommandFailed("%s", Text("the tilt and reverse dialogs are not available in this version",
+                                     "傾斜・反転のダイアログはこの版では使えません"));
+    }
     if (take && !gBasicModelGiven) {
       snprintf(gBasicModelPath, sizeof gBasicModelPath, "%s", gWorkFilePath);
       FreeBasicModelGrid();
     }
     SendToMainWindow(JOB_WM_PAINT);
     UpdateMenuChecks(gMainMenu);
-    if (!take) return 0;
+    if (!take) {
+      ReportCommandFailed("%s", Text("no file was chosen", "ファイルが選ばれていません"));
+      return 0;
+    }
   }
 
   snprintf(gDmfReadPath, sizeof gDmfReadPath, "%s", gWorkFilePath);
@@ -207,6 +224,7 @@ int LoadWork(WindowHandle window) {
     if (IsCompressedDmfFile(gWorkFilePath)) {
       if (!IsCompressionApiAvailable()) {
         ShowMessageOrLog("Compressed DMF?", "Please run on Windows 8 or later.", MSGBOX_OK | MSGBOX_TOPMOST);
+        ReportCommandFailed("Compressed DMF?: Please run on Windows 8 or later.: %s", gWorkFilePath);
         return 0;
       }
       DecompressFileLzms(gWorkFilePath, kDecompressedTemp);
@@ -214,6 +232,7 @@ int LoadWork(WindowHandle window) {
       decompressed = 1;
     } else if (EndsWithNoCase(gWorkFilePath, ".DMFZ")) {
       ShowMessageOrLog("Warning", "Broken Data?", MSGBOX_OK | MSGBOX_TOPMOST);
+      ReportCommandFailed("Broken Data?: %s", gWorkFilePath);
       return 0;
     }
   } else if (EndsWithNoCase(gWorkFilePath, ".DME")) {
@@ -241,6 +260,7 @@ int LoadWork(WindowHandle window) {
       int kind = gLoadKind == LOAD_KIND_STL ? DetectStlKind(gWorkFilePath) : LOAD_KIND_DME;
       if (kind == 0) {
         ShowMessageOrLog("Data error", "Data Destroyed!", MSGBOX_OK | MSGBOX_TOPMOST);
+        ReportCommandFailed("Data Destroyed!: %s", gWorkFilePath);
         return 0;
       }
       gLoadKind = kind;
@@ -270,7 +290,11 @@ int LoadWork(WindowHandle window) {
   if (gLoadKind > LOAD_KIND_DMF && gStlFilter) FilterStlSlits();
   if (gLoadKind == LOAD_KIND_DMF && gWorkFilePath[0] && gBottomFilter) ClampHeightsToBottom();
   gPointCount = 0;
+  // The new offset moves the frame, not the tool.
+  double before[3];
+  for (int a = 0; a < 3; a++) before[a] = gActiveWorkOffset[a];
   ResetWorkOffset();
+  for (int a = 0; a < 3; a++) gControlPoint[a] += before[a] - gActiveWorkOffset[a];
 
   if (!gBatchMode) {
     UpdateViewRotation();
@@ -279,6 +303,7 @@ int LoadWork(WindowHandle window) {
     if (gSoundOn && !gLoadReverse) PlaySoundBlock(gSoundWorkset, SOUND_ASYNC);
     UpdateMenuChecks(gMainMenu);
   }
+  ReportCommandDone();
   return 0;
 }
 
@@ -331,13 +356,65 @@ int HandleWorkLoad(WindowHandle window, int id, intptr_t) {
 }
 
 namespace {
-void ReportSaveResult() {
-  if (gSaveResult == DMF_NO_RESOURCES)
+
+// A save that wrote nothing: a missing folder, a folder that takes no new
+// file and a write that ran short are told apart, so that the message says
+// which. The probe file is made only on this failure road.
+void ReportWriteFailure(const char *path) {
+  char folder[260], probe[300];
+  TrimPathToFolder(path, folder, sizeof folder);
+  if (folder[0] && !FileExists(folder)) {
+    char text[400];
+    snprintf(text, sizeof text, "%s: %s", Text("The folder does not exist", "フォルダがありません"), folder);
+    ShowMessageOrLog("Write Error", text, MSGBOX_OK | MSGBOX_TOPMOST);
+    ReportCommandFailed("%s", text);
+    return;
+  }
+  snprintf(probe, sizeof probe, "%s%spaxlom_write_test.tmp", folder, folder[0] ? "\\" : "");
+  FILE *f = FileExists(probe) ? nullptr : OpenStream(probe, "wb");
+  int creatable = f != nullptr;
+  if (f) {
+    fclose(f);
+    RemoveFile(probe);
+  }
+  if (!creatable && !FileExists(probe)) {
+    char text[400];
+    snprintf(text, sizeof text, "%s: %s",
+             Text("No file can be created in the folder (write-protected?)",
+                  "フォルダにファイルを作れません（書き込み禁止？）"),
+             folder[0] ? folder : ".");
+    ShowMessageOrLog("Write Error", text, MSGBOX_OK | MSGBOX_TOPMOST);
+    ReportCommandFailed("%s", text);
+    return;
+  }
+  ShowMessageOrLog("Disk Over?", "Write Error", MSGBOX_OK | MSGBOX_TOPMOST);
+  ReportCommandFailed("Disk Over?: Write Error: %s", path);
+}
+
+// The writer's result as a message and a report.
+void ReportSaveResult(const char *path) {
+  if (gSaveResult == 1) {
+    ReportCommandDone();
+  } else if (gSaveResult == DMF_NO_RESOURCES) {
     ShowMessageOrLog("Resource Over!", "Please close some applications and try again!", MSGBOX_OK | MSGBOX_TOPMOST);
-  else if (gSaveResult == -99)
+    ReportCommandFailed("Resource Over!: %s", path);
+  } else if (gSaveResult == -99) {
     ShowMessageOrLog("Compress DMF?", "Please run on Windows 8 or later.", MSGBOX_OK | MSGBOX_TOPMOST);
-  else if (gSaveResult == 0)
-    ShowMessageOrLog("Disk Over?", "Write Error", MSGBOX_OK | MSGBOX_TOPMOST);
+    ReportCommandFailed("Compress DMF?: Please run on Windows 8 or later.: %s", path);
+  } else {
+    ReportWriteFailure(path);
+  }
+}
+
+// A grid without a usable model (a load or an allocation that failed) is
+// never written: its own reader would refuse the file or take it for a work.
+int HasWorkToSave() {
+  if (gWorkState != WORK_STATE_EMPTY && gHeights && gCellAttrs && gGridCellCount > 0) return 1;
+  const char *text = Text("There is no work model to save.", "保存する被切削材がありません");
+  ShowMessageOrLog("PAXLOM2000", text, MSGBOX_OK | MSGBOX_TOPMOST);
+  ReportCommandFailed("%s", text);
+  gSaveResult = 0;
+  return 0;
 }
 
 void SaveBatch(int kind) {
@@ -345,26 +422,28 @@ void SaveBatch(int kind) {
     char joined[260];
     if (!JoinPath(gStartDmfDir, gWorkOutputPath, joined, sizeof joined) || strlen(joined) >= sizeof gWorkOutputPath) {
       gSaveResult = 0;
-      ReportSaveResult();
+      ReportCommandFailed("%s: %s%s", Text("the output path is too long", "出力パスが長すぎます"), gStartDmfDir,
+                          gWorkOutputPath);
       return;
     }
     memcpy(gWorkOutputPath, joined, strlen(joined) + 1);  // fits: checked above
   }
+  if (!HasWorkToSave()) return;
   // Exporters that do not report a result leave gSaveResult 0 when nothing
   // was written, so a batch job does not take it for a save.
-  if (EndsWithNoCase(gWorkOutputPath, ".STL")) {
+  if (EndsWithNoCase(gWorkOutputPath, ".STL") || EndsWithNoCase(gWorkOutputPath, ".WRL")) {
     gSaveKind = kind;
-    gSaveResult = ExportWorkMesh(kind) ? 1 : 0;
-    return;
-  }
-  if (EndsWithNoCase(gWorkOutputPath, ".WRL")) {
-    gSaveKind = kind;
-    gSaveResult = (kind == 6 ? ExportElevationGrid() : ExportWorkMesh(kind)) ? 1 : 0;
+    int written = kind == 6 ? ExportElevationGrid() : ExportWorkMesh(kind);
+    gSaveResult = written ? 1 : 0;
+    if (written)
+      ReportCommandDone();
+    else
+      ReportCommandFailed("%s: %s", Text("not written", "書き込めません"), gWorkOutputPath);
     return;
   }
   if (kind > 6) {
-    // No save plug-in is loaded in this build: nothing is written.
     gSaveResult = 0;
+    ReportCommandFailed("%s: %s", Text("no save plug-in is loaded", "保存プラグインがありません"), gWorkOutputPath);
     return;
   }
   if (EndsWithNoCase(gWorkOutputPath, ".DMFZ")) {
@@ -378,7 +457,7 @@ void SaveBatch(int kind) {
   } else {
     gSaveResult = SaveDmfFile(gWorkOutputPath);
   }
-  ReportSaveResult();
+  ReportSaveResult(gWorkOutputPath);
 }
 }  // namespace
 
@@ -388,10 +467,12 @@ int HandleWorkSave(WindowHandle window, int, intptr_t lParam) {
     SaveBatch((int)lParam);
   } else {
     if (gWorkFilePath[0]) GetFileNameOfPath(gWorkFilePath, 0, gWorkOutputPath, sizeof gWorkOutputPath);
-    if (ShowSaveFileDialog(window, 1, gDmfDir, gWorkOutputPath)) {
+    if (!ShowSaveFileDialog(window, 1, gDmfDir, gWorkOutputPath)) {
+      ReportCommandFailed("%s", Text("no file was chosen", "ファイルが選ばれていません"));
+    } else if (HasWorkToSave()) {
       if (gSaveKind == 1) {
         gSaveResult = SaveDmfFile(gWorkOutputPath);
-        if (gSaveResult != -99) ReportSaveResult();
+        if (gSaveResult != -99) ReportSaveResult(gWorkOutputPath);
       } else if (gSaveKind == 6) {
         ExportElevationGrid();
       } else if (gSaveKind >= 2 && gSaveKind <= 5) {

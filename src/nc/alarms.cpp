@@ -103,6 +103,15 @@ int ReportAlarmText(int32_t code, int32_t logForm, char *buffer, size_t capacity
     case ALARM_NC_ERROR + 5:
       snprintf(buffer, capacity, Pick("%dth - Double decimal points!", "%d文字目 - 小数点重複!"), gNcErrorColumn);
       return 1;
+    case ALARM_NC_ERROR + 7:
+      snprintf(buffer, capacity, Pick("%d\"%s\" - Number out of range!", "%d文字目\"%s\" - 番号が範囲外です!"),
+               gNcErrorColumn, gNcErrorWord);
+      return 1;
+    case ALARM_NC_ERROR + 8:
+      snprintf(buffer, capacity,
+               Pick("%d\"G20\" - Inch programs are not supported!", "%d文字目\"G20\" - インチのプログラムには対応していません!"),
+               gNcErrorColumn);
+      return 1;
     case ALARM_NC_ERROR + 6:
       if (logForm)
         snprintf(buffer, capacity, "%s", Pick("Over Offset - Reverse Arc!", "過剰オフセット - 円弧が反転!"));

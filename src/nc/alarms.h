@@ -29,7 +29,7 @@ enum ALARM : int32_t {
   ALARM_ATTACHMENT = 8,
   ALARM_SPINDLE_STOP = 9,
   ALARM_SPINDLE_RANGE = 10,
-  ALARM_NC_ERROR = 100,  // + the NC error code 1-6
+  ALARM_NC_ERROR = 100,  // + the NC error code 1-8
 };
 
 // Modes of "ARBOR CHECK" and of "HEIGHT CHECK" / "CHIP-W CHECK".

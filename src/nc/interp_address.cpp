@@ -1,8 +1,8 @@
 // The address words of a block other than G, T and M: axis words, cycle K,
 // arc letters, the OSP CALL, R, P, Q, L, D, H, F, O, S, N, comments and the
-// HEIDENHAIN ";" comment. What a word means depends on the G word read
-// before it in the same block. Every table index that a word carries is
-// checked against its table; an index that does not fit raises NC error 4
+// HEIDENHAIN ";" comment. What a word means depends on the block's G words,
+// which are all read before these. Every table index that a word carries is
+// checked against its table; an index that does not fit raises NC error 7
 // (the word is not accepted) and the table is not touched.
 #include <cmath>
 #include <cstdio>
@@ -29,6 +29,10 @@ int32_t *MirrorFlag(int32_t axis) {
 
 int IsG10WorkKind() { return gG10Kind == 2 || gG10Kind == 20; }
 
+// Where the P word of a G10 block stands, for the alarm of an entry that
+// does not fit.
+int32_t gG10NumberLetter = 0;
+
 // Work offset entry of G10 L2 (P) or L20 (P + 6); -1 when outside the table.
 int32_t G10WorkEntry() {
   int32_t p = gG10Number;
@@ -43,7 +47,7 @@ void ReadAxisWord(int32_t letter, int32_t axis, int32_t *pos, const char *block)
   double v;
   *pos = letter + 1;
   ReadCoordinateWord(pos, block, &v);
-  if (gLengthOffsetPending == 1 && gCode != 49) gLengthOffsetPending = 2;
+  if (gLengthOffsetPending == 1 && !gG49Block) gLengthOffsetPending = 2;
   gAxisWordInBlock = 1;
   if (gDialectOsp && gOspG71Pending && axis == gPlaneNormalAxis) {
     if (m.scalingOn) ScaleCoordinate(axis, &v);
@@ -62,7 +66,9 @@ void ReadAxisWord(int32_t letter, int32_t axis, int32_t *pos, const char *block)
     return;
   }
   if (gCode == 53) {
+    // A machine position: neither the work offset nor the length offset.
     mv.end[axis] = v - gActiveWorkOffset[axis];
+    if (axis == gAxisIndexZ && m.lengthDir != 0) mv.end[axis] -= m.lengthOffset;
     gLastProgrammed[axis] = mv.end[axis];
     gTargetGiven = 1;
     return;
@@ -89,7 +95,9 @@ void ReadAxisWord(int32_t letter, int32_t axis, int32_t *pos, const char *block)
     return;
   }
   if (gCode == 28 || gCode == 30) {
-    gRefIntermediate[axis] = inc ? mv.machineEnd[axis] + v : v;
+    // In the program's frame, as the move generator places it: the machine
+    // position already holds the length offset and the rotation.
+    gRefIntermediate[axis] = inc ? mv.end[axis] + v : v;
     gRefIntermediateGiven[axis] = 1;
     return;
   }
@@ -101,13 +109,20 @@ void ReadAxisWord(int32_t letter, int32_t axis, int32_t *pos, const char *block)
   if (gCode == 10 && gG10Mode && IsG10WorkKind()) {
     int32_t entry = G10WorkEntry();
     if (entry < 0) {
-      RaiseIndexError(block, letter);
+      RaiseIndexError(block, gG10NumberLetter);
       return;
     }
     double &value = gWorkOffsets[entry][axis];
     value = inc ? value + v : v;
-    // Only the entry in force moves the live frame.
-    if (entry == gActiveWorkOffsetIndex) gActiveWorkOffset[axis] = value;
+    // Only an entry in force (the selected one, or EXOFS under it) moves the
+    // frame; the tool stays where it is.
+    const int32_t index = gActiveWorkOffsetIndex;
+    if (entry == index || entry == 0) {
+      double next[3];
+      for (int a = 0; a < 3; a++) next[a] = gActiveWorkOffset[a];
+      next[axis] = gG92Shift[axis] + gWorkOffsets[0][axis] + gWorkOffsets[index][axis] + gLocalOffsets[index][axis];
+      MoveActiveWorkOffset(next);
+    }
     return;
   }
   if (IsAxisReversed(axis)) v = -v;
@@ -186,10 +201,10 @@ void ReadOspCall(int32_t letter, int32_t *pos, const char *block, int32_t *stop)
 }
 
 // G10 offset data: R into the D/H tables by memory type and L.
-void WriteOffsetData(int32_t letter, const char *block, double v) {
+void WriteOffsetData(const char *block, double v) {
   int32_t p = gG10Number;
   if (p < 0 || p >= OFFSET_TABLE_SIZE) {
-    RaiseIndexError(block, letter);
+    RaiseIndexError(block, gG10NumberLetter);
     return;
   }
   const int add = gNcModalState.incremental;
@@ -231,7 +246,7 @@ void ReadRWord(int32_t letter, int32_t *pos, const char *block, int32_t *stop) {
   }
   if (gG10Mode && !IsG10WorkKind()) {
     ReadCoordinateWord(pos, block, &v);
-    WriteOffsetData(letter, block, v);
+    WriteOffsetData(block, v);
     return;
   }
   if (gDialectOsp && strncmp(block + letter, "RTS", 3) == 0 && gSubLevel >= 1) {
@@ -270,6 +285,7 @@ void ReadPWord(int32_t letter, int32_t *pos, const char *block, int32_t *stop) {
     return;
   }
   if (gG10Mode) {
+    gG10NumberLetter = letter;
     ReadIntWord(pos, block, &gG10Number);
     return;
   }
@@ -372,7 +388,7 @@ int32_t IsNegativeFeed(int32_t letter, int32_t end, double v, const char *block)
   if (!(v < 0)) return 0;
   int32_t sign = letter;
   while (sign < end && block[sign] != '-') sign++;
-  RaiseIndexError(block, sign < end ? sign : letter);
+  RaiseCharacterError(block, sign < end ? sign : letter);
   return 1;
 }
 

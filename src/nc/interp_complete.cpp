@@ -100,6 +100,17 @@ void CompleteRotationLevel() {
   }
 }
 
+// The current position re-expressed in a frame moved by delta.
+void ShiftCurrentPosition(const double delta[3]) {
+  CurrentMove &mv = gCurrentMove;
+  for (int i = 0; i < 3; i++) {
+    mv.machineEnd[i] += delta[i];
+    mv.end[i] += delta[i];
+    gLastProgrammed[i] += delta[i];
+    gControlPoint[i] = mv.end[i];
+  }
+}
+
 void ApplyG92() {
   CurrentMove &mv = gCurrentMove;
   if (gG92Mode == 0 || gG92Done) {
@@ -112,29 +123,24 @@ void ApplyG92() {
   for (int i = 0; i < 3; i++)
     gLastProgrammed[i] = gControlPoint[i] = mv.machineEnd[i] = mv.machineStart[i] = mv.start[i] = mv.end[i];
   if (!gG92Done) {
-    for (int i = 0; i < 3; i++) gRunStartPoint[i] = gActiveWorkOffset[i] + mv.end[i];
+    // The G92 position on the work, in the frame the run started in.
+    for (int i = 0; i < 3; i++) gRunStartPoint[i] = gActiveWorkOffset[i] + mv.end[i] - gRunStartWorkOffset[i];
     gG92Done = 1;
   }
 }
 
 void ApplyLocalShift() {
   const int32_t idx = gActiveWorkOffsetIndex;
+  double delta[3];
   for (int i = 0; i < 3; i++) {
     gPreviousWorkOffset[i] = gActiveWorkOffset[i];
     gActiveWorkOffset[i] = gLocalOffsets[idx][i] + gWorkOffsets[idx][i] + gWorkOffsets[0][i] + gG92Shift[i];
     gNewWorkOffset[i] = gActiveWorkOffset[i];
+    delta[i] = gPreviousWorkOffset[i] - gNewWorkOffset[i];
   }
-}
-
-// The current position re-expressed in a frame moved by delta.
-void ShiftCurrentPosition(const double delta[3]) {
-  CurrentMove &mv = gCurrentMove;
-  for (int i = 0; i < 3; i++) {
-    mv.machineEnd[i] += delta[i];
-    mv.end[i] += delta[i];
-    gLastProgrammed[i] += delta[i];
-    gControlPoint[i] = mv.end[i];
-  }
+  // The tool stays where it is. Moves that this block leaves pending (held
+  // by compensation, or a cycle's) take the new frame with their last one.
+  if (gCompState == 0 && !IsCycleActive()) ShiftCurrentPosition(delta);
 }
 
 }  // namespace
@@ -165,25 +171,26 @@ void ResetWorkOffset() {
   }
 }
 
-void SelectWorkOffset(int32_t index) {
+void MoveActiveWorkOffset(const double next[3]) {
   double delta[3];
   for (int i = 0; i < 3; i++) {
-    double next = gG92Shift[i] + gWorkOffsets[0][i] + gWorkOffsets[index][i] + gLocalOffsets[index][i];
-    delta[i] = gActiveWorkOffset[i] - next;
-    gActiveWorkOffset[i] = next;
+    delta[i] = gActiveWorkOffset[i] - next[i];
+    gActiveWorkOffset[i] = next[i];
   }
-  gActiveWorkOffsetIndex = index;
   ShiftCurrentPosition(delta);
 }
 
-void SelectOspWorkOffset(int32_t index) {
-  double delta[3];
-  for (int i = 0; i < 3; i++) {
-    delta[i] = gActiveWorkOffset[i] - gWorkOffsets[index][i];
-    gActiveWorkOffset[i] = gWorkOffsets[index][i];
-  }
+void SelectWorkOffset(int32_t index) {
+  double next[3];
+  for (int i = 0; i < 3; i++)
+    next[i] = gG92Shift[i] + gWorkOffsets[0][i] + gWorkOffsets[index][i] + gLocalOffsets[index][i];
   gActiveWorkOffsetIndex = index;
-  ShiftCurrentPosition(delta);
+  MoveActiveWorkOffset(next);
+}
+
+void SelectOspWorkOffset(int32_t index) {
+  gActiveWorkOffsetIndex = index;
+  MoveActiveWorkOffset(gWorkOffsets[index]);
 }
 
 void ScaleCoordinate(int32_t axis, double *value) {
@@ -361,7 +368,12 @@ void ResetNcState() {
   gCutterCompOffset = 0;
   memset(gLocalOffsets, 0, sizeof gLocalOffsets);
   memset(gG92Shift, 0, sizeof gG92Shift);
+  // The tool stays where it is on the work: the control point, held in the
+  // offset in force until now, is re-expressed in the run's offset.
+  double before[3];
+  memcpy(before, gActiveWorkOffset, sizeof before);
   ResetWorkOffset();
+  for (int i = 0; i < 3; i++) gControlPoint[i] += before[i] - gActiveWorkOffset[i];
   memcpy(gPreviousWorkOffset, gActiveWorkOffset, sizeof gPreviousWorkOffset);
   memcpy(gNewWorkOffset, gActiveWorkOffset, sizeof gNewWorkOffset);
   if (!gTempToolKept && gToolRecords) {

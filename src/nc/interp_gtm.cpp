@@ -1,7 +1,10 @@
-// The word loop of InterpretBlock with the G, T and M words. Every other
-// address word goes to ReadAddressWord; the block is finished by
-// CompleteBlock. A read plug-in's record replaces the text altogether.
-// Called by the move generator, the compensation look-ahead and the tests.
+// The word loops of InterpretBlock with the G, T and M words. A block is
+// read in two passes: first its G words, then every other word, so that what
+// a word means does not depend on where the G words stand ("G53 G49 Z0." and
+// "G49 G53 Z0." are the same block). Every other address word goes to
+// ReadAddressWord; the block is finished by CompleteBlock. A read plug-in's
+// record replaces the text altogether. Called by the move generator, the
+// compensation look-ahead and the tests.
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -44,6 +47,7 @@ int32_t gArcCentreMode;
 double gArcRadius;
 double gHelicalRise;
 int32_t gDwellBlock, gAxisWordInBlock, gG53Block, gLocalShiftBlock;
+int32_t gG49Block;
 int32_t gTargetGiven;
 int32_t gSequenceNumber, gProgramNumberWord, gSpindleWord;
 int32_t gG10Mode, gG10Kind, gG10Number;
@@ -63,8 +67,13 @@ int32_t gLengthOffsetPending;
 int32_t gCornerArcRequested;
 int32_t gArcSwapPending;
 int32_t gBlockMCode = -1;
+char gNcErrorWord[16];
 
 namespace {
+
+// A NURBS block met by the G pass: its words are read once the other words
+// before it are (the reader may go on to the next blocks).
+int32_t gNurbsStart = -1;
 
 int IsFanuc() { return gControllerDialect == DIALECT_FANUC; }
 
@@ -109,8 +118,29 @@ void ReadDwell(int32_t *pos, const char *block, int32_t *stop) {
 void StartNurbs(int32_t pos, char knotLetter, int32_t *stop) {
   gCurrentMove.motion = MOTION_NURBS;
   gNurbsKnotLetter = knotLetter;
-  ReadNurbsBlocks(pos);
+  gNurbsStart = pos;
   *stop = 1;
+}
+
+// The codes whose block's words are theirs (centres, intermediate points,
+// offsets, machine positions) rather than targets, wherever they stand.
+int TakesTheBlockWords(int32_t code) {
+  switch (code) {
+    case 10:
+    case 28:
+    case 29:
+    case 30:
+    case 51:
+    case 52:
+    case 53:
+    case 68:
+    case 92:
+    case G_CODE_MIRROR_CANCEL:
+    case G_CODE_MIRROR:
+      return 1;
+    default:
+      return 0;
+  }
 }
 
 void ReadGWord(int32_t *pos, const char *block, int32_t *stop) {
@@ -157,6 +187,14 @@ void ReadGWord(int32_t *pos, const char *block, int32_t *stop) {
     case 19:
       gPlane = code;
       SelectPlaneAxes();
+      return;
+    case 20:
+      // Inches would be cut 25.4 times too small: refused rather than guessed.
+      if (gControllerDialect != DIALECT_HEIDENHAIN && !gNcErrorCode) {
+        gNcErrorCode = NC_ERROR_INCH;
+        gNcErrorColumn = letter + 1;
+        gNcErrorChar = 'G';
+      }
       return;
     case 27:
       m.refReturn = 3;
@@ -208,7 +246,10 @@ void ReadGWord(int32_t *pos, const char *block, int32_t *stop) {
       if (fanuc) ApplyLengthOffset(m.hNumber, code == 43 ? 1 : -1);
       return;
     case 49:
-      if (fanuc) CancelLengthOffset();
+      if (fanuc) {
+        gG49Block = 1;
+        CancelLengthOffset();
+      }
       return;
     case 50:
       if (fanuc && HasPointSuffix(block, letter + 1, next, ".1"))
@@ -465,7 +506,7 @@ void BeginBlock() {
     for (int i = 0; i < 3; i++) gArcOffset[i] = 0;
   }
   gCode = 0;
-  gDwellBlock = gAxisWordInBlock = gG53Block = gLocalShiftBlock = 0;
+  gDwellBlock = gAxisWordInBlock = gG53Block = gLocalShiftBlock = gG49Block = 0;
   gCycleSuppressed = 0;
   gBlockMCode = -1;
   gOspOffsetSelect = 0;
@@ -483,11 +524,26 @@ void BeginBlock() {
 
 }  // namespace
 
-void RaiseIndexError(const char *block, int32_t letterPosition) {
+void RaiseCharacterError(const char *block, int32_t position) {
   if (gNcErrorCode) return;
   gNcErrorCode = NC_ERROR_CHARACTER;
-  gNcErrorColumn = letterPosition + 1;
-  gNcErrorChar = block[letterPosition];
+  gNcErrorColumn = position + 1;
+  gNcErrorChar = block[position];
+}
+
+void RaiseIndexError(const char *block, int32_t letterPosition) {
+  if (gNcErrorCode) return;
+  RaiseCharacterError(block, letterPosition);
+  gNcErrorCode = NC_ERROR_OUT_OF_RANGE;
+  // The letter and its number as written, for the alarm text.
+  int32_t n = 0;
+  gNcErrorWord[n++] = block[letterPosition];
+  for (int32_t i = letterPosition + 1; n < (int32_t)sizeof gNcErrorWord - 1; i++) {
+    const char c = block[i];
+    if (!c || c == '\n' || c == '(' || isalpha((unsigned char)c)) break;
+    if (c != ' ' && c != '\t' && c != '\r') gNcErrorWord[n++] = c;
+  }
+  gNcErrorWord[n] = 0;
 }
 
 void ApplyLengthOffset(int32_t h, int32_t dir) {
@@ -512,6 +568,82 @@ void CloseSubProgramLevel() {
     JumpEditorToLine(gEditorKind, gEditorLine, 0);
 }
 
+namespace {
+
+// A G word of the block as the G pass read it (from its letter to where the
+// reading went on), so that the word pass steps over it.
+struct GWordSpan {
+  int32_t from, to;
+};
+// Every G word but the last takes two characters at least.
+enum { G_WORD_SPAN_MAX = BLOCK_TEXT_SIZE / 2 + 1 };
+
+// M98 or M198 followed by a name in angle brackets: the block ends there.
+int IsNamedSubProgramCall(const char *block, int32_t letter) {
+  if (!IsFanuc()) return 0;
+  const int32_t code = atoi(block + letter + 1);
+  if (code != 98 && code != 198) return 0;
+  int32_t p = letter + 1;
+  while (isdigit((unsigned char)block[p])) p++;
+  return block[p] == '<' && strchr(block + p + 1, '>') != nullptr;
+}
+
+// First pass: the G words, left to right, before any other word. Steps over
+// what is no word (comments, a tool name) and ends where the rest of the
+// block is a name or a comment, which the word pass ends on. Returns where
+// the word pass stops: the block's last position, or the G word that ends
+// the block.
+int32_t ReadGWords(const char *block, int32_t last, GWordSpan spans[], int32_t *count) {
+  int32_t pos = 0, taking = -1, end = last;
+  *count = 0;
+  while (pos < last) {
+    const char c = block[pos];
+    if (c == '(') {
+      SkipComment(&pos, block);
+      continue;
+    }
+    if (c == ';' && gControllerDialect == DIALECT_HEIDENHAIN) break;
+    if (c == 'M' && IsNamedSubProgramCall(block, pos)) break;
+    if (c == 'T' && gDialectSiemens) {
+      int32_t p = pos, tool;
+      if (ReadSiemensTool(&p, block, &tool)) {
+        pos = p > pos ? p : pos + 1;
+        continue;
+      }
+    }
+    if (gDialectOsp && strncmp(block + pos, "CALL", 4) == 0) {
+      // Without MEMORY the rest of the block is a file name.
+      const char *o = FindNextNonBlank(block + pos + 3, 'O');
+      if (o && !gSubProgramsInFile) break;
+      pos += 4;
+      continue;
+    }
+    if (c != 'G') {
+      pos++;
+      continue;
+    }
+    if (*count == G_WORD_SPAN_MAX) {
+      end = pos;  // longer than any block read from a file
+      break;
+    }
+    int32_t stop = 0;
+    const int32_t from = pos;
+    ReadGWord(&pos, block, &stop);
+    if (pos <= from) pos = from + 1;
+    spans[*count].from = from;
+    spans[(*count)++].to = pos;
+    if (TakesTheBlockWords(gCode)) taking = gCode;
+    if (stop) {
+      end = from;
+      break;
+    }
+  }
+  if (taking >= 0) gCode = taking;
+  return end;
+}
+
+}  // namespace
+
 void InterpretBlock(const char *block) {
   if (gReadPluginIndex >= 0) {
     InterpretPluginRecord();
@@ -519,12 +651,20 @@ void InterpretBlock(const char *block) {
   }
   BeginBlock();
   const int32_t last = (int32_t)strlen(block) - 1;
-  int32_t pos = 0;
-  while (pos < last) {
+  GWordSpan spans[G_WORD_SPAN_MAX];
+  int32_t spanCount = 0;
+  gNurbsStart = -1;
+  const int32_t end = ReadGWords(block, last, spans, &spanCount);
+  int32_t pos = 0, span = 0;
+  while (pos < end) {
     int32_t stop = 0;
     switch (block[pos]) {
       case 'G':
-        ReadGWord(&pos, block, &stop);
+        while (span < spanCount && spans[span].from < pos) span++;
+        if (span < spanCount && spans[span].from == pos)
+          pos = spans[span++].to;
+        else
+          pos++;
         break;
       case 'T':
         ReadTWord(&pos, block);
@@ -538,5 +678,6 @@ void InterpretBlock(const char *block) {
     }
     if (stop) break;
   }
+  if (gNurbsStart >= 0) ReadNurbsBlocks(gNurbsStart);
   CompleteBlock();
 }

@@ -30,6 +30,8 @@ enum NcError : int32_t {
   NC_ERROR_CHARACTER = 4,
   NC_ERROR_DECIMAL_POINT = 5,
   NC_ERROR_REVERSE_ARC = 6,
+  NC_ERROR_OUT_OF_RANGE = 7,  // a word's number does not fit its table
+  NC_ERROR_INCH = 8,          // G20: programs in inches are not read
 };
 
 enum {
@@ -72,7 +74,10 @@ struct NcModalState {
 extern NcModalState gNcModalState;
 
 extern int32_t gPlane;  // 17, 18, 19; negative when the axis assignment reverses it
-extern int32_t gCode;   // last G of the block; 501 G50.1, 511 G51.1
+// The G code that decides how the block's words are read: its one-shot code
+// (G10, G28-G30, G51, G52, G53, G68, G92, G50.1 = 501, G51.1 = 511) wherever
+// it stands, else the last G of the block.
+extern int32_t gCode;
 extern double gCutterCompOffset;
 extern double gSpindleSpeed;
 extern int32_t gReferencePointIndex;  // 0 first, 1 second ...
@@ -103,6 +108,7 @@ extern int32_t gArcCentreMode;  // 1 I/J/K, 2 R (never cleared)
 extern double gArcRadius;       // R of an arc block
 extern double gHelicalRise;     // end - start on the normal axis of the last arc
 extern int32_t gDwellBlock, gAxisWordInBlock, gG53Block, gLocalShiftBlock;
+extern int32_t gG49Block;  // the block holds G49
 extern int32_t gTargetGiven;
 extern int32_t gSequenceNumber, gProgramNumberWord, gSpindleWord;
 extern int32_t gG10Mode;    // G10 with the offset memory
@@ -166,14 +172,21 @@ void CompleteBlock();
 void ComputeArcGeometry();
 // The same for an arc whose centre is already in gCurrentMove.centre.
 void ComputeArcFromCentre();
+// Puts the offset `next` in force and re-expresses the current position in
+// it, so that position + offset stays where it was.
+void MoveActiveWorkOffset(const double next[3]);
 void SelectWorkOffset(int32_t index);     // FANUC G54-G59, G54 P, G54.1
 void SelectOspWorkOffset(int32_t index);  // OSP G15 H
 // Length offset of H number h (as G43, +1) or cancelled (as G49).
 void ApplyLengthOffset(int32_t h, int32_t dir);
 void CancelLengthOffset();
-// NC error for a number from the program that its table cannot hold, or a
-// value the word cannot take (a negative feed).
+// NC error for a number from the program that its table cannot hold: the
+// word (its letter at letterPosition) is kept for the alarm text.
 void RaiseIndexError(const char *block, int32_t letterPosition);
+extern char gNcErrorWord[16];  // the word of NC error 7
+// NC error 4 at a character the word cannot take (the sign of a negative
+// feed).
+void RaiseCharacterError(const char *block, int32_t position);
 // Machine axis 0-2 driven by the program letter, or -1.
 int32_t AxisOfLetter(char c);
 int32_t ArcAxisOfLetter(char c);

@@ -137,8 +137,12 @@ void ServeReferenceReturn() {
     if (!defined) m.refReturn = 0;
     for (int a = 0; a < 3; a++) {
       if (!gRefIntermediateGiven[a]) continue;
-      double target = defined ? (double)gReferencePoints[k][a] : gRunStartPoint[a];
-      if (!defined && a == gAxisIndexZ && m.lengthDir != 0) target -= m.lengthOffset;
+      // Both are places on the work, which the tool's control point reaches
+      // whatever offsets are in force: the program position is the place
+      // less the work offset and, on the tool axis, less the length offset.
+      double target = defined ? (double)gReferencePoints[k][a] : gRunStartPoint[a] + gRunStartWorkOffset[a];
+      target -= gActiveWorkOffset[a];
+      if (a == gAxisIndexZ && m.lengthDir != 0) target -= m.lengthOffset;
       mv.end[a] = gLastProgrammed[a] = target;
     }
     return;
@@ -226,6 +230,10 @@ void NextMove() {
     NextMoveWithLookAhead();
     return;
   }
+  NextMoveOneBlockAhead();
+}
+
+void NextMoveOneBlockAhead() {
   CurrentMove &mv = gCurrentMove;
   NcModalState &m = gNcModalState;
   if (gRefReturnStage == 2) gRefReturnStage = 0;

@@ -73,6 +73,9 @@ extern int32_t gMoveFromLookAhead;  // the move came from a compensation list
 
 // One elementary move in gCurrentMove (see the file comment).
 void NextMove();
+// The same without the "PRE READ" look-ahead: compensation works one block
+// ahead of the block just read.
+void NextMoveOneBlockAhead();
 // Reads and interprets blocks until one moves or is an arc, or the text ends.
 void SkipBlocksWithoutMotion();
 // Fills the rapid split list for `mode`; *count 0 means no split. In ASYNC2

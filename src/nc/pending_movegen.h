@@ -17,8 +17,9 @@ void StartCutterCompensation();
 void NextCompensatedMove();
 // Stand-in: nothing to shift.
 void ShiftBlockStates();
-// "PRE READ" look-ahead. Stand-in: the program ends (no moves), so that a
-// run cannot loop without reading.
+// "PRE READ" look-ahead. Stand-in: the moves of the one-block-ahead road,
+// which are the look-ahead's own while compensation is off (and the
+// compensation stand-ins above keep it off).
 void NextMoveWithLookAhead();
 
 // NURBS curve being read (buffers allocated on first use).

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../../resources/resource.h"
+#include "app/command_report.h"
 #include "app/pending_settings.h"
 #include "command_line_support.h"
 #include "test_support.h"
@@ -37,13 +38,23 @@ const Sent DESTROY = {JOB_WM_DESTROY, 0, 0};
 const Sent PAINT = {JOB_WM_PAINT, 0, 0};
 Sent Cmd(uintptr_t id, intptr_t lParam = 0) { return {JOB_WM_COMMAND, id, lParam}; }
 
-// What the main window does with a command in these tests.
-enum Effect { EFFECT_NONE, EFFECT_LOAD_FAILS, EFFECT_NC_ERROR_AT_SELECT, EFFECT_NC_ERROR_IN_RUN, EFFECT_SAVE_FAILS,
-              EFFECT_RUN_ABORTED, EFFECT_ALARM_IN_RUN };
+// What the main window does with a command in these tests: by default
+// every command does its work and says so through the command report.
+enum Effect {
+  EFFECT_NONE,
+  EFFECT_LOAD_FAILS,
+  EFFECT_NC_ERROR_AT_SELECT,
+  EFFECT_NC_ERROR_IN_RUN,
+  EFFECT_SAVE_FAILS,
+  EFFECT_RUN_ABORTED,
+  EFFECT_ALARM_IN_RUN,
+  EFFECT_NOT_SERVED,  // the command of JobCase::on has no handler yet: it reports nothing
+};
 
 struct Recorder {
   std::vector<Sent> sent;
   Effect effect = EFFECT_NONE;
+  uintptr_t notServed = 0;
 };
 
 bool IsRun(uintptr_t id) {
@@ -55,69 +66,113 @@ void Record(void *context, uint32_t message, uintptr_t wParam, intptr_t lParam) 
   Recorder *r = static_cast<Recorder *>(context);
   r->sent.push_back({message, wParam, lParam});
   if (message != JOB_WM_COMMAND) return;
+  if (r->effect == EFFECT_NOT_SERVED && wParam == r->notServed) return;
   if (wParam == IDM_WORK_LOAD) gWorkState = r->effect == EFFECT_LOAD_FAILS ? 0 : 1;
+  if (wParam == IDM_WORK_LOAD && r->effect == EFFECT_LOAD_FAILS) ReportCommandFailed("no such file: %s", gWorkFilePath);
   if (wParam == IDM_NC_SELECT && r->effect == EFFECT_NC_ERROR_AT_SELECT) gNcErrorCode = 5;
-  if (wParam == IDM_WORK_SAVE && r->effect == EFFECT_SAVE_FAILS) gSaveResult = 0;
+  if (wParam == IDM_WORK_SAVE && r->effect == EFFECT_SAVE_FAILS) {
+    gSaveResult = 0;
+    ReportCommandFailed("Disk Over?: Write Error: %s", gWorkOutputPath);
+  }
   if (IsRun(wParam) && gCommandLineRunMode > 4) {
     // The run driver's part: the log's first line names the NC file.
     OpenLogFile();
     AppendLogLine(gNcFilePath);
+    fputs("\n", gLogFile);
     gCommandLineRunMode = -1;
-    if (r->effect == EFFECT_NC_ERROR_IN_RUN) gNcErrorCode = 3;
-    if (r->effect == EFFECT_RUN_ABORTED) gExitCode = -1;
-    if (r->effect == EFFECT_ALARM_IN_RUN) gAlarmCode = 8;  // the attachment check ended the run
+    if (r->effect == EFFECT_NC_ERROR_IN_RUN) {
+      gNcErrorCode = 3;
+      ReportCommandFailed("stopped by ALARM 103");
+    }
+    if (r->effect == EFFECT_RUN_ABORTED) {
+      gExitCode = -1;
+      ReportCommandFailed("aborted by the escape key");
+    }
+    if (r->effect == EFFECT_ALARM_IN_RUN) {
+      gAlarmCode = 8;  // the attachment check ended the run
+      ReportCommandFailed("stopped by ALARM 8");
+    }
   }
+  ReportCommandDone();
 }
 
 struct JobCase {
   const char *line;
   Effect effect;
+  uintptr_t on;  // the command that is not served
   std::vector<Sent> expected;
   int ended;
   int exitCode;
   const char *logHas;  // null: nothing is logged
+  const char *messageHas = nullptr;  // null: no message box
 };
 
 const JobCase kJobs[] = {
-    {"-D w.dmf -XPC -O w2.dmf", EFFECT_NONE,
+    {"-D w.dmf -XPC -O w2.dmf", EFFECT_NONE, 0,
      {Cmd(IDM_WORK_LOAD), PAINT, Cmd(IDM_WORK_STRIP_PAINT), Cmd(IDM_WORK_SAVE, 1), DESTROY}, 1, 0, nullptr},
-    {"-D w.dmf -XR2 -O rot.stl", EFFECT_SAVE_FAILS,
+    {"-D w.dmf -XR2 -O rot.stl", EFFECT_SAVE_FAILS, 0,
      {Cmd(IDM_WORK_LOAD), PAINT, Cmd(IDM_WORK_ROTATE_MIRROR, 2), Cmd(IDM_WORK_SAVE, 2), DESTROY}, 1, 1,
-     "could not be saved"},
-    {"-D w.dmf -XPC -O w2.dmf", EFFECT_LOAD_FAILS, {Cmd(IDM_WORK_LOAD), DESTROY}, 1, 1, "loaded: w.dmf"},
-    {"-Xpxmod1 -D w.dmf -O w2.dmf", EFFECT_NONE,
+     "Work save: Disk Over?: Write Error: rot.stl"},
+    {"-D w.dmf -XPC -O w2.dmf", EFFECT_LOAD_FAILS, 0, {Cmd(IDM_WORK_LOAD), DESTROY}, 1, 1,
+     "Work load: no such file: w.dmf"},
+    {"-Xpxmod1 -D w.dmf -O w2.dmf", EFFECT_NONE, 0,
      {Cmd(IDM_WORK_LOAD), PAINT, Cmd(IDM_MOD_PLUGIN_2), Cmd(IDM_WORK_SAVE, 1), DESTROY}, 1, 0, nullptr},
-    {"-X6 p.nc -VA", EFFECT_NONE, {Cmd(IDM_NC_SELECT), Cmd(IDM_RUN_RESULT), Cmd(IDM_NC_REPORT, 1), DESTROY}, 1, 0,
+    {"-X6 p.nc -VA", EFFECT_NONE, 0, {Cmd(IDM_NC_SELECT), Cmd(IDM_RUN_RESULT), Cmd(IDM_NC_REPORT, 1), DESTROY}, 1, 0,
      "p.nc\n"},
-    {"-X2 p.nc", EFFECT_NONE, {Cmd(IDM_NC_SELECT), Cmd(IDM_RUN_REAL)}, 0, 0, nullptr},
-    {"-X3f p.nc", EFFECT_NONE, {Cmd(IDM_NC_SELECT), Cmd(IDM_FAST_RUN_SKIP)}, 0, 0, nullptr},
-    {"-X4s2 p.nc", EFFECT_NONE, {Cmd(IDM_NC_SELECT), Cmd(IDM_SIM_PLUGIN_2)}, 0, 0, nullptr},
-    {"-X4n p.nc -VA", EFFECT_NONE, {Cmd(IDM_NC_SELECT), Cmd(IDM_RUN_RESULT), Cmd(IDM_NC_REPORT, 1)}, 0, 0, nullptr},
-    {"-V p.nc", EFFECT_NONE, {Cmd(IDM_NC_SELECT), Cmd(IDM_NC_REPORT, 0)}, 0, 0, nullptr},
-    {"-V5 p.nc", EFFECT_NONE, {Cmd(IDM_NC_SELECT), Cmd(IDM_NC_REPORT, 1), DESTROY}, 1, 0, nullptr},
-    // The output of a run is saved after it.
-    {"-D w.dmf -X7 p.nc -O out.dmf", EFFECT_NONE,
-     {Cmd(IDM_WORK_LOAD), Cmd(IDM_NC_SELECT), Cmd(IDM_RUN_OPTIMIZE), Cmd(IDM_WORK_SAVE, 1), DESTROY}, 1, 0, "p.nc\n"},
-    {"-D w.dmf -O w.stl", EFFECT_NONE, {Cmd(IDM_WORK_LOAD), Cmd(IDM_WORK_SAVE, 2), DESTROY}, 1, 0, nullptr},
-    // Failures end unattended jobs with a reason and a non-zero code.
-    {"-X6 p.nc -D w.dmf", EFFECT_LOAD_FAILS, {Cmd(IDM_WORK_LOAD), DESTROY}, 1, 1, "loaded: w.dmf"},
-    {"-X2 p.nc -D w.dmf", EFFECT_LOAD_FAILS, {Cmd(IDM_WORK_LOAD), Cmd(IDM_NC_SELECT), Cmd(IDM_RUN_REAL)}, 0, 0,
+    {"-X2 p.nc", EFFECT_NONE, 0, {Cmd(IDM_NC_SELECT), Cmd(IDM_RUN_REAL)}, 0, 0, nullptr},
+    {"-X3f p.nc", EFFECT_NONE, 0, {Cmd(IDM_NC_SELECT), Cmd(IDM_FAST_RUN_SKIP)}, 0, 0, nullptr},
+    {"-X4s2 p.nc", EFFECT_NONE, 0, {Cmd(IDM_NC_SELECT), Cmd(IDM_SIM_PLUGIN_2)}, 0, 0, nullptr},
+    {"-X4n p.nc -VA", EFFECT_NONE, 0, {Cmd(IDM_NC_SELECT), Cmd(IDM_RUN_RESULT), Cmd(IDM_NC_REPORT, 1)}, 0, 0,
      nullptr},
-    {"-X6 p.nc", EFFECT_NC_ERROR_AT_SELECT, {Cmd(IDM_NC_SELECT), DESTROY}, 1, 1, "NC error: 5 p.nc"},
-    {"-V6 p.nc", EFFECT_NC_ERROR_AT_SELECT, {Cmd(IDM_NC_SELECT), DESTROY}, 1, 1, "NC error"},
-    {"-X6 p.nc -VA", EFFECT_NC_ERROR_IN_RUN, {Cmd(IDM_NC_SELECT), Cmd(IDM_RUN_RESULT), DESTROY}, 1, 1,
-     "p.nc\n2"},
-    {"-X5 p.nc -D (9,9,9,0,0,0) -O o.dmf", EFFECT_SAVE_FAILS,
+    {"-V p.nc", EFFECT_NONE, 0, {Cmd(IDM_NC_SELECT), Cmd(IDM_NC_REPORT, 0)}, 0, 0, nullptr},
+    {"-V5 p.nc", EFFECT_NONE, 0, {Cmd(IDM_NC_SELECT), Cmd(IDM_NC_REPORT, 1), DESTROY}, 1, 0, nullptr},
+    // The output of a run is saved after it.
+    {"-D w.dmf -X7 p.nc -O out.dmf", EFFECT_NONE, 0,
+     {Cmd(IDM_WORK_LOAD), Cmd(IDM_NC_SELECT), Cmd(IDM_RUN_OPTIMIZE), Cmd(IDM_WORK_SAVE, 1), DESTROY}, 1, 0,
+     "p.nc\n"},
+    {"-D w.dmf -O w.stl", EFFECT_NONE, 0, {Cmd(IDM_WORK_LOAD), Cmd(IDM_WORK_SAVE, 2), DESTROY}, 1, 0, nullptr},
+    // Failures end unattended jobs with a reason and a non-zero code.
+    {"-X6 p.nc -D w.dmf", EFFECT_LOAD_FAILS, 0, {Cmd(IDM_WORK_LOAD), DESTROY}, 1, 1,
+     "Work load: no such file: w.dmf"},
+    {"-X2 p.nc -D w.dmf", EFFECT_LOAD_FAILS, 0, {Cmd(IDM_WORK_LOAD), Cmd(IDM_NC_SELECT), Cmd(IDM_RUN_REAL)}, 0, 0,
+     nullptr},
+    {"-X6 p.nc", EFFECT_NC_ERROR_AT_SELECT, 0, {Cmd(IDM_NC_SELECT), DESTROY}, 1, 1, "NC error: 5 p.nc"},
+    {"-V6 p.nc", EFFECT_NC_ERROR_AT_SELECT, 0, {Cmd(IDM_NC_SELECT), DESTROY}, 1, 1, "NC error"},
+    {"-X6 p.nc -VA", EFFECT_NC_ERROR_IN_RUN, 0, {Cmd(IDM_NC_SELECT), Cmd(IDM_RUN_RESULT), DESTROY}, 1, 1,
+     "Cutting with the result shown: stopped by ALARM 103"},
+    {"-X5 p.nc -D (9,9,9,0,0,0) -O o.dmf", EFFECT_SAVE_FAILS, 0,
      {Cmd(IDM_WORK_LOAD), Cmd(IDM_NC_SELECT), Cmd(IDM_RUN_RESULT), Cmd(IDM_WORK_SAVE, 1), DESTROY}, 1, 1,
-     "could not be saved: o.dmf"},
-    {"-X7 p.nc", EFFECT_RUN_ABORTED, {Cmd(IDM_NC_SELECT), Cmd(IDM_RUN_OPTIMIZE), DESTROY}, 1, -1, "p.nc\n"},
-    // A machining alarm that ended the run fails the job; the work is still saved.
-    {"-X6 p.nc -D (9,9,9,0,0,0) -O o.dmf", EFFECT_ALARM_IN_RUN,
-     {Cmd(IDM_WORK_LOAD), Cmd(IDM_NC_SELECT), Cmd(IDM_RUN_RESULT), Cmd(IDM_WORK_SAVE, 1), DESTROY}, 1, 1,
-     "stopped by an alarm: ALARM 8 p.nc"},
+     "Work save: Disk Over?: Write Error: o.dmf"},
+    // An aborted run says why and its half-cut work is not saved.
+    {"-X5 p.nc -D (9,9,9,0,0,0) -O o.dmf", EFFECT_RUN_ABORTED, 0,
+     {Cmd(IDM_WORK_LOAD), Cmd(IDM_NC_SELECT), Cmd(IDM_RUN_RESULT), DESTROY}, 1, -1,
+     "Cutting with the result shown: aborted by the escape key"},
+    // A machining alarm that ended the run fails the job; the work is not saved.
+    {"-X6 p.nc -D (9,9,9,0,0,0) -O o.dmf", EFFECT_ALARM_IN_RUN, 0,
+     {Cmd(IDM_WORK_LOAD), Cmd(IDM_NC_SELECT), Cmd(IDM_RUN_RESULT), DESTROY}, 1, 1,
+     "Cutting with the result shown: stopped by ALARM 8"},
+    // A command that is not served yet is a failed step, never a success.
+    {"-D w.dmf -XR2 -O rot.dmf", EFFECT_NOT_SERVED, IDM_WORK_ROTATE_MIRROR,
+     {Cmd(IDM_WORK_LOAD), PAINT, Cmd(IDM_WORK_ROTATE_MIRROR, 2), DESTROY}, 1, 1,
+     "Work rotation or mirror: not available in this version\n"},
+    {"-X6f p.nc -D (9,9,9,0,0,0) -O o.dmf", EFFECT_NOT_SERVED, IDM_FAST_RUN_RESULT,
+     {Cmd(IDM_WORK_LOAD), Cmd(IDM_NC_SELECT), Cmd(IDM_FAST_RUN_RESULT), DESTROY}, 1, 1,
+     "Fast cutting with the result shown: not available"},
+    {"-V5 p.nc", EFFECT_NOT_SERVED, IDM_NC_REPORT, {Cmd(IDM_NC_SELECT), Cmd(IDM_NC_REPORT, 1), DESTROY}, 1, 1,
+     "NC report output: not available"},
+    {"-X6 p.nc -VA -D (9,9,9,0,0,0) -O o.dmf", EFFECT_NOT_SERVED, IDM_NC_REPORT,
+     {Cmd(IDM_WORK_LOAD), Cmd(IDM_NC_SELECT), Cmd(IDM_RUN_RESULT), Cmd(IDM_NC_REPORT, 1), DESTROY}, 1, 1,
+     "NC report output: not available"},
+    {"-D w.dmf -O w2.dmf", EFFECT_NOT_SERVED, IDM_WORK_SAVE, {Cmd(IDM_WORK_LOAD), Cmd(IDM_WORK_SAVE, 1), DESTROY}, 1,
+     1, "Work save: not available"},
+    // Interactive: the program stays open and a message box says what is missing.
+    {"-X3f p.nc", EFFECT_NOT_SERVED, IDM_FAST_RUN_SKIP, {Cmd(IDM_NC_SELECT), Cmd(IDM_FAST_RUN_SKIP)}, 0, 0, nullptr,
+     "Fast skip cutting: not available in this version"},
+    {"-V p.nc", EFFECT_NOT_SERVED, IDM_NC_REPORT, {Cmd(IDM_NC_SELECT), Cmd(IDM_NC_REPORT, 0)}, 0, 0, nullptr,
+     "NC report output: not available"},
     // A job the command line could not describe does nothing and says why.
-    {"-D w.dmf -XR2", EFFECT_NONE, {DESTROY}, 1, 1, "Command line: a work edit needs"},
-    {"-D w.dmf -O w.dmf -XR7", EFFECT_NONE, {DESTROY}, 1, 1, "rotate kind must be 1-5"},
+    {"-D w.dmf -XR2", EFFECT_NONE, 0, {DESTROY}, 1, 1, "Command line: a work edit needs"},
+    {"-D w.dmf -O w.dmf -XR7", EFFECT_NONE, 0, {DESTROY}, 1, 1, "rotate kind must be 1-5"},
 };
 
 class BatchJobTable : public ScratchFolderTest, public testing::WithParamInterface<JobCase> {
@@ -126,6 +181,7 @@ class BatchJobTable : public ScratchFolderTest, public testing::WithParamInterfa
     ScratchFolderTest::SetUp();
     ResetCommandLineWorld();
     gEnglishUi = 1;
+    SetMessageBoxRecording(1);
   }
   void TearDown() override {
     CloseLogFile();
@@ -142,21 +198,49 @@ TEST_P(BatchJobTable, SendsTheStepsInOrderAndEndsAsTheJobSays) {
   ASSERT_EQ(gAutoStartPending, 1);
   Recorder recorder;
   recorder.effect = c.effect;
+  recorder.notServed = c.on;
   CommandSink sink = {Record, &recorder};
   EXPECT_EQ(RunCommandLineJob(&sink), c.ended);
   EXPECT_EQ(recorder.sent, c.expected);
   EXPECT_EQ(gExitCode, c.exitCode);
   EXPECT_EQ(gLogFile, nullptr) << "the log is closed when the job ends";
+  EXPECT_EQ(gCommandReport.inJob, 0);
   std::string log = ReadLog();
   if (c.logHas) {
     EXPECT_NE(log.find(c.logHas), std::string::npos) << log;
   } else {
     EXPECT_EQ(log, "");
   }
-  EXPECT_EQ(CountRecordedMessageBoxes(), 0);
+  if (c.messageHas) {
+    ASSERT_EQ(CountRecordedMessageBoxes(), 1);
+    EXPECT_NE(std::string(GetRecordedMessageBox(0)->text).find(c.messageHas), std::string::npos)
+        << GetRecordedMessageBox(0)->text;
+  } else {
+    EXPECT_EQ(CountRecordedMessageBoxes(), 0);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Jobs, BatchJobTable, testing::ValuesIn(kJobs));
+
+// The report a handler leaves: the first failure is the one the job reads.
+TEST(CommandReport, AFailureStaysAndKeepsItsFirstReason) {
+  BeginCommandReport();
+  EXPECT_EQ(gCommandReport.outcome, COMMAND_NOT_REPORTED);
+  EXPECT_EQ(gCommandReport.inJob, 1);
+  ReportCommandDone();
+  EXPECT_EQ(gCommandReport.outcome, COMMAND_DONE);
+  ReportCommandFailed("cannot write %s", "a.dmf");
+  ReportCommandFailed("later");
+  ReportCommandDone();
+  EXPECT_EQ(gCommandReport.outcome, COMMAND_FAILED);
+  EXPECT_STREQ(gCommandReport.reason, "cannot write a.dmf");
+  EndCommandReport();
+  EXPECT_EQ(gCommandReport.inJob, 0);
+  BeginCommandReport();
+  EXPECT_EQ(gCommandReport.outcome, COMMAND_NOT_REPORTED);
+  EXPECT_STREQ(gCommandReport.reason, "");
+  EndCommandReport();
+}
 
 class RunLog : public ScratchFolderTest {
  protected:

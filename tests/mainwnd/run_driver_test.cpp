@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "../../resources/resource.h"
+#include "defs/controller.h"
 #include "nc/interpreter.h"
 #include "run_test_support.h"
 #include "test_support.h"
@@ -159,6 +160,20 @@ TEST_F(RunProgramTest, LineAboveTheWorkTopIsOneAirMove) {
   }
 }
 
+// With "PRE READ" and no compensation the blocks are cut as they come; the
+// run never ends as if it had cut a program it did not read.
+TEST_F(RunProgramTest, PreReadRunCutsEveryBlock) {
+  gPreReadBlocks = 10;
+  Run("T1M06\nG01Z-1.F100.\nG01X20.\nG00Z5.\nM30\n", IDM_RUN_RESULT);
+  gPreReadBlocks = 0;
+  EXPECT_EQ(gNcErrorCode, 0);
+  EXPECT_FLOAT_EQ(At(10, 10), -1.0f);
+  EXPECT_FLOAT_EQ(At(20, 10), -1.0f);
+  EXPECT_FLOAT_EQ(At(30, 10), 0.0f);
+  EXPECT_DOUBLE_EQ(gControlPoint[0], 20.0);
+  EXPECT_DOUBLE_EQ(gControlPoint[2], 5.0);
+}
+
 TEST_F(RunProgramTest, ControlPointAfterTheRun) {
   const char *program = "T1M06\nG01Z-1.F100.\nG01X20.\nG00Z5.\nM30\n";
   struct Case {
@@ -178,9 +193,10 @@ TEST_F(RunProgramTest, ControlPointAfterTheRun) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     SetUp();
-    // The start frame has a work offset; an abort must give it back.
-    gWorkOffsets[0][0] = 1.0;
-    gWorkOffsets[0][1] = 2.0;
+    // The start frame has a work offset, in force before the run as after a
+    // load; an abort must give it back.
+    gWorkOffsets[0][0] = gActiveWorkOffset[0] = 1.0;
+    gWorkOffsets[0][1] = gActiveWorkOffset[1] = 2.0;
     gCheckF0 = c.checkF0;
     if (c.escapeAtX15)
       gRunHooks.isKeyDown = [](int key) { return key == RUN_KEY_ESCAPE && gControlPoint[0] >= 15.0 ? 1 : 0; };

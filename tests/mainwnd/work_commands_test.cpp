@@ -13,14 +13,18 @@
 #include "../work/grid_test_support.h"
 #include "app/batch_job.h"
 #include "app/command_line.h"
+#include "app/command_report.h"
 #include "app/pending_cmdline.h"
+#include "defs/controller.h"
 #include "defs/define_settings.h"
 #include "defs/settings.h"
+#include "defs/text_fields.h"
 #include "mainwnd/commands.h"
 #include "mainwnd/main_window.h"
 #include "mainwnd/nc_commands.h"
 #include "mainwnd/pending_progress.h"
 #include "mainwnd/work_commands.h"
+#include "nc/interpreter.h"
 #include "nc/nc_source.h"
 #include "nc/pending_ncread.h"
 #include "test_support.h"
@@ -122,6 +126,46 @@ TEST_F(WorkCommandTest, GivenBoxBecomesABlockSnappedToTheGrid) {
   }
 }
 
+// The load places the tool on the work (the block's top, a given point, or
+// where it was); the control point holds that place less the work offset the
+// load puts in force, G54 (5, 0, -200), as the run and the view read it.
+TEST_F(WorkCommandTest, ControlPointOfALoadIsHeldInTheOffsetInForce) {
+  struct Case {
+    const char *name;
+    int mode;
+    double before[3];        // the offset in force before the load
+    double controlPoint[3];  // before the load, in that offset
+    double want[3];          // after the load, in G54
+  } cases[] = {
+      {"box top", 0, {5, 0, -200}, {0, 0, 0}, {-5, 0, 0}},
+      {"box top, offset new at the load", 0, {0, 0, 0}, {7, 7, 7}, {-5, 0, 0}},
+      {"specified point", 2, {5, 0, -200}, {0, 0, 0}, {-5, 0, 300}},
+      {"current, raised to the top", 1, {0, 0, 0}, {10, 10, -250}, {5, 10, 0}},
+      {"current, above the top", 1, {0, 0, 0}, {10, 10, -150}, {5, 10, 50}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    memset(gWorkOffsets, 0, sizeof gWorkOffsets);
+    gWorkOffsets[1][0] = 5, gWorkOffsets[1][2] = -200;
+    gLoadControlPointMode = c.mode;
+    gLoadSpecifiedPoint[0] = gLoadSpecifiedPoint[1] = 0, gLoadSpecifiedPoint[2] = 100;
+    for (int a = 0; a < 3; a++) {
+      gActiveWorkOffset[a] = c.before[a];
+      gControlPoint[a] = c.controlPoint[a];
+    }
+    gWorkPitchSetting = 1.0;
+    GiveBox(0, 0, -240, 120, 80, -200);
+    EXPECT_EQ(Command(IDM_WORK_LOAD), 0);
+    for (int a = 0; a < 3; a++) {
+      EXPECT_DOUBLE_EQ(gActiveWorkOffset[a], gWorkOffsets[1][a]) << a;
+      EXPECT_DOUBLE_EQ(gControlPoint[a], c.want[a]) << a;
+    }
+  }
+  memset(gWorkOffsets, 0, sizeof gWorkOffsets);
+  memset(gActiveWorkOffset, 0, sizeof gActiveWorkOffset);
+  gLoadControlPointMode = 0;
+}
+
 TEST_F(WorkCommandTest, BatchSaveLandsInTheStartFolderAndLoadsBack) {
   gWorkPitchSetting = 1.0;
   GiveBox(0, 0, 0, 3, 2, 10);
@@ -148,36 +192,67 @@ TEST_F(WorkCommandTest, BatchSaveLandsInTheStartFolderAndLoadsBack) {
   EXPECT_EQ(std::string(gImagePath), "w");
 }
 
-TEST_F(WorkCommandTest, FailedSavesAreReportedAndNotTakenForSaves) {
-  gWorkPitchSetting = 1.0;
-  GiveBox(0, 0, 0, 3, 2, 10);
-  ASSERT_EQ(Command(IDM_WORK_LOAD), 0);
+// Every save that writes nothing says why, in a message (interactive) or
+// the log (batch), and in the command report the batch job reads.
+TEST_F(WorkCommandTest, FailedSavesSayWhyAndAreNotTakenForSaves) {
+  enum Fault { NO_FAULT, OPEN_FAILS_ONCE, NOTHING_OPENS, NO_WORK };
   struct Case {
     const char *name;
     int kind;
+    Fault fault;
     const char *caption;  // null: no message
-    const char *text;
+    const char *textHas;
+    const char *reasonHas;
   } cases[] = {
-      {"no\\such\\folder\\w.dmf", 1, "Disk Over?", "Write Error"},
-      {"w.dmfz", 1, "Compress DMF?", "Please run on Windows 8 or later."},
-      {"w.stl", 2, nullptr, nullptr},  // no exporter yet: nothing written
-      {"w.dmf", 7, nullptr, nullptr},  // no save plug-in loaded
+      {"no\\such\\folder\\w.dmf", 1, NO_FAULT, "Write Error", "The folder does not exist: ",
+       "The folder does not exist: "},
+      // The folder takes no new file: a write-protected folder.
+      {"w.dmf", 1, NOTHING_OPENS, "Write Error", "No file can be created in the folder (write-protected?): ",
+       "No file can be created"},
+      // The folder takes files, yet the work was not written: the disk.
+      {"w.dmf", 1, OPEN_FAILS_ONCE, "Disk Over?", "Write Error", "Disk Over?: Write Error: "},
+      {"w.dmf", 1, NO_WORK, "PAXLOM2000", "There is no work model to save.", "There is no work model to save."},
+      {"w.dmfz", 1, NO_FAULT, "Compress DMF?", "Please run on Windows 8 or later.", "Compress DMF?"},
+      {"w.stl", 2, NO_FAULT, nullptr, nullptr, "STL and VRML output is not available"},
+      {"w.dmf", 7, NO_FAULT, nullptr, nullptr, "no save plug-in is loaded: "},
   };
   for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    gWorkPitchSetting = 1.0;
+    GiveBox(0, 0, 0, 3, 2, 10);
+    ASSERT_EQ(Command(IDM_WORK_LOAD), 0);
+    if (c.fault == NO_WORK) gWorkState = WORK_STATE_EMPTY;  // a load that failed
     ClearRecordedMessageBoxes();
     snprintf(gWorkOutputPath, sizeof gWorkOutputPath, "%s", c.name);
     gSaveResult = 1;
+    if (c.fault == OPEN_FAILS_ONCE) SetOpenStreamFault(0, 0);
+    if (c.fault == NOTHING_OPENS) SetOpenStreamFault(0, 1);
+    BeginCommandReport();
     Command(IDM_WORK_SAVE, c.kind);
-    EXPECT_NE(gSaveResult, 1) << c.name;
+    SetOpenStreamFault(-1, 0);
+    EXPECT_NE(gSaveResult, 1);
+    EXPECT_EQ(gCommandReport.outcome, COMMAND_FAILED);
+    EXPECT_NE(std::string(gCommandReport.reason).find(c.reasonHas), std::string::npos) << gCommandReport.reason;
+    EndCommandReport();
+    EXPECT_FALSE(FileExists(Path("w.dmf").c_str()));
+    EXPECT_FALSE(FileExists(Path("paxlom_write_test.tmp").c_str()));
     if (!c.caption) {
-      EXPECT_EQ(CountRecordedMessageBoxes(), 0) << c.name;
+      EXPECT_EQ(CountRecordedMessageBoxes(), 0);
       continue;
     }
-    ASSERT_EQ(CountRecordedMessageBoxes(), 1) << c.name;
+    ASSERT_EQ(CountRecordedMessageBoxes(), 1);
     EXPECT_STREQ(GetRecordedMessageBox(0)->caption, c.caption);
-    EXPECT_STREQ(GetRecordedMessageBox(0)->text, c.text);
+    EXPECT_NE(std::string(GetRecordedMessageBox(0)->text).find(c.textHas), std::string::npos)
+        << GetRecordedMessageBox(0)->text;
   }
   EXPECT_FALSE(FileExists("tmp.dmf"));
+  // A save that works says so.
+  snprintf(gWorkOutputPath, sizeof gWorkOutputPath, "%s", "w.dmf");
+  BeginCommandReport();
+  Command(IDM_WORK_SAVE, 1);
+  EXPECT_EQ(gCommandReport.outcome, COMMAND_DONE);
+  EndCommandReport();
+  EXPECT_TRUE(FileExists(Path("w.dmf").c_str()));
 }
 
 TEST_F(WorkCommandTest, BatchModeSaveFailureGoesToTheLogNotAMessageBox) {
@@ -190,7 +265,8 @@ TEST_F(WorkCommandTest, BatchModeSaveFailureGoesToTheLogNotAMessageBox) {
   EXPECT_EQ(gSaveResult, 0);
   EXPECT_EQ(CountRecordedMessageBoxes(), 0);
   CloseLogFile();
-  EXPECT_NE(ReadLog().find("Disk Over?: Write Error\n"), std::string::npos) << ReadLog();
+  EXPECT_NE(ReadLog().find("Write Error: The folder does not exist: no\\such\\folder\n"), std::string::npos)
+      << ReadLog();
 }
 
 TEST_F(WorkCommandTest, MissingGivenWorkFileFailsTheLoadAndSaysWhy) {
@@ -216,6 +292,70 @@ TEST_F(WorkCommandTest, MissingGivenWorkFileFailsTheLoadAndSaysWhy) {
       EXPECT_STREQ(GetRecordedMessageBox(0)->text, "gone.dmf");
     }
   }
+}
+
+// Where a given work file is looked for: the work folder (or the current
+// one) first; the program folder's copy only with consent, and never in
+// batch mode. The work folder may be the program folder itself.
+TEST_F(WorkCommandTest, GivenWorkFileIsTakenFromTheWorkFolderBeforeTheProgramFolder) {
+  enum Place { WORK_FOLDER, PROGRAM_FOLDER, BOTH, SAME_FOLDER };
+  struct Case {
+    const char *what;
+    Place place;
+    int batch;
+    int answer;  // to the question; 0: no question expected
+    int loaded;
+    const char *from;  // the folder the model came from, or the reason of the failure
+  } cases[] = {
+      {"in the work folder", WORK_FOLDER, 0, 0, 1, "work"},
+      {"in both: the work folder's", BOTH, 0, 0, 1, "work"},
+      {"the work folder is the program folder", SAME_FOLDER, 1, 0, 1, "prog"},
+      {"only in the program folder, taken", PROGRAM_FOLDER, 0, MSGBOX_ANSWER_YES, 1, "prog"},
+      {"only in the program folder, refused", PROGRAM_FOLDER, 0, MSGBOX_ANSWER_NO, 0, "copy was refused: "},
+      {"only in the program folder, batch", PROGRAM_FOLDER, 1, 0, 0, "found only in the program folder"},
+  };
+  MakeFolder(Path("work"));
+  MakeFolder(Path("prog"));
+  // One saved block, copied where each case wants it.
+  gWorkPitchSetting = 1.0;
+  GiveBox(0, 0, 0, 3, 2, 10);
+  ASSERT_EQ(Command(IDM_WORK_LOAD), 0);
+  snprintf(gWorkOutputPath, sizeof gWorkOutputPath, "%s", Path("block.dmf").c_str());
+  Command(IDM_WORK_SAVE, 1);
+  std::string block = ReadWholeFile(Path("block.dmf"));
+  ASSERT_FALSE(block.empty());
+  RemoveFile(Path("block.dmf").c_str());
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    RemoveFile(Path("work\\w.dmf").c_str());
+    RemoveFile(Path("prog\\w.dmf").c_str());
+    if (c.place == WORK_FOLDER || c.place == BOTH) WriteWholeFile(Path("work\\w.dmf"), block);
+    if (c.place != WORK_FOLDER) WriteWholeFile(Path("prog\\w.dmf"), block);
+    snprintf(gDmfDir, sizeof gDmfDir, "%s", Path(c.place == SAME_FOLDER ? "prog\\" : "work\\").c_str());
+    snprintf(gProgramDir, sizeof gProgramDir, "%s", Path("prog\\").c_str());
+    snprintf(gWorkFilePath, sizeof gWorkFilePath, "%s", "w.dmf");
+    gWorkFileGiven = 1;
+    gBatchMode = c.batch;
+    ClearRecordedMessageBoxes();
+    if (c.answer) QueueMessageBoxAnswer(c.answer);
+    BeginCommandReport();
+    Command(IDM_WORK_LOAD);
+    EXPECT_EQ(CountRecordedMessageBoxes(), c.answer ? 1 : 0);
+    if (c.answer) {
+      EXPECT_STREQ(GetRecordedMessageBox(0)->text, "Is the one of the program side folder acceptable?");
+    }
+    if (c.loaded) {
+      EXPECT_EQ(gCommandReport.outcome, COMMAND_DONE);
+      EXPECT_EQ(std::string(gWorkFilePath), Path(std::string(c.from) + "\\w.dmf"));
+      EXPECT_NE(gWorkState, WORK_STATE_EMPTY);
+    } else {
+      EXPECT_EQ(gCommandReport.outcome, COMMAND_FAILED);
+      EXPECT_NE(std::string(gCommandReport.reason).find(c.from), std::string::npos) << gCommandReport.reason;
+    }
+    EndCommandReport();
+  }
+  gBatchMode = 0;
+  gProgramDir[0] = 0;
 }
 
 TEST_F(WorkCommandTest, TruncatedDmfLeavesNoModel) {

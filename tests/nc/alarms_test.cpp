@@ -29,6 +29,7 @@ TEST_F(Alarms, TextsInBothLanguages) {
   gEorChar = '%';
   gNcErrorColumn = 5;
   gNcErrorChar = '#';
+  strcpy(gNcErrorWord, "H1000");
   gNcLineCounter = 42;
   gSpindleLowerLimit = 1000;
   gSpindleUpperLimit = 5000;
@@ -51,7 +52,9 @@ TEST_F(Alarms, TextsInBothLanguages) {
       {106, 1, "Over Offset - Reverse Arc!", "過剰オフセット - 円弧が反転!"},
       {0, 0, "", ""},
       {11, 0, "", ""},
-      {107, 0, "", ""},
+      {107, 0, "5\"H1000\" - Number out of range!", "5文字目\"H1000\" - 番号が範囲外です!"},
+      {108, 0, "5\"G20\" - Inch programs are not supported!", "5文字目\"G20\" - インチのプログラムには対応していません!"},
+      {109, 0, "", ""},
   };
   for (const Case &c : cases) {
     gEnglishUi = 1;

@@ -115,8 +115,8 @@ TEST_F(InterpTest, ExtendedWorkOffsets) {
       {"G54.1 P2", 8, 7, 0},
       {"G54.1", 7, 6, 0},
       {"G54 P194", 200, 9, 0},
-      {"G54 P195", 1, 0, NC_ERROR_CHARACTER},
-      {"G54 P-7", 1, 0, NC_ERROR_CHARACTER},
+      {"G54 P195", 1, 0, NC_ERROR_OUT_OF_RANGE},
+      {"G54 P-7", 1, 0, NC_ERROR_OUT_OF_RANGE},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.block);
@@ -130,18 +130,21 @@ TEST_F(InterpTest, ExtendedWorkOffsets) {
 }
 
 TEST_F(InterpTest, G10WorkOffsetEntry) {
+  // The tool stands at X0 of G54 (machine X100); a new offset in force
+  // re-expresses that position, so that it stays at machine X100.
   struct Case {
     const char *block;
     int entry;
-    double tableX, activeX;
+    double tableX, activeX, endX;
     int error;
   } cases[] = {
-      {"G10 L2 P1 X50.", 1, 50, 50, 0},
-      {"G10 L2 P2 X50.", 2, 50, 100, 0},  // not the entry in force: the frame stays
-      {"G10 L20 P1 X5.", 7, 5, 100, 0},
-      {"G91 G10 L2 P1 X5.", 1, 105, 105, 0},
-      {"G10 L2 P201 X1.", 1, 100, 100, NC_ERROR_CHARACTER},
-      {"G10 L20 P195 X1.", 1, 100, 100, NC_ERROR_CHARACTER},
+      {"G10 L2 P1 X50.", 1, 50, 50, 50, 0},
+      {"G10 L2 P2 X50.", 2, 50, 100, 0, 0},  // not the entry in force: the frame stays
+      {"G10 L20 P1 X5.", 7, 5, 100, 0, 0},
+      {"G91 G10 L2 P1 X5.", 1, 105, 105, -5, 0},
+      {"G10 L2 P0 X7.", 0, 7, 107, -7, 0},  // EXOFS lies under G54
+      {"G10 L2 P201 X1.", 1, 100, 100, 0, NC_ERROR_OUT_OF_RANGE},
+      {"G10 L20 P195 X1.", 1, 100, 100, 0, NC_ERROR_OUT_OF_RANGE},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.block);
@@ -151,7 +154,8 @@ TEST_F(InterpTest, G10WorkOffsetEntry) {
     EXPECT_DOUBLE_EQ(gWorkOffsets[c.entry][0], c.tableX);
     EXPECT_DOUBLE_EQ(gActiveWorkOffset[0], c.activeX);
     EXPECT_EQ(gNcErrorCode, c.error);
-    ExpectEnd(0, 0, 0);
+    ExpectEnd(c.endX, 0, 0);
+    EXPECT_DOUBLE_EQ(gCurrentMove.machineEnd[0], c.endX);
   }
 }
 
@@ -193,9 +197,11 @@ TEST_F(InterpTest, LocalShift) {
   EXPECT_DOUBLE_EQ(gPreviousWorkOffset[0], 100);
   EXPECT_DOUBLE_EQ(gNewWorkOffset[0], 110);
   EXPECT_DOUBLE_EQ(gActiveWorkOffset[0], 110);
-  ExpectEnd(0, 0, 0);
+  // The tool stays at machine X100.
+  ExpectEnd(-10, 0, 0);
   Run({"G91 G52 X5."});
   EXPECT_DOUBLE_EQ(gActiveWorkOffset[0], 115);
+  ExpectEnd(-15, 0, 0);
 }
 
 TEST_F(InterpTest, OspWorkOffsetSelection) {
@@ -209,7 +215,7 @@ TEST_F(InterpTest, OspWorkOffsetSelection) {
   ExpectEnd(10, 10, 0);
   EXPECT_DOUBLE_EQ(gActiveWorkOffset[0], 200);
   Run({"G15 H201"});
-  EXPECT_EQ(gNcErrorCode, NC_ERROR_CHARACTER);
+  EXPECT_EQ(gNcErrorCode, NC_ERROR_OUT_OF_RANGE);
 }
 
 TEST_F(InterpTest, RotationLevels) {
@@ -310,6 +316,9 @@ TEST_F(InterpTest, ScalePlanePointLeavesTheThirdAxis) {
 TEST_F(InterpTest, ResetRestoresTheModalState) {
   Controller(std::string(kNormal) + "INITIAL PLANE=ZX\nRETURN LEVEL=R\nMEMORY EXOFS=(1,0,0)\nMEMORY G54=(2,0,0)\n");
   Run({"G91 G19 G81 X1. Z-1. R1. M03 S500 F100.", "G51 P2000", "G68 R10.", "G92 X0"});
+  // The tool at X4 of the offset the program left (10): machine X14, which
+  // is X11 in the run's offset EXOFS + G54 = 3.
+  gActiveWorkOffset[0] = 10, gActiveWorkOffset[1] = gActiveWorkOffset[2] = 0;
   gControlPoint[0] = 4, gControlPoint[1] = gControlPoint[2] = 0;
   ResetNcState();
   const NcModalState &m = gNcModalState;
@@ -328,7 +337,8 @@ TEST_F(InterpTest, ResetRestoresTheModalState) {
   EXPECT_EQ(gSpindleSpeed, 0);
   EXPECT_EQ(gActiveWorkOffsetIndex, 1);
   EXPECT_DOUBLE_EQ(gActiveWorkOffset[0], 3);
-  ExpectEnd(4, 0, 0);
-  EXPECT_DOUBLE_EQ(gLastProgrammed[0], 4);
-  EXPECT_DOUBLE_EQ(gRunStartPoint[0], 4);
+  ExpectEnd(11, 0, 0);
+  EXPECT_DOUBLE_EQ(gControlPoint[0], 11);
+  EXPECT_DOUBLE_EQ(gLastProgrammed[0], 11);
+  EXPECT_DOUBLE_EQ(gRunStartPoint[0], 11);
 }

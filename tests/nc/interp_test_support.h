@@ -4,6 +4,7 @@
 #ifndef PAXLOM_TESTS_NC_INTERP_TEST_SUPPORT_H
 #define PAXLOM_TESTS_NC_INTERP_TEST_SUPPORT_H
 
+#include <cstring>
 #include <initializer_list>
 #include <string>
 
@@ -27,7 +28,10 @@ class InterpTest : public NcReadingTest {
   static void ResetInterp() {
     ResetMachineState();
     ResetToolTableState();
-    gControlPoint[0] = gControlPoint[1] = gControlPoint[2] = 0;
+    // The tool at the origin with no offset in force: a case's controller
+    // then puts its own offsets in force around it.
+    memset(gWorkOffsets, 0, sizeof gWorkOffsets);
+    for (int a = 0; a < 3; a++) gControlPoint[a] = gActiveWorkOffset[a] = 0;
     gDataCheckMode = 0;
     ResetNcState();
   }

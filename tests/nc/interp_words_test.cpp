@@ -5,7 +5,9 @@
 #include <cstring>
 #include <vector>
 
+#include "app/pending_settings.h"  // gEnglishUi
 #include "interp_test_support.h"
+#include "nc/alarms.h"
 
 namespace {
 const char kNormal[] = "DECIMAL POINT=NORMAL\n";
@@ -118,8 +120,8 @@ TEST_F(InterpTest, ToolWords) {
       {"MEMORY H5=100.\n", 2, "T1205", 12, 5, 1, 100, 0},
       {"PRODUCT SIEMENS\n", 0, "T = 3", 3, 0, 0, 0, 0},
       {"PRODUCT HEIDENHAIN\n", 0, "TOOL CALL 5 Z", 5, 0, 0, 0, 0},
-      {"", 0, "T201", 0, 0, 0, 0, NC_ERROR_CHARACTER},
-      {"", 4, "T1234567", 0, 0, 0, 0, NC_ERROR_CHARACTER},  // H 4567 outside the table
+      {"", 0, "T201", 0, 0, 0, 0, NC_ERROR_OUT_OF_RANGE},
+      {"", 4, "T1234567", 0, 0, 0, 0, NC_ERROR_OUT_OF_RANGE},  // H 4567 outside the table
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.block);
@@ -176,7 +178,7 @@ TEST_F(InterpTest, FeedWords) {
       {"AUTO2", "F30", 120, 0},
       {"AUTO2", "F300", 300, 0},
       {"INDIRECT", "F3", 250, 0},
-      {"INDIRECT", "F340", 0, NC_ERROR_CHARACTER},
+      {"INDIRECT", "F340", 0, NC_ERROR_OUT_OF_RANGE},
       {"INDIRECT", "F-1", 0, NC_ERROR_CHARACTER},
       // A negative feed is no feed in any mode.
       {"DIRECT", "G01 X100. F-100.", 0, NC_ERROR_CHARACTER},
@@ -223,9 +225,9 @@ TEST_F(InterpTest, OffsetWordsAreBoundToTheirTables) {
       {"G43 H1", 0, 1, 0, 100, 0},
       {"G44 H1", 0, 1, 0, -100, 0},
       {"G43 H1 H0", 0, 0, 0, 0, 0},
-      {"G41 D1000", 0, 0, 0, 0, NC_ERROR_CHARACTER},
-      {"G43 H1000", 0, 0, 0, 0, NC_ERROR_CHARACTER},
-      {"G43 H-1", 0, 0, 0, 0, NC_ERROR_CHARACTER},
+      {"G41 D1000", 0, 0, 0, 0, NC_ERROR_OUT_OF_RANGE},
+      {"G43 H1000", 0, 0, 0, 0, NC_ERROR_OUT_OF_RANGE},
+      {"G43 H-1", 0, 0, 0, 0, NC_ERROR_OUT_OF_RANGE},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.block);
@@ -306,7 +308,7 @@ TEST_F(InterpTest, ReferenceReturnWords) {
   EXPECT_EQ(gNcModalState.refReturn, 2);
   EXPECT_DOUBLE_EQ(gRefReturnTarget[0], 7);
   Run({"G30 P5"});
-  EXPECT_EQ(gNcErrorCode, NC_ERROR_CHARACTER);
+  EXPECT_EQ(gNcErrorCode, NC_ERROR_OUT_OF_RANGE);
 }
 
 TEST_F(InterpTest, OffsetDataInputByMemoryType) {
@@ -336,7 +338,7 @@ TEST_F(InterpTest, OffsetDataInputByMemoryType) {
   }
   Run({"G91 G10 L13 P5 R1.", "G10 L13 P1000 R1."});
   EXPECT_FLOAT_EQ(gDOffsetWear[5], 4);
-  EXPECT_EQ(gNcErrorCode, NC_ERROR_CHARACTER);
+  EXPECT_EQ(gNcErrorCode, NC_ERROR_OUT_OF_RANGE);
 }
 
 TEST_F(InterpTest, SubProgramFileByNameAndReturn) {
@@ -418,4 +420,37 @@ TEST_F(InterpTest, PluginRecords) {
   EXPECT_NEAR(gCurrentMove.sweep, kPi, 1e-12);
   EXPECT_DOUBLE_EQ(gCurrentMove.feed, 300);
   gReadPluginIndex = -1;
+}
+
+// A number that its table cannot hold refuses the block with an alarm that
+// names the word; G20 is refused at its block, G21 is read as before.
+TEST_F(InterpTest, RefusedWordsNameThemselvesInTheAlarm) {
+  struct Case {
+    const char *controller, *block;
+    int error;
+    const char *text;  // English
+  } cases[] = {
+      {"", "T201", NC_ERROR_OUT_OF_RANGE, "1\"T201\" - Number out of range!"},
+      {"", "G01 X5. D1000", NC_ERROR_OUT_OF_RANGE, "9\"D1000\" - Number out of range!"},
+      {"", "G43 H1000 Z5.", NC_ERROR_OUT_OF_RANGE, "5\"H1000\" - Number out of range!"},
+      {"", "G30 P5 Z0", NC_ERROR_OUT_OF_RANGE, "5\"P5\" - Number out of range!"},
+      {"", "G54 P195", NC_ERROR_OUT_OF_RANGE, "5\"P195\" - Number out of range!"},
+      {"", "G10 L2 P201 X1.", NC_ERROR_OUT_OF_RANGE, "8\"P201\" - Number out of range!"},
+      {"FEEDRATE=INDIRECT\n", "G01 X1. F340", NC_ERROR_OUT_OF_RANGE, "9\"F340\" - Number out of range!"},
+      {"", "G20", NC_ERROR_INCH, "1\"G20\" - Inch programs are not supported!"},
+      {"", "G17 G20 G90", NC_ERROR_INCH, "5\"G20\" - Inch programs are not supported!"},
+      {"", "G21 G90 X1.", 0, ""},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.block);
+    ResetInterp();
+    Controller(std::string(kNormal) + c.controller);
+    Run({c.block});
+    EXPECT_EQ(gNcErrorCode, c.error);
+    char text[256] = "";
+    gEnglishUi = 1;
+    if (c.error) ReportAlarmText(ALARM_NC_ERROR + c.error, 1, text, sizeof text);
+    gEnglishUi = 0;
+    EXPECT_STREQ(text, c.text);
+  }
 }

@@ -1,7 +1,8 @@
 // The move generator against a corpus of short NC programs whose elementary
 // moves were worked out by hand: lines, arcs in the three planes, G91, G92,
-// G52, G54-G59, G68, G51.1, G43/G49, G28/G29, the end-of-record gate and the
-// rapid splitting of each G00MODE.
+// G52, G54-G59, G10 L2, G68, G51.1, G43/G49, G28/G29, G53, the end-of-record
+// gate, the rapid splitting of each G00MODE, PRE READ, and blocks whose G
+// words stand in any order.
 #include <cmath>
 
 #include "defs/machine.h"
@@ -30,9 +31,18 @@ TEST_F(MoveTest, Corpus) {
       {"G92 makes the control point the new origin", "",
        "G01 X10. Y10. F100\nG92 X0 Y0\nX5.\n",
        {{1, 10, 10, 0}, {1, 15, 10, 0}}},
+      {"G92 before G90", "",
+       "G01 X10. Y10. F100\nG92 G90 X0 Y0\nX5.\n",
+       {{1, 10, 10, 0}, {1, 15, 10, 0}}},
+      {"G92 after G91", "",
+       "G01 X10. Y10. F100\nG91 G92 X0 Y0\nG90 X5.\n",
+       {{1, 10, 10, 0}, {1, 15, 10, 0}}},
       {"G52 shifts the frame of the active offset", "",
        "G52 X10.\nG01 X5. Y0 F100\n",
        {{1, 15, 0, 0}}},
+      {"G52 leaves the tool where it is", "",
+       "G01 X5. F100\nG52 X10.\nG91 X1.\n",
+       {{1, 5, 0, 0}, {1, 6, 0, 0}}},
       {"G55 keeps the tool where it is", "MEMORY G54=(100,0,0)\nMEMORY G55=(200,0,0)\n",
        "G01 X10. Y10. F100\nG55\nX20.\n",
        {{1, 110, 10, 0}, {1, 220, 10, 0}}},
@@ -57,6 +67,29 @@ TEST_F(MoveTest, Corpus) {
       {"G91 G28 through the current position", "",
        "G00 X10. Y10. Z10.\nG91 G28 Z0\nG90 G00 X0 Y0\n",
        {{0, 10, 10, 10}, {0, 10, 10, 0}, {0, 0, 0, 0}}},
+      // The intermediate point is where the tool is (no move); the reference
+      // point is a machine position, reached whatever length offset is in force.
+      {"G91 G28 under a length offset", "MEMORY H1=100.\nMEMORY REF-PT1=(0,0,300.)\n",
+       "G90 G00 X10. Y10.\nG43 H1 Z50.\nG91 G28 Z0\nG90 G00 Z50.\n",
+       {{0, 10, 10, 0}, {0, 10, 10, 150}, {0, 10, 10, 300}, {0, 10, 10, 150}}},
+      {"G91 G28 under a rotation stays put, then returns to the start", "",
+       "G68 X0 Y0 R90.\nG90 G00 X10. Y0\nG91 G28 X0 Y0\n",
+       {{0, 0, 10, 0}, {0, 0, 0, 0}}},
+      {"G28 to a reference point under G54 and a length offset", "MEMORY G54=(0,0,-200.)\nMEMORY H1=100.\nMEMORY REF-PT1=(-50.,0,0)\n",
+       "G43 H1 G00 X10. Z50.\nG28 X0 Z0\n",
+       {{0, 10, 0, -50}, {0, 0, 0, -100}, {0, -50, 0, 0}}},
+      {"G53 positions by machine coordinates, without the length offset",
+       "MEMORY G54=(100.,0,-200.)\nMEMORY H1=100.\n",
+       "G43 H1 G00 X10. Z50.\nG53 X0 Z0\nG00 X20. Z10.\n",
+       {{0, 110, 0, -50}, {0, 0, 0, 0}, {0, 120, 0, -90}}},
+      // Writing the offset in force moves the frame, not the tool: the G01
+      // starts at machine X0 and ends at X10 + 50.
+      {"G10 L2 of the offset in force", "",
+       "G90 G00 X0 Y0\nG10 L2 P1 X50.\nG01 X10. F100\nG10 L2 P2 X70.\nX20.\n",
+       {{1, 60, 0, 0}, {1, 70, 0, 0}}},
+      {"PRE READ without compensation gives every block's moves", "PRE READ 10\n",
+       "G90 G01 X10. Y0 Z0 F100\nG02 X20. Y0 R5.\nG00 Z5.\nG81 X30. Z-2. R1.\nG80\nM30\n",
+       {{1, 10, 0, 0}, {2, 20, 0, 0}, {0, 20, 0, 5}, {0, 30, 0, 5}, {0, 30, 0, 1}, {1, 30, 0, -2}, {0, 30, 0, 5}}},
       {"blocks before the first EOR line are ignored; the second ends the program", "EOR=%\n",
        "G01 X99. F100\n%\nG01 X10. F100\n %\nG01 X20.\n",
        {{1, 10, 0, 0}}},
@@ -78,6 +111,38 @@ TEST_F(MoveTest, Corpus) {
     ResetInterp();
     StartRun(std::string(kNormal) + c.controller);
     ExpectMoves(RunProgram(c.program), c.moves);
+  }
+}
+
+// A block's G words act wherever they stand: each pair gives the same moves.
+// The tool starts at machine Z-200 (program Z0 of G54) and goes to X10 Y10,
+// then to Z50 with H1 (machine Z-50), before the block under test.
+TEST_F(MoveTest, GWordsActWhereverTheyStand) {
+  const char kController[] = "MEMORY G54=(0,0,-200.)\nMEMORY H1=100.\nMEMORY REF-PT1=(0,0,0)\n";
+  const char kBefore[] = "G90 G00 X10. Y10.\nG43 H1 Z50.\n";
+  struct Case {
+    const char *block;
+    std::vector<Move> moves;  // after the two moves of kBefore
+  } cases[] = {
+      // Through the current position to the reference point, machine Z0;
+      // the next Z10 is again the tip under H1.
+      {"G91 G28 Z0", {{0, 10, 10, 0}, {0, 10, 10, -90}}},
+      {"G28 G91 Z0", {{0, 10, 10, 0}, {0, 10, 10, -90}}},
+      // Machine Z0; the length offset is gone for the next Z10.
+      {"G53 G49 Z0.", {{0, 10, 10, 0}, {0, 10, 10, -190}}},
+      {"G49 G53 Z0.", {{0, 10, 10, 0}, {0, 10, 10, -190}}},
+      // Machine Z0; H1 stays in force.
+      {"G0 G53 Z0", {{0, 10, 10, 0}, {0, 10, 10, -90}}},
+      {"G53 G0 Z0", {{0, 10, 10, 0}, {0, 10, 10, -90}}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.block);
+    ResetInterp();
+    StartRun(std::string(kNormal) + kController);
+    std::vector<Move> want = {{0, 10, 10, -200}, {0, 10, 10, -50}};
+    want.insert(want.end(), c.moves.begin(), c.moves.end());
+    ExpectMoves(RunProgram(std::string(kBefore) + c.block + "\nG91 G90 Z10.\n"), want);
+    EXPECT_EQ(gNcErrorCode, 0);
   }
 }
 

@@ -193,7 +193,7 @@ TEST_F(EndToEndTest, NoArgumentsOpensTheWindowAndClosesWithCodeZero) {
 struct RunModeCase {
   const char *option;
   bool staysOpen;  // the job leaves the program open (no run log)
-  bool optimised;  // writes the optimised NC program
+  const char *notBuilt;  // the run's own output is not built yet: the job fails with this log line
 };
 
 class RunModeTest : public EndToEndTest, public testing::WithParamInterface<RunModeCase> {};
@@ -203,26 +203,32 @@ TEST_P(RunModeTest, OneG01WithAFlatMillCutsAndSaves) {
   ASSERT_TRUE(WriteWholeFile(Path("p.nc"), kOneLineProgram));
   ProgramRun run = Run(std::string(kBlock) + " " + c.option + " p.nc -O out.dmf", c.staysOpen ? "out.dmf" : "");
   ASSERT_TRUE(run.ended);
+  std::vector<std::string> log = ReadLogLines();
+  if (c.notBuilt) {
+    // The work is cut, but a run that did not write its output is no
+    // result: nothing is saved and the job fails.
+    EXPECT_EQ(run.exitCode, (DWORD)JOB_EXIT_FAILED);
+    EXPECT_FALSE(FileExists(Path("out.dmf").c_str()));
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_TRUE(NamesNcFile(log[0], "p.nc")) << log[0];
+    EXPECT_EQ(log[1], c.notBuilt);
+    return;
+  }
   EXPECT_EQ(run.exitCode, 0u);
   ExpectHeights(ReadSavedWork("out.dmf"), kOneLineHeights, sizeof kOneLineHeights / sizeof kOneLineHeights[0]);
-  std::vector<std::string> log = ReadLogLines();
   if (c.staysOpen) {
     EXPECT_TRUE(log.empty());
   } else {
-    // The run's start line names the NC file; the job ends it.
+    // The run's start line names the NC file.
     ASSERT_EQ(log.size(), 1u);
     EXPECT_TRUE(NamesNcFile(log[0], "p.nc")) << log[0];
-  }
-  // The optimised NC output itself is not written yet: -X7 is checked for its
-  // cut and its exit like the other exiting modes.
-  if (!c.optimised) {
-    EXPECT_FALSE(FileExists(Path("OPTNC.NC").c_str()));
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, RunModeTest,
-                         testing::Values(RunModeCase{"-X4", true, false}, RunModeCase{"-X5", false, false},
-                                         RunModeCase{"-X6", false, false}, RunModeCase{"-X7", false, true}),
+                         testing::Values(RunModeCase{"-X4", true, nullptr}, RunModeCase{"-X5", false, nullptr},
+                                         RunModeCase{"-X6", false, nullptr},
+                                         RunModeCase{"-X7", false, "最適化NC出力: 最適化NC出力はこの版では使えません"}),
                          [](const testing::TestParamInfo<RunModeCase> &info) { return std::string(info.param.option + 1); });
 
 TEST_F(EndToEndTest, MissingNcFileEndsTheJobWithFailure) {
@@ -233,12 +239,14 @@ TEST_F(EndToEndTest, MissingNcFileEndsTheJobWithFailure) {
   std::vector<std::string> log = ReadLogLines();
   ASSERT_EQ(log.size(), 2u);
   EXPECT_TRUE(EndsWith(log[0], "missing.nc - NCデータが存在しません")) << log[0];
-  EXPECT_NE(log[1].find("NCエラー"), std::string::npos) << log[1];
+  // The step that failed and why.
+  EXPECT_EQ(log[1].find("NCデータの選択: NCデータが存在しません: "), 0u) << log[1];
+  EXPECT_TRUE(EndsWith(log[1], "missing.nc")) << log[1];
 }
 
 TEST_F(EndToEndTest, NcErrorStopsTheRunLogsTheAlarmAndFails) {
-  // Line 4 feeds with F0, an NC error (2) with "CHECK F0": the plunge of
-  // line 3 is cut, the G01 of line 4 is not.
+  // Line 4 feeds with F0, an NC error (2) with "CHECK F0": the run stops
+  // there, and its half-cut work is not saved as the job's result.
   ASSERT_TRUE(WriteWholeFile(Path("bad.nc"),
                              "G00 Z15.\n"
                              "X4. Y5.\n"
@@ -249,15 +257,56 @@ TEST_F(EndToEndTest, NcErrorStopsTheRunLogsTheAlarmAndFails) {
   ProgramRun run = Run(std::string(kBlock) + " -X6 bad.nc -O out.dmf");
   ASSERT_TRUE(run.ended);
   EXPECT_EQ(run.exitCode, (DWORD)JOB_EXIT_FAILED);
-  const NodeHeight plungeOnly[] = {{4, 5, 7}, {2, 5, 7}, {10, 5, 10}, {16, 5, 10}};
-  ExpectHeights(ReadSavedWork("out.dmf"), plungeOnly, sizeof plungeOnly / sizeof plungeOnly[0]);
+  EXPECT_FALSE(FileExists(Path("out.dmf").c_str()));
   std::vector<std::string> log = ReadLogLines();
-  ASSERT_EQ(log.size(), 2u);
-  // The start line, then the alarm with its NC line (ALARM 102).
+  ASSERT_EQ(log.size(), 3u);
+  // The start line, the alarm with the file and its NC line (ALARM 102),
+  // and the step that failed.
+  EXPECT_TRUE(NamesNcFile(log[0], "bad.nc")) << log[0];
   std::string tail = "(4) - 送り速度が0です!";
-  ASSERT_TRUE(EndsWith(log[0], tail)) << log[0];
-  EXPECT_TRUE(NamesNcFile(log[0].substr(0, log[0].size() - tail.size()), "bad.nc")) << log[0];
-  EXPECT_NE(log[1].find("NCエラー"), std::string::npos) << log[1];
+  ASSERT_TRUE(EndsWith(log[1], tail)) << log[1];
+  EXPECT_TRUE(NamesNcFile(log[1].substr(0, log[1].size() - tail.size()), "bad.nc")) << log[1];
+  EXPECT_EQ(log[2], "切削結果表示: ALARM 102で中止しました");
+}
+
+// A program as a CAM post writes it, in a shop whose G54 puts the program's
+// Z0 2 mm below the block's top (machine Z-10): the first move has no Z
+// word, and the retract before the tool change is "G53 G49 Z0.". The tool
+// starts at the block's top, so the first rapid runs along the top (not 10
+// mm lower, under the offset a second time); the retract goes to machine
+// Z0, above the work (not to the program's Z0, inside it), so the rapid
+// after the tool change cuts nothing. Either fault would end the job with
+// ALARM 1.
+TEST_F(EndToEndTest, PostedProgramStartsAtTheTopAndRetractsToMachineZero) {
+  ASSERT_TRUE(WriteWholeFile(Path("e2e.ttl"), "I 1\nMAGAZINE 1\n FLAT 6,20 \"Flat D6\"\n LENGTH 50\n"
+                                               "MAGAZINE 2\n FLAT 6,20 \"Flat D6\"\n LENGTH 50\n"
+                                               "MAGAZINE 4\n FLAT 6,20 \"Flat D6\"\n LENGTH 50\n"));
+  ASSERT_TRUE(WriteWholeFile(Path("e2e.ctl"),
+                             "UNIT 1/1000\nDECIMAL POINT NO\nCHECK F0 YES\nMEMORY G54=(0.0,0.0,-12.0)\n"));
+  ASSERT_TRUE(WriteWholeFile(Path("post.nc"),
+                             "G17 G21 G40 G49 G80 G90\n"
+                             "T02 M06\n"
+                             "G00 G90 G54 X4. Y5.\n"
+                             "Z3.\n"
+                             "G01 Z-3. F300.\n"
+                             "G01 X16.\n"
+                             "G00 Z2.\n"
+                             "G53 G49 Z0.\n"
+                             "T04 M06\n"
+                             "G00 G90 G54 X10. Y9.\n"
+                             "M30\n"));
+  ProgramRun run = Run("-D (20,10,-10,0,0,-20) -X6 post.nc -O out.dmf");
+  ASSERT_TRUE(run.ended);
+  EXPECT_EQ(run.exitCode, 0u);
+  // The slot along X at Y5, to machine Z-15 (program Z-3); the rest of the
+  // block keeps its top, -10.
+  SavedWork work = ReadSavedWork("out.dmf");
+  const NodeHeight nodes[] = {{10, 5, -15}, {10, 3, -15}, {2, 5, -15}, {18, 5, -15}, {10, 9, -10},
+                              {10, 1, -10}, {0, 5, -10},  {20, 5, -10}, {0, 0, -10}};
+  ExpectHeights(work, nodes, sizeof nodes / sizeof nodes[0]);
+  std::vector<std::string> log = ReadLogLines();
+  ASSERT_EQ(log.size(), 1u);  // the start line alone: no alarm
+  EXPECT_TRUE(NamesNcFile(log[0], "post.nc")) << log[0];
 }
 
 // -X6 without a work model: the NC selection fits a block to what the
