@@ -8,7 +8,9 @@
 
 #include "app/batch_job.h"
 #include "app/command_line.h"
+#include "app/command_report.h"
 #include "app/pending_mainwnd.h"  // UpdateMenuChecks
+#include "app/pending_settings.h"  // gEnglishUi
 #include "app/sounds.h"
 #include "defs/define_settings.h"
 #include "mainwnd/commands.h"
@@ -29,18 +31,21 @@
 #include "work/snapshot.h"
 #include "work/work_grid.h"
 
-int32_t gReportResult = 0;
-
 namespace {
+
+const char *Text(const char *english, const char *japanese) { return gEnglishUi ? english : japanese; }
 
 void SetWait(int on) {
   if (gCommandHooks.setWaitCursor) gCommandHooks.setWaitCursor(on);
 }
 
 // The scan's NC error as its alarm: a message box, or the run log with the
-// NC path when nobody is there to read one.
+// NC path when nobody is there to read one; and the command's outcome.
 void ReportScanAlarm(WindowHandle window, int toLog) {
   int32_t code = ALARM_NC_ERROR + gNcErrorCode;
+  char text[512];
+  if (!ReportAlarmText(code, 1, text, sizeof text)) text[0] = 0;
+  ReportCommandFailed("ALARM %d (%d) - %s: %s", (int)code, (int)gNcLineCounter, text, gNcFilePath);
   if (!toLog) {
     ShowAlarm(window, 0, gNcFilePath, code);
     return;
@@ -66,8 +71,10 @@ int IsRunInProgress() { return gRunBusy || gBlockHeld; }
 }  // namespace
 
 int HandleNcReport(WindowHandle window, int, intptr_t lParam) {
-  gReportResult = 0;
-  if (IsRunInProgress()) return 0;
+  if (IsRunInProgress()) {
+    ReportCommandFailed("%s", Text("another run is in progress or paused", "他の加工が実行中または一時停止中です"));
+    return 0;
+  }
   SetWait(1);
   gDataCheckMode = 1;
   RunDataCheckScan(window);
@@ -76,7 +83,13 @@ int HandleNcReport(WindowHandle window, int, intptr_t lParam) {
     ReportScanAlarm(window, !box);
   } else {
     ReturnToRunStart();
-    gReportResult = WriteVerificationReport(window, lParam != 0 ? 1 : 0);
+    if (WriteVerificationReport(window, lParam != 0 ? 1 : 0)) {
+      ReportCommandDone();
+    } else {
+      char path[260];
+      if (!BuildVerifyReportPath(path, sizeof path)) snprintf(path, sizeof path, "%s", gNcFilePath);
+      ReportCommandFailed("%s: %s", Text("not written", "書き込めません"), path);
+    }
   }
   gDataCheckMode = 0;
   SetWait(0);
@@ -141,5 +154,3 @@ int RunDataCheckForSelection(WindowHandle window, int) {
   SetWait(0);
   return 1;
 }
-
-void ResetDataCheckCommandState() { gReportResult = 0; }

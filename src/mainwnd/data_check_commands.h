@@ -13,17 +13,14 @@
 #include "view/view_state.h"  // WindowHandle
 
 // IDM_NC_REPORT; lParam is the quiet flag (1: the report is not opened).
-// Leaves the result in gReportResult. Always 0.
+// Done when the report was written; failed on an NC error, a report file
+// that could not be created, or while a run is paused. Always 0.
 int HandleNcReport(WindowHandle window, int id, intptr_t lParam);
-// 1 the last report was written, 0 not (an NC error or a file that could
-// not be created).
-extern int32_t gReportResult;
 
 // The data check with the fitted work, for the NC selection command that
 // asked (IDM_NC_SELECT or IDM_NC_SELECT_FIT_WORK). 1 a new work model
-// stands, 0 when an NC error or the grid's allocation left none.
+// stands, 0 when an NC error or the grid's allocation left none (reported
+// as the command's failure).
 int RunDataCheckForSelection(WindowHandle window, int commandId);
-
-void ResetDataCheckCommandState();
 
 #endif

@@ -11,6 +11,7 @@
 #include "../../resources/resource.h"
 #include "../nc/reports_test_support.h"
 #include "../work/grid_test_support.h"
+#include "app/command_report.h"
 #include "defs/settings.h"
 #include "mainwnd/commands.h"
 #include "mainwnd/data_check_commands.h"
@@ -48,7 +49,6 @@ class DataCheckCommandTest : public ReportsTest {
     ResetSettingsState();
     ResetMainWindowState();
     ResetRunState();
-    ResetDataCheckCommandState();
     gNcSelected = 0;
     gLogDir[0] = gNcDir[0] = gDmfDir[0] = 0;
     gWindowSink = &kNoWindow;
@@ -61,9 +61,14 @@ class DataCheckCommandTest : public ReportsTest {
     ResetWorkGridState();
     ReportsTest::TearDown();
   }
+  // Runs the command as a job step; its outcome stays in outcome_ and reason_.
   intptr_t Command(int id, intptr_t lParam = 0) {
     intptr_t result = -7;
+    BeginCommandReport();
     EXPECT_TRUE(DispatchMainCommand(nullptr, (uintptr_t)id, lParam, &result)) << id;
+    outcome_ = gCommandReport.outcome;
+    reason_ = gCommandReport.reason;
+    EndCommandReport();
     return result;
   }
   // The NC file as the command line gives it, selected by the command.
@@ -83,6 +88,8 @@ class DataCheckCommandTest : public ReportsTest {
     ASSERT_EQ(gGridCountX, 4);
     gWorkFileGiven = 0;
   }
+  int32_t outcome_ = COMMAND_NOT_REPORTED;
+  std::string reason_;
   static std::string Log() {
     CloseLogFile();
     return ReadReportFile("paxlom.log");
@@ -108,6 +115,7 @@ TEST_F(DataCheckCommandTest, SelectionWithoutWorkFitsABlockToTheCut) {
     gCommandLineRunMode = c.runMode;
     Select(c.id, kCutProgram);
     ASSERT_EQ(gNcErrorCode, 0);
+    EXPECT_EQ(outcome_, COMMAND_DONE);
     EXPECT_EQ(gCommandLineRunMode, c.runModeAfter);
     EXPECT_EQ(gGridCountX, 221);
     EXPECT_EQ(gGridCountY, 101);
@@ -167,6 +175,8 @@ TEST_F(DataCheckCommandTest, NcErrorOfTheFitLeavesTheWorkAndIsShownOrLogged) {
     if (!c.logged) QueueMessageBoxAnswer(MSGBOX_ANSWER_YES);  // "Do you update the work?"
     Select(IDM_NC_SELECT_FIT_WORK, kZeroFeedProgram);
     EXPECT_EQ(gNcErrorCode, 2);
+    EXPECT_EQ(outcome_, COMMAND_FAILED);
+    EXPECT_EQ(reason_, "ALARM 102 (2) - Zero Feedrate!: p.nc");
     EXPECT_EQ(gGridCountX, 4);
     EXPECT_EQ(gGridCountY, 3);
     EXPECT_DOUBLE_EQ(gWorkBoxMax[0], 3);
@@ -200,7 +210,7 @@ TEST_F(DataCheckCommandTest, ReportIsWrittenOpenedOnlyWhenAskedAndTheControlPoin
     RemoveFile("verify.txt");
     gControlPoint[0] = 3, gControlPoint[1] = 4, gControlPoint[2] = 22;
     EXPECT_EQ(Command(IDM_NC_REPORT, c.quiet), 0);
-    EXPECT_EQ(gReportResult, 1);
+    EXPECT_EQ(outcome_, COMMAND_DONE);
     // Rapids from (3, 4, 22) to (0, 0, 10), 13, and back up 12; feeds 12 + 100 + 40.
     EXPECT_EQ(ReadReportFile("verify.txt"), "feed     152 rapid      25\n");
     EXPECT_EQ(CountRecordedShellOpens(), c.opens);
@@ -209,6 +219,17 @@ TEST_F(DataCheckCommandTest, ReportIsWrittenOpenedOnlyWhenAskedAndTheControlPoin
     EXPECT_DOUBLE_EQ(gControlPoint[2], 22);
     EXPECT_EQ(gDataCheckMode, 0);
   }
+}
+
+TEST_F(DataCheckCommandTest, ReportThatCannotBeWrittenFailsTheStep) {
+  gWorkFileGiven = 1;
+  Select(IDM_NC_SELECT, kCutProgram);
+  strcpy(gVerifyReportDir, "no\\such");  // two levels: only one is created
+  Command(IDM_NC_REPORT, 1);
+  EXPECT_EQ(outcome_, COMMAND_FAILED);
+  EXPECT_EQ(reason_, "not written: no\\such\\verify.txt");
+  ASSERT_EQ(CountRecordedMessageBoxes(), 1);
+  EXPECT_STREQ(GetRecordedMessageBox(0)->text, "Write protect");
 }
 
 TEST_F(DataCheckCommandTest, ReportOfAProgramWithAnNcErrorShowsOrLogsTheAlarm) {
@@ -235,7 +256,8 @@ TEST_F(DataCheckCommandTest, ReportOfAProgramWithAnNcErrorShowsOrLogsTheAlarm) {
     gBatchMode = c.batch;
     Command(IDM_NC_REPORT, 1);
     EXPECT_EQ(gNcErrorCode, 2);
-    EXPECT_EQ(gReportResult, 0);
+    EXPECT_EQ(outcome_, COMMAND_FAILED);
+    EXPECT_EQ(reason_, "ALARM 102 (2) - Zero Feedrate!: p.nc");
     EXPECT_FALSE(FileExists("verify.txt"));
     if (c.logged) {
       EXPECT_EQ(CountRecordedMessageBoxes(), 0) << c.runMode << " " << c.request;
@@ -254,7 +276,8 @@ TEST_F(DataCheckCommandTest, ReportWaitsForAPausedRun) {
   Select(IDM_NC_SELECT, kCutProgram);
   gBlockHeld = 1;
   EXPECT_EQ(Command(IDM_NC_REPORT, 1), 0);
-  EXPECT_EQ(gReportResult, 0);
+  EXPECT_EQ(outcome_, COMMAND_FAILED);
+  EXPECT_EQ(reason_, "another run is in progress or paused");
   EXPECT_FALSE(FileExists("verify.txt"));
   EXPECT_EQ(gBlockHeld, 1);
 }

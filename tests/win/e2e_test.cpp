@@ -476,4 +476,35 @@ TEST_F(EndToEndTest, ReportOfATwoToolProgramFromAFullTemplate) {
   EXPECT_TRUE(ReadLogLines().empty());
 }
 
+// An unattended report that cannot be made fails the job: -V5 of a program
+// with an NC error (line 2 feeds with F0, "CHECK F0" YES) and -V6 (batch
+// mode) with a report folder two levels deep, of which only one is made.
+TEST_F(EndToEndTest, UnattendedReportFailuresEndTheJobWithFailure) {
+  ASSERT_TRUE(WriteWholeFile(Path("bad.nc"), "G00 Z15.\nG01 X16. F0\nM30\n"));
+  ProgramRun run = Run("-V5 bad.nc");
+  ASSERT_TRUE(run.ended);
+  EXPECT_EQ(run.exitCode, (DWORD)JOB_EXIT_FAILED);
+  std::vector<std::string> log = ReadLogLines();
+  ASSERT_EQ(log.size(), 2u);
+  std::string tail = "(2) - 送り速度が0です!";
+  ASSERT_TRUE(EndsWith(log[0], tail)) << log[0];
+  EXPECT_TRUE(NamesNcFile(log[0].substr(0, log[0].size() - tail.size()), "bad.nc")) << log[0];
+  EXPECT_EQ(log[1].rfind("レポート出力: ALARM 102 (2) - 送り速度が0です!: ", 0), 0u) << log[1];
+  EXPECT_FALSE(FileExists(Path("verify.txt").c_str()));
+
+  RemoveFile(Path("paxlom.log").c_str());
+  ASSERT_TRUE(WriteWholeFile(Path("p.nc"), kOneLineProgram));
+  ASSERT_TRUE(WriteWholeFile(Path("paxlom.ini"),
+                             "[Table]\nTOOL_TABLE=e2e.ttl\nCONTROLLER_TABLE=e2e.ctl\nMACHINE_TABLE=e2e.mtl\n"
+                             "[OUTPUTdata]\nTarget_VERIFYdir=no\\such\n"
+                             "[Define]\nPITCH(WORK)=1.0\nPROGRESS BAR=OFF\nSOUND=OFF\n"));
+  run = Run("-V6 p.nc");
+  ASSERT_TRUE(run.ended);
+  EXPECT_EQ(run.exitCode, (DWORD)JOB_EXIT_FAILED);
+  log = ReadLogLines();
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_EQ(log[0], "no\\such\\verify.txt: 書き込み保護されています");
+  EXPECT_EQ(log[1], "レポート出力: 書き込めません: no\\such\\verify.txt");
+}
+
 }  // namespace
