@@ -2,6 +2,7 @@
 // text_fields.h for the rules; this file holds no state but gProgramDir.
 #include "defs/text_fields.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -151,6 +152,14 @@ const char *FindLastCharDbcs(const char *text, char c) {
     if (*p == c) last = p;
   }
   return last;
+}
+
+int HasSuffixNoCase(const char *name, const char *suffix) {
+  size_t n = strlen(name), m = strlen(suffix);
+  if (m > n) return 0;
+  for (size_t i = 0; i < m; i++)
+    if (toupper((unsigned char)name[n - m + i]) != toupper((unsigned char)suffix[i])) return 0;
+  return 1;
 }
 
 int JoinPath(const char *directory, const char *name, char *result, size_t capacity) {

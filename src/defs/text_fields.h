@@ -36,6 +36,9 @@ void ReadQuotedName(int *position, const char *line, char **name);
 // of double-byte characters; null when there is none.
 const char *FindLastCharDbcs(const char *text, char c);
 
+// 1 when the name ends in the suffix, compared without regard to ASCII case.
+int HasSuffixNoCase(const char *name, const char *suffix);
+
 // directory + "\" + name (no doubled "\"; the name alone for an empty
 // directory). 1 done, 0 when the result does not fit (result left empty).
 int JoinPath(const char *directory, const char *name, char *result, size_t capacity);

@@ -15,15 +15,6 @@ int ShowOpenFileDialog(WindowHandle, int, char *, char *) { return 0; }
 int ShowSaveFileDialog(WindowHandle, int, char *, char *) { return 0; }
 int ShowOpenNcDialog(WindowHandle, char *, char *) { return 0; }
 
-int IsCompressedDmfFile(const char *) { return 0; }
-int IsCompressionApiAvailable() { return 0; }
-int DecompressFileLzms(const char *, const char *) { return -1; }
-int CompressFileLzms(const char *, const char *) { return -1; }
-
-int DetectStlKind(const char *) { return 0; }
-void ScanStlBounds(WindowHandle, int, const char *) {}
-void CalculateWorkZ(WindowHandle, int, const char *) {}
-void FilterStlSlits() {}
 int ExportWorkMesh(int) {
   ReportNotBuilt("STL and VRML output is not available in this version", "STL・VRML出力はこの版では使えません");
   return 0;

@@ -17,6 +17,7 @@
 #include "app/pending_cmdline.h"  // gSaveResult
 #include "app/pending_mainwnd.h"  // UpdateMenuChecks
 #include "app/pending_settings.h"
+#include "app/progress.h"
 #include "app/sounds.h"
 #include "app/title_paths.h"
 #include "defs/current_tool.h"
@@ -26,6 +27,7 @@
 #include "defs/tool_table.h"
 #include "mainwnd/commands.h"
 #include "mainwnd/main_window.h"
+#include "mainwnd/pending_progress.h"  // gPumpMessages
 #include "mainwnd/pending_run.h"  // gStartControlPoint
 #include "mainwnd/pending_wiring.h"
 #include "nc/interpreter.h"   // ResetWorkOffset
@@ -35,35 +37,23 @@
 #include "view/render.h"           // gDifferenceShown
 #include "view/view_state.h"
 #include "work/dmf.h"
+#include "work/dmfz.h"
 #include "work/snapshot.h"
+#include "work/stl_import.h"
 #include "work/work_grid.h"
+#include "work/work_shell.h"
 
 int32_t gLoadKind = 0;
-char gDmfReadPath[260] = "";
 char gImagePath[260] = "";
 int32_t gSaveKind = 1;
 
 namespace {
-
-const char kDecompressedTemp[] = "tmp.dmf";
 
 void SetWait(int on) {
   if (gCommandHooks.setWaitCursor) gCommandHooks.setWaitCursor(on);
 }
 
 const char *Text(const char *english, const char *japanese) { return gEnglishUi ? english : japanese; }
-
-int EndsWithNoCase(const char *text, const char *suffix) {
-  size_t n = strlen(text), m = strlen(suffix);
-  if (m > n) return 0;
-  for (size_t i = 0; i < m; i++) {
-    char a = text[n - m + i], b = suffix[i];
-    if (a >= 'a' && a <= 'z') a = (char)(a - 'a' + 'A');
-    if (b >= 'a' && b <= 'z') b = (char)(b - 'a' + 'A');
-    if (a != b) return 0;
-  }
-  return 1;
-}
 
 int CanRead(const char *path) {
   FILE *f = path[0] ? OpenStream(path, "rb") : nullptr;
@@ -216,26 +206,19 @@ int LoadWork(WindowHandle window) {
   }
 
   snprintf(gDmfReadPath, sizeof gDmfReadPath, "%s", gWorkFilePath);
-  int decompressed = 0;
   if (!gWorkFilePath[0]) {
     gLoadKind = LOAD_KIND_DMF;
-  } else if (EndsWithNoCase(gWorkFilePath, ".DMF") || EndsWithNoCase(gWorkFilePath, ".DMFZ")) {
+  } else if (HasSuffixNoCase(gWorkFilePath, ".DMF") || HasSuffixNoCase(gWorkFilePath, ".DMFZ")) {
     gLoadKind = LOAD_KIND_DMF;
-    if (IsCompressedDmfFile(gWorkFilePath)) {
-      if (!IsCompressionApiAvailable()) {
-        ShowMessageOrLog("Compressed DMF?", "Please run on Windows 8 or later.", MSGBOX_OK | MSGBOX_TOPMOST);
-        ReportCommandFailed("Compressed DMF?: Please run on Windows 8 or later.: %s", gWorkFilePath);
-        return 0;
-      }
-      DecompressFileLzms(gWorkFilePath, kDecompressedTemp);
-      snprintf(gDmfReadPath, sizeof gDmfReadPath, "%s", kDecompressedTemp);
-      decompressed = 1;
-    } else if (EndsWithNoCase(gWorkFilePath, ".DMFZ")) {
-      ShowMessageOrLog("Warning", "Broken Data?", MSGBOX_OK | MSGBOX_TOPMOST);
-      ReportCommandFailed("Broken Data?: %s", gWorkFilePath);
+    // Compressed content is read from a decompressed temporary file.
+    int prepared = PrepareDmfRead(gWorkFilePath);
+    if (prepared != 1) {
+      const char *caption, *text;
+      DescribeDmfReadRefusal(prepared, &caption, &text);
+      ReportCommandFailed("%s: %s: %s", caption, text, gWorkFilePath);
       return 0;
     }
-  } else if (EndsWithNoCase(gWorkFilePath, ".DME")) {
+  } else if (HasSuffixNoCase(gWorkFilePath, ".DME")) {
     gLoadKind = LOAD_KIND_DME;
   } else {
     gLoadKind = LOAD_KIND_STL;
@@ -252,7 +235,7 @@ int LoadWork(WindowHandle window) {
   } else {
     if (gLoadKind == LOAD_KIND_DMF) {
       int ok = ReadDmfWork();
-      if (decompressed) RemoveFile(kDecompressedTemp);
+      EndDmfRead();
       if (!ok) return 0;
       gWorkPitchSetting = gWorkPitch;
       if (gMovePitchAuto) gMovePitch = gWorkPitch * gMovePitchFactor;
@@ -264,7 +247,12 @@ int LoadWork(WindowHandle window) {
         return 0;
       }
       gLoadKind = kind;
-      ScanStlBounds(window, kind, gWorkFilePath);
+      // A file without a single facet, or one whose box no grid can hold.
+      if (!ScanStlBounds(window, kind, gWorkFilePath)) {
+        ShowMessageOrLog("Data error", "Data Destroyed!", MSGBOX_OK | MSGBOX_TOPMOST);
+        ReportCommandFailed("Data Destroyed!: %s", gWorkFilePath);
+        return 0;
+      }
       gDifferenceShown = 0;
       if (!AllocateWorkGridLayers(1)) {
         gWorkState = WORK_STATE_EMPTY;
@@ -345,6 +333,7 @@ int DefineBoxWork() {
 }
 
 int HandleWorkLoad(WindowHandle window, int id, intptr_t) {
+  InstallWorkShellHooks();
   if (id == IDM_WORK_LOAD_TILT) gLoadTilt = 1;
   if (id == IDM_WORK_LOAD_REVERSE) gLoadReverse = 1;
   int result = LoadWork(window);
@@ -391,6 +380,11 @@ void ReportWriteFailure(const char *path) {
   ReportCommandFailed("Disk Over?: Write Error: %s", path);
 }
 
+// A name ending in ".DMFZ" is saved compressed.
+int SaveWorkDmf(const char *path) {
+  return HasSuffixNoCase(path, ".DMFZ") ? SaveCompressedDmf(path) : SaveDmfFile(path);
+}
+
 // The writer's result as a message and a report.
 void ReportSaveResult(const char *path) {
   if (gSaveResult == 1) {
@@ -398,7 +392,7 @@ void ReportSaveResult(const char *path) {
   } else if (gSaveResult == DMF_NO_RESOURCES) {
     ShowMessageOrLog("Resource Over!", "Please close some applications and try again!", MSGBOX_OK | MSGBOX_TOPMOST);
     ReportCommandFailed("Resource Over!: %s", path);
-  } else if (gSaveResult == -99) {
+  } else if (gSaveResult == DMFZ_SAVE_NO_API) {
     ShowMessageOrLog("Compress DMF?", "Please run on Windows 8 or later.", MSGBOX_OK | MSGBOX_TOPMOST);
     ReportCommandFailed("Compress DMF?: Please run on Windows 8 or later.: %s", path);
   } else {
@@ -431,7 +425,7 @@ void SaveBatch(int kind) {
   if (!HasWorkToSave()) return;
   // Exporters that do not report a result leave gSaveResult 0 when nothing
   // was written, so a batch job does not take it for a save.
-  if (EndsWithNoCase(gWorkOutputPath, ".STL") || EndsWithNoCase(gWorkOutputPath, ".WRL")) {
+  if (HasSuffixNoCase(gWorkOutputPath, ".STL") || HasSuffixNoCase(gWorkOutputPath, ".WRL")) {
     gSaveKind = kind;
     int written = kind == 6 ? ExportElevationGrid() : ExportWorkMesh(kind);
     gSaveResult = written ? 1 : 0;
@@ -446,17 +440,7 @@ void SaveBatch(int kind) {
     ReportCommandFailed("%s: %s", Text("no save plug-in is loaded", "保存プラグインがありません"), gWorkOutputPath);
     return;
   }
-  if (EndsWithNoCase(gWorkOutputPath, ".DMFZ")) {
-    if (IsCompressionApiAvailable()) {
-      gSaveResult = SaveDmfFile(kDecompressedTemp);
-      if (gSaveResult == 1 && CompressFileLzms(kDecompressedTemp, gWorkOutputPath) != 1) gSaveResult = 0;
-      RemoveFile(kDecompressedTemp);
-    } else {
-      gSaveResult = -99;
-    }
-  } else {
-    gSaveResult = SaveDmfFile(gWorkOutputPath);
-  }
+  gSaveResult = SaveWorkDmf(gWorkOutputPath);
   ReportSaveResult(gWorkOutputPath);
 }
 }  // namespace
@@ -471,8 +455,8 @@ int HandleWorkSave(WindowHandle window, int, intptr_t lParam) {
       ReportCommandFailed("%s", Text("no file was chosen", "ファイルが選ばれていません"));
     } else if (HasWorkToSave()) {
       if (gSaveKind == 1) {
-        gSaveResult = SaveDmfFile(gWorkOutputPath);
-        if (gSaveResult != -99) ReportSaveResult(gWorkOutputPath);
+        gSaveResult = SaveWorkDmf(gWorkOutputPath);
+        ReportSaveResult(gWorkOutputPath);
       } else if (gSaveKind == 6) {
         ExportElevationGrid();
       } else if (gSaveKind >= 2 && gSaveKind <= 5) {
@@ -484,9 +468,27 @@ int HandleWorkSave(WindowHandle window, int, intptr_t lParam) {
   return 0;
 }
 
+namespace {
+void OpenCountedProgress(void *owner, uint32_t total, const char *japanese, const char *english) {
+  OpenProgressWindow(owner, PROGRESS_TOTAL_COUNT, total, "", japanese, english);
+}
+
+void PumpWhenAllowed() {
+  if (gPumpMessages) PumpMessages();
+}
+}  // namespace
+
+void InstallWorkShellHooks() {
+  gWorkShellHooks.openProgress = OpenCountedProgress;
+  gWorkShellHooks.addProgress = AddProgress;
+  gWorkShellHooks.updateProgress = UpdateProgress;
+  gWorkShellHooks.closeProgress = CloseProgressWindow;
+  gWorkShellHooks.pumpMessages = PumpWhenAllowed;
+  gWorkShellHooks.showMessage = ShowMessageOrLog;
+}
+
 void ResetWorkCommandState() {
   gLoadKind = 0;
-  gDmfReadPath[0] = 0;
   gImagePath[0] = 0;
   gSaveKind = 1;
 }

@@ -19,7 +19,6 @@ enum LoadKind : int32_t {
 };
 
 extern int32_t gLoadKind;
-extern char gDmfReadPath[260];  // the file actually read ("tmp.dmf" for a DMFZ)
 extern char gImagePath[260];    // the loaded file's name, default of the image command
 extern int32_t gSaveKind;       // output format of the last save, 1 DMF ... 9
 
@@ -36,6 +35,11 @@ int HandleWorkLoad(WindowHandle window, int id, intptr_t lParam);
 // IDM_WORK_SAVE: lParam > 0 is the batch road with that format and
 // gWorkOutputPath. Leaves the writer's result in gSaveResult. Always 0.
 int HandleWorkSave(WindowHandle window, int id, intptr_t lParam);
+
+// Gives the model loaders and the STL import (subsystem 2) the progress
+// display, the message pump and the messages of the main window, which go
+// to the run log in batch mode. The handlers that call them install it.
+void InstallWorkShellHooks();
 
 void ResetWorkCommandState();
 

@@ -154,3 +154,17 @@ int GetProgramPath(char *buffer, size_t capacity) {
 int IsLeadByte(unsigned char byte) { return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC); }
 
 int IsLastErrorNoSystemResources() { return errno == ENOMEM ? 1 : 0; }
+
+int CreateTempFile(char *path, size_t capacity) {
+  if (!path || capacity == 0) return 0;
+  const char *folder = getenv("TMPDIR");
+  std::string pattern = (folder && folder[0] ? ToPosix(folder) : std::string("/tmp")) + "/pxlXXXXXX";
+  int fd = mkstemp(&pattern[0]);
+  if (fd < 0) return 0;
+  close(fd);
+  if (!CopyOut(pattern, path, capacity, true)) {
+    unlink(pattern.c_str());
+    return 0;
+  }
+  return 1;
+}

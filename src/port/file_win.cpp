@@ -67,3 +67,19 @@ int GetProgramPath(char *buffer, size_t capacity) {
 int IsLeadByte(unsigned char byte) { return IsDBCSLeadByte(byte) ? 1 : 0; }
 
 int IsLastErrorNoSystemResources() { return GetLastError() == ERROR_NO_SYSTEM_RESOURCES ? 1 : 0; }
+
+int CreateTempFile(char *path, size_t capacity) {
+  if (!path || capacity == 0) return 0;
+  char folder[MAX_PATH], made[MAX_PATH];
+  DWORD n = GetTempPathA(MAX_PATH, folder);
+  // The name gets a number that no file in the folder has, and the file is
+  // made at once, so two instances never share it.
+  if (n == 0 || n >= MAX_PATH || !GetTempFileNameA(folder, "pxl", 0, made)) return 0;
+  size_t length = strlen(made);
+  if (length >= capacity) {
+    DeleteFileA(made);
+    return 0;
+  }
+  memcpy(path, made, length + 1);
+  return 1;
+}

@@ -85,6 +85,12 @@ int GetProgramPath(char *buffer, size_t capacity);
 // code page (Shift-JIS: 0x81-0x9F, 0xE0-0xFC).
 int IsLeadByte(unsigned char byte);
 
+// Creates a new, empty file with a name no other file or program instance
+// has, in the temporary folder (Win32 GetTempPath: TMP, TEMP, ...; POSIX:
+// TMPDIR or /tmp), and gives its path. The caller removes it. 1 done; 0 when
+// no file could be made or its path does not fit (nothing is left behind).
+int CreateTempFile(char *path, size_t capacity);
+
 // 1 when the last failed file operation ran short of system resources (Win32
 // ERROR_NO_SYSTEM_RESOURCES; ENOMEM natively), else 0. Ask right after the
 // failure: any later call may change the answer.
@@ -94,6 +100,32 @@ int IsLastErrorNoSystemResources();
 // fails once (persistent 0) or from then on (persistent 1). A negative count
 // turns injection off.
 void SetOpenStreamFault(int count, int persistent);
+
+// ---- Compression API (compress_win.cpp / compress_posix.cpp) ---------------
+
+// LZMS in buffer mode through the Windows Compression API of cabinet.dll
+// (Windows 8 and later). The library is loaded by its full path in the
+// system folder, never found by a search, and released after each use, so
+// the program runs without it. Natively it is always missing.
+struct CompressionApi;  // opaque: the loaded library and one direction's entries
+
+// Loads the library with the three entries of one direction (compress 1:
+// CreateCompressor, Compress, CloseCompressor; 0: the decompressor's). Null
+// when the library or an entry is missing.
+CompressionApi *OpenCompressionApi(int compress);
+// Converts a whole buffer with a compressor or decompressor for LZMS: the
+// first call of the API learns the output size, the second fills a buffer of
+// that size. 1 with *output (malloc'ed, the caller frees it) and
+// *outputSize; 0 when it failed (*output null). A failed decompression
+// prints "Cannot decompress data: %d.\n" with the system error code.
+int RunCompressionApi(CompressionApi *api, const void *input, size_t size, void **output, size_t *outputSize);
+// Releases the library. Null does nothing.
+void CloseCompressionApi(CompressionApi *api);
+// 1 when the library loads and has all six entries; it is released again.
+int ProbeCompressionApi();
+// Tests only: the library is loaded from this file instead of the system
+// folder (null: from the system folder again). The program never calls it.
+void SetCompressionLibraryForTest(const char *path);
 
 // ---- Clock, threads and time (clock_win.cpp / clock_posix.cpp) -------------
 

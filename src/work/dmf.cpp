@@ -17,7 +17,7 @@
 #include "defs/tool_table.h"
 #include "app/command_line.h"
 #include "port/port.h"
-#include "work/pending_dmf.h"
+#include "work/stl_import.h"  // RotatePointAboutCentre
 #include "work/work_grid.h"
 
 FILE *gDmfFile = nullptr;

@@ -115,10 +115,11 @@ void CoarsenWorkGrid() {
 }
 
 // Node count along one side for a pitch, at least 2. Sides far beyond any
-// grid saturate instead of overflowing.
+// grid saturate at 2^31 (more than any cell budget), so that the product of
+// two sides still fits 64 bits.
 static int64_t AutoPitchNodes(double length, double pitch) {
   double n = std::trunc(length / pitch + 1.5);
-  if (!(n < 4e9)) return 4000000000LL;
+  if (!(n < 2147483648.0)) return 2147483648LL;
   return std::max<int64_t>((int64_t)n, 2);
 }
 

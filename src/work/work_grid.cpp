@@ -199,6 +199,12 @@ void FreeBasicModelGrid() {
   gBasicCellCount = 0;
 }
 
+void AdoptBasicModelGrid(float *heights) {
+  FreeBasicModelGrid();
+  gBasicHeights = heights;
+  gBasicCellCount = heights ? gGridCellCount : 0;
+}
+
 void ClearAttributeLayers() {
   size_t cells = gGridCellCount > 0 ? (size_t)gGridCellCount : 0;
   if (gCellAttrsA) memset(gCellAttrsA, 0, cells);

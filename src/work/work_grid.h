@@ -73,6 +73,9 @@ void FreeOutgrownGridLayers();
 
 int EnsureBasicModelGrid();
 void FreeBasicModelGrid();
+// Takes over a malloc'ed buffer of gGridCellCount heights as the basic
+// model, releasing the one held before.
+void AdoptBasicModelGrid(float *heights);
 
 void ClearAttributeLayers();
 void ClearLineNumberLayer();

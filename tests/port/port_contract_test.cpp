@@ -2,6 +2,11 @@
 // must pass these.
 #include "port/port.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -105,6 +110,58 @@ TEST_F(PortFiles, OpenStreamFaultInjection) {
   f = OpenStream(a.c_str(), "r");
   ASSERT_NE(f, nullptr);
   fclose(f);
+}
+
+// The temporary folder as the platform names it: TMP on Windows, TMPDIR on
+// POSIX.
+static void SetTempFolder(const char *folder) {
+#ifdef _WIN32
+  SetEnvironmentVariableA("TMP", folder);
+#else
+  if (folder)
+    setenv("TMPDIR", folder, 1);
+  else
+    unsetenv("TMPDIR");
+#endif
+}
+
+TEST_F(PortFiles, TempFilesAreNewAndUniqueInTheTemporaryFolder) {
+  MakeFolder(Path("temp"));
+  SetTempFolder(Path("temp").c_str());
+  char a[260], b[260];
+  ASSERT_EQ(CreateTempFile(a, sizeof a), 1);
+  ASSERT_EQ(CreateTempFile(b, sizeof b), 1);
+  SetTempFolder(nullptr);
+  EXPECT_STRNE(a, b);
+  std::string prefix = Path("temp") + "\\";
+  EXPECT_EQ(std::string(a).compare(0, prefix.size(), prefix), 0) << a;
+  EXPECT_EQ(std::string(b).compare(0, prefix.size(), prefix), 0) << b;
+  // Both made at once, empty, and the caller's to write and remove.
+  EXPECT_TRUE(FileExists(a));
+  EXPECT_EQ(ReadWholeFile(b), "");
+  EXPECT_TRUE(WriteWholeFile(a, "x"));
+  EXPECT_EQ(RemoveFile(a), 1);
+  EXPECT_EQ(RemoveFile(b), 1);
+  // A path that does not fit: nothing made.
+  SetTempFolder(Path("temp").c_str());
+  char small[8];
+  EXPECT_EQ(CreateTempFile(small, sizeof small), 0);
+  SetTempFolder(nullptr);
+}
+
+TEST(PortCompression, MissingLibraryIsNoApi) {
+  // Natively there is never one; on Windows this file does not exist.
+  SetCompressionLibraryForTest("no such library.dll");
+  EXPECT_EQ(ProbeCompressionApi(), 0);
+  EXPECT_EQ(OpenCompressionApi(1), nullptr);
+  EXPECT_EQ(OpenCompressionApi(0), nullptr);
+  SetCompressionLibraryForTest(nullptr);
+  void *output = &output;
+  size_t size = 5;
+  EXPECT_EQ(RunCompressionApi(nullptr, "abc", 3, &output, &size), 0);
+  EXPECT_EQ(output, nullptr);
+  EXPECT_EQ(size, 0u);
+  CloseCompressionApi(nullptr);
 }
 
 TEST(PortText, ShiftJisLeadBytes) {

@@ -1,0 +1,88 @@
+// The work load of an STL file as the command line gives it: the solid
+// becomes a modified work over its box, STL FILTER closes one-node slits
+// after the snapshot, and a file that holds no facet is refused.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "../../resources/resource.h"
+#include "../work/grid_test_support.h"
+#include "../work/stl_test_support.h"
+#include "app/batch_job.h"
+#include "app/command_line.h"
+#include "app/command_report.h"
+#include "mainwnd/commands.h"
+#include "mainwnd/main_window.h"
+#include "mainwnd/work_commands.h"
+#include "test_support.h"
+#include "work/stl_import.h"
+
+namespace {
+
+void Ignore(void *, uint32_t, uintptr_t, intptr_t) {}
+const CommandSink kNoWindow = {Ignore, nullptr};
+
+class WorkLoadStl : public GridTest {
+ protected:
+  void SetUp() override {
+    GridTest::SetUp();
+    ResetCommandLineState();
+    ResetWorkCommandState();
+    ResetMainWindowState();
+    gEnglishUi = 1;
+    gDmfDir[0] = 0;
+    gStlFilter = 0;
+    gWindowSink = &kNoWindow;
+  }
+  void TearDown() override {
+    gWindowSink = nullptr;
+    gStlFilter = 0;
+    GridTest::TearDown();
+  }
+  void LoadGiven(const std::string &name, const std::string &bytes) {
+    ASSERT_TRUE(WriteWholeFile(Path(name), bytes));
+    snprintf(gWorkFilePath, sizeof gWorkFilePath, "%s", Path(name).c_str());
+    gWorkFileGiven = 1;
+    BeginCommandReport();
+    intptr_t result = 0;
+    DispatchMainCommand(nullptr, IDM_WORK_LOAD, 0, &result);
+  }
+};
+
+TEST_F(WorkLoadStl, SolidBecomesTheWorkOverItsBox) {
+  // Two blocks 2 apart in X: the node between them is a one-node slit.
+  std::vector<TestFacet> facets = BoxFacets(0, 0, -5, 2, 2, 3);
+  std::vector<TestFacet> right = BoxFacets(4, 0, -5, 6, 2, 3);
+  facets.insert(facets.end(), right.begin(), right.end());
+  for (int filter = 0; filter < 2; filter++) {
+    SCOPED_TRACE(filter ? "STL FILTER" : "no filter");
+    ResetWorkGridState();
+    gStlFilter = filter;
+    LoadGiven("two.stl", BinaryStl(facets));
+    EXPECT_EQ(gCommandReport.outcome, COMMAND_DONE);
+    EndCommandReport();
+    ASSERT_EQ(gWorkState, WORK_STATE_MODIFIED);
+    EXPECT_EQ(gLoadKind, STL_KIND_BINARY_INTEL);
+    EXPECT_EQ(gGridCountX, 7);
+    EXPECT_EQ(gGridCountY, 3);
+    EXPECT_DOUBLE_EQ(gWorkBaseZ, -5.0);
+    EXPECT_DOUBLE_EQ(gWorkTopZ, 3.0);
+    EXPECT_FLOAT_EQ(gHeights[1 * 7 + 2], 3.0f);
+    EXPECT_FLOAT_EQ(gHeights[1 * 7 + 4], 3.0f);
+    // Filled to the mean of its neighbours only with the filter.
+    EXPECT_FLOAT_EQ(gHeights[1 * 7 + 3], filter ? 3.0f : -5.0f);
+  }
+}
+
+TEST_F(WorkLoadStl, FileWithoutAFacetIsRefused) {
+  ClearRecordedMessageBoxes();
+  LoadGiven("empty.stl", "solid nothing\n  facet normal 0 0 1\nendsolid nothing\n");
+  EXPECT_EQ(gCommandReport.outcome, COMMAND_FAILED);
+  EndCommandReport();
+  EXPECT_EQ(gWorkState, WORK_STATE_EMPTY);
+  ASSERT_EQ(CountRecordedMessageBoxes(), 1);
+  EXPECT_STREQ(GetRecordedMessageBox(0)->caption, "Data error");
+  EXPECT_STREQ(GetRecordedMessageBox(0)->text, "Data Destroyed!");
+}
+
+}  // namespace
