@@ -191,18 +191,20 @@ void JobDriver::TellFailedStep(uint32_t id) {
   MarkJobFailed();
 }
 
-void WriteCommandLineProblems() {
-  if (!gCommandLineProblems[0]) return;
-  const char *p = gCommandLineProblems;
-  while (*p) {
+// Each "\n"-ended line of the text as a log line after the label. 1 when
+// there was any.
+int WriteProblemLines(const char *text, const char *english, const char *japanese) {
+  if (!text[0]) return 0;
+  for (const char *p = text; *p;) {
     const char *end = strchr(p, '\n');
     size_t n = end ? (size_t)(end - p) : strlen(p);
-    char line[512];
+    char line[600];
     snprintf(line, sizeof line, "%.*s", (int)n, p);
-    LogJobLine("Command line", "コマンドライン", line);
+    LogJobLine(english, japanese, line);
     p += end ? n + 1 : n;
   }
   CloseLogFile();
+  return 1;
 }
 
 // The load, also judged as the batch job always judged it: a file was named
@@ -352,8 +354,13 @@ int JobDriver::RunJob() {
 }
 
 int JobDriver::Run() {
-  WriteCommandLineProblems();
-  if (gCommandLineRejected) return Fail("The job was not run", "ジョブを実行しませんでした", "command line");
+  WriteProblemLines(gCommandLineProblems, "Command line", "コマンドライン");
+  // What a reader would have asked about at start: the job would run with
+  // other values than the files say.
+  int unread = WriteProblemLines(gUnshownReaderMessages, "Start-up", "起動時");
+  if (gCommandLineRejected)
+    return Fail("The job was not run", "ジョブを実行しませんでした", Text("command line", "コマンドライン"));
+  if (unread) return Fail("The job was not run", "ジョブを実行しませんでした", Text("settings", "設定"));
   if (!AnyBatchEdit()) return RunJob();
   if (!LoadStep()) return EndFailed();
   Send(JOB_WM_PAINT);

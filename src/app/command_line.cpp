@@ -120,6 +120,20 @@ void AddProblem(const char *format, ...) {
   gCommandLineProblems[used + 1] = 0;
 }
 
+// A problem that leaves the command line's job impossible as given (a name
+// that does not fit, a list that does not parse, a value refused): the job
+// is run in batch mode only to say so and fail, never half done.
+void RejectCommandLine(const char *format, ...) {
+  char text[COMMAND_LINE_PROBLEMS_SIZE];
+  va_list args;
+  va_start(args, format);
+  vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  AddProblem("%s", text);
+  gCommandLineRejected = 1;
+  gBatchMode = 1;
+}
+
 // The first slot whose suffix list the name matches; -1 for none. An empty
 // slot has no list, so the list itself stands for the loaded module.
 int MatchSuffixList(const char *name, const char *const lists[3]) {
@@ -167,6 +181,7 @@ class Scanner {
   bool ReadSuffixedName(char *out, size_t capacity, const char *suffix, bool stopAtComma, size_t optionStart);
   bool ReadWorkName(char *out, size_t capacity, size_t optionStart);
   int ReadList(double *values, int count);
+  int UnclosedList(int read);
   bool ReadSingleNumber(double *value);
 
   void Option();
@@ -182,6 +197,7 @@ class Scanner {
   const char *text_;
   size_t n_;
   size_t i_ = 0;
+  size_t optionStart_ = 0;  // where the option being read begins
   bool stop_ = false;
   const CommandLineEnvironment *env_;
 };
@@ -202,11 +218,11 @@ bool Scanner::ReadName(char *out, size_t capacity, bool stopAtComma, size_t opti
     end = i_;
   }
   if (end == begin) {
-    AddProblem("missing file name: %.*s", (int)(i_ - optionStart), text_ + optionStart);
+    RejectCommandLine("missing file name: %.*s", (int)(i_ - optionStart), text_ + optionStart);
     return false;
   }
   if (!CopyBounded(out, capacity, text_ + begin, end - begin)) {
-    AddProblem("file name too long: %.*s", (int)(end - begin), text_ + begin);
+    RejectCommandLine("file name too long: %.*s", (int)(end - begin), text_ + begin);
     out[0] = 0;
     return false;
   }
@@ -219,7 +235,7 @@ bool Scanner::ReadSuffixedName(char *out, size_t capacity, const char *suffix, b
   if (!ReadName(name, sizeof name, stopAtComma, optionStart)) return false;
   if (!EndsWithNoCase(name, suffix) && strlen(name) + strlen(suffix) < sizeof name) strcat(name, suffix);
   if (strlen(name) >= capacity || !EndsWithNoCase(name, suffix)) {
-    AddProblem("file name too long: %s", name);
+    RejectCommandLine("file name too long: %s", name);
     return false;
   }
   strcpy(out, name);
@@ -229,46 +245,43 @@ bool Scanner::ReadSuffixedName(char *out, size_t capacity, const char *suffix, b
 bool Scanner::ReadWorkName(char *out, size_t capacity, size_t optionStart) {
   SkipBlanks();
   if (i_ >= n_) {
-    AddProblem("missing file name: %.*s", (int)(i_ - optionStart), text_ + optionStart);
+    RejectCommandLine("missing file name: %.*s", (int)(i_ - optionStart), text_ + optionStart);
     return false;
   }
   size_t p = i_;
   int ok = ReadWorkFileToken(text_, &p, out, capacity, env_);
   i_ = p + 1 <= n_ ? p + 1 : n_;
-  if (!ok) AddProblem("bad work model name: %.*s", (int)(i_ - optionStart), text_ + optionStart);
+  if (!ok) RejectCommandLine("bad work model name: %.*s", (int)(i_ - optionStart), text_ + optionStart);
   return ok;
 }
 
 // A list "(a,b,...)": each number at the first of kNumberStart, the next one
 // behind a ",", the scan then goes past ")". A list that closes early leaves
 // the remaining values unread; one that runs into the end of the text ends
-// the whole scan. Returns how many values were read.
+// the whole scan and the job. Returns how many values were read.
 int Scanner::ReadList(double *values, int count) {
   int read = 0;
   for (; read < count; read++) {
     if (read > 0) {
       while (i_ < n_ && text_[i_] != ',' && text_[i_] != ')') i_++;
-      if (i_ >= n_) {
-        stop_ = true;
-        return read;
-      }
+      if (i_ >= n_) return UnclosedList(read);
       if (text_[i_] == ')') break;
       i_++;
     }
     while (i_ < n_ && text_[i_] != ')' && !strchr(kNumberStart, text_[i_])) i_++;
-    if (i_ >= n_) {
-      stop_ = true;
-      return read;
-    }
+    if (i_ >= n_) return UnclosedList(read);
     if (text_[i_] == ')') break;
     values[read] = atof(text_ + i_);
   }
   while (i_ < n_ && text_[i_] != ')') i_++;
-  if (i_ >= n_) {
-    stop_ = true;
-    return read;
-  }
+  if (i_ >= n_) return UnclosedList(read);
   i_++;
+  return read;
+}
+
+int Scanner::UnclosedList(int read) {
+  stop_ = true;
+  RejectCommandLine("number list without its \")\": %s", text_ + optionStart_);
   return read;
 }
 
@@ -300,6 +313,7 @@ void Scanner::Run() {
 
 void Scanner::Option() {
   size_t start = i_;
+  optionStart_ = start;
   i_++;
   char letter = (char)toupper((unsigned char)Here());
   switch (letter) {
@@ -325,7 +339,7 @@ void Scanner::Option() {
         if (k > 0) work = v[0];
         if (k > 1) move = v[1];
         if (work <= 0 || move < 0) {
-          AddProblem("the pitch is 0.0 or less: %.*s", (int)(i_ - start), text_ + start);
+          RejectCommandLine("the pitch is 0.0 or less: %.*s", (int)(i_ - start), text_ + start);
         } else {
           gWorkPitch = gWorkPitchSetting = work;
           gMovePitch = move;
@@ -465,7 +479,7 @@ void Scanner::OutputOption(size_t start) {
     size_t from = i_;
     SkipToBlank();
     if (strlen(name) + (i_ - from) >= sizeof name) {
-      AddProblem("file name too long: %s", name);
+      RejectCommandLine("file name too long: %s", name);
       return;
     }
     strncat(name, text_ + from, i_ - from);
@@ -492,7 +506,7 @@ void Scanner::OutputOption(size_t start) {
       strcat(name, ".DMF");
   }
   if (!CopyBounded(gWorkOutputPath, sizeof gWorkOutputPath, name, strlen(name))) {
-    AddProblem("file name too long: %s", name);
+    RejectCommandLine("file name too long: %s", name);
     return;
   }
   gWorkOutputKind = kind;
@@ -512,7 +526,7 @@ void Scanner::RunOption(size_t start) {
     if (gBatchPluginCommand > 0) {
       gBatchMode = 1;
     } else {
-      AddProblem("mod plug-in not loaded: %.*s", (int)(i_ - start), text_ + start);
+      RejectCommandLine("mod plug-in not loaded: %.*s", (int)(i_ - start), text_ + start);
     }
     return;
   }
@@ -704,7 +718,7 @@ void Scanner::FileArgument() {
     end = i_;
   }
   if (!CopyBounded(name, sizeof name, text_ + begin, end - begin)) {
-    AddProblem("file name too long: %.*s", (int)(end - begin), text_ + begin);
+    RejectCommandLine("file name too long: %.*s", (int)(end - begin), text_ + begin);
     return;
   }
   if (!name[0]) return;
@@ -769,7 +783,7 @@ bool Scanner::SortFile(char *name, size_t capacity) {
     }
     if (!EndsWithNoCase(name, ".lnk")) return true;
     if (resolved || !env_->resolveShortcut(name, capacity) || EndsWithNoCase(name, ".lnk")) {
-      AddProblem("shortcut cannot be resolved: %s", name);
+      RejectCommandLine("shortcut cannot be resolved: %s", name);
       return false;
     }
   }
@@ -785,8 +799,21 @@ void DropOutput() {
   gWorkOutputPath[0] = 0;
 }
 
+// A block whose maximum is not above its minimum on an axis would be drawn
+// and cut inside out; the definition dialog refuses it too.
+void CheckWorkBox() {
+  if (!gWorkBoxGiven) return;
+  for (int a = 0; a < 3; a++)
+    if (!(gWorkBoxMax[a] > gWorkBoxMin[a])) {
+      RejectCommandLine("the block's maximum %c (%g) is not above its minimum (%g)", "XYZ"[a], gWorkBoxMax[a],
+                        gWorkBoxMin[a]);
+      return;
+    }
+}
+
 // Which parts of the job stand together, decided after the whole scan.
 void ResolveJob() {
+  CheckWorkBox();
   if (!gNcFileGiven) gCommandLineRunMode = CMDLINE_RUN_NONE;
   if (AnyBatchEdit()) {
     if (!gWorkFileGiven || gWorkOutputKind <= 0) {

@@ -8,7 +8,10 @@
 #include "app/command_line.h"
 #include "app/pending_settings.h"
 #include "defs/define_settings.h"
+#include "defs/controller.h"
+#include "defs/machine.h"
 #include "defs/settings.h"
+#include "defs/tool_table.h"
 #include "port/port.h"
 #include "view/pending_mainwnd.h"
 #include "work/cut_step.h"
@@ -122,6 +125,32 @@ void ChooseMainWindowPlacement(int32_t showCommand, MainWindowPlacement *p) {
     p->show = gWindowShow;
   }
   if (gBatchMode) p->show = SHOW_MINIMIZE;
+}
+
+void ReportUnreadGivenFiles() {
+  struct Given {
+    int32_t given;
+    int unread;
+    const char *english, *japanese;
+    const char *path;
+  };
+  FILE *settings = gSettingsFileGiven ? OpenStream(gSettingsFilePath, "r") : nullptr;
+  if (settings) fclose(settings);
+  const Given files[] = {
+      {gSettingsFileGiven, !settings, "settings file", "設定ファイル", gSettingsFilePath},
+      {gToolTableGiven, gToolTableStatus == -1, "tool table", "工具ファイル", gToolTablePath},
+      {gControllerFileGiven, gControllerFileStatus == -1, "controller definition", "コントローラ定義ファイル",
+       gControllerFilePath},
+      {gMachineFileGiven, gMachineFileStatus == -1, "machine definition", "機械定義ファイル", gMachineFilePath},
+  };
+  for (const Given &f : files) {
+    if (!f.given || !f.unread) continue;
+    char english[400], japanese[400];
+    snprintf(english, sizeof english, "The %s named on the command line cannot be read; the defaults are used: %s",
+             f.english, f.path);
+    snprintf(japanese, sizeof japanese, "コマンドラインの%sが読めないので既定値を使います: %s", f.japanese, f.path);
+    ShowReaderMessage(english, japanese);
+  }
 }
 
 // A job that failed must not end with the code of a clean close: its own

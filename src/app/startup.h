@@ -47,6 +47,12 @@ void FreePointList();
 int OpenSyncMemory();
 void CloseSyncMemory();
 
+// After the readers at start: a settings, tool, controller or machine file
+// that the command line named and that could not be read is told in a
+// message box; in an unattended job it goes to the batch job's log instead
+// and the job fails (ShowReaderMessage). The defaults stay in use.
+void ReportUnreadGivenFiles();
+
 // 1 for the version codes that may have desktop composition (Vista and
 // later, also under WOW64).
 int IsCompositionVersion(int32_t versionCode);

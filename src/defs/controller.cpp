@@ -13,6 +13,7 @@
 #include "app/pending_ncread.h"
 #include "defs/controller.h"
 #include "defs/define_settings.h"
+#include "defs/settings.h"
 #include "defs/text_fields.h"
 #include "nc/nc_source.h"
 #include "nc/pending_ncread.h"
@@ -137,6 +138,7 @@ void ReportRefusedLine(int lineNumber, const char *line) {
   else
     snprintf(text, sizeof text, "コントローラ定義ファイルの%d行目は範囲外のため無視しました:\n%.*s", lineNumber,
              n, line);
+  if (KeepReaderMessageForJob(text)) return;
   ShowMessageBox(gEnglishUi ? "Controller File" : "コントローラ定義ファイル", text,
                  MSGBOX_OK | MSGBOX_ICON_WARNING | MSGBOX_TOPMOST);
 }

@@ -304,21 +304,46 @@ void ReadSyncSection() {
 }
 }  // namespace
 
+// The last value read, so that a refusal can name the value it refused.
+static char sLastKey[64] = "", sLastValue[1024] = "";
+
 void ReadSettingText(const char *section, const char *key, const char *fallback, char *buffer, size_t capacity) {
   ReadIniString(section, key, fallback, buffer, capacity, gSettingsFilePath);
+  snprintf(sLastKey, sizeof sLastKey, "%s", key);
+  snprintf(sLastValue, sizeof sLastValue, "%s", buffer);
 }
 
 int SettingIs(const char *value, const char *word) { return strncasecmp(value, word, strlen(word)) == 0; }
 
+char gUnshownReaderMessages[READER_MESSAGES_SIZE] = "";
+
+int KeepReaderMessageForJob(const char *text) {
+  if (!IsUnattendedJob()) return 0;
+  // Nobody could click it away: the batch job logs it and fails.
+  size_t used = strlen(gUnshownReaderMessages);
+  snprintf(gUnshownReaderMessages + used, sizeof gUnshownReaderMessages - used, "%s\n", text);
+  return 1;
+}
+
 void ShowReaderMessage(const char *english, const char *japanese) {
-  if (gBatchMode) return;  // an unattended run must not wait for a click
-  ShowMessageBox("PAXLOM2000", gEnglishUi ? english : japanese, MSGBOX_OK | MSGBOX_TOPMOST);
+  const char *text = gEnglishUi ? english : japanese;
+  if (KeepReaderMessageForJob(text)) return;
+  ShowMessageBox("PAXLOM2000", text, MSGBOX_OK | MSGBOX_TOPMOST);
 }
 
 void ReportRefusedSetting(const char *key) {
   char english[512], japanese[512];
-  snprintf(english, sizeof english, "The value of \"%s\" in the settings file is not valid; the default is used.", key);
-  snprintf(japanese, sizeof japanese, "設定ファイルの「%s」の値が正しくないので既定値を使います。", key);
+  if (strcmp(key, sLastKey) == 0) {
+    snprintf(english, sizeof english,
+             "The value \"%.200s\" of \"%s\" in the settings file is not valid; the default is used.", sLastValue,
+             key);
+    snprintf(japanese, sizeof japanese, "設定ファイルの「%s」の値「%.200s」が正しくないので既定値を使います。", key,
+             sLastValue);
+  } else {
+    snprintf(english, sizeof english, "The value of \"%s\" in the settings file is not valid; the default is used.",
+             key);
+    snprintf(japanese, sizeof japanese, "設定ファイルの「%s」の値が正しくないので既定値を使います。", key);
+  }
   ShowReaderMessage(english, japanese);
 }
 
@@ -423,6 +448,8 @@ int IsStartFolderCurrent() {
 }
 
 void ResetSettingsState() {
+  gUnshownReaderMessages[0] = 0;
+  sLastKey[0] = sLastValue[0] = 0;
   gCurrentDir[0] = gSettingsFilePath[0] = gSelfPath[0] = gHelpPath[0] = 0;
   gTtlDir[0] = gCtlDir[0] = gMtlDir[0] = gDmfDir[0] = gStartDmfDir[0] = gNcDir[0] = 0;
   gDmfSaveLevel = 1;

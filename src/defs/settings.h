@@ -96,9 +96,17 @@ int IsStartFolderCurrent();
 // prefix test of value words (case-insensitive).
 void ReadSettingText(const char *section, const char *key, const char *fallback, char *buffer, size_t capacity);
 int SettingIs(const char *value, const char *word);
-// A reader's message box in the user's language (not in batch mode).
+// A reader's message box in the user's language. In an unattended job
+// nobody could answer it: the text is kept in gUnshownReaderMessages (one
+// "\n"-ended line each), which the batch job logs before it fails.
 void ShowReaderMessage(const char *english, const char *japanese);
-// Tells the user that a key's value was refused.
+enum { READER_MESSAGES_SIZE = 2048 };
+extern char gUnshownReaderMessages[READER_MESSAGES_SIZE];
+// The same for a reader that shows a box of its own: 1 when the text was
+// kept for an unattended job (show nothing), 0 when the box is to be shown.
+int KeepReaderMessageForJob(const char *text);
+// Tells the user that a key's value was refused, naming the value when it
+// was the last one read.
 void ReportRefusedSetting(const char *key);
 
 // The values before the settings are read.

@@ -13,6 +13,7 @@
 #include "app/pending_reports.h"
 #include "app/sounds.h"
 #include "app/pending_settings.h"
+#include "app/startup.h"
 #include "app/startup_win.h"
 #include "app/sysinfo.h"
 #include "defs/controller.h"
@@ -48,6 +49,7 @@ void StartServices(HINSTANCE instance, LPSTR commandLine) {
   ReadToolTable();
   ReadControllerFile();
   ReadMachineFile();
+  ReportUnreadGivenFiles();
   LoadSounds();
   CreateGdiResources(instance);
   QueryDwmComposition(&gVistaOrLater, &gDwmComposition);

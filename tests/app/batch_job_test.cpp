@@ -11,6 +11,7 @@
 #include "../../resources/resource.h"
 #include "app/command_report.h"
 #include "app/pending_settings.h"
+#include "defs/settings.h"
 #include "command_line_support.h"
 #include "test_support.h"
 
@@ -222,6 +223,32 @@ TEST_P(BatchJobTable, SendsTheStepsInOrderAndEndsAsTheJobSays) {
 
 INSTANTIATE_TEST_SUITE_P(Jobs, BatchJobTable, testing::ValuesIn(kJobs));
 
+// What a reader could not ask at start (a refused setting, a definition
+// file named on the command line that is missing) fails the job before any
+// step, with each text in the log.
+TEST_F(BatchJobTable, ReaderMessagesOfTheStartFailTheJob) {
+  ParseFake("-X6 p.nc -D (9,9,9,0,0,0) -O o.dmf");
+  snprintf(gUnshownReaderMessages, sizeof gUnshownReaderMessages, "%s",
+           "The value \"0\" of \"PITCH(WORK)\" in the settings file is not valid; the default is used.\n"
+           "The tool table named on the command line cannot be read; the defaults are used: nosuch.TTL\n");
+  Recorder recorder;
+  CommandSink sink = {Record, &recorder};
+  EXPECT_EQ(RunCommandLineJob(&sink), 1);
+  EXPECT_EQ(recorder.sent, std::vector<Sent>{DESTROY});
+  EXPECT_EQ(gExitCode, JOB_EXIT_FAILED);
+  std::string log = ReadLog();
+  EXPECT_NE(log.find("Start-up: The value \"0\" of \"PITCH(WORK)\" in the settings file is not valid; the default "
+                     "is used.\n"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find("Start-up: The tool table named on the command line cannot be read; the defaults are used: "
+                     "nosuch.TTL\n"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find("The job was not run: settings\n"), std::string::npos) << log;
+  gUnshownReaderMessages[0] = 0;
+}
+
 // The report a handler leaves: the first failure is the one the job reads.
 TEST(CommandReport, AFailureStaysAndKeepsItsFirstReason) {
   BeginCommandReport();
@@ -273,6 +300,17 @@ TEST_F(RunLog, AppendsInTheLogFolderAndKeepsEarlierEntries) {
   EXPECT_EQ(log.substr(0, 4), "old\n");
   EXPECT_EQ(log.size(), 4 + 19 + 2 + 3u);
   EXPECT_EQ(log.substr(log.size() - 3), "new");
+}
+
+// A job killed half-way (a time-out) still leaves every line it wrote.
+TEST_F(RunLog, EachLineIsInTheFileAsSoonAsItIsWritten) {
+  OpenLogFile();
+  ASSERT_NE(gLogFile, nullptr);
+  AppendLogLine("C:\\nc\\a.nc");
+  fputs("\n", gLogFile);
+  std::string whileOpen = ReadLog();
+  EXPECT_EQ(whileOpen.size(), 19 + 2 + 10 + 1u) << whileOpen;  // time, colon, path, line end
+  CloseLogFile();
 }
 
 TEST_F(RunLog, WritersDoNothingWithoutALog) {

@@ -220,6 +220,42 @@ const LineCase kLines[] = {
        EXPECT_EQ(gCommandLineRejected, 1);
        EXPECT_TRUE(Problem("Pen No = 1-7"));
      }},
+    // A job that cannot be done as written is refused as a whole, in batch
+    // mode, so that it ends and says why instead of opening the window.
+    {"-D (120,80,-200 -X6 p.nc -O cut.dmf", [] {  // what a shell makes of -D "(120,80,-200"
+       EXPECT_EQ(gCommandLineRejected, 1);
+       EXPECT_EQ(gBatchMode, 1);
+       EXPECT_EQ(gAutoStartPending, 1);
+       EXPECT_TRUE(Problem("number list without its \")\": -D (120,80,-200 -X6 p.nc -O cut.dmf"));
+     }},
+    {"-P (0.5,0.1 p.nc", [] {
+       EXPECT_EQ(gCommandLineRejected, 1);
+       EXPECT_EQ(gNcFileGiven, 0);  // the scan ended at the open list
+     }},
+    {"-D (120,80,-200) -X6 p.nc -O cut.dmf", [] {  // the minimum stays (-7, -7, -7): Z inside out
+       EXPECT_EQ(gCommandLineRejected, 1);
+       EXPECT_TRUE(Problem("the block's maximum Z (-200) is not above its minimum (-7)"));
+     }},
+    {"-D (120,80,40,0,80,0) -X6 p.nc -O cut.dmf", [] {  // no extent in Y, as the definition dialog refuses
+       EXPECT_EQ(gCommandLineRejected, 1);
+       EXPECT_TRUE(Problem("maximum Y (80) is not above its minimum (80)"));
+     }},
+    {"-D (120,80,40,0,0,0) -X6 p.nc -O cut.dmf", [] {
+       EXPECT_EQ(gCommandLineRejected, 0);
+       EXPECT_EQ(gBatchMode, 1);
+     }},
+    {"-P (0,0.5) -X6 p.nc", [] {  // a pitch the pitch dialog would refuse
+       EXPECT_EQ(gCommandLineRejected, 1);
+       EXPECT_EQ(gPitchGiven, 0);
+     }},
+    {"-Xpxmod3 -D w.dmf -O o.dmf", [] {  // "pxmod3" is not loaded: no unedited copy is saved
+       EXPECT_EQ(gBatchPluginCommand, 0);
+       EXPECT_EQ(gCommandLineRejected, 1);
+     }},
+    {"-X6 p.nc -T", [] {
+       EXPECT_EQ(gCommandLineRejected, 1);
+       EXPECT_TRUE(Problem("missing file name: -T"));
+     }},
     {"-XR9 -D w.dmf -O w2.dmf", [] {
        EXPECT_EQ(gBatchRotateKind, 0);
        EXPECT_EQ(gCommandLineRejected, 1);
@@ -331,6 +367,13 @@ TEST(CommandLineLimits, OverlongNamesAreRefusedNotCut) {
   EXPECT_EQ(gToolTableGiven, 0);
   EXPECT_EQ(gNcFileGiven, 0);
   EXPECT_NE(strstr(gCommandLineProblems, "too long"), nullptr);
+  // The job is refused, so that it ends with a failure and not without the file.
+  EXPECT_EQ(gCommandLineRejected, 1);
+  EXPECT_EQ(gBatchMode, 1);
+  ResetCommandLineWorld();
+  ParseFake(("-X6 p.nc -O " + longName + ".dmf").c_str());
+  EXPECT_EQ(gWorkOutputKind, 0);
+  EXPECT_EQ(gCommandLineRejected, 1);
   ResetCommandLineWorld();
 }
 

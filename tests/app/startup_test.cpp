@@ -6,6 +6,10 @@
 
 #include "app/command_line.h"
 #include "app/pending_mainwnd.h"
+#include "app/pending_settings.h"
+#include "defs/machine.h"
+#include "defs/settings.h"
+#include "defs/tool_table.h"
 #include "app/startup.h"
 #include "defs/settings_reset.h"
 #include "test_support.h"
@@ -62,6 +66,57 @@ TEST_F(StartupTest, ExitCodeOfAFailedOrAbortedJobWinsOverTheQuitCode) {
   EXPECT_EQ(ChooseExitCode(1, 0), 1);    // failed job
   EXPECT_EQ(ChooseExitCode(0, 0), 0);    // clean close
   EXPECT_EQ(ChooseExitCode(0, 3), 3);
+}
+
+// A definition file the command line named but that could not be read is
+// told at start: a message box, or in an unattended job a line for the
+// batch job's log. Files the settings named are left to the change watch.
+TEST_F(StartupTest, UnreadFilesNamedOnTheCommandLineAreTold) {
+  struct Case {
+    const char *what;
+    int batch;
+    int toolGiven, toolStatus, machineGiven, machineStatus;
+    int told;  // messages
+  } cases[] = {
+      {"tool table missing", 0, 1, -1, 0, 0, 1},
+      {"tool table read", 0, 1, 1, 0, 0, 0},
+      {"the settings' tool table missing", 0, 0, -1, 0, 0, 0},
+      {"both missing, batch", 1, 1, -1, 1, -1, 2},
+  };
+  gEnglishUi = 1;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    ClearRecordedMessageBoxes();
+    gUnshownReaderMessages[0] = 0;
+    gBatchMode = c.batch;
+    gToolTableGiven = c.toolGiven;
+    gToolTableStatus = c.toolStatus;
+    strcpy(gToolTablePath, "C:\\shop\\nosuch.TTL");
+    gMachineFileGiven = c.machineGiven;
+    gMachineFileStatus = c.machineStatus;
+    strcpy(gMachineFilePath, "C:\\shop\\nosuch.MTL");
+    ReportUnreadGivenFiles();
+    if (!c.batch) {
+      ASSERT_EQ(CountRecordedMessageBoxes(), c.told);
+      if (c.told) {
+        EXPECT_STREQ(GetRecordedMessageBox(0)->text,
+                     "The tool table named on the command line cannot be read; the defaults are used: "
+                     "C:\\shop\\nosuch.TTL");
+      }
+      EXPECT_STREQ(gUnshownReaderMessages, "");
+    } else {
+      EXPECT_EQ(CountRecordedMessageBoxes(), 0);
+      EXPECT_STREQ(gUnshownReaderMessages,
+                   "The tool table named on the command line cannot be read; the defaults are used: "
+                   "C:\\shop\\nosuch.TTL\n"
+                   "The machine definition named on the command line cannot be read; the defaults are used: "
+                   "C:\\shop\\nosuch.MTL\n");
+    }
+  }
+  gBatchMode = 0;
+  gEnglishUi = 0;
+  gToolTableGiven = gMachineFileGiven = 0;
+  gToolTableStatus = gMachineFileStatus = 0;
 }
 
 TEST_F(StartupTest, IdealProcessorNeedsAProcessorBelowTheCount) {

@@ -6,7 +6,9 @@
 #include <string>
 
 #include "defs/controller.h"
+#include "app/command_line.h"
 #include "defs/define_settings.h"
+#include "defs/settings.h"
 #include "nc/nc_source.h"
 #include "nc/pending_ncread.h"
 #include "test_support.h"
@@ -118,6 +120,16 @@ TEST_F(ControllerFile, EntriesOutsideTheirTablesAreRefusedWithTheLine) {
   // The valid switch of the refused skip line still counts.
   EXPECT_EQ(gBlockSkipSwitches[3], 1);
   EXPECT_EQ(gBlockSkipOn, 1);
+  // An unattended job shows no box (it would wait for a click before the
+  // window exists): the text is kept for the job's log.
+  ClearRecordedMessageBoxes();
+  gUnshownReaderMessages[0] = 0;
+  gBatchMode = 1;
+  Read("UNIT 1/1000\nMEMORY D1000=1.0\n");
+  gBatchMode = 0;
+  EXPECT_EQ(CountRecordedMessageBoxes(), 0);
+  EXPECT_NE(strstr(gUnshownReaderMessages, "MEMORY D1000=1.0\n"), nullptr) << gUnshownReaderMessages;
+  gUnshownReaderMessages[0] = 0;
 }
 
 TEST_F(ControllerFile, BlockSkipSwitches) {

@@ -220,24 +220,26 @@ TEST_F(Settings, ValuesThatWouldBreakTheProgramAreRefused) {
   struct Case {
     const char *ini;
     const char *key;
+    const char *value;  // as the message names it
     std::function<bool()> defaulted;
   } cases[] = {
-      {"[Define]\nthreadnc=abc\n", "threadnc", [] { return gNcThreadCount == 0 && gNcWorkerCount == 0; }},
-      {"[Define]\nthreadnc=-3\n", "threadnc", [] { return gNcThreadCount == 0 && gNcWorkerCount == 0; }},
-      {"[Define]\nPITCH(WORK)=0\n", "PITCH(WORK)", [] { return gWorkPitch == 1.0 && gWorkPitchSetting == 1.0; }},
-      {"[Define]\nPITCH(MOVE)=-0.5\n", "PITCH(MOVE)", [] { return gMovePitch == 1.0; }},
-      {"[Define]\nLIGHT VECTOR=(0,0,0)\n", "LIGHT VECTOR",
+      {"[Define]\nthreadnc=abc\n", "threadnc", "abc", [] { return gNcThreadCount == 0 && gNcWorkerCount == 0; }},
+      {"[Define]\nthreadnc=-3\n", "threadnc", "-3", [] { return gNcThreadCount == 0 && gNcWorkerCount == 0; }},
+      {"[Define]\nPITCH(WORK)=0\n", "PITCH(WORK)", "0", [] { return gWorkPitch == 1.0 && gWorkPitchSetting == 1.0; }},
+      {"[Define]\nPITCH(MOVE)=-0.5\n", "PITCH(MOVE)", "-0.5", [] { return gMovePitch == 1.0; }},
+      {"[Define]\nLIGHT VECTOR=(0,0,0)\n", "LIGHT VECTOR", "(0,0,0)",
        [] { return gLightDir[2] == 1.0 && gLightAzimuthDeg == 0 && gLightPolarDeg == 0; }},
-      {"[Define]\nMAX MAGAZINE=0\n", "MAX MAGAZINE", [] { return gMaxMagazine == 200 && IsToolNumberInTable(200); }},
-      {"[Define]\nMAX MAGAZINE=2000000000\n", "MAX MAGAZINE", [] { return gMaxMagazine == 200; }},
-      {"[Define]\nANGLE-B=120\n", "ANGLE-B", [] { return gViewAngleB == 90.0f && gInitialViewAngleB == 90.0f; }},
+      {"[Define]\nMAX MAGAZINE=0\n", "MAX MAGAZINE", "0", [] { return gMaxMagazine == 200 && IsToolNumberInTable(200); }},
+      {"[Define]\nMAX MAGAZINE=2000000000\n", "MAX MAGAZINE", "2000000000", [] { return gMaxMagazine == 200; }},
+      {"[Define]\nANGLE-B=120\n", "ANGLE-B", "120", [] { return gViewAngleB == 90.0f && gInitialViewAngleB == 90.0f; }},
       // No threshold above 0: every feed would count as a rapid.
-      {"[Define]\nRAPID FEEDRATE=0\n", "RAPID FEEDRATE", [] { return gRapidFeedThreshold == 999999999.0; }},
-      {"[Define]\nRAPID FEEDRATE=\n", "RAPID FEEDRATE", [] { return gRapidFeedThreshold == 999999999.0; }},
-      {"[Define]\nRAPID FEEDRATE=-1\n", "RAPID FEEDRATE", [] { return gRapidFeedThreshold == 999999999.0; }},
-      {"[Define]\nRAPID FEEDRATE=１０００\n", "RAPID FEEDRATE", [] { return gRapidFeedThreshold == 999999999.0; }},
-      {"[Sync]\nSYNC TOTAL=9\n", "SYNC TOTAL", [] { return gSyncTotal == 0; }},
-      {"[Sync]\nSYNC TOTAL=4\nSYNC NO=5\n", "SYNC NO", [] { return gSyncTotal == 4 && gSyncIndex == 0; }},
+      {"[Define]\nRAPID FEEDRATE=0\n", "RAPID FEEDRATE", "0", [] { return gRapidFeedThreshold == 999999999.0; }},
+      {"[Define]\nRAPID FEEDRATE=\n", "RAPID FEEDRATE", "", [] { return gRapidFeedThreshold == 999999999.0; }},
+      {"[Define]\nRAPID FEEDRATE=-1\n", "RAPID FEEDRATE", "-1", [] { return gRapidFeedThreshold == 999999999.0; }},
+      {"[Define]\nRAPID FEEDRATE=１０００\n", "RAPID FEEDRATE", "１０００",
+       [] { return gRapidFeedThreshold == 999999999.0; }},
+      {"[Sync]\nSYNC TOTAL=9\n", "SYNC TOTAL", "9", [] { return gSyncTotal == 0; }},
+      {"[Sync]\nSYNC TOTAL=4\nSYNC NO=5\n", "SYNC NO", "5", [] { return gSyncTotal == 4 && gSyncIndex == 0; }},
   };
   for (const Case &c : cases) {
     Restart();
@@ -246,7 +248,7 @@ TEST_F(Settings, ValuesThatWouldBreakTheProgramAreRefused) {
     EXPECT_TRUE(c.defaulted()) << c.ini;
     ASSERT_EQ(CountRecordedMessageBoxes(), 1) << c.ini;
     EXPECT_STREQ(GetRecordedMessageBox(0)->caption, "PAXLOM2000");
-    std::string expected = std::string("設定ファイルの「") + c.key + "」の値が正しくないので既定値を使います。";
+    std::string expected = std::string("設定ファイルの「") + c.key + "」の値「" + c.value + "」が正しくないので既定値を使います。";
     EXPECT_EQ(GetRecordedMessageBox(0)->text, expected) << c.ini;
   }
   Restart();
@@ -255,15 +257,33 @@ TEST_F(Settings, ValuesThatWouldBreakTheProgramAreRefused) {
   ReadIni("[Define]\nthreadnc=abc\n");
   ASSERT_EQ(CountRecordedMessageBoxes(), 1);
   EXPECT_STREQ(GetRecordedMessageBox(0)->text,
-               "The value of \"threadnc\" in the settings file is not valid; the default is used.");
-  // An unattended run is not held up by a message box.
-  Restart();
-  ClearRecordedMessageBoxes();
-  gBatchMode = 1;
-  ReadIni("[Define]\nthreadnc=abc\n");
-  EXPECT_EQ(CountRecordedMessageBoxes(), 0);
-  EXPECT_EQ(gProgressBar, 1);
-  EXPECT_EQ(gToolDisplay, 0);
+               "The value \"abc\" of \"threadnc\" in the settings file is not valid; the default is used.");
+  // An unattended job is not held up by a message box: the batch job logs
+  // the text and fails.
+  struct Unattended {
+    int batch, runMode, report;
+  } jobs[] = {{1, -1, 0}, {0, 5, 0}, {0, -1, 5}};
+  for (const Unattended &j : jobs) {
+    Restart();
+    ClearRecordedMessageBoxes();
+    gEnglishUi = 1;
+    gBatchMode = j.batch;
+    gCommandLineRunMode = j.runMode;
+    gReportRequest = j.report;
+    ReadIni("[Define]\nPITCH(WORK)=0\nthreadnc=abc\n");
+    EXPECT_EQ(CountRecordedMessageBoxes(), 0);
+    EXPECT_STREQ(gUnshownReaderMessages,
+                 "The value \"0\" of \"PITCH(WORK)\" in the settings file is not valid; the default is used.\n"
+                 "The value \"abc\" of \"threadnc\" in the settings file is not valid; the default is used.\n");
+    if (j.batch) {
+      EXPECT_EQ(gProgressBar, 1);
+      EXPECT_EQ(gToolDisplay, 0);
+    }
+  }
+  gBatchMode = 0;
+  gCommandLineRunMode = -1;
+  gReportRequest = 0;
+  gEnglishUi = 0;
 }
 
 TEST_F(Settings, CommandLineColourFileBecomesActive) {

@@ -3,7 +3,13 @@
 // result-file name.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+#include <vector>
+
 #include "../../resources/resource.h"
+#include "app/batch_job.h"
+#include "app/command_report.h"
 #include "defs/controller.h"
 #include "nc/interpreter.h"
 #include "run_test_support.h"
@@ -94,6 +100,85 @@ TEST_F(RunDriverTest, ProgramWithoutItsStartCodeEndsWithAlarm103AndCutsNothing) 
   EXPECT_EQ(gAlarmCode, 103);
   EXPECT_EQ(gRunMode, RUN_MODE_IDLE);
   for (int i = 0; i < gGridCellCount; i++) ASSERT_EQ(gHeights[i], 0.0f) << i;
+}
+
+// What a run tells the batch job through the command report.
+TEST_F(RunDriverTest, RunReportsWhetherItDidItsWork) {
+  struct Case {
+    const char *name;
+    int work;     // a block to cut
+    int held;     // a real-cutting run is paused
+    int escape;   // the escape key is down
+    const char *program;
+    int command;
+    int outcome;
+    const char *reason;
+  } cases[] = {
+      {"clean", 1, 0, 0, "%\nG01X1.\nM30\n", IDM_RUN_RESULT, COMMAND_DONE, ""},
+      {"no work model", 0, 0, 0, "%\nG01X1.\n", IDM_RUN_RESULT, COMMAND_FAILED, "no work model"},
+      {"start code never met", 1, 0, 0, "G01X1.\n", IDM_RUN_RESULT, COMMAND_FAILED, "stopped by ALARM 103"},
+      {"escape key", 1, 0, 1, "%\nG01X1.\nG01X2.\n", IDM_RUN_RESULT, COMMAND_FAILED, "aborted by the escape key"},
+      {"another run paused", 1, 1, 0, "%\nG01X1.\n", IDM_RUN_RESULT, COMMAND_FAILED,
+       "another run is in progress or paused"},
+      {"optimised output not built", 1, 0, 0, "%\nG01X1.\nM30\n", IDM_RUN_OPTIMIZE, COMMAND_FAILED,
+       "the optimised NC output is not available in this version"},
+  };
+  gEnglishUi = 1;
+  gBatchMode = 1;  // the optimising run without its dialog
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetRunTestState();
+    gEnglishUi = 1;
+    gBatchMode = 1;
+    gEorChar = '%';
+    if (c.work) BuildBlock();
+    gBlockHeld = c.held;
+    gRunMode = c.held ? RUN_MODE_REAL : RUN_MODE_IDLE;
+    static int escape;
+    escape = c.escape;
+    gRunHooks.isKeyDown = [](int key) { return key == RUN_KEY_ESCAPE ? escape : 0; };
+    WriteWholeFile("p.nc", c.program);
+    strcpy(gNcFilePath, "p.nc");
+    BeginCommandReport();
+    HandleRunCommand(c.command);
+    EXPECT_EQ(gCommandReport.outcome, c.outcome);
+    EXPECT_STREQ(gCommandReport.reason, c.reason);
+    EndCommandReport();
+  }
+  gBlockHeld = 0;
+  gBatchMode = 0;
+  gEnglishUi = 0;
+}
+
+// The run's lines in the log: the NC file on a line of its own as soon as
+// the run starts, the alarm on another with the file and its NC line.
+TEST_F(RunDriverTest, AutoStartedRunLogsWholeLines) {
+  BuildBlock();
+  gEnglishUi = 1;
+  gEorChar = '%';
+  WriteWholeFile("p.nc", "G01X1.\n");
+  strcpy(gNcFilePath, "p.nc");
+  gCommandLineRunMode = 6;
+  HandleRunCommand(IDM_RUN_RESULT);
+  EXPECT_EQ(gAlarmCode, 103);
+  ASSERT_NE(gLogFile, nullptr);
+  // Unbuffered: the lines are in the file while the log is still open.
+  std::string log = ReadWholeFile("paxlom.log");
+  CloseLogFile();
+  std::vector<std::string> lines;
+  for (size_t at = 0; at < log.size();) {
+    size_t end = log.find('\n', at);
+    ASSERT_NE(end, std::string::npos) << "every line ends with its line break: " << log;
+    std::string line = log.substr(at, end - at);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    ASSERT_GT(line.size(), 21u) << line;
+    lines.push_back(line.substr(21));  // after "yyyy/mm/dd hh:mm:ss" and the full-width colon
+    at = end + 1;
+  }
+  ASSERT_EQ(lines.size(), 2u) << log;
+  EXPECT_EQ(lines[0], "p.nc");
+  EXPECT_EQ(lines[1].substr(0, 8), "p.nc(1) ") << lines[1];
+  gEnglishUi = 0;
 }
 
 // Small programs through the driver on a 41 x 21 block with a D10 flat mill

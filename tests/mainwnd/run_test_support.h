@@ -5,6 +5,8 @@
 
 #include "../defs/tool_test_support.h"
 #include "../work/grid_test_support.h"
+#include "app/batch_job.h"
+#include "app/command_line.h"
 #include "defs/controller.h"
 #include "defs/settings.h"
 #include "mainwnd/pending_run.h"
@@ -20,6 +22,10 @@
 #include "work/cut_step.h"
 
 inline void ResetRunTestState() {
+  // A run of an exiting job opens the log and keeps it; the next test must
+  // not write into the last one's folder.
+  CloseLogFile();
+  ResetCommandLineState();
   ResetToolGlobals();
   ResetGridTestState();
   ResetSettingsState();

@@ -68,9 +68,10 @@ class EndToEndTest : public ScratchFolderTest {
   // file to wait for, the job leaves the program open: once that file is
   // written and closed the window is asked to close. A program still running
   // at the limit is ended and the run counts as failed.
-  ProgramRun Run(const std::string &arguments, const std::string &closeAfterFile = "") {
+  ProgramRun Run(const std::string &arguments, const std::string &closeAfterFile = "",
+                 const std::string &program = "") {
     ProgramRun run;
-    std::string exe = ProgramPath();
+    std::string exe = program.empty() ? ProgramPath() : program;
     std::string command = "\"" + exe + "\"" + (arguments.empty() ? "" : " " + arguments);
     STARTUPINFOA si = {};
     si.cb = sizeof si;
@@ -267,6 +268,216 @@ TEST_F(EndToEndTest, NcErrorStopsTheRunLogsTheAlarmAndFails) {
   ASSERT_TRUE(EndsWith(log[1], tail)) << log[1];
   EXPECT_TRUE(NamesNcFile(log[1].substr(0, log[1].size() - tail.size()), "bad.nc")) << log[1];
   EXPECT_EQ(log[2], "切削結果表示: ALARM 102で中止しました");
+}
+
+// ---- Unattended jobs that did not do their work ---------------------------
+//
+// One table of jobs, each run twice: with paxlom.exe started from the build
+// folder, and with a copy of it in the shop folder (the layout the README
+// recommends, where the program folder is the work folder). A job either
+// ends with 0 and writes its output equal to a reference worked out by
+// hand, or ends with a failure, names the step and the reason in the last
+// line of the run log, and writes no output.
+
+// A DMF as the writer lays it out: identity placement with the origin in
+// X and Y, pitch in both directions, float heights only (SAVE_LEVEL 1), a
+// full grid, then the trailer with the bottom Z.
+// A block never cut is a uniform model: one height for all nodes (form 1).
+std::string BuildDmf(int32_t nx, int32_t ny, double pitch, const std::vector<float> &heights, float bottom) {
+  std::string b = "PAXLOM          ";
+  double transform[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+  int32_t counts[3] = {nx, ny, 2};
+  double numbers[3] = {pitch, pitch, 0.0};
+  int32_t uniform = heights.size() == 1 ? 1 : 0;
+  int32_t kinds[2] = {0, uniform};  // heights only; full grid or one value
+  int32_t marks[2] = {0, 1};
+  b.append((const char *)transform, sizeof transform);
+  b.append((const char *)counts, sizeof counts);
+  b.append((const char *)numbers, sizeof numbers);
+  b.append((const char *)kinds, sizeof kinds);
+  b.append((const char *)heights.data(), heights.size() * 4);
+  b.append((const char *)marks, sizeof marks);
+  b.append((const char *)&bottom, 4);
+  return b;
+}
+
+// The block of kBlock after kOneLineProgram with a flat mill of diameter 5:
+// every node nearer than 2.5 to the path from (4, 5) to (16, 5) is at the
+// tip Z 7, the others keep the top 10. With integer nodes no distance is
+// 2.5 exactly: a node is cut when its squared distance is 6 or less.
+std::string OneLineCutReference() {
+  std::vector<float> heights;
+  for (int y = 0; y <= 10; y++)
+    for (int x = 0; x <= 20; x++) {
+      int dx = x < 4 ? 4 - x : x > 16 ? x - 16 : 0, dy = y - 5;
+      heights.push_back(dx * dx + dy * dy <= 6 ? 7.0f : 10.0f);
+    }
+  return BuildDmf(21, 11, 1.0, heights, 0.0f);
+}
+
+// The work model the edits are given: 3 x 2 nodes at pitch 1, one node cut.
+std::string SmallWork() { return BuildDmf(3, 2, 1.0, {10, 10, 10, 10, 4, 10}, 0.0f); }
+
+enum OutputCheck { OUTPUT_ABSENT, OUTPUT_IS_WORK, OUTPUT_IS_ONE_LINE_CUT, OUTPUT_IS_UNCUT_BLOCK };
+
+struct JobOutcomeCase {
+  const char *name;
+  const char *arguments;
+  DWORD exitCode;
+  const char *lastLineStarts;  // of the run log's last line; null: no log at all
+  const char *lastLineEnds;
+  const char *output;  // the file the job names with -O
+  OutputCheck check;
+};
+
+const char kNotAvailable[] = ": この版では使えません";
+const std::string kLongName(300, 'n');
+
+const JobOutcomeCase kJobOutcomes[] = {
+    // Jobs that do their work.
+    {"conversion", "-D work.dmf -O copy.dmf", 0, nullptr, nullptr, "copy.dmf", OUTPUT_IS_WORK},
+    {"cut", "-D (20,10,10,0,0,0) -X6 p.nc -O out.dmf", 0, "", "p.nc", "out.dmf", OUTPUT_IS_ONE_LINE_CUT},
+    // 172 bytes: the header, the one height 10, the trailer.
+    {"uncut block", "-D (20,10,10,0,0,0) -O block.dmf", 0, nullptr, nullptr, "block.dmf", OUTPUT_IS_UNCUT_BLOCK},
+    // Batch edits that are not served yet.
+    {"rotate", "-D work.dmf -XR2 -O rot.dmf", 1, "被切削材の回転・ミラー", kNotAvailable, "rot.dmf", OUTPUT_ABSENT},
+    {"strip paint", "-D work.dmf -XPC -O o.dmf", 1, "塗装はがし", kNotAvailable, "o.dmf", OUTPUT_ABSENT},
+    {"move", "-D work.dmf -XMS(1,2,3) -O o.dmf", 1, "被切削材の移動", kNotAvailable, "o.dmf", OUTPUT_ABSENT},
+    {"offset", "-D work.dmf -XON1.0 -O o.dmf", 1, "被切削材のオフセット", kNotAvailable, "o.dmf", OUTPUT_ABSENT},
+    {"merge", "-D work.dmf -XAH work.dmf -O o.dmf", 1, "被切削材の合成", kNotAvailable, "o.dmf", OUTPUT_ABSENT},
+    {"strip pen", "-D work.dmf -XP3c -O o.dmf", 1, "ペン色はがし", kNotAvailable, "o.dmf", OUTPUT_ABSENT},
+    {"difference paint", "-K work.dmf -D work.dmf -XD+0.05nk3,2 -O o.dmf", 1, "差分塗装", kNotAvailable, "o.dmf",
+     OUTPUT_ABSENT},
+    // Runs and reports that are not served yet: nothing is saved after them.
+    {"fast run", "-D (20,10,10,0,0,0) -X6f p.nc -O out.dmf", 1, "高速切削結果表示", kNotAvailable, "out.dmf",
+     OUTPUT_ABSENT},
+    {"report", "-V5 p.nc", 1, "レポート出力", kNotAvailable, "", OUTPUT_ABSENT},
+    {"batch report", "-V6 p.nc", 1, "レポート出力", kNotAvailable, "", OUTPUT_ABSENT},
+    {"report after the run", "-D (20,10,10,0,0,0) -X6 p.nc -VA -O out.dmf", 1, "レポート出力", kNotAvailable,
+     "out.dmf", OUTPUT_ABSENT},
+    {"run without a work model", "-X5 p.nc -O out.dmf", 1, "NCデータの選択",
+     ": データチェックと最適な被切削材の設定はこの版では使えません", "out.dmf", OUTPUT_ABSENT},
+    {"STL output", "-D work.dmf -O work.stl", 1, "被切削材の保存", ": STL・VRML出力はこの版では使えません",
+     "work.stl", OUTPUT_ABSENT},
+    // Definition files named on the command line that do not exist.
+    {"tool table", "-T nosuch -D (20,10,10,0,0,0) -X6 p.nc -O out.dmf", 1, "ジョブを実行しませんでした: 設定", "",
+     "out.dmf", OUTPUT_ABSENT},
+    {"controller", "-C nosuch -D (20,10,10,0,0,0) -X6 p.nc -O out.dmf", 1, "ジョブを実行しませんでした: 設定", "",
+     "out.dmf", OUTPUT_ABSENT},
+    {"machine", "-M nosuch -D (20,10,10,0,0,0) -X6 p.nc -O out.dmf", 1, "ジョブを実行しませんでした: 設定", "",
+     "out.dmf", OUTPUT_ABSENT},
+    {"refused setting", "-I bad -D (20,10,10,0,0,0) -X6 p.nc -O out.dmf", 1, "ジョブを実行しませんでした: 設定",
+     "", "out.dmf", OUTPUT_ABSENT},
+    // Command lines that cannot be carried out as written.
+    {"open number list", "-D (120,80,-200 -X6 p.nc -O cut.dmf", 1, "ジョブを実行しませんでした: コマンドライン", "",
+     "cut.dmf", OUTPUT_ABSENT},
+    {"block inside out", "-D (0,0,0,20,10,10) -X6 p.nc -O out.dmf", 1,
+     "ジョブを実行しませんでした: コマンドライン", "", "out.dmf", OUTPUT_ABSENT},
+    {"name too long", nullptr, 1, "ジョブを実行しませんでした: コマンドライン", "", "out.dmf", OUTPUT_ABSENT},
+    // Steps that fail.
+    {"missing work file", "-D nothere.dmf -O copy.dmf", 1, "被切削材の読み込み: 被切削材データが存在しません: ",
+     "nothere.dmf", "copy.dmf", OUTPUT_ABSENT},
+    {"missing output folder", "-D (20,10,10,0,0,0) -X6 p.nc -O nofolder\\out.dmf", 1,
+     "被切削材の保存: フォルダがありません: ", "nofolder", "nofolder\\out.dmf", OUTPUT_ABSENT},
+    {"memory over", "-D (150,150,10,0,0,0) -P (0.01,0.01) -X6 p.nc -O out.dmf", 1,
+     "被切削材の読み込み: Memory over: 15001 x 15001 格子点", "", "out.dmf", OUTPUT_ABSENT},
+};
+
+struct JobOutcomeParam {
+  JobOutcomeCase job;
+  bool fromShopFolder;
+};
+
+// The shop's settings with a work pitch of 0, which the reader refuses.
+std::string RefusedPitchSettings() {
+  return "[Table]\nTOOL_TABLE=e2e.ttl\nCONTROLLER_TABLE=e2e.ctl\nMACHINE_TABLE=e2e.mtl\n"
+         "[Define]\nPITCH(WORK)=0\nPITCH(MOVE)=1.0\nPROGRESS BAR=OFF\nSOUND=OFF\n";
+}
+
+class JobOutcomeTest : public EndToEndTest, public testing::WithParamInterface<JobOutcomeParam> {
+ protected:
+  void SetUp() override {
+    EndToEndTest::SetUp();
+    ASSERT_TRUE(WriteWholeFile(Path("e2e.ttl"), "I 1\nMAGAZINE 1\n FLAT 5,20 \"Flat D5\"\n LENGTH 50\n"));
+    ASSERT_TRUE(WriteWholeFile(Path("p.nc"), kOneLineProgram));
+    ASSERT_TRUE(WriteWholeFile(Path("work.dmf"), SmallWork()));
+    ASSERT_TRUE(WriteWholeFile(Path("bad.ini"), RefusedPitchSettings()));
+  }
+};
+
+TEST_P(JobOutcomeTest, EndsAsItsWorkWent) {
+  const JobOutcomeCase &c = GetParam().job;
+  std::string arguments =
+      c.arguments ? c.arguments : "-D (20,10,10,0,0,0) -X6 " + kLongName + ".nc -O out.dmf";
+  std::string program;
+  if (GetParam().fromShopFolder) {
+    program = Path("paxlom.exe");
+    ASSERT_TRUE(CopyFileA(ProgramPath().c_str(), program.c_str(), FALSE));
+  }
+  ProgramRun run = Run(arguments, "", program);
+  ASSERT_TRUE(run.ended);
+  EXPECT_EQ(run.exitCode, c.exitCode);
+  std::vector<std::string> log = ReadLogLines();
+  if (!c.lastLineStarts) {
+    EXPECT_TRUE(log.empty()) << log[0];
+  } else {
+    ASSERT_FALSE(log.empty());
+    const std::string &last = log.back();
+    EXPECT_EQ(last.compare(0, strlen(c.lastLineStarts), c.lastLineStarts), 0) << last;
+    EXPECT_TRUE(EndsWith(last, c.lastLineEnds)) << last;
+  }
+  if (c.output[0]) {
+    std::string written = ReadWholeFile(Path(c.output));
+    switch (c.check) {
+      case OUTPUT_ABSENT:
+        EXPECT_FALSE(FileExists(Path(c.output).c_str())) << c.output;
+        break;
+      case OUTPUT_IS_WORK:
+        EXPECT_TRUE(written == SmallWork()) << c.output << " differs from work.dmf";
+        break;
+      case OUTPUT_IS_ONE_LINE_CUT:
+        EXPECT_TRUE(written == OneLineCutReference()) << c.output << " differs from the worked-out cut";
+        break;
+      case OUTPUT_IS_UNCUT_BLOCK:
+        EXPECT_TRUE(written == BuildDmf(21, 11, 1.0, {10.0f}, 0.0f)) << c.output << " is not the uniform block";
+        break;
+    }
+  }
+  // The program folder's copy is never asked about: the file in the shop
+  // folder is the one the job means.
+  for (const std::string &line : log) EXPECT_EQ(line.find("プログラム側"), std::string::npos) << line;
+}
+
+std::vector<JobOutcomeParam> JobOutcomeParams() {
+  std::vector<JobOutcomeParam> params;
+  for (bool shop : {false, true})
+    for (const JobOutcomeCase &c : kJobOutcomes) params.push_back({c, shop});
+  return params;
+}
+
+INSTANTIATE_TEST_SUITE_P(Jobs, JobOutcomeTest, testing::ValuesIn(JobOutcomeParams()),
+                         [](const testing::TestParamInfo<JobOutcomeParam> &info) {
+                           std::string name = std::string(info.param.fromShopFolder ? "shop_" : "build_") +
+                                              info.param.job.name;
+                           for (char &ch : name)
+                             if (!isalnum((unsigned char)ch)) ch = '_';
+                           return name;
+                         });
+
+// The lines that say which file or value: the missing definition file and
+// the refused setting name it before the job's last line.
+TEST_F(EndToEndTest, StartUpProblemsNameTheFileAndTheValue) {
+  ASSERT_TRUE(WriteWholeFile(Path("p.nc"), kOneLineProgram));
+  ASSERT_TRUE(WriteWholeFile(Path("bad.ini"), RefusedPitchSettings()));
+  ProgramRun run = Run(std::string("-I bad -T nosuch ") + kBlock + " -X6 p.nc -O out.dmf");
+  ASSERT_TRUE(run.ended);
+  EXPECT_EQ(run.exitCode, (DWORD)JOB_EXIT_FAILED);
+  std::vector<std::string> log = ReadLogLines();
+  ASSERT_EQ(log.size(), 3u);
+  EXPECT_EQ(log[0], "起動時: 設定ファイルの「PITCH(WORK)」の値「0」が正しくないので既定値を使います。");
+  EXPECT_EQ(log[1].find("起動時: コマンドラインの工具ファイルが読めないので既定値を使います: "), 0u) << log[1];
+  EXPECT_TRUE(EndsWith(log[1], "nosuch.TTL")) << log[1];
+  EXPECT_FALSE(FileExists(Path("out.dmf").c_str()));
 }
 
 // A program as a CAM post writes it, in a shop whose G54 puts the program's
