@@ -318,7 +318,8 @@ std::string OneLineCutReference() {
 // The work model the edits are given: 3 x 2 nodes at pitch 1, one node cut.
 std::string SmallWork() { return BuildDmf(3, 2, 1.0, {10, 10, 10, 10, 4, 10}, 0.0f); }
 
-enum OutputCheck { OUTPUT_ABSENT, OUTPUT_IS_WORK, OUTPUT_IS_ONE_LINE_CUT, OUTPUT_IS_UNCUT_BLOCK };
+// OUTPUT_WRITTEN: the file is there; its content is checked by a test of its own.
+enum OutputCheck { OUTPUT_ABSENT, OUTPUT_IS_WORK, OUTPUT_IS_ONE_LINE_CUT, OUTPUT_IS_UNCUT_BLOCK, OUTPUT_WRITTEN };
 
 struct JobOutcomeCase {
   const char *name;
@@ -326,7 +327,7 @@ struct JobOutcomeCase {
   DWORD exitCode;
   const char *lastLineStarts;  // of the run log's last line; null: no log at all
   const char *lastLineEnds;
-  const char *output;  // the file the job names with -O
+  const char *output;  // the file the job names with -O, or the report it writes
   OutputCheck check;
 };
 
@@ -339,6 +340,11 @@ const JobOutcomeCase kJobOutcomes[] = {
     {"cut", "-D (20,10,10,0,0,0) -X6 p.nc -O out.dmf", 0, "", "p.nc", "out.dmf", OUTPUT_IS_ONE_LINE_CUT},
     // 172 bytes: the header, the one height 10, the trailer.
     {"uncut block", "-D (20,10,10,0,0,0) -O block.dmf", 0, nullptr, nullptr, "block.dmf", OUTPUT_IS_UNCUT_BLOCK},
+    {"report", "-V5 p.nc", 0, nullptr, nullptr, "verify.txt", OUTPUT_WRITTEN},
+    {"batch report", "-V6 p.nc", 0, nullptr, nullptr, "verify.txt", OUTPUT_WRITTEN},
+    {"report after the run", "-D (20,10,10,0,0,0) -X6 p.nc -VA -O out.dmf", 0, "", "p.nc", "out.dmf",
+     OUTPUT_IS_ONE_LINE_CUT},
+    {"run without a work model", "-X5 p.nc -O out.dmf", 0, "", "p.nc", "out.dmf", OUTPUT_WRITTEN},
     // Batch edits that are not served yet.
     {"rotate", "-D work.dmf -XR2 -O rot.dmf", 1, "被切削材の回転・ミラー", kNotAvailable, "rot.dmf", OUTPUT_ABSENT},
     {"strip paint", "-D work.dmf -XPC -O o.dmf", 1, "塗装はがし", kNotAvailable, "o.dmf", OUTPUT_ABSENT},
@@ -348,15 +354,9 @@ const JobOutcomeCase kJobOutcomes[] = {
     {"strip pen", "-D work.dmf -XP3c -O o.dmf", 1, "ペン色はがし", kNotAvailable, "o.dmf", OUTPUT_ABSENT},
     {"difference paint", "-K work.dmf -D work.dmf -XD+0.05nk3,2 -O o.dmf", 1, "差分塗装", kNotAvailable, "o.dmf",
      OUTPUT_ABSENT},
-    // Runs and reports that are not served yet: nothing is saved after them.
+    // Runs that are not served yet: nothing is saved after them.
     {"fast run", "-D (20,10,10,0,0,0) -X6f p.nc -O out.dmf", 1, "高速切削結果表示", kNotAvailable, "out.dmf",
      OUTPUT_ABSENT},
-    {"report", "-V5 p.nc", 1, "レポート出力", kNotAvailable, "", OUTPUT_ABSENT},
-    {"batch report", "-V6 p.nc", 1, "レポート出力", kNotAvailable, "", OUTPUT_ABSENT},
-    {"report after the run", "-D (20,10,10,0,0,0) -X6 p.nc -VA -O out.dmf", 1, "レポート出力", kNotAvailable,
-     "out.dmf", OUTPUT_ABSENT},
-    {"run without a work model", "-X5 p.nc -O out.dmf", 1, "NCデータの選択",
-     ": データチェックと最適な被切削材の設定はこの版では使えません", "out.dmf", OUTPUT_ABSENT},
     {"STL output", "-D work.dmf -O work.stl", 1, "被切削材の保存", ": STL・VRML出力はこの版では使えません",
      "work.stl", OUTPUT_ABSENT},
     // Definition files named on the command line that do not exist.
@@ -440,6 +440,9 @@ TEST_P(JobOutcomeTest, EndsAsItsWorkWent) {
         break;
       case OUTPUT_IS_UNCUT_BLOCK:
         EXPECT_TRUE(written == BuildDmf(21, 11, 1.0, {10.0f}, 0.0f)) << c.output << " is not the uniform block";
+        break;
+      case OUTPUT_WRITTEN:
+        EXPECT_FALSE(written.empty()) << c.output;
         break;
     }
   }
