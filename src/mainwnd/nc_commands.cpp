@@ -28,6 +28,7 @@
 #include "nc/pending_overlay.h"  // gJumpLine
 #include "nc/pending_tools.h"
 #include "port/port.h"
+#include "view/info_panel.h"  // gNcPanelState
 #include "work/work_grid.h"
 
 namespace {
@@ -166,6 +167,7 @@ int HandleNcSelect(WindowHandle window, int id, intptr_t) {
   gNcSelected = gNcSelected == 0 ? 1 : 2;
   if (!gBatchMode) {
     UpdateMainTitle(window);
+    gNcPanelState = NC_PANEL_FILE;
     if (gCommandHooks.drawNcPanel) gCommandHooks.drawNcPanel();
   }
   if (gSubProgramsInFile) {

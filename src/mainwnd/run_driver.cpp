@@ -60,12 +60,31 @@ int IsRunCommandRefused(int commandId) {
   if (RunModeOfCommand(commandId) == RUN_MODE_IDLE) return 1;
   if (gRunBusy) return 1;
   if (!gBlockHeld) return 0;
-  // A paused run continues only through its own resume id.
+  // A paused run continues in the mode of the command that continues it
+  // (its own resume id or another run mode); an optimising run cannot take
+  // over, since its outputs open only at the start.
   if (gFastRun || gRunMode == RUN_MODE_IDLE) return 1;
-  return commandId != IDM_NC_REPORT + gRunMode;
+  return commandId == IDM_RUN_OPTIMIZE;
 }
 
-int IsRunEscapePressed() { return gSyncMode == 0 && KeyDown(RUN_KEY_ESCAPE); }
+int IsRunEscapePressed() { return gCloseRequested || (gSyncMode == 0 && KeyDown(RUN_KEY_ESCAPE)); }
+
+int PrepareMainWindowClose() {
+  if (gPumpDepth > 0 || gRunBusy) {
+    gCloseRequested = 1;
+    return 0;
+  }
+  if (gBlockHeld) {
+    gCloseRequested = 1;  // keeps the reports from opening
+    if (EndPausedRun(0) && gExitAfterRun) gExitCode = -1;
+  }
+  gCloseRequested = 0;
+  return 1;
+}
+
+// Reports and outputs are opened for the user unless the run was started
+// from the command line or the window is closing.
+static int MayOpenForUser() { return !gAutoStartedRun && !gCloseRequested; }
 
 // How the run in the handler was aborted, for its report.
 static int sAbortedByEscape = 0;
@@ -117,7 +136,7 @@ void CloseLengthReport() {
   if (!gLengthReportFile) return;
   fclose(gLengthReportFile);
   gLengthReportFile = nullptr;
-  if (!gAutoStartedRun && !gNoOpenResults && gRunHooks.openWithShell) gRunHooks.openWithShell(gLengthReportPath);
+  if (MayOpenForUser() && !gNoOpenResults && gRunHooks.openWithShell) gRunHooks.openWithShell(gLengthReportPath);
 }
 
 void TakePanelBlockText() {
@@ -135,6 +154,32 @@ static void ShowCurrentBlock() {
   if (gRunMode >= RUN_MODE_RESULT) return;
   TakePanelBlockText();
   if (gRunHooks.drawNcLine) gRunHooks.drawNcLine();
+}
+
+// The column the tool's own body has emptied since it last moved across the
+// work: its placed XY and the lowest tip Z it reached there. Tools widen
+// upwards, so the tool higher up on that axis lies inside what it filled
+// lower down, and a rapid back down the column (a peck's re-approach) meets
+// nothing, though the clearance ring would take the hole's wall for
+// material.
+struct ToolColumn {
+  int valid;
+  double x, y, lowestTipZ;
+};
+static ToolColumn sToolColumn;
+
+static void ForgetToolColumn() { sToolColumn.valid = 0; }
+
+static int IsInToolColumn(double x, double y) {
+  return sToolColumn.valid && x == sToolColumn.x && y == sToolColumn.y;
+}
+
+static void NoteToolColumn(double x, double y, int pureZ, double tipZ) {
+  if (pureZ && IsInToolColumn(x, y)) {
+    if (tipZ < sToolColumn.lowestTipZ) sToolColumn.lowestTipZ = tipZ;
+    return;
+  }
+  sToolColumn = ToolColumn{1, x, y, tipZ};
 }
 
 static int IsToolDefined(int tool) {
@@ -158,6 +203,7 @@ static void MakeToolCurrent(int tool) {
     gCutSoundState = CUT_STATUS_IDLE;
   }
   gCurrentToolNo = tool;
+  ForgetToolColumn();
   SelectTool(tool, 1, 0.0);
   SelectTool(tool, 0, gWorkPitch);
   RepaintToolBrowser();
@@ -300,6 +346,7 @@ static int ProcessMove() {
   if (!gStartCodeSeen || gStartCodeBlock || (gPreReadBlocks > 0 && HasPendingCompSegmentsAtEnd())) return -1;
   ChangeToolForBlock();
   if (gCode == 92) {
+    ForgetToolColumn();
     if (gOptimizeOutput) {
       WriteNcStartBlock();
       gOptimizeRequested = 0;
@@ -312,6 +359,7 @@ static int ProcessMove() {
     if (IsArcMotion(m.motion) && m.length == 0.0) return -1;
   }
   if (gLengthOffsetPending == 1) {
+    ForgetToolColumn();
     ShiftFrameForLengthChange();
     return -1;
   }
@@ -355,14 +403,22 @@ static int ProcessMove() {
   }
   int result;
   if (m.motion == MOTION_NURBS) {
+    ForgetToolColumn();
     result = CutNurbsMove();
   } else {
-    if (gIgnoreRapidMoves && m.motion == MOTION_RAPID) return -1;
+    if (gIgnoreRapidMoves && m.motion == MOTION_RAPID) {
+      ForgetToolColumn();  // not cut: whatever stood in its way is still there
+      return -1;
+    }
     double toolZ = gActiveWorkOffset[2] - gCurToolShift;
     double tipStart = m.machineStart[2] + toolZ, tipEnd = m.machineEnd[2] + toolZ;
+    double placedX = m.machineEnd[0] + gActiveWorkOffset[0], placedY = m.machineEnd[1] + gActiveWorkOffset[1];
     int arcOutsideXy = IsArcMotion(m.motion) && gPlane != 17 && gPlane != -17;
-    int air = (pureZ && delta[2] > 0.0) ||
+    int backDownOwnColumn = m.motion == MOTION_RAPID && pureZ && delta[2] < 0.0 &&
+                            IsInToolColumn(placedX, placedY) && tipEnd >= sToolColumn.lowestTipZ;
+    int air = (pureZ && delta[2] > 0.0) || backDownOwnColumn ||
               (!arcOutsideXy && tipStart > gWorkTopZ && tipEnd > gWorkTopZ && gCurTool.kind != TOOL_KIND_KEGAKI);
+    NoteToolColumn(placedX, placedY, pureZ, tipEnd);
     if (air) {
       if (gRunMode != RUN_MODE_RESULT && gRunHooks.drawPosition) gRunHooks.drawPosition(0);
       if (gOptimizeOutput) EmitNcMove(0, 1);
@@ -382,7 +438,7 @@ static int RunBlockLoop(int commandId, int continuation) {
   while (gProgramEndState < 2) {
     int readMove = 1;
     if (!continuation) {
-      if (gRunMode >= RUN_MODE_RESULT && IsRunEscapePressed()) {
+      if ((gRunMode >= RUN_MODE_RESULT || gCloseRequested) && IsRunEscapePressed()) {
         AbortRunningRun(1);
         return RUN_OUTCOME_ABORTED;
       }
@@ -529,14 +585,14 @@ static void EndRun() {
   CloseLengthReport();
   if (gOptimizeOutput) {
     CloseNcOutputs();
-    if (gOptNcMode == 2 && !gAutoStartedRun && gRunHooks.openInEditor) gRunHooks.openInEditor(gOptNcPath);
-    if ((gCutDataMode == 2 || gCutDataMode == 4) && !gAutoStartedRun && gRunHooks.openInEditor)
+    if (gOptNcMode == 2 && MayOpenForUser() && gRunHooks.openInEditor) gRunHooks.openInEditor(gOptNcPath);
+    if ((gCutDataMode == 2 || gCutDataMode == 4) && MayOpenForUser() && gRunHooks.openInEditor)
       gRunHooks.openInEditor(gCutDataPath);
   }
   if (gLimitLogFile) {
     fclose(gLimitLogFile);
     gLimitLogFile = nullptr;
-    if (gLimitLogLines > 0 && !gNoOpenReports && gRunHooks.openWithShell) {
+    if (gLimitLogLines > 0 && !gNoOpenReports && !gCloseRequested && gRunHooks.openWithShell) {
       if (gLimitLogMode == 1)
         gRunHooks.openWithShell("limitp.txt");
       else if (gToolLimits && gToolLimits[gCurrentToolNo].kind == LIMIT_KIND_LIMITSP)
@@ -559,6 +615,8 @@ static const char *Text(const char *english, const char *japanese) { return gEng
 static void ReportRunOutcome(int outcome) {
   if (outcome == RUN_OUTCOME_PAUSED) {
     ReportCommandDone();
+  } else if (outcome == RUN_OUTCOME_ABORTED && gCloseRequested) {
+    ReportCommandFailed("%s", Text("aborted: the window was closed", "ウィンドウを閉じたので中断しました"));
   } else if (outcome == RUN_OUTCOME_ABORTED && sAbortedByEscape) {
     ReportCommandFailed("%s", Text("aborted by the escape key", "ESCキーで中断しました"));
   } else if (gAlarmCode > 0) {
@@ -570,13 +628,32 @@ static void ReportRunOutcome(int outcome) {
   }
 }
 
+// Another run mode chosen while the run is paused: the run goes on in that
+// mode, as G would continue it (nothing while a wait is pending).
+static int ChangePausedRunMode(int commandId) {
+  if (gWaitFilePending) {
+    ReportCommandFailed("%s", Text("the paused run waits for its wait-file", "一時停止中の加工が待ちファイルを待っています"));
+    return 0;
+  }
+  int mode = RunModeOfCommand(commandId);
+  // A path display took no undo snapshot; a cutting mode taking over does.
+  if (gRunMode >= RUN_MODE_TIP_PATH && mode <= RUN_MODE_RESULT) SaveWorkSnapshot();
+  gRunMode = mode;
+  ResumePausedRun();
+  ReportCommandDone();
+  return 0;
+}
+
 int HandleRunCommand(int commandId) {
   if (IsRunCommandRefused(commandId)) {
     ReportCommandFailed("%s", Text("another run is in progress or paused", "他の加工が実行中または一時停止中です"));
     return 0;
   }
+  if (gBlockHeld && commandId != IDM_NC_REPORT + gRunMode) return ChangePausedRunMode(commandId);
   int continuation = gBlockHeld;
   sAbortedByEscape = 0;
+  // A pause lets hand tools change the work.
+  ForgetToolColumn();
   if (!continuation) {
     if (!StartRun(commandId)) {
       if (gWorkState == WORK_STATE_EMPTY)

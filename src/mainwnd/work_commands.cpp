@@ -68,6 +68,22 @@ void ShowMemoryOver() {
   ReportCommandFailed("Memory over: %d x %d %s", (int)gGridCountX, (int)gGridCountY, Text("nodes", "格子点"));
 }
 
+void ShowGridSideRefusal() {
+  char text[160];
+  snprintf(text, sizeof text,
+           Text("Too many nodes on one side of the work (at most %d).", "被切削材の一辺の点数が多すぎます（%d点まで）"),
+           (int)GRID_SIDE_MAX);
+  ShowMessageOrLog("Work Size", text, MSGBOX_OK | MSGBOX_TOPMOST);
+  ReportCommandFailed("%s", text);
+}
+
+// A grid wider than the view can count is refused with the limit.
+int AcceptGridSides(double nx, double ny) {
+  if (IsGridSideAllowed(nx, ny)) return 1;
+  ShowGridSideRefusal();
+  return 0;
+}
+
 // The node count along one axis: at least 2.
 int32_t NodeCount(double extent, double pitch) {
   int32_t n = (int32_t)(extent / pitch + 1.5);
@@ -151,7 +167,13 @@ int ReadDmfWork() {
     return 0;
   }
   if (gLoadTilt) {
-    if (ScanTransformedDmf() != 1) return RefusedDmf();
+    int scanned = ScanTransformedDmf();
+    if (scanned == DMF_TOO_WIDE) {
+      CloseDmfFile();
+      ShowGridSideRefusal();
+      return 0;
+    }
+    if (scanned != 1) return RefusedDmf();
     if (!FillGridFromDmf(RasteriseTransformedDmf)) return 0;
     ResetHeightMap();
     ClearLineNumberLayer();
@@ -161,6 +183,10 @@ int ReadDmfWork() {
   double origin[3];
   int32_t nx = 0, ny = 0;
   if (ReadDmfHeader(origin, &nx, &ny) != 1) return RefusedDmf();
+  if (!AcceptGridSides(nx, ny)) {
+    CloseDmfFile();
+    return 0;
+  }
   gWorkOriginX = origin[0];
   gWorkOriginY = origin[1];
   gWorkBaseZ = origin[2];
@@ -299,8 +325,16 @@ int LoadWork(WindowHandle window) {
 
 int DefineBoxWork() {
   SetWait(1);
-  EnableWorkEditMenus(gMainMenu);
+  const double pitchSetting = gWorkPitchSetting, workPitch = gWorkPitch, movePitch = gMovePitch;
   ChooseAutoPitch();
+  if (!AcceptGridSides(std::floor((gWorkBoxMax[0] - gWorkBoxMin[0]) / gWorkPitch + 1.5),
+                       std::floor((gWorkBoxMax[1] - gWorkBoxMin[1]) / gWorkPitch + 1.5))) {
+    gWorkPitchSetting = pitchSetting;  // the current work keeps its pitches
+    gWorkPitch = workPitch;
+    gMovePitch = movePitch;
+    return 0;
+  }
+  EnableWorkEditMenus(gMainMenu);
   gCellArea = gWorkPitch * gWorkPitch;
   SelectTool(gCurrentToolNo, 0, gWorkPitch);
   gGridCountX = NodeCount(gWorkBoxMax[0] - gWorkBoxMin[0], gWorkPitch);

@@ -239,6 +239,8 @@ void ClampHeightsToBottom() {
     if (gHeights[i] < base) gHeights[i] = base;
 }
 
+int IsGridSideAllowed(double nx, double ny) { return nx <= GRID_SIDE_MAX && ny <= GRID_SIDE_MAX; }
+
 unsigned EstimateWorkMemoryBytes() {
   if (gWorkState == WORK_STATE_EMPTY) return 0;
   uint64_t nx = (uint64_t)std::max(gGridCountX, 0), ny = (uint64_t)std::max(gGridCountY, 0);

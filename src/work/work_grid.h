@@ -63,6 +63,13 @@ extern ScreenPoint *gFrontWallPoints;    // nx + 2
 extern ScreenPoint *gSideWallPoints;     // ny + 2
 extern ScreenPoint *gPolyPoints;         // max(300, nx, ny) + 3
 
+// Most nodes along one side of a grid: the view counts its display nodes in
+// 16 bits. Definitions and loads refuse a wider grid before they change
+// anything.
+enum : int32_t { GRID_SIDE_MAX = 32767 };
+// 1 when neither side count is above GRID_SIDE_MAX (and both are numbers).
+int IsGridSideAllowed(double nx, double ny);
+
 // Allocates what the current nx, ny need, keeping buffers that are still big
 // enough. 1 done, 0 when memory or a shared layer failed (everything is then
 // released). The caller sets gGridAllocated after success.

@@ -39,8 +39,9 @@ TEST_F(RunDriverTest, RunCommandsNeverNestOrSwitchAPausedRun) {
       {"not a run command", 0, 0, 0, 0, IDM_NC_REPORT, 1},
       {"inside a running handler", 1, 0, 0, 3, IDM_RUN_RESULT, 1},
       {"paused, own mode resumes", 0, 1, 0, 3, IDM_RUN_RESULT, 0},
-      {"paused, other mode", 0, 1, 0, 3, IDM_RUN_REAL, 1},
-      {"paused, optimise is another mode", 0, 1, 0, 3, IDM_RUN_OPTIMIZE, 1},
+      {"paused, another mode takes over", 0, 1, 0, 3, IDM_RUN_REAL, 0},
+      {"paused, a path display takes over", 0, 1, 0, 1, IDM_RUN_COMMAND_PATH, 0},
+      {"paused, optimising cannot take over", 0, 1, 0, 3, IDM_RUN_OPTIMIZE, 1},
       {"paused path display", 0, 1, 0, 4, IDM_RUN_TIP_PATH, 0},
       {"paused fast run", 0, 1, 1, 3, IDM_RUN_RESULT, 1},
   };
@@ -58,7 +59,7 @@ TEST_F(RunDriverTest, RefusedCommandLeavesThePausedRunAlone) {
   gBlockHeld = 1;
   gRunMode = RUN_MODE_REAL;
   gWorkState = WORK_STATE_UNIFORM;
-  EXPECT_EQ(HandleRunCommand(IDM_RUN_RESULT), 0);
+  EXPECT_EQ(HandleRunCommand(IDM_RUN_OPTIMIZE), 0);
   EXPECT_EQ(gBlockHeld, 1);
   EXPECT_EQ(gRunMode, RUN_MODE_REAL);
 }
@@ -118,8 +119,8 @@ TEST_F(RunDriverTest, RunReportsWhetherItDidItsWork) {
       {"no work model", 0, 0, 0, "%\nG01X1.\n", IDM_RUN_RESULT, COMMAND_FAILED, "no work model"},
       {"start code never met", 1, 0, 0, "G01X1.\n", IDM_RUN_RESULT, COMMAND_FAILED, "stopped by ALARM 103"},
       {"escape key", 1, 0, 1, "%\nG01X1.\nG01X2.\n", IDM_RUN_RESULT, COMMAND_FAILED, "aborted by the escape key"},
-      {"another run paused", 1, 1, 0, "%\nG01X1.\n", IDM_RUN_RESULT, COMMAND_FAILED,
-       "another run is in progress or paused"},
+      {"a paused run, which an optimising run cannot take over", 1, 1, 0, "%\nG01X1.\n", IDM_RUN_OPTIMIZE,
+       COMMAND_FAILED, "another run is in progress or paused"},
       {"optimised output not built", 1, 0, 0, "%\nG01X1.\nM30\n", IDM_RUN_OPTIMIZE, COMMAND_FAILED,
        "the optimised NC output is not available in this version"},
   };
