@@ -15,6 +15,7 @@
 #include "defs/tool_table.h"
 #include "mainwnd/run_driver.h"
 #include "nc/nc_source.h"
+#include "nc/nc_output.h"
 #include "nc/pending_run.h"
 #include "view/pending_run.h"
 #include "mainwnd/pending_cut.h"

@@ -10,7 +10,9 @@
 #include "mainwnd/pending_cut.h"
 #include "mainwnd/run_driver.h"
 #include "nc/nc_source.h"
-#include "nc/pending_cut.h"
+#include "nc/move_gen.h"
+#include "nc/pending_ncread.h"
+#include "nc/tool_usage.h"
 #include "nc/pending_ncread.h"
 #include "view/pending_cut.h"
 #include "work/cut_step.h"
@@ -22,7 +24,7 @@ inline void ResetCutTestState() {
   ResetCurrentToolState();
   ResetDefineSettingsState();
   ResetPendingRunForCut();
-  ResetPendingNcForCut();
+  ResetToolUsageValues();
   ResetPendingViewForCut();
   ResetRunState();
   gCurrentMove = CurrentMove{};
