@@ -32,6 +32,7 @@
 #include "nc/pending_run.h"
 #include "nc/tool_usage.h"
 #include "port/port.h"
+#include "view/paths.h"  // gHideRapidPaths
 #include "mainwnd/pending_cut.h"
 #include "work/cut_step.h"
 #include "work/snapshot.h"
@@ -261,7 +262,7 @@ static int StartRun(int commandId) {
   if (gWorkState == WORK_STATE_EMPTY) return 0;
   if (gRunHooks.setWaitCursor) gRunHooks.setWaitCursor(1);
   SetCutTargetMaps(gHeights, gCellAttrs, gCellLineNumbers, gGridCountX, gGridCountY, gGridLastX, gGridLastY, gCellArea);
-  gPathShiftHeld = KeyDown(RUN_KEY_SHIFT);
+  gHideRapidPaths = KeyDown(RUN_KEY_SHIFT);
   if (gCommandLineRunMode > 4) {
     // A line of its own, so that a run that never ends still leaves it whole.
     OpenLogFile();

@@ -17,7 +17,7 @@
 #include "nc/nc_source.h"
 #include "nc/nc_output.h"
 #include "nc/pending_run.h"
-#include "view/pending_run.h"
+#include "view/paths.h"
 #include "mainwnd/pending_cut.h"
 #include "work/cut_step.h"
 #include "work/work_grid.h"

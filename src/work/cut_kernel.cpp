@@ -29,7 +29,7 @@
 #include "nc/pending_ncread.h"
 #include "nc/tool_usage.h"
 #include "app/pending_settings.h"
-#include "view/pending_cut.h"
+#include "view/dirty_redraw.h"
 #include "view/view_state.h"
 #include "work/cut_step.h"
 #include "work/projection.h"

@@ -29,7 +29,7 @@
 #include "nc/move_gen.h"
 #include "nc/pending_ncread.h"
 #include "nc/tool_usage.h"
-#include "view/pending_cut.h"
+#include "view/dirty_redraw.h"
 #include "work/special_kernels.h"
 #include "work/work_grid.h"
 

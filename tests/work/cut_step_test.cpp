@@ -151,7 +151,7 @@ class ThreadEquivalence : public CutTest {
     Surface();
     // What one run measures must not leak into the next.
     ResetToolUsageValues();
-    ResetPendingViewForCut();
+    ResetDirtyRedrawState();
     gCellMarkState = 0;
     gContactExtent = ContactExtent{-1, -1, 100000.0, 0, 0, 0, {0, 0, 0}};
     gNcThreadCount = threads;
