@@ -12,6 +12,7 @@
 #include "app/command_report.h"
 #include "app/pending_progress.h"
 #include "app/pending_reports.h"
+#include "app/plugin_loader.h"
 #include "app/progress.h"
 #include "app/title_paths.h"
 #include "defs/controller.h"

@@ -7,6 +7,7 @@
 
 #include "app/pending_ncread.h"
 #include "app/pending_reports.h"
+#include "app/plugin_loader.h"
 #include "defs/controller.h"
 #include "defs/current_tool.h"
 #include "defs/define_settings.h"
