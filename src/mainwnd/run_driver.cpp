@@ -28,6 +28,7 @@
 #include "mainwnd/run_steps.h"
 #include "nc/block_filter.h"
 #include "nc/nc_source.h"
+#include "nc/plugin_tools.h"
 #include "nc/pending_run.h"
 #include "port/port.h"
 #include "mainwnd/pending_cut.h"
@@ -443,6 +444,8 @@ static void ResetControlPointToStart() {
 }
 
 void CloseRunNcInput() {
+  // A read plug-in's file is its own to close.
+  if (CloseReadPluginInput()) return;
   if (gNcFile) {
     fclose(gNcFile);
     gNcFile = nullptr;
