@@ -196,7 +196,7 @@ TEST_F(PluginCommandTest, SavePluginFileLoadsBackThroughTheLoadPlugin) {
   EXPECT_EQ(Step(IDM_WORK_SAVE, 7), COMMAND_DONE) << reason_;
   EXPECT_EQ(gSaveResult, 1);
   std::string file = ReadWholeFile(Path("w.pxw"));
-  EXPECT_EQ(file.substr(0, file.find('\n')), "PXW 4 3 0.500000 2.000000 3.000000 0.000000 10.000000");
+  EXPECT_EQ(file.substr(0, file.find_first_of("\r\n")), "PXW 4 3 0.500000 2.000000 3.000000 0.000000 10.000000");
   EXPECT_EQ(PluginLog(gSavePlugins[0].module), "SUFFIX INIT KIND PARAMETER GETSAVELEVEL SAVEWORK");
 
   Block(2, 2, 1.0);  // another work in between
