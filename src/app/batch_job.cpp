@@ -14,6 +14,7 @@
 #include "app/pending_cmdline.h"
 #include "app/title_paths.h"
 #include "app/pending_settings.h"
+#include "app/progress.h"  // gCloseRequested
 #include "defs/settings.h"
 #include "defs/text_fields.h"
 #include "mainwnd/run_driver.h"
@@ -141,6 +142,14 @@ class JobDriver {
     return 0;
   }
   bool LoadStep();
+  // The window was closed during the run, which ended as by the escape key:
+  // the rest of the job (report, save) is dropped and the close ends the
+  // program.
+  bool ClosedDuringRun() {
+    if (!gCloseRequested) return false;
+    CloseLogFile();
+    return true;
+  }
   // Sends the save when an output is given; false when it was not written.
   bool Save() {
     if (gWorkOutputKind <= 0) return true;
@@ -334,6 +343,7 @@ int JobDriver::RunJob() {
     // Interactive: each command has shown what went wrong, and the Part's
     // order of steps goes on.
     SendRun(mode);
+    if (ClosedDuringRun()) return 1;
     if (gReportAfterRun) RequestReport(mode);
     Save();
     return StayOpen();
@@ -342,6 +352,7 @@ int JobDriver::RunJob() {
     // Nothing is saved or reported after a run that did not do its work:
     // the half-cut work is not the job's result.
     bool ok = SendRun(mode) && RanCleanly();
+    if (ClosedDuringRun()) return 1;
     if (ok && gReportAfterRun) ok = RequestReport(5);
     if (ok) Save();
     return EndProgram();

@@ -16,6 +16,8 @@
 
 ProgressState gProgress;
 uint32_t gLastPumpTick;
+int32_t gCloseRequested = 0;
+int32_t gPumpDepth = 0;
 
 void ResetProgressState() {
   memset(&gProgress, 0, sizeof gProgress);
@@ -23,6 +25,8 @@ void ResetProgressState() {
   gProgress.scale = 1000.0;
   gProgress.captionInterval = 1;
   gLastPumpTick = 0;
+  gCloseRequested = 0;
+  gPumpDepth = 0;
 }
 
 namespace {
@@ -220,6 +224,7 @@ int IsKeyRefusedDuringRun(uint32_t virtualKey, int ctrlDown) {
 
 int32_t ChoosePumpAction(const PumpedMessage *message, int ctrlDown) {
   switch (message->message) {
+    case PUMP_WM_CLOSE:
     case PUMP_WM_QUIT:
     case PUMP_WM_DROPFILES:
       return PUMP_KEEP;

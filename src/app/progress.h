@@ -52,6 +52,15 @@ struct ProgressState {
 };
 extern ProgressState gProgress;
 extern uint32_t gLastPumpTick;
+// A close of the main window that came while a long operation ran on the
+// window thread (taken by the pump, or sent to the window meanwhile): kept
+// here instead of destroying the window under the operation. A run ends as
+// by the escape key; the message loop closes the window once the command
+// has returned.
+extern int32_t gCloseRequested;
+// Above 0 while PumpMessages takes a message: messages that other threads
+// send to the window arrive then.
+extern int32_t gPumpDepth;
 
 void ResetProgressState();
 
@@ -101,6 +110,7 @@ struct PumpedMessage {
   uintptr_t wParam;
 };
 enum PumpMessageIds : uint32_t {
+  PUMP_WM_CLOSE = 0x0010,
   PUMP_WM_QUIT = 0x0012,
   PUMP_WM_KEYDOWN = 0x0100,
   PUMP_WM_COMMAND = 0x0111,
@@ -110,7 +120,8 @@ enum PumpMessageIds : uint32_t {
 enum PumpAction : int32_t {
   PUMP_DISCARD = 0,
   PUMP_DISPATCH = 1,
-  PUMP_KEEP = 2,  // put back at the end of the queue for the message loop
+  PUMP_KEEP = 2,  // put back at the end of the queue for the message loop;
+                  // the main window's close is kept in gCloseRequested
 };
 int32_t ChoosePumpAction(const PumpedMessage *message, int ctrlDown);
 // Keys of the main window that would change the work model or start a run;

@@ -5,6 +5,7 @@
 
 #include "app/pending_progress.h"
 #include "app/progress.h"
+#include "app/startup.h"  // gMainWindow
 #include "../../resources/progress_ids.h"
 #include "view/view_state.h"
 
@@ -91,7 +92,12 @@ int IsCtrlKeyDown() { return GetKeyState(VK_CONTROL) < 0 ? 1 : 0; }
 
 void PumpOneMessage() {
   MSG msg;
-  if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) return;
+  // Messages sent from other threads are handled inside PeekMessageA.
+  gPumpDepth++;
+  if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    gPumpDepth--;
+    return;
+  }
   PumpedMessage pumped = {msg.message, (uintptr_t)msg.wParam};
   switch (ChoosePumpAction(&pumped, IsCtrlKeyDown())) {
     case PUMP_DISPATCH:
@@ -99,8 +105,11 @@ void PumpOneMessage() {
       DispatchMessageA(&msg);
       break;
     case PUMP_KEEP:
-      // Back into the queue for the message loop once the operation ends.
-      if (msg.message == WM_QUIT)
+      // Back into the queue for the message loop once the operation ends;
+      // the main window's close is kept as a request (it also ends a run).
+      if (msg.message == WM_CLOSE && msg.hwnd && msg.hwnd == (HWND)gMainWindow)
+        gCloseRequested = 1;
+      else if (msg.message == WM_QUIT)
         PostQuitMessage((int)msg.wParam);
       else if (msg.hwnd)
         PostMessageA(msg.hwnd, msg.message, msg.wParam, msg.lParam);
@@ -110,4 +119,5 @@ void PumpOneMessage() {
     default:
       break;
   }
+  gPumpDepth--;
 }

@@ -7,6 +7,7 @@
 #include "mainwnd/commands.h"
 #include "mainwnd/main_window_win.h"
 #include "mainwnd/run_command_win.h"
+#include "view/info_panel.h"
 #include "view/quad_color.h"
 #include "view/shade_gdi.h"
 
@@ -32,6 +33,13 @@ void RedrawWork() {
   UpdateWindow(hwnd);
 }
 
+void DrawNcPanel() {
+  HWND hwnd = MainWindow();
+  BeginViewDc(hwnd);
+  DrawNcInfoPanel();
+  EndViewDc(hwnd);
+}
+
 void SetWaitCursor(int on) {
   if (on)
     SetViewCursor(gWaitCursor);
@@ -44,6 +52,7 @@ void InstallCommandHooks() {
   gCommandHooks.enableCommand = EnableCommand;
   gCommandHooks.bringToFront = BringToFront;
   gCommandHooks.redrawWork = RedrawWork;
+  gCommandHooks.drawNcPanel = DrawNcPanel;
   gCommandHooks.setWaitCursor = SetWaitCursor;
 }
 }  // namespace

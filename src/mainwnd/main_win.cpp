@@ -14,6 +14,7 @@
 #include "app/plugin_loader.h"
 #include "app/sounds.h"
 #include "app/pending_settings.h"
+#include "app/progress.h"  // gCloseRequested
 #include "app/startup.h"
 #include "app/startup_win.h"
 #include "app/sysinfo.h"
@@ -105,9 +106,12 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int show) {
   HACCEL accelerators = LoadAcceleratorsA(instance, MAKEINTRESOURCEA(109));
   MSG msg = {};
   while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
-    if (TranslateAcceleratorA(msg.hwnd, accelerators, &msg)) continue;
-    TranslateMessage(&msg);
-    DispatchMessageA(&msg);
+    if (!TranslateAcceleratorA(msg.hwnd, accelerators, &msg)) {
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+    // A close that came while a command ran is done now that it has returned.
+    if (gCloseRequested && gMainWindow && IsWindow((HWND)gMainWindow)) SendMessageA((HWND)gMainWindow, WM_CLOSE, 0, 0);
   }
   ReleaseServices();
   return ChooseExitCode(gExitCode, (int)msg.wParam);

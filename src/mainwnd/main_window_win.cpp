@@ -20,8 +20,10 @@
 #include "app/title_paths.h"
 #include "mainwnd/pending_mainwnd.h"
 #include "mainwnd/pending_progress.h"
+#include "mainwnd/run_driver.h"  // PrepareMainWindowClose
 #include "mainwnd/run_hooks_win.h"
-#include "view/pending_mainwnd.h"
+#include "view/picking.h"
+#include "view/tool_outline.h"
 #include "view/shade_gdi.h"
 
 PAINTSTRUCT gPaint;
@@ -41,7 +43,9 @@ LRESULT CALLBACK MainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
       if (ShouldWatchDefinitions(LOWORD(wParam))) WatchDefinitionFiles(hwnd);
       return 0;
     case WM_PAINT: HandlePaint(hwnd); return 0;
-    case WM_CLOSE: DestroyWindow(hwnd); return 0;
+    case WM_CLOSE:
+      if (PrepareMainWindowClose()) DestroyWindow(hwnd);
+      return 0;
     case WM_WINDOWPOSCHANGED:
       if (ShouldWatchDefinitions(WA_ACTIVE)) WatchDefinitionFiles(hwnd);
       return gMainDefaultProc(hwnd, message, wParam, lParam);

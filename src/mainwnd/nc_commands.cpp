@@ -24,9 +24,9 @@
 #include "mainwnd/pending_wiring.h"
 #include "nc/nc_source.h"
 #include "nc/pending_ncread.h"  // gNcErrorCode
-#include "nc/pending_overlay.h"  // gJumpLine
 #include "nc/pending_tools.h"
 #include "port/port.h"
+#include "view/info_panel.h"  // gNcPanelState
 #include "work/work_grid.h"
 
 namespace {
@@ -176,6 +176,7 @@ int HandleNcSelect(WindowHandle window, int id, intptr_t) {
   gNcSelected = gNcSelected == 0 ? 1 : 2;
   if (!gBatchMode) {
     UpdateMainTitle(window);
+    gNcPanelState = NC_PANEL_FILE;
     if (gCommandHooks.drawNcPanel) gCommandHooks.drawNcPanel();
   }
   if (gSubProgramsInFile) {

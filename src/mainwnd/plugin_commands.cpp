@@ -91,7 +91,7 @@ void RunModWork(const ModPlugin &plugin) {
 }  // namespace
 
 int PluginGridFits(int32_t nx, int32_t ny, double pitch) {
-  if (nx < 2 || ny < 2 || !std::isfinite(pitch) || !(pitch > 0.0)) return 0;
+  if (nx < 2 || ny < 2 || !std::isfinite(pitch) || !(pitch > 0.0) || !IsGridSideAllowed(nx, ny)) return 0;
   return (int64_t)nx * ny <= (int64_t)gGridAllocX * gGridAllocY;
 }
 

@@ -14,8 +14,8 @@
 extern int32_t gPluginStatus;
 
 // 1 when a grid of nx x ny nodes at that pitch fits the allocated work
-// layers (at least 2 nodes per axis, no more nodes than they hold, a finite
-// pitch above 0); else 0.
+// layers (at least 2 and at most GRID_SIDE_MAX nodes per axis, no more nodes
+// than they hold, a finite pitch above 0); else 0.
 int PluginGridFits(int32_t nx, int32_t ny, double pitch);
 // Takes the grid a plug-in handed back: when it fits, the counts, pitch,
 // origin and far sides follow it (the row buffers grow when its rows do)

@@ -27,10 +27,14 @@
 #include "nc/alarms.h"
 #include "mainwnd/run_steps.h"
 #include "nc/block_filter.h"
+#include "nc/cut_data.h"
 #include "nc/nc_source.h"
+#include "nc/nc_output.h"
 #include "nc/plugin_tools.h"
 #include "nc/pending_run.h"
+#include "nc/tool_usage.h"
 #include "port/port.h"
+#include "view/paths.h"  // gHideRapidPaths
 #include "mainwnd/pending_cut.h"
 #include "work/cut_step.h"
 #include "work/snapshot.h"
@@ -62,15 +66,36 @@ int IsRunCommandRefused(int commandId) {
   if (RunModeOfCommand(commandId) == RUN_MODE_IDLE) return 1;
   if (gRunBusy) return 1;
   if (!gBlockHeld) return 0;
-  // A paused run continues only through its own resume id.
+  // A paused run continues in the mode of the command that continues it
+  // (its own resume id or another run mode); an optimising run cannot take
+  // over, since its outputs open only at the start.
   if (gFastRun || gRunMode == RUN_MODE_IDLE) return 1;
-  return commandId != IDM_NC_REPORT + gRunMode;
+  return commandId == IDM_RUN_OPTIMIZE;
 }
 
-int IsRunEscapePressed() { return gSyncMode == 0 && KeyDown(RUN_KEY_ESCAPE); }
+int IsRunEscapePressed() { return gCloseRequested || (gSyncMode == 0 && KeyDown(RUN_KEY_ESCAPE)); }
+
+int PrepareMainWindowClose() {
+  if (gPumpDepth > 0 || gRunBusy) {
+    gCloseRequested = 1;
+    return 0;
+  }
+  if (gBlockHeld) {
+    gCloseRequested = 1;  // keeps the reports from opening
+    if (EndPausedRun(0) && gExitAfterRun) gExitCode = -1;
+  }
+  gCloseRequested = 0;
+  return 1;
+}
+
+// Reports and outputs are opened for the user unless the run was started
+// from the command line or the window is closing.
+static int MayOpenForUser() { return !gAutoStartedRun && !gCloseRequested; }
 
 // How the run in the handler was aborted, for its report.
 static int sAbortedByEscape = 0;
+// The optimising run wrote every output the settings asked for.
+static int sOutputsWritten = 1;
 
 void AbortRunningRun(int byEscape) {
   PlayRunSound(RUN_SOUND_STOP_ALL);
@@ -79,11 +104,9 @@ void AbortRunningRun(int byEscape) {
   if (byEscape && gExitAfterRun) gExitCode = -1;
 }
 
-static int AnyComputeCheck() { return gArborCheck == 1 || gHeightCheck == 1 || gChipWidthCheck == 1; }
-
 int BuildLengthReportPath() {
   gLengthReportPath[0] = 0;
-  if (!AnyComputeCheck() || gRunMode >= RUN_MODE_TIP_PATH) return 0;
+  if (!IsAnyComputeCheckOn() || gRunMode >= RUN_MODE_TIP_PATH) return 0;
   if (gLengthReportNaming == 2) {
     const char *suffix = "_length.txt";
     size_t len = strlen(gNcFilePath);
@@ -108,18 +131,21 @@ int BuildLengthReportPath() {
 static void OpenLengthReport() {
   gLengthReportFile = nullptr;
   if (!BuildLengthReportPath()) return;
-  gLengthReportFile = OpenFileForWriteOrAppend(gLengthReportAppend, gLengthReportPath, gLengthReportDir, 1);
-  if (gLengthReportFile) fprintf(gLengthReportFile, "%s\n", gNcFilePath);
-  gMaxCentreHeight = gMaxChipWidth = gNeededTaperSlope = gArborLengthLimit = 0.0;
-  gNeededUnderHeadLength = gNeededExtraLength = gMaxCutHeight = 0.0;
-  gToolMoved = 0;
+  // Told through the run's own channel: a message box, or the run log.
+  gLengthReportFile = OpenFileForWriteOrAppend(gLengthReportAppend, gLengthReportPath, gLengthReportDir, 0);
+  if (gLengthReportFile)
+    fprintf(gLengthReportFile, "%s\n", gNcFilePath);
+  else
+    ReportCreateFailure(gLengthReportPath);
+  ResetToolUsageValues();
 }
 
 void CloseLengthReport() {
   if (!gLengthReportFile) return;
-  fclose(gLengthReportFile);
+  FILE *f = gLengthReportFile;
   gLengthReportFile = nullptr;
-  if (!gAutoStartedRun && !gNoOpenResults && gRunHooks.openWithShell) gRunHooks.openWithShell(gLengthReportPath);
+  if (!FinishRunOutput(f, gLengthReportPath)) return;
+  if (MayOpenForUser() && !gNoOpenResults && gRunHooks.openWithShell) gRunHooks.openWithShell(gLengthReportPath);
 }
 
 void TakePanelBlockText() {
@@ -139,14 +165,39 @@ static void ShowCurrentBlock() {
   if (gRunHooks.drawNcLine) gRunHooks.drawNcLine();
 }
 
+// The column the tool's own body has emptied since it last moved across the
+// work: its placed XY and the lowest tip Z it reached there. Tools widen
+// upwards, so the tool higher up on that axis lies inside what it filled
+// lower down, and a rapid back down the column (a peck's re-approach) meets
+// nothing, though the clearance ring would take the hole's wall for
+// material.
+struct ToolColumn {
+  int valid;
+  double x, y, lowestTipZ;
+};
+static ToolColumn sToolColumn;
+
+static void ForgetToolColumn() { sToolColumn.valid = 0; }
+
+static int IsInToolColumn(double x, double y) {
+  return sToolColumn.valid && x == sToolColumn.x && y == sToolColumn.y;
+}
+
+static void NoteToolColumn(double x, double y, int pureZ, double tipZ) {
+  if (pureZ && IsInToolColumn(x, y)) {
+    if (tipZ < sToolColumn.lowestTipZ) sToolColumn.lowestTipZ = tipZ;
+    return;
+  }
+  sToolColumn = ToolColumn{1, x, y, tipZ};
+}
+
 static int IsToolDefined(int tool) {
   return tool >= 0 && tool <= gMaxMagazine && gToolRecords && gToolRecords[tool].defined == 1;
 }
 
 static void MakeToolCurrent(int tool) {
   if (!IsToolDefined(tool)) return;
-  if (gOptimizeOutput && (gCutDataMode == 1 || gCutDataMode == 2) && gCutDataFile)
-    fprintf(gCutDataFile, "T%02d\n", tool);
+  if (gOptimizeOutput) WriteCutDataToolChange(tool);
   if (gToolLimits && gToolLimits[tool].kind > 10) {
     if (!gLimitLogFile) OpenLimitLog(tool);
     if (gLimitLogFile) fprintf(gLimitLogFile, "T%02d\n", tool);
@@ -160,6 +211,7 @@ static void MakeToolCurrent(int tool) {
     gCutSoundState = CUT_STATUS_IDLE;
   }
   gCurrentToolNo = tool;
+  ForgetToolColumn();
   SelectTool(tool, 1, 0.0);
   SelectTool(tool, 0, gWorkPitch);
   RepaintToolBrowser();
@@ -212,7 +264,7 @@ static int StartRun(int commandId) {
   if (gWorkState == WORK_STATE_EMPTY) return 0;
   if (gRunHooks.setWaitCursor) gRunHooks.setWaitCursor(1);
   SetCutTargetMaps(gHeights, gCellAttrs, gCellLineNumbers, gGridCountX, gGridCountY, gGridLastX, gGridLastY, gCellArea);
-  gPathShiftHeld = KeyDown(RUN_KEY_SHIFT);
+  gHideRapidPaths = KeyDown(RUN_KEY_SHIFT);
   if (gCommandLineRunMode > 4) {
     // A line of its own, so that a run that never ends still leaves it whole.
     OpenLogFile();
@@ -302,6 +354,7 @@ static int ProcessMove() {
   if (!gStartCodeSeen || gStartCodeBlock || (gPreReadBlocks > 0 && HasPendingCompSegmentsAtEnd())) return -1;
   ChangeToolForBlock();
   if (gCode == 92) {
+    ForgetToolColumn();
     if (gOptimizeOutput) {
       WriteNcStartBlock();
       gOptimizeRequested = 0;
@@ -314,6 +367,7 @@ static int ProcessMove() {
     if (IsArcMotion(m.motion) && m.length == 0.0) return -1;
   }
   if (gLengthOffsetPending == 1) {
+    ForgetToolColumn();
     ShiftFrameForLengthChange();
     return -1;
   }
@@ -327,13 +381,7 @@ static int ProcessMove() {
   double delta[3];
   for (int a = 0; a < 3; a++) delta[a] = m.machineEnd[a] - m.machineStart[a];
   NcModalState &s = gNcModalState;
-  if (gOptimizeOutput && gOptNcMode > 0 && gOptNcFile && (s.mCode >= 0 || gSpindleWord || s.toolWord)) {
-    FinishNcBlock();
-    if (s.toolWord) fprintf(gOptNcFile, "T%02d", s.toolWord);
-    if (s.mCode >= 0) fprintf(gOptNcFile, "M%02d", s.mCode);
-    if (gSpindleWord) fprintf(gOptNcFile, "S%d", gSpindleWord);
-    fputc('\n', gOptNcFile);
-  }
+  if (gOptimizeOutput) WriteNcCodeLine(s.toolWord, gBlockMCodes, gBlockMCodeCount, gSpindleWord);
   int pureZ = 0;
   if (m.motion == MOTION_RAPID || m.motion == MOTION_LINE) {
     if (!gG53Block && gRefReturnStage != 2 && delta[0] == 0.0 && delta[1] == 0.0 && delta[2] == 0.0) {
@@ -357,14 +405,22 @@ static int ProcessMove() {
   }
   int result;
   if (m.motion == MOTION_NURBS) {
+    ForgetToolColumn();
     result = CutNurbsMove();
   } else {
-    if (gIgnoreRapidMoves && m.motion == MOTION_RAPID) return -1;
+    if (gIgnoreRapidMoves && m.motion == MOTION_RAPID) {
+      ForgetToolColumn();  // not cut: whatever stood in its way is still there
+      return -1;
+    }
     double toolZ = gActiveWorkOffset[2] - gCurToolShift;
     double tipStart = m.machineStart[2] + toolZ, tipEnd = m.machineEnd[2] + toolZ;
+    double placedX = m.machineEnd[0] + gActiveWorkOffset[0], placedY = m.machineEnd[1] + gActiveWorkOffset[1];
     int arcOutsideXy = IsArcMotion(m.motion) && gPlane != 17 && gPlane != -17;
-    int air = (pureZ && delta[2] > 0.0) ||
+    int backDownOwnColumn = m.motion == MOTION_RAPID && pureZ && delta[2] < 0.0 &&
+                            IsInToolColumn(placedX, placedY) && tipEnd >= sToolColumn.lowestTipZ;
+    int air = (pureZ && delta[2] > 0.0) || backDownOwnColumn ||
               (!arcOutsideXy && tipStart > gWorkTopZ && tipEnd > gWorkTopZ && gCurTool.kind != TOOL_KIND_KEGAKI);
+    NoteToolColumn(placedX, placedY, pureZ, tipEnd);
     if (air) {
       if (gRunMode != RUN_MODE_RESULT && gRunHooks.drawPosition) gRunHooks.drawPosition(0);
       if (gOptimizeOutput) EmitNcMove(0, 1);
@@ -384,7 +440,7 @@ static int RunBlockLoop(int commandId, int continuation) {
   while (gProgramEndState < 2) {
     int readMove = 1;
     if (!continuation) {
-      if (gRunMode >= RUN_MODE_RESULT && IsRunEscapePressed()) {
+      if ((gRunMode >= RUN_MODE_RESULT || gCloseRequested) && IsRunEscapePressed()) {
         AbortRunningRun(1);
         return RUN_OUTCOME_ABORTED;
       }
@@ -532,15 +588,17 @@ static void EndRun() {
   WriteToolUsageLine(gRunAborted, gAlarmCode);
   CloseLengthReport();
   if (gOptimizeOutput) {
-    CloseNcOutputs();
-    if (gOptNcMode == 2 && !gAutoStartedRun && gRunHooks.openInEditor) gRunHooks.openInEditor(gOptNcPath);
-    if ((gCutDataMode == 2 || gCutDataMode == 4) && !gAutoStartedRun && gRunHooks.openInEditor)
+    sOutputsWritten = CloseNcOutputs();
+    // Only what was written to its end is shown.
+    if (gOptNcMode == 2 && gOptNcWritten && MayOpenForUser() && gRunHooks.openInEditor)
+      gRunHooks.openInEditor(gOptNcPath);
+    if ((gCutDataMode == 2 || gCutDataMode == 4) && gCutDataWritten && MayOpenForUser() && gRunHooks.openInEditor)
       gRunHooks.openInEditor(gCutDataPath);
   }
   if (gLimitLogFile) {
     fclose(gLimitLogFile);
     gLimitLogFile = nullptr;
-    if (gLimitLogLines > 0 && !gNoOpenReports && gRunHooks.openWithShell) {
+    if (gLimitLogLines > 0 && !gNoOpenReports && !gCloseRequested && gRunHooks.openWithShell) {
       if (gLimitLogMode == 1)
         gRunHooks.openWithShell("limitp.txt");
       else if (gToolLimits && gToolLimits[gCurrentToolNo].kind == LIMIT_KIND_LIMITSP)
@@ -563,6 +621,8 @@ static const char *Text(const char *english, const char *japanese) { return gEng
 static void ReportRunOutcome(int outcome) {
   if (outcome == RUN_OUTCOME_PAUSED) {
     ReportCommandDone();
+  } else if (outcome == RUN_OUTCOME_ABORTED && gCloseRequested) {
+    ReportCommandFailed("%s", Text("aborted: the window was closed", "ウィンドウを閉じたので中断しました"));
   } else if (outcome == RUN_OUTCOME_ABORTED && sAbortedByEscape) {
     ReportCommandFailed("%s", Text("aborted by the escape key", "ESCキーで中断しました"));
   } else if (gAlarmCode > 0) {
@@ -574,13 +634,33 @@ static void ReportRunOutcome(int outcome) {
   }
 }
 
+// Another run mode chosen while the run is paused: the run goes on in that
+// mode, as G would continue it (nothing while a wait is pending).
+static int ChangePausedRunMode(int commandId) {
+  if (gWaitFilePending) {
+    ReportCommandFailed("%s", Text("the paused run waits for its wait-file", "一時停止中の加工が待ちファイルを待っています"));
+    return 0;
+  }
+  int mode = RunModeOfCommand(commandId);
+  // A path display took no undo snapshot; a cutting mode taking over does.
+  if (gRunMode >= RUN_MODE_TIP_PATH && mode <= RUN_MODE_RESULT) SaveWorkSnapshot();
+  gRunMode = mode;
+  ResumePausedRun();
+  ReportCommandDone();
+  return 0;
+}
+
 int HandleRunCommand(int commandId) {
   if (IsRunCommandRefused(commandId)) {
     ReportCommandFailed("%s", Text("another run is in progress or paused", "他の加工が実行中または一時停止中です"));
     return 0;
   }
+  if (gBlockHeld && commandId != IDM_NC_REPORT + gRunMode) return ChangePausedRunMode(commandId);
   int continuation = gBlockHeld;
   sAbortedByEscape = 0;
+  sOutputsWritten = 1;
+  // A pause lets hand tools change the work.
+  ForgetToolColumn();
   if (!continuation) {
     if (!StartRun(commandId)) {
       if (gWorkState == WORK_STATE_EMPTY)
@@ -597,12 +677,11 @@ int HandleRunCommand(int commandId) {
   int outcome = RunBlockLoop(commandId, continuation);
   if (outcome != RUN_OUTCOME_PAUSED) EndRun();
   gRunBusy = 0;
-  if (commandId == IDM_RUN_OPTIMIZE && !IsOptimizedNcOutputBuilt()) {
-    // The work was cut, but the run's own output was not written.
-    const char *why = Text("the optimised NC output is not available in this version",
-                           "最適化NC出力はこの版では使えません");
-    ReportCommandFailed("%s", why);
-    if (!gBatchMode && !gCommandReport.inJob) ShowMessageBox("PAXLOM2000", why, MSGBOX_OK | MSGBOX_TOPMOST);
+  // The work was cut, but an output the settings asked for is missing (it
+  // was told when it could not be created or written).
+  if (outcome != RUN_OUTCOME_PAUSED && commandId == IDM_RUN_OPTIMIZE && !sOutputsWritten) {
+    const char *path = gOptNcMode > 0 && !gOptNcWritten ? gOptNcPath : gCutDataPath;
+    ReportCommandFailed("%s: %s", Text("cannot write", "書けません"), path[0] ? path : "?");
   }
   ReportRunOutcome(outcome);
   return 0;

@@ -50,7 +50,6 @@ extern uintptr_t gRunWaitTimerId;
 extern int32_t gCutSoundState;  // CutStatus of the last move or step
 extern int32_t gExitCode;       // -1 when an exiting job's run was aborted
 extern int32_t gRunBusy;        // the handler is inside a run
-extern int32_t gPathShiftHeld;  // Shift was down at the start of the run
 extern int32_t gSyncDisplayCounter;  // blocks since the last "SYNC DISPLAY" refresh
 
 // Result file of the compute checks (tool requirement list).
@@ -96,14 +95,23 @@ extern RunHooks gRunHooks;
 int HandleRunCommand(int commandId);
 
 // 1 when the command must not start or continue a run now: a run is inside
-// its handler, or a paused run belongs to another mode or to a fast run.
+// its handler, or a paused run belongs to a fast run or cannot be taken over
+// by that command.
 int IsRunCommandRefused(int commandId);
 
 // Aborts the running run (escape key, NC error, synchronised end): sounds
 // stopped, gRunAborted 1, the exit code of an exiting job -1 (escape only).
 void AbortRunningRun(int byEscape);
-// 1 when the escape key aborts a running run now.
+// 1 when the escape key aborts a running run now, or a close of the window
+// is waiting (gCloseRequested), which ends the run the same way.
 int IsRunEscapePressed();
+
+// WM_CLOSE of the main window. 1: destroy the window now, after a paused run
+// was ended as the escape key ends it (no report opened). 0: not now, a
+// command is running (the close came through the pump or a message box):
+// the close waits in gCloseRequested, a run ends as by the escape key, and
+// the message loop closes the window once the command has returned.
+int PrepareMainWindowClose();
 
 // The tool change of the current block as "ATC TYPE" decides.
 void ChangeToolForBlock();

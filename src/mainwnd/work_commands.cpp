@@ -35,8 +35,8 @@
 #include "nc/interpreter.h"   // ResetWorkOffset
 #include "nc/pending_grid.h"  // gControlPoint
 #include "port/port.h"
-#include "view/pending_mainwnd.h"  // gPointCount
-#include "view/quad_color.h"       // ComputeVisibleSubgrid
+#include "view/picking.h"     // gPointCount
+#include "view/quad_color.h"  // ComputeVisibleSubgrid
 #include "view/render.h"           // gDifferenceShown
 #include "view/view_state.h"
 #include "work/dmf.h"
@@ -70,6 +70,22 @@ int CanRead(const char *path) {
 void ShowMemoryOver() {
   ShowMessageOrLog("Work Size", "Memory over! Try again!", MSGBOX_OK | MSGBOX_TOPMOST);
   ReportCommandFailed("Memory over: %d x %d %s", (int)gGridCountX, (int)gGridCountY, Text("nodes", "格子点"));
+}
+
+void ShowGridSideRefusal() {
+  char text[160];
+  snprintf(text, sizeof text,
+           Text("Too many nodes on one side of the work (at most %d).", "被切削材の一辺の点数が多すぎます（%d点まで）"),
+           (int)GRID_SIDE_MAX);
+  ShowMessageOrLog("Work Size", text, MSGBOX_OK | MSGBOX_TOPMOST);
+  ReportCommandFailed("%s", text);
+}
+
+// A grid wider than the view can count is refused with the limit.
+int AcceptGridSides(double nx, double ny) {
+  if (IsGridSideAllowed(nx, ny)) return 1;
+  ShowGridSideRefusal();
+  return 0;
 }
 
 // What a fresh attribute byte holds: no paint, no pen, no direction.
@@ -119,8 +135,8 @@ void SetLoadControlPoint(int32_t mode, const double point[3]) {
 }
 void SetLoadControlPoint() { SetLoadControlPoint(gLoadControlPointMode, gLoadSpecifiedPoint); }
 
-// The load plug-in's box, pitch and node counts into the grid globals. 0
-// when the plug-in refused (pitch below 0) or gave a box no grid can hold,
+// The load plug-in's box and pitch into the grid globals. 0 when the
+// plug-in refused (pitch below 0) or gave a box no grid can hold (told),
 // with nothing changed.
 int TakePluginWorkSize(const LoadPlugin &plugin, const char *path) {
   double maximum[3] = {gWorkMaxX, gWorkMaxY, gWorkTopZ};
@@ -131,34 +147,43 @@ int TakePluginWorkSize(const LoadPlugin &plugin, const char *path) {
     ReportCommandFailed("%s: %s", Text("refused by the plug-in", "プラグインが読み込みを拒否しました"), path);
     return 0;
   }
-  double usedPitch = pitch > 0.0 ? pitch : gWorkPitch;
-  int fits = std::isfinite(pitch) && usedPitch > 0.0;
-  for (int a = 0; a < 3; a++) fits = fits && std::isfinite(maximum[a]) && std::isfinite(origin[a]);
-  for (int a = 0; fits && a < 2; a++) {
-    double n = std::trunc((maximum[a] - origin[a]) / usedPitch + 1.5);
-    fits = n <= (double)DMF_MAX_CELLS;
-  }
-  if (!fits) {
+  int finite = std::isfinite(pitch);
+  for (int a = 0; a < 3; a++) finite = finite && std::isfinite(maximum[a]) && std::isfinite(origin[a]);
+  if (!finite) {
     ShowMessageOrLog("Data error", "Data Destroyed!", MSGBOX_OK | MSGBOX_TOPMOST);
     ReportCommandFailed("Data Destroyed!: %s", path);
     return 0;
   }
+  // The automatic pitch reads the box from the globals; a refused size puts
+  // everything back.
+  double boxMin[3], boxMax[3];
+  memcpy(boxMin, gWorkBoxMin, sizeof boxMin);
+  memcpy(boxMax, gWorkBoxMax, sizeof boxMax);
+  const double workPitch = gWorkPitch, pitchSetting = gWorkPitchSetting, movePitch = gMovePitch;
   for (int a = 0; a < 3; a++) {
     gWorkBoxMin[a] = origin[a];
     gWorkBoxMax[a] = maximum[a];
   }
+  if (pitch == 0.0)
+    ChooseAutoPitch();
+  else
+    gWorkPitch = pitch;
+  if (!(gWorkPitch > 0.0) || !AcceptGridSides(std::floor((maximum[0] - origin[0]) / gWorkPitch + 1.5),
+                                              std::floor((maximum[1] - origin[1]) / gWorkPitch + 1.5))) {
+    memcpy(gWorkBoxMin, boxMin, sizeof boxMin);
+    memcpy(gWorkBoxMax, boxMax, sizeof boxMax);
+    gWorkPitch = workPitch;
+    gWorkPitchSetting = pitchSetting;
+    gMovePitch = movePitch;
+    return 0;
+  }
+  if (pitch > 0.0 && gMovePitchAuto) gMovePitch = pitch * gMovePitchFactor;
   gWorkOriginX = origin[0];
   gWorkOriginY = origin[1];
   gWorkBaseZ = gWorkBottomZ = origin[2];
   gWorkMaxX = maximum[0];
   gWorkMaxY = maximum[1];
   gWorkTopZ = maximum[2];
-  if (pitch == 0.0) {
-    ChooseAutoPitch();
-  } else {
-    gWorkPitch = pitch;
-    if (gMovePitchAuto) gMovePitch = pitch * gMovePitchFactor;
-  }
   return 1;
 }
 
@@ -302,7 +327,13 @@ int ReadDmfWork() {
     return 0;
   }
   if (gLoadTilt) {
-    if (ScanTransformedDmf() != 1) return RefusedDmf();
+    int scanned = ScanTransformedDmf();
+    if (scanned == DMF_TOO_WIDE) {
+      CloseDmfFile();
+      ShowGridSideRefusal();
+      return 0;
+    }
+    if (scanned != 1) return RefusedDmf();
     if (!FillGridFromDmf(RasteriseTransformedDmf)) return 0;
     ResetHeightMap();
     ClearLineNumberLayer();
@@ -312,6 +343,10 @@ int ReadDmfWork() {
   double origin[3];
   int32_t nx = 0, ny = 0;
   if (ReadDmfHeader(origin, &nx, &ny) != 1) return RefusedDmf();
+  if (!AcceptGridSides(nx, ny)) {
+    CloseDmfFile();
+    return 0;
+  }
   gWorkOriginX = origin[0];
   gWorkOriginY = origin[1];
   gWorkBaseZ = origin[2];
@@ -451,8 +486,16 @@ int LoadWork(WindowHandle window) {
 
 int DefineBoxWork() {
   SetWait(1);
-  EnableWorkEditMenus(gMainMenu);
+  const double pitchSetting = gWorkPitchSetting, workPitch = gWorkPitch, movePitch = gMovePitch;
   ChooseAutoPitch();
+  if (!AcceptGridSides(std::floor((gWorkBoxMax[0] - gWorkBoxMin[0]) / gWorkPitch + 1.5),
+                       std::floor((gWorkBoxMax[1] - gWorkBoxMin[1]) / gWorkPitch + 1.5))) {
+    gWorkPitchSetting = pitchSetting;  // the current work keeps its pitches
+    gWorkPitch = workPitch;
+    gMovePitch = movePitch;
+    return 0;
+  }
+  EnableWorkEditMenus(gMainMenu);
   gCellArea = gWorkPitch * gWorkPitch;
   SelectTool(gCurrentToolNo, 0, gWorkPitch);
   gGridCountX = NodeCount(gWorkBoxMax[0] - gWorkBoxMin[0], gWorkPitch);

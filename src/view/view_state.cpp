@@ -11,7 +11,8 @@
 #include "defs/define_settings.h"
 #include "defs/settings.h"
 #include "mainwnd/pending_grid.h"
-#include "view/pending_grid.h"
+#include "view/paths.h"
+#include "view/picking.h"
 #include "work/projection.h"
 #include "work/work_grid.h"
 
@@ -39,7 +40,7 @@ int16_t gDisplayCols, gDisplayRows;
 int16_t gLastDisplayCol, gLastDisplayRow;
 int16_t gLastQuadCol, gLastQuadRow;
 int32_t gLastColCells, gLastRowCells;
-int16_t gFrontWallPointCount, gSideWallPointCount;
+int32_t gFrontWallPointCount, gSideWallPointCount;
 
 int32_t gSideWallCellCol, gFarSideCellCol;
 int32_t gSideWallDisplayCol, gFarDisplayCol;
@@ -168,8 +169,8 @@ void ComputeDrawStep(int useDetail) {
   gLastDisplayRow = (int16_t)(gDisplayRows - 1);
   gLastQuadCol = (int16_t)(gDisplayCols - 2);
   gLastQuadRow = (int16_t)(gDisplayRows - 2);
-  gFrontWallPointCount = (int16_t)(gDisplayCols + 2);
-  gSideWallPointCount = (int16_t)(gDisplayRows + 2);
+  gFrontWallPointCount = gDisplayCols + 2;
+  gSideWallPointCount = gDisplayRows + 2;
   UpdateDrawOrder();
 }
 

@@ -45,7 +45,8 @@ extern int16_t gDisplayCols, gDisplayRows;
 extern int16_t gLastDisplayCol, gLastDisplayRow;
 extern int16_t gLastQuadCol, gLastQuadRow;
 extern int32_t gLastColCells, gLastRowCells;
-extern int16_t gFrontWallPointCount, gSideWallPointCount;
+// 32 bits: a side of GRID_SIDE_MAX display nodes has two points more.
+extern int32_t gFrontWallPointCount, gSideWallPointCount;
 
 // Drawing order.
 extern int32_t gSideWallCellCol, gFarSideCellCol;

@@ -432,6 +432,7 @@ int ScanTransformedDmf() {
     ShowBrokenDmf();
     return DMF_BROKEN;
   }
+  if (!IsGridSideAllowed(tx, ty)) return DMF_TOO_WIDE;
   SetPitchFromFile(pitch);
   SetIntegerMode(h.unit);
   gWorkState = WORK_STATE_MODIFIED;

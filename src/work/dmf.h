@@ -41,6 +41,7 @@ enum : int32_t { DMF_HEADER_BYTES = 156, DMF_TRAILER_BYTES = 12 };
 // Result codes of the readers and the writer besides 1 (done) and 0.
 enum : int32_t {
   DMF_BROKEN = -1,        // the file failed the checks; "Broken Data?" shown
+  DMF_TOO_WIDE = -2,      // more than GRID_SIDE_MAX nodes on a side; no message
   DMF_NO_RESOURCES = -9,  // a write ran short of system resources
 };
 
@@ -72,7 +73,8 @@ int ReadDmfHeader(double origin[3], int32_t *nx, int32_t *ny);
 int ReadDmfBody();
 
 // The tilted load: the scan sets the counts, pitch and model box of the
-// turned model (1, DMF_BROKEN or 0); after the caller's allocation the
+// turned model (1, DMF_BROKEN, DMF_TOO_WIDE with nothing changed, or 0);
+// after the caller's allocation the
 // rasterisation fills the grid from the file (1 or 0).
 int ScanTransformedDmf();
 int RasteriseTransformedDmf();

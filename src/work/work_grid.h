@@ -57,11 +57,23 @@ extern int32_t gGridAllocated;
 extern int32_t gGridAllocX, gGridAllocY;
 extern int32_t gCellMarkState;  // 0 none, 1 all painted, 2 some marked
 
+// Stop point of the next run, picked on the view, read by the kernels.
+extern int32_t gWatchedCellIndex;    // cell count + 1: none
+extern float gWatchedCellHeight;     // its height when it was picked
+extern int32_t gWatchedSurfaceOnly;  // 1: only a cut at that height counts
+
 // Scratch buffers sized with the grid.
 extern int32_t *gIntRowBuffer;           // nx
 extern ScreenPoint *gFrontWallPoints;    // nx + 2
 extern ScreenPoint *gSideWallPoints;     // ny + 2
 extern ScreenPoint *gPolyPoints;         // max(300, nx, ny) + 3
+
+// Most nodes along one side of a grid: the view counts its display nodes in
+// 16 bits. Definitions and loads refuse a wider grid before they change
+// anything.
+enum : int32_t { GRID_SIDE_MAX = 32767 };
+// 1 when neither side count is above GRID_SIDE_MAX (and both are numbers).
+int IsGridSideAllowed(double nx, double ny);
 
 // Allocates what the current nx, ny need, keeping buffers that are still big
 // enough. 1 done, 0 when memory or a shared layer failed (everything is then

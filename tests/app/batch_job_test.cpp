@@ -11,6 +11,7 @@
 #include "../../resources/resource.h"
 #include "app/command_report.h"
 #include "app/pending_settings.h"
+#include "app/progress.h"
 #include "defs/settings.h"
 #include "command_line_support.h"
 #include "test_support.h"
@@ -50,6 +51,7 @@ enum Effect {
   EFFECT_RUN_ABORTED,
   EFFECT_ALARM_IN_RUN,
   EFFECT_NOT_SERVED,  // the command of JobCase::on has no handler yet: it reports nothing
+  EFFECT_WINDOW_CLOSED_IN_RUN,
 };
 
 struct Recorder {
@@ -93,6 +95,12 @@ void Record(void *context, uint32_t message, uintptr_t wParam, intptr_t lParam) 
       gAlarmCode = 8;  // the attachment check ended the run
       ReportCommandFailed("stopped by ALARM 8");
     }
+  }
+  if (IsRun(wParam) && r->effect == EFFECT_WINDOW_CLOSED_IN_RUN) {
+    // The close waits for the message loop; the run ended as by the escape key.
+    gCloseRequested = 1;
+    if (gExitAfterRun) gExitCode = -1;
+    ReportCommandFailed("aborted: the window was closed");
   }
   ReportCommandDone();
 }
@@ -171,6 +179,12 @@ const JobCase kJobs[] = {
      "Fast skip cutting: not available in this version"},
     {"-V p.nc", EFFECT_NOT_SERVED, IDM_NC_REPORT, {Cmd(IDM_NC_SELECT), Cmd(IDM_NC_REPORT, 0)}, 0, 0, nullptr,
      "NC report output: not available"},
+    // The window closed during the run: nothing more of the job (no report,
+    // no save), the close ends the program.
+    {"-X5 p.nc -VA -O o.dmf", EFFECT_WINDOW_CLOSED_IN_RUN, 0, {Cmd(IDM_NC_SELECT), Cmd(IDM_RUN_RESULT)}, 1, -1,
+     "Cutting with the result shown: aborted: the window was closed"},
+    {"-X4 p.nc -VA -O o.dmf", EFFECT_WINDOW_CLOSED_IN_RUN, 0, {Cmd(IDM_NC_SELECT), Cmd(IDM_RUN_RESULT)}, 1, 0,
+     nullptr},
     // A job the command line could not describe does nothing and says why.
     {"-D w.dmf -XR2", EFFECT_NONE, 0, {DESTROY}, 1, 1, "Command line: a work edit needs"},
     {"-D w.dmf -O w.dmf -XR7", EFFECT_NONE, 0, {DESTROY}, 1, 1, "rotate kind must be 1-5"},
@@ -187,6 +201,7 @@ class BatchJobTable : public ScratchFolderTest, public testing::WithParamInterfa
   void TearDown() override {
     CloseLogFile();
     ResetCommandLineWorld();
+    gCloseRequested = 0;
     gEnglishUi = 0;
     ScratchFolderTest::TearDown();
   }

@@ -203,6 +203,7 @@ TEST_F(ProgressTest, PumpActions) {
       {"IME OLD", WM_USER_, 0, NEW_BUILD, 0, 0, 0, 0, PUMP_DISCARD},
       {"timer", PUMP_WM_TIMER, 5, NEW_BUILD, 1, 0, 0, 0, PUMP_DISCARD},
       {"quit kept", PUMP_WM_QUIT, 0, OLD_BUILD, 0, 0, 0, 0, PUMP_KEEP},
+      {"close kept", PUMP_WM_CLOSE, 0, NEW_BUILD, 1, 3, 0, 0, PUMP_KEEP},
       {"drop kept", PUMP_WM_DROPFILES, 0x1234, NEW_BUILD, 1, 1, 0, 0, PUMP_KEEP},
       {"resume kept", PUMP_WM_COMMAND, 32776, NEW_BUILD, 1, 3, 0, 0, PUMP_KEEP},
       {"fast resume kept", PUMP_WM_COMMAND, 32882, OLD_BUILD, 0, 3, 0, 0, PUMP_KEEP},

@@ -101,4 +101,69 @@ TEST_F(RunDrillCycleTest, ExampleShopDrillLeavesItsTipLowest) {
   EXPECT_EQ(*std::min_element(h.begin(), h.end()), -10.0f);
 }
 
+// Rapids of peck cycles with TOOL CLEARANCE YES on a 20 x 20 block at pitch
+// 0.5 (clearance sqrt(4.5^2 + 0.0625) - 4 = 0.507 for the D8 drill, point
+// 118 degrees: bottom angle 31). A peck's re-approach runs down the hole the
+// drill has just come up; the nodes of the hole's wall ring (4 < r <= 4.507,
+// still at the top) lie inside the clearance, so only a rapid that enters
+// material, or one beside a wall that another tool left, may raise ALARM 1.
+class RunPeckClearanceTest : public RunFixture {
+ protected:
+  void Run(const char *program, int clearanceMode, double reapproachGap) {
+    PrepareBlockRun(41, 1);
+    ASSERT_EQ(BuildGrid(41, 41, 0.5), 1);
+    gWorkTopZ = 0.0;
+    gWorkBottomZ = -20.0;
+    ResetHeightMap();
+    gWorkState = WORK_STATE_UNIFORM;
+    gMovePitch = 0.5;
+    DefineRunTool(1, TOOL_KIND_GENERAL, 8.0f, 0.0f);
+    gToolRecords[1].bottomAngle = 31.0f;
+    DefineRunTool(2, TOOL_KIND_FLAT, 8.6f, 0.0f);
+    gToolClearanceMode = clearanceMode;
+    gRapidCutCheck = 1;
+    gCycleDepthG73 = 1.0;
+    gCycleDepthG83 = reapproachGap;
+    gCycleClearances[73] = gCycleClearances[83] = 1.0;
+    WriteWholeFile("pecks.nc", program);
+    strcpy(gNcFilePath, "pecks.nc");
+    HandleRunCommand(IDM_RUN_REAL);
+  }
+};
+
+TEST_F(RunPeckClearanceTest, OnlyARapidThatMeetsMaterialRaisesTheAlarm) {
+  const char *g83 = "G90G17\nT1M06\nG00X10.Y10.Z20.\nG98G83X10.Y10.Z-15.5R2.Q4.F120.\nG80\nG00Z50.\nM30\n";
+  const char *g73 = "G90G17\nT1M06\nG00X10.Y10.Z20.\nG98G73X10.Y10.Z-15.5R2.Q4.F120.\nG80\nG00Z50.\nM30\n";
+  const char *g73InBlock = "G90G17\nT1M06\nG00X10.Y10.Z20.\nG98G73X10.Y10.Z-15.5R-3.Q4.F120.\nG80\nG00Z50.\nM30\n";
+  // A D8.6 flat leaves the wall at r 4.3, the node at r 4.5 on top: inside
+  // the drill's clearance, outside the drill.
+  const char *widerHole =
+      "G90G17\nT2M06\nG00X10.Y10.Z20.\nG99G81X10.Y10.Z-10.R2.F100.\nG80\n"
+      "T1M06\nG00X10.Y10.Z20.\nG00Z-5.\nG00Z20.\nM30\n";
+  struct Case {
+    const char *name;
+    const char *program;
+    int clearance;
+    double gap;
+    int alarm;
+  } cases[] = {
+      {"G83: re-approaches 1 mm above -2, -6, -10, -14", g83, 1, 1.0, 0},
+      {"G73: retracts 1 mm, never rapids down", g73, 1, 1.0, 0},
+      {"G83 re-approaching 1 mm below the depth reached: cuts the hole's floor", g83, 1, -1.0, 1},
+      {"G73 with its R level 3 mm inside the block: the rapid to R cuts", g73InBlock, 1, 1.0, 1},
+      {"rapid down a hole another tool left 0.3 mm wider", widerHole, 1, 1.0, 1},
+      {"the same without TOOL CLEARANCE", widerHole, 0, 1.0, 0},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    Run(c.program, c.clearance, c.gap);
+    EXPECT_EQ(gNcErrorCode, 0);
+    EXPECT_EQ(gAlarmCode, c.alarm);
+    // A run that ended cleanly drilled the hole; its axis node is at the tip.
+    if (c.alarm == 0 && c.program != widerHole) {
+      EXPECT_FLOAT_EQ(gHeights[20 * 41 + 20], -15.5f);
+    }
+  }
+}
+
 }  // namespace

@@ -64,14 +64,19 @@ class RunPauseTest : public RunFixture {
     gBlockHeld = 1;
     PauseRunAtHeldBlock();
   }
+  // A real run of the program with STOP OPTION SINGLE, paused before its
+  // first block.
+  void StartSingleBlockRun(const char *program) {
+    BuildBlock();
+    WriteWholeFile("p.nc", program);
+    strcpy(gNcFilePath, "p.nc");
+    gStopOption = 3;  // SINGLE
+    EXPECT_EQ(HandleRunCommand(IDM_RUN_REAL), 0);
+  }
 };
 
 TEST_F(RunPauseTest, SingleBlockPausesWithTheBlockHeldAndGoResumesIt) {
-  BuildBlock();
-  WriteWholeFile("p.nc", "G01X1.\nG01X2.\n");
-  strcpy(gNcFilePath, "p.nc");
-  gStopOption = 3;  // SINGLE
-  EXPECT_EQ(HandleRunCommand(IDM_RUN_REAL), 0);
+  StartSingleBlockRun("G01X1.\nG01X2.\n");
   EXPECT_EQ(gBlockHeld, 1);
   EXPECT_EQ(gRunMode, RUN_MODE_REAL);
   EXPECT_STREQ(gPanelBlockText, "G01X1.");
@@ -101,6 +106,49 @@ TEST_F(RunPauseTest, SingleBlockPausesWithTheBlockHeldAndGoResumesIt) {
   EXPECT_EQ(gControlPoint[0], 2.0);
   EXPECT_EQ(ResumePausedRun(), 0);  // nothing paused any more
   EXPECT_EQ(gPosted.size(), 2u);
+}
+
+// Choosing another run mode while paused goes on as G does, in that mode.
+TEST_F(RunPauseTest, AnotherModeChosenWhilePausedContinuesInThatMode) {
+  StartSingleBlockRun("G01X1.\nG01X2.\nG01X3.\n");
+  ASSERT_EQ(gBlockHeld, 1);
+  gInterferenceState = 1;  // a pause-mode check that G clears
+
+  EXPECT_EQ(HandleRunCommand(IDM_RUN_RESULT), 0);
+  EXPECT_EQ(gRunMode, RUN_MODE_RESULT);
+  EXPECT_EQ(gPosted, std::vector<int>{IDM_RUN_RESULT});  // the resume id of the new mode
+  EXPECT_EQ(gKilled, 1);
+  EXPECT_EQ(gInterferenceState, 0);
+  EXPECT_EQ(gControlPoint[0], 0.0);  // nothing cut until the resume arrives
+
+  EXPECT_EQ(HandleRunCommand(gPosted[0]), 0);  // cuts X1. in mode 3, pauses before X2.
+  EXPECT_EQ(gBlockHeld, 1);
+  EXPECT_EQ(gRunMode, RUN_MODE_RESULT);
+  EXPECT_EQ(gControlPoint[0], 1.0);
+  EXPECT_STREQ(gPanelBlockText, "G01X2.");
+
+  // A path display taking over cuts nothing; a cutting mode taking over from
+  // a path display first keeps the work for undo, as its own start would.
+  EXPECT_EQ(HandleRunCommand(IDM_RUN_TIP_PATH), 0);
+  EXPECT_EQ(gRunMode, RUN_MODE_TIP_PATH);
+  EXPECT_EQ(HandleRunCommand(IDM_RUN_TIP_PATH), 0);  // draws X2., pauses before X3.
+  EXPECT_EQ(gHeights[2], 0.0f);
+  gWorkSnapshot.controlPoint[0] = -7.0;
+  EXPECT_EQ(HandleRunCommand(IDM_RUN_REAL), 0);
+  EXPECT_EQ(gWorkSnapshot.controlPoint[0], gControlPoint[0]);
+  EXPECT_EQ(HandleRunCommand(IDM_RUN_REAL), 0);  // cuts X3. and ends
+  EXPECT_EQ(gBlockHeld, 0);
+  EXPECT_EQ(gRunMode, RUN_MODE_IDLE);
+  EXPECT_EQ(gControlPoint[0], 3.0);
+
+  // While a wait-file is awaited the mode stays, as G waits too.
+  PausedRun(RUN_MODE_REAL);
+  gWaitFilePending = 1;
+  gPosted.clear();
+  EXPECT_EQ(HandleRunCommand(IDM_RUN_SKIP), 0);
+  EXPECT_EQ(gRunMode, RUN_MODE_REAL);
+  EXPECT_TRUE(gPosted.empty());
+  gWaitFilePending = 0;
 }
 
 TEST_F(RunPauseTest, StopSources) {

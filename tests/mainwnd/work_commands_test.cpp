@@ -28,6 +28,7 @@
 #include "nc/nc_source.h"
 #include "nc/pending_ncread.h"
 #include "test_support.h"
+#include "work_command_support.h"
 #include "work/dmf.h"
 #include "work/work_grid.h"
 
@@ -52,13 +53,9 @@ class WorkCommandTest : public ScratchFolderTest {
  protected:
   void SetUp() override {
     ScratchFolderTest::SetUp();
-    ResetGridTestState();
-    ResetCommandLineState();
-    ResetWorkCommandState();
-    ResetMainWindowState();
+    ResetWorkCommandTestState();
     gNcErrorCode = 0;
     gNcSelected = 0;
-    gEnglishUi = 1;
     gLoadControlPointMode = 0;
     gDmfDir[0] = gStartDmfDir[0] = gNcDir[0] = gLogDir[0] = 0;
     snprintf(gStartDmfDir, sizeof gStartDmfDir, "%s", folder_.c_str());

@@ -6,7 +6,16 @@
 
 #include <windows.h>
 
+#include "app/command_line.h"
+#include "app/pending_settings.h"
+#include "app/startup.h"
+#include "defs/settings.h"
+#include "mainwnd/main_window.h"
 #include "mainwnd/main_window_win.h"
+#include "mainwnd/pending_mainwnd.h"
+#include "mainwnd/pending_progress.h"
+#include "view/view_state.h"
+#include "work/work_grid.h"
 
 inline ATOM RegisterTestMainClass(HINSTANCE instance, const char *className) {
   WNDCLASSEXA existing = {};
@@ -19,6 +28,21 @@ inline ATOM RegisterTestMainClass(HINSTANCE instance, const char *className) {
   wc.hCursor = LoadCursorA(nullptr, (LPCSTR)IDC_ARROW);
   wc.lpszClassName = className;
   return RegisterClassExA(&wc);
+}
+
+// The window-level state at its start, interactive, with no tool windows and
+// no message pumping, and the class registered for this program.
+inline void ResetTestMainWindow(const char *className) {
+  ResetMainWindowState();
+  ResetViewState();
+  ResetWorkGridState();
+  ResetCommandLineState();
+  ResetPendingMainWindowState();
+  gPumpMessages = 0;
+  gBatchMode = 0;
+  gShowCommandMenu = gShowToolDialog = 0;
+  gInstance = GetModuleHandleA(nullptr);
+  RegisterTestMainClass((HINSTANCE)gInstance, className);
 }
 
 #endif

@@ -3,6 +3,7 @@
 // commands and wheel messages reaching the default procedure, WM_CLOSE; and
 // system libraries that are never taken from the current folder.
 #include <windows.h>
+#include <commctrl.h>
 
 #include <cstring>
 #include <string>
@@ -15,11 +16,14 @@
 #include "app/pending_settings.h"
 #include "app/startup_win.h"
 #include "defs/settings.h"
+#include "dib_test_support.h"
 #include "mainwnd/main_window_win.h"
 #include "mainwnd/pending_mainwnd.h"
 #include "mainwnd/pending_progress.h"
+#include "nc/nc_source.h"
 #include "pump_test_support.h"
 #include "test_support.h"
+#include "view/info_panel.h"
 #include "view/view_state.h"
 #include "work/work_grid.h"
 
@@ -39,20 +43,11 @@ LRESULT CALLBACK RecordDefault(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
 class MainWindowWinTest : public testing::Test {
  protected:
   void SetUp() override {
-    ResetMainWindowState();
-    ResetViewState();
-    ResetWorkGridState();
-    ResetCommandLineState();
-    ResetPendingMainWindowState();
-    gPumpMessages = 0;
-    gBatchMode = 0;
-    gShowCommandMenu = gShowToolDialog = 0;
+    ResetTestMainWindow("PXMAINTEST");
     gWheelMode = WHEEL_NONE;
     gWheelMessage = 0;
     gDefaultCalls.clear();
     gMainDefaultProc = RecordDefault;
-    gInstance = GetModuleHandleA(nullptr);
-    RegisterTestMainClass((HINSTANCE)gInstance, "PXMAINTEST");
   }
   void TearDown() override {
     if (window_ && IsWindow(window_)) DestroyWindow(window_);
@@ -170,6 +165,96 @@ TEST_F(MainWindowWinTest, CloseDestroysTheWindowAndPostsQuitZero) {
   MSG msg;
   ASSERT_TRUE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
   EXPECT_EQ(msg.wParam, 0u);
+}
+
+// The NC line of the panel right after a selection: the drawing hook of the
+// commands draws the path into the box at once, as a status box of the panel
+// font. The box is read back from the window and set against the two texts
+// drawn the same way into a DIB.
+class NcPanelWinTest : public ScratchFolderTest {
+ protected:
+  void SetUp() override {
+    ScratchFolderTest::SetUp();
+    ResetTestMainWindow("PXNCPANELTEST");
+    ResetInfoPanelState();
+  }
+  void TearDown() override {
+    if (window_ && IsWindow(window_)) DestroyWindow(window_);
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    }
+    gNcFileGiven = gWorkFileGiven = 0;
+    gMainWindow = nullptr;
+    ScratchFolderTest::TearDown();
+  }
+  // The pixels of box r as `text` in a sunken status box of the panel font.
+  static std::vector<uint32_t> Reference(const RECT &r, const char *text) {
+    int w = r.right - r.left, h = r.bottom - r.top;
+    void *bits = nullptr;
+    HBITMAP dib = CreateTopDownDib(w, h, &bits);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ oldBitmap = SelectObject(dc, dib);
+    HGDIOBJ oldFont = SelectObject(dc, gPanelFont);
+    RECT box = {0, 0, w, h};
+    DrawStatusTextA(dc, &box, text, 0);
+    GdiFlush();
+    std::vector<uint32_t> out((uint32_t *)bits, (uint32_t *)bits + w * h);
+    SelectObject(dc, oldFont);
+    SelectObject(dc, oldBitmap);
+    DeleteDC(dc);
+    DeleteObject(dib);
+    return out;
+  }
+  std::vector<uint32_t> Shown(const RECT &r) {
+    int w = r.right - r.left, h = r.bottom - r.top;
+    void *bits = nullptr;
+    HBITMAP dib = CreateTopDownDib(w, h, &bits);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ oldBitmap = SelectObject(dc, dib);
+    HDC windowDc = GetDC(window_);
+    BitBlt(dc, 0, 0, w, h, windowDc, r.left, r.top, SRCCOPY);
+    ReleaseDC(window_, windowDc);
+    GdiFlush();
+    std::vector<uint32_t> out((uint32_t *)bits, (uint32_t *)bits + w * h);
+    SelectObject(dc, oldBitmap);
+    DeleteDC(dc);
+    DeleteObject(dib);
+    return out;
+  }
+  static int Differing(const std::vector<uint32_t> &a, const std::vector<uint32_t> &b) {
+    int n = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); i++) n += (a[i] & 0xFFFFFF) != (b[i] & 0xFFFFFF);
+    return n;
+  }
+  HWND window_ = nullptr;
+};
+
+TEST_F(NcPanelWinTest, SelectionShowsTheFileInTheNcLine) {
+  gEnglishUi = 1;
+  ASSERT_TRUE(WriteWholeFile("part.nc", "G00X0\n"));
+  window_ = CreateWindowExA(0, "PXNCPANELTEST", "", WS_OVERLAPPEDWINDOW, 10, 10, 640, 480, nullptr, nullptr,
+                            (HINSTANCE)gInstance, nullptr);
+  ASSERT_NE(window_, nullptr);
+  gMainWindow = window_;  // as CreateMainWindow leaves it
+  ShowWindow(window_, SW_SHOWNOACTIVATE);
+  UpdateWindow(window_);  // nothing left to paint: what follows is the command's own drawing
+  // Given as on the command line, with a work model given too (no data-check question).
+  strcpy(gNcFilePath, "part.nc");
+  gNcFileGiven = 1;
+  gWorkFileGiven = 1;
+  SendMessageA(window_, WM_COMMAND, IDM_NC_SELECT, 0);
+  EXPECT_EQ(gNcPanelState, NC_PANEL_FILE);
+  EXPECT_EQ(gNcSelected, 1);
+
+  RECT client;
+  GetClientRect(window_, &client);
+  RECT box = {gPanelRectNcText.left, gPanelRectNcText.top, client.right, gPanelRectNcText.bottom};
+  ASSERT_GT(box.right - box.left, 100);
+  std::vector<uint32_t> shown = Shown(box);
+  int fromPath = Differing(shown, Reference(box, gNcFilePath));
+  int fromNotSelected = Differing(shown, Reference(box, "- Not Selected -"));
+  EXPECT_EQ(fromPath, 0) << "the box differs from the path in " << fromPath << " pixels";
+  EXPECT_GT(fromNotSelected, 20);
 }
 
 class SystemLibraryTest : public ScratchFolderTest {};

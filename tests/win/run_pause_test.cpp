@@ -32,23 +32,14 @@ class RunPauseWinTest : public ScratchFolderTest {
  protected:
   void SetUp() override {
     ScratchFolderTest::SetUp();
-    ResetMainWindowState();
-    ResetViewState();
-    ResetWorkGridState();
-    ResetCommandLineState();
-    ResetPendingMainWindowState();
+    ResetTestMainWindow("PXPAUSETEST");
     ResetSettingsState();
     ResetControllerState();
     ResetNcSourceState();
     ResetRunState();
     ResetRunPauseState();
-    gPumpMessages = 0;
-    gBatchMode = 0;
-    gShowCommandMenu = gShowToolDialog = 0;
     gProgressBar = 0;
     gSoundOn = 0;
-    gInstance = GetModuleHandleA(nullptr);
-    RegisterTestMainClass((HINSTANCE)gInstance, "PXPAUSETEST");
     window_ = CreateWindowExA(0, "PXPAUSETEST", "", WS_OVERLAPPEDWINDOW, 10, 10, 640, 480, nullptr, nullptr,
                               (HINSTANCE)gInstance, nullptr);
     ASSERT_NE(window_, nullptr);
