@@ -141,6 +141,19 @@ TEST_F(PluginLoaderTest, TextsLongerThanTheirBuffersAreCutAndTerminated) {
                 " or F8");
 }
 
+TEST_F(PluginLoaderTest, TextsAreNeverCutInsideADoubleByteCharacter) {
+  Put("pxtest_sim", {"pxsim"});
+  Load();
+  SetPluginMode(gSimPlugins[0].module, 4);
+  InitPluginsAndMenus(nullptr, nullptr, 0);
+  // 25 characters of two bytes do not fit 49 bytes: 24 of them stay.
+  std::string text = gSimPlugins[0].menuText;
+  std::string hint = " or F8キー";
+  ASSERT_GT(text.size(), hint.size());
+  EXPECT_EQ(text.size() - hint.size(), 48u);
+  EXPECT_EQ(text.substr(48), hint);
+}
+
 TEST_F(PluginLoaderTest, SimAndModItemsAreInsertedGreyedWithTheirKeyHints) {
   Put("pxtest_sim", {"pxsim", "pxsim1", "pxsim2"});
   Put("pxtest_mod", {"pxmod", "pxmod2"});

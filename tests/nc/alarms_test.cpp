@@ -65,6 +65,16 @@ TEST_F(Alarms, TextsInBothLanguages) {
   }
 }
 
+// A sim plug-in's negative status names an alarm of the table, or becomes
+// the plug-in's own alarm: never a code without text.
+TEST_F(Alarms, PluginStatusesBecomeAlarmsWithText) {
+  struct Case {
+    int32_t status, code;
+  } cases[] = {{-1, 1},   {-10, 10},  {-102, 102}, {-106, 106}, {-11, 11},        {-12, 11},
+               {-99, 11}, {-100, 11}, {-109, 11},  {-500, 11},  {INT32_MIN, 11}, {0, 11}};
+  for (const Case &c : cases) EXPECT_EQ(AlarmCodeOfPluginStatus(c.status), c.code) << c.status;
+}
+
 TEST_F(Alarms, TextsThatDependOnTheRun) {
   gG00Mode = 9;  // UNKNOWN: the rapid may only have come close
   EXPECT_EQ(Text(1), "G00 interference or it's possible");

@@ -1,6 +1,7 @@
 /* Test sim plug-in: its entries log their calls; the cutting itself is the
    run's business. Modes: 1 MENUITEM fills its whole buffer (49 characters),
-   2 MENUITEM writes past its buffer, 3 INIT refuses. */
+   2 MENUITEM writes past its buffer, 3 INIT refuses, 4 MENUITEM writes 25
+   double-byte characters (one byte more than the buffer holds). */
 #include "px_test.h"
 
 PX_API PX_ENTRY(PXSIMINIT)(int32_t *ok) {
@@ -13,6 +14,8 @@ PX_API PX_ENTRY(PXSIMMENUITEM)(int32_t *englishFlag, char *text) {
     PxText(text, 50, "A simulation whose menu text fills its whole buff");
   else if (gPxMode == 2)
     strcpy(text, "A simulation whose menu text runs on past the fifty characters of its buffer");
+  else if (gPxMode == 4)
+    strcpy(text, "テテテテテテテテテテテテテテテテテテテテテテテテテ");
   else
     PxText(text, 50, *englishFlag ? "Test simulation" : "テストシミュレーション");
 }
