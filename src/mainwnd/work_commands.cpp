@@ -66,10 +66,10 @@ int CanRead(const char *path) {
   return 1;
 }
 
-// The grid of gGridCountX x gGridCountY nodes could not be allocated.
-void ShowMemoryOver() {
+// A grid of nx x ny nodes could not be allocated.
+void ShowMemoryOver(int64_t nx = gGridCountX, int64_t ny = gGridCountY) {
   ShowMessageOrLog("Work Size", "Memory over! Try again!", MSGBOX_OK | MSGBOX_TOPMOST);
-  ReportCommandFailed("Memory over: %d x %d %s", (int)gGridCountX, (int)gGridCountY, Text("nodes", "格子点"));
+  ReportCommandFailed("Memory over: %lld x %lld %s", (long long)nx, (long long)ny, Text("nodes", "格子点"));
 }
 
 void ShowGridSideRefusal() {
@@ -110,12 +110,6 @@ int AllocateNewGrid() {
   gGridAllocated = 0;
   ShowMemoryOver();
   return 0;
-}
-
-// The node count along one axis: at least 2.
-int32_t NodeCount(double extent, double pitch) {
-  int32_t n = (int32_t)(extent / pitch + 1.5);
-  return n < 2 ? 2 : n;
 }
 
 // The control point a load leaves, by [Define] "NEW CONTROL POINTD". The
@@ -168,8 +162,12 @@ int TakePluginWorkSize(const LoadPlugin &plugin, const char *path) {
     ChooseAutoPitch();
   else
     gWorkPitch = pitch;
-  if (!(gWorkPitch > 0.0) || !AcceptGridSides(std::floor((maximum[0] - origin[0]) / gWorkPitch + 1.5),
-                                              std::floor((maximum[1] - origin[1]) / gWorkPitch + 1.5))) {
+  int64_t nx = CountGridNodes(maximum[0] - origin[0], gWorkPitch);
+  int64_t ny = CountGridNodes(maximum[1] - origin[1], gWorkPitch);
+  int sides = gWorkPitch > 0.0 && AcceptGridSides(std::floor((maximum[0] - origin[0]) / gWorkPitch + 1.5),
+                                                  std::floor((maximum[1] - origin[1]) / gWorkPitch + 1.5));
+  if (sides && nx * ny > WORK_GRID_MAX_CELLS) ShowMemoryOver(nx, ny);
+  if (!sides || nx * ny > WORK_GRID_MAX_CELLS) {
     memcpy(gWorkBoxMin, boxMin, sizeof boxMin);
     memcpy(gWorkBoxMax, boxMax, sizeof boxMax);
     gWorkPitch = workPitch;
@@ -231,8 +229,9 @@ int LoadPluginWork(int slot, const char *path) {
   if (!TakePluginWorkSize(plugin, path)) return 0;
   gCellArea = gWorkPitch * gWorkPitch;
   SelectTool(gCurrentToolNo, 0, gWorkPitch);
-  gGridCountX = NodeCount(gWorkMaxX - gWorkOriginX, gWorkPitch);
-  gGridCountY = NodeCount(gWorkMaxY - gWorkOriginY, gWorkPitch);
+  // Within the limits TakePluginWorkSize held the counts to.
+  gGridCountX = (int32_t)CountGridNodes(gWorkMaxX - gWorkOriginX, gWorkPitch);
+  gGridCountY = (int32_t)CountGridNodes(gWorkMaxY - gWorkOriginY, gWorkPitch);
   gGridLastX = gGridCountX - 1;
   gGridLastY = gGridCountY - 1;
   gGridCellCount = gGridCountX * gGridCountY;
@@ -488,8 +487,15 @@ int DefineBoxWork() {
   SetWait(1);
   const double pitchSetting = gWorkPitchSetting, workPitch = gWorkPitch, movePitch = gMovePitch;
   ChooseAutoPitch();
-  if (!AcceptGridSides(std::floor((gWorkBoxMax[0] - gWorkBoxMin[0]) / gWorkPitch + 1.5),
-                       std::floor((gWorkBoxMax[1] - gWorkBoxMin[1]) / gWorkPitch + 1.5))) {
+  // 64 bits: a fine pitch over a large block passes any 32-bit count. A
+  // grid too wide for the view or past the cells any grid may have is
+  // refused before anything changes.
+  int64_t nx = CountGridNodes(gWorkBoxMax[0] - gWorkBoxMin[0], gWorkPitch);
+  int64_t ny = CountGridNodes(gWorkBoxMax[1] - gWorkBoxMin[1], gWorkPitch);
+  int sides = AcceptGridSides(std::floor((gWorkBoxMax[0] - gWorkBoxMin[0]) / gWorkPitch + 1.5),
+                              std::floor((gWorkBoxMax[1] - gWorkBoxMin[1]) / gWorkPitch + 1.5));
+  if (sides && nx * ny > WORK_GRID_MAX_CELLS) ShowMemoryOver(nx, ny);
+  if (!sides || nx * ny > WORK_GRID_MAX_CELLS) {
     gWorkPitchSetting = pitchSetting;  // the current work keeps its pitches
     gWorkPitch = workPitch;
     gMovePitch = movePitch;
@@ -498,8 +504,9 @@ int DefineBoxWork() {
   EnableWorkEditMenus(gMainMenu);
   gCellArea = gWorkPitch * gWorkPitch;
   SelectTool(gCurrentToolNo, 0, gWorkPitch);
-  gGridCountX = NodeCount(gWorkBoxMax[0] - gWorkBoxMin[0], gWorkPitch);
-  gGridCountY = NodeCount(gWorkBoxMax[1] - gWorkBoxMin[1], gWorkPitch);
+  gDifferenceShown = 0;
+  gGridCountX = (int32_t)nx;
+  gGridCountY = (int32_t)ny;
   gGridLastX = gGridCountX - 1;
   gGridLastY = gGridCountY - 1;
   gGridCellCount = gGridCountX * gGridCountY;
