@@ -11,12 +11,13 @@
 #include "app/command_report.h"
 #include "app/pending_settings.h"  // gEnglishUi
 #include "defs/text_fields.h"
-#include "port/port.h"
+#include "mainwnd/data_check_commands.h"
 #include "mainwnd/nc_commands.h"
 #include "mainwnd/pending_commands.h"
 #include "mainwnd/plugin_commands.h"
 #include "mainwnd/run_driver.h"
 #include "mainwnd/work_commands.h"
+#include "port/port.h"
 
 CommandHooks gCommandHooks = {};
 const CommandSink *gWindowSink = nullptr;

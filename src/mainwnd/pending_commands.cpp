@@ -19,7 +19,6 @@ int NotBuilt() {
 }
 }  // namespace
 
-int HandleNcReport(WindowHandle, int, intptr_t) { return NotBuilt(); }
 int HandleNcEdit(WindowHandle, int, intptr_t) { return NotBuilt(); }
 int HandleOutputNc(WindowHandle, int, intptr_t) { return NotBuilt(); }
 int HandleHelp(WindowHandle, int, intptr_t) { return NotBuilt(); }

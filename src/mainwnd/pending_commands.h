@@ -10,9 +10,7 @@
 
 #include "view/view_state.h"  // WindowHandle
 
-// NC data, help and version.
-// IDM_NC_REPORT: data check and verification report (lParam 1: written, not opened)
-int HandleNcReport(WindowHandle window, int id, intptr_t lParam);
+// NC data, help and version (the report command is data_check_commands').
 // IDM_NC_EDIT: the NC file in the external editor
 int HandleNcEdit(WindowHandle window, int id, intptr_t lParam);
 // IDM_OUTPUT_NC: the picked points as an NC program

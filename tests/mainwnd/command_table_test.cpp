@@ -15,6 +15,7 @@
 #include "app/command_report.h"
 #include "app/plugin_loader.h"
 #include "mainwnd/commands.h"
+#include "mainwnd/data_check_commands.h"
 #include "mainwnd/nc_commands.h"
 #include "mainwnd/pending_commands.h"
 #include "mainwnd/plugin_commands.h"
@@ -101,7 +102,7 @@ const std::vector<Route> &Routes() {
 
 // The handlers of the commands whose owners have not landed yet.
 const std::set<CommandHandler> &StandIns() {
-  static const std::set<CommandHandler> built = {HandleExit,     HandleNcSelect,  HandleCuttingRun,
+  static const std::set<CommandHandler> built = {HandleExit,     HandleNcSelect, HandleNcReport, HandleCuttingRun,
                                                  HandleWorkLoad, HandleWorkSave, HandleModPlugin};
   static std::set<CommandHandler> standIns;
   if (standIns.empty())
