@@ -33,7 +33,5 @@ int MatchPluginSuffix(const void *module, const char *name, const char *suffixLi
 }
 
 int32_t gPanelFontHeight = 0;
-double gMoveWorkAmount[3];
-double gMoveWorkMinimum[3];
 int32_t gSaveResult = 1;
 

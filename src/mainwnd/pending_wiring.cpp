@@ -24,7 +24,6 @@ int ExportElevationGrid() {
   return 0;
 }
 
-void TurnWorkOver(int) {}
 void EnableWorkEditMenus(void *) {}
 
 void RunDataCheckForSelection(WindowHandle, int) {

@@ -1,8 +1,7 @@
 // Stand-ins for the pieces that the work and NC commands call before their
-// owners land: the file dialogs, the STL exporters, the turn-over edit, the
-// edit menus and the data check with its best-fitting work. Each does the
-// least harmful thing: dialogs choose nothing, writers report that nothing
-// was written.
+// owners land: the file dialogs, the STL exporters, the edit menus and the
+// data check with its best-fitting work. Each does the least harmful thing:
+// dialogs choose nothing, writers report that nothing was written.
 #ifndef PAXLOM_MAINWND_PENDING_WIRING_H
 #define PAXLOM_MAINWND_PENDING_WIRING_H
 
@@ -20,7 +19,6 @@ int ShowOpenNcDialog(WindowHandle owner, char *folder, char *nameFilter);
 int ExportWorkMesh(int kind);
 int ExportElevationGrid();
 
-void TurnWorkOver(int kind);
 void EnableWorkEditMenus(void *menu);
 
 // The data check with the best-fitting work of a selected NC program; the

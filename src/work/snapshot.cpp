@@ -29,6 +29,9 @@ static int HasSnapshotBuffers() {
 static float *OtherHeights() { return gHeights == gHeightsA ? gHeightsB : gHeightsA; }
 static uint8_t *OtherAttrs() { return gCellAttrs == gCellAttrsA ? gCellAttrsB : gCellAttrsA; }
 
+float *GetSnapshotHeights() { return HasSnapshotBuffers() ? OtherHeights() : nullptr; }
+uint8_t *GetSnapshotAttrs() { return HasSnapshotBuffers() ? OtherAttrs() : nullptr; }
+
 void SaveWorkSnapshot() {
   if (!HasSnapshotBuffers()) return;
   WorkSnapshot &s = gWorkSnapshot;

@@ -31,6 +31,10 @@ extern WorkSnapshot gWorkSnapshot;
 extern double gVolumeDifference;
 
 void SaveWorkSnapshot();
+// The snapshot buffer set (the one not current), which the edits read while
+// they write the current one; null without the reference layer.
+float *GetSnapshotHeights();
+uint8_t *GetSnapshotAttrs();
 // Undo: exchanges the live model with the snapshot; twice restores it.
 void SwapWorkSnapshot();
 // Thins the grid to gThinCount times the pitch, in place.
