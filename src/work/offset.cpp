@@ -46,42 +46,13 @@ void ClearCell(size_t i) {
   if (gCellLineNumbers) gCellLineNumbers[i] = 0;
 }
 
-// The source of an edit: the snapshot buffers, or copies of the current
-// ones taken first without the reference layer.
-struct EditSource {
-  const float *heights = nullptr;
-  const uint8_t *attrs = nullptr;
-  float *heightCopy = nullptr;
-  uint8_t *attrCopy = nullptr;
-
-  // 1, or 0 when a copy could not be made.
-  int Take(int withAttrs) {
-    heights = GetSnapshotHeights();
-    attrs = GetSnapshotAttrs();
-    if (heights && attrs) return 1;
-    size_t cells = CellCount();
-    heightCopy = (float *)malloc(cells * sizeof(float));
-    attrCopy = withAttrs ? (uint8_t *)malloc(cells) : nullptr;
-    if (!heightCopy || (withAttrs && !attrCopy)) return 0;
-    memcpy(heightCopy, gHeights, cells * sizeof(float));
-    heights = heightCopy;
-    if (withAttrs) memcpy(attrCopy, gCellAttrs, cells);
-    attrs = attrCopy;
-    return 1;
-  }
-  ~EditSource() {
-    free(heightCopy);
-    free(attrCopy);
-  }
-};
-
 // The painted cells' spheres: inside the painted region, or across its
 // boundary.
 int OffsetPainted(int acrossBoundary) {
   const float a = gOffsetAmount;
   if (!gHeights || !gCellAttrs || CellCount() == 0 || !std::isfinite(a) || !(gWorkPitch > 0))
     return OFFSET_NO_MEMORY;
-  EditSource source;
+  WorkEditSource source;
   if (!source.Take(1)) return OFFSET_NO_MEMORY;
   const float *S = source.heights;
   const uint8_t *paint = source.attrs;
@@ -156,7 +127,7 @@ void Shift(int paintedOnly) {
 
 int OffsetWholeWork(float amount) {
   if (!gHeights || !gCellAttrs || CellCount() == 0) return OFFSET_NO_MEMORY;
-  EditSource source;
+  WorkEditSource source;
   if (!source.Take(0)) return OFFSET_NO_MEMORY;
   int result = OffsetHeightMap(gHeights, source.heights, amount);
   if (result == OFFSET_NO_MEMORY) return result;

@@ -74,33 +74,6 @@ int32_t NodeIndex(double v, double origin, int32_t last) {
   return (int32_t)std::max(0.0, std::min(i, (double)last));
 }
 
-// Copies of the current heights and attributes, or the snapshot buffers.
-struct EditSource {
-  const float *heights = nullptr;
-  const uint8_t *attrs = nullptr;
-  float *heightCopy = nullptr;
-  uint8_t *attrCopy = nullptr;
-
-  int Take() {
-    heights = GetSnapshotHeights();
-    attrs = GetSnapshotAttrs();
-    if (heights && attrs) return 1;
-    size_t cells = CellCount();
-    heightCopy = (float *)malloc(cells * sizeof(float));
-    attrCopy = (uint8_t *)malloc(cells);
-    if (!heightCopy || !attrCopy) return 0;
-    memcpy(heightCopy, gHeights, cells * sizeof(float));
-    memcpy(attrCopy, gCellAttrs, cells);
-    heights = heightCopy;
-    attrs = attrCopy;
-    return 1;
-  }
-  ~EditSource() {
-    free(heightCopy);
-    free(attrCopy);
-  }
-};
-
 }  // namespace
 
 void CutAtZValue() {
@@ -155,8 +128,8 @@ int CropWork(double xMin, double yMin, double xMax, double yMax) {
 int RotateMirrorWork() {
   const int32_t kind = gRotateMirrorKind;
   if (!HasWork() || kind < 1 || kind > 5) return WORK_EDIT_NOTHING;
-  EditSource source;
-  if (!source.Take()) return WORK_EDIT_NO_MEMORY;
+  WorkEditSource source;
+  if (!source.Take(1)) return WORK_EDIT_NO_MEMORY;
   const int32_t nx = gGridCountX, ny = gGridCountY, lastX = gGridLastX, lastY = gGridLastY;
   for (int32_t row = 0; row < ny; row++) {
     for (int32_t col = 0; col < nx; col++) {
