@@ -171,6 +171,7 @@ void HandleCreate(HWND hwnd) {
     CreateToolWindows(hwnd);
   }
   InstallRunHooks(hwnd);
+  InstallWorkWindowHooks();
   gWindowCreated = 1;
 }
 
