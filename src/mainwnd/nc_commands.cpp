@@ -19,12 +19,12 @@
 #include "defs/tool_reader.h"
 #include "defs/tool_table.h"
 #include "mainwnd/commands.h"
+#include "mainwnd/data_check_commands.h"
 #include "mainwnd/main_window.h"
 #include "mainwnd/pending_progress.h"  // gNcSelected
 #include "mainwnd/pending_wiring.h"
 #include "nc/nc_source.h"
 #include "nc/pending_ncread.h"  // gNcErrorCode
-#include "nc/pending_overlay.h"  // gJumpLine
 #include "nc/pending_tools.h"
 #include "port/port.h"
 #include "view/info_panel.h"  // gNcPanelState

@@ -9,7 +9,7 @@
 #include <cstdlib>
 
 #include "app/command_line.h"  // gBasicModelPath
-#include "view/pending_grid.h"  // gPickedCol, gPickedRow
+#include "view/picking.h"  // gPickedCol, gPickedRow
 #include "work/dmf.h"
 #include "work/model_load.h"  // MODEL_NO_DATA
 #include "work/work_grid.h"

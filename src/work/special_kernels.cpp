@@ -32,7 +32,7 @@
 #include "nc/tool_usage.h"
 #include "nc/pending_run.h"
 #include "port/port.h"
-#include "view/pending_cut.h"
+#include "view/dirty_redraw.h"
 #include "view/view_state.h"
 #include "work/cut_step.h"
 #include "work/projection.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "dmf_test_support.h"
-#include "view/pending_grid.h"
+#include "view/picking.h"
 #include "work/model_load.h"
 
 namespace {

@@ -151,12 +151,12 @@ class ThreadEquivalence : public CutTest {
     Surface();
     // What one run measures must not leak into the next.
     ResetToolUsageValues();
-    ResetPendingViewForCut();
+    ResetDirtyRedrawState();
     gCellMarkState = 0;
     gContactExtent = ContactExtent{-1, -1, 100000.0, 0, 0, 0, {0, 0, 0}};
     gNcThreadCount = threads;
     gNcWorkerCount = threads - 1;
-    gCutMinBandNodes = 1;
+    gCutMinThreadWorkNs = 0;
     EXPECT_EQ(AllocCutBands(), 1);
     StartCutWorkers();
     std::mt19937 rng(11);

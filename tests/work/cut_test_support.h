@@ -13,8 +13,7 @@
 #include "nc/move_gen.h"
 #include "nc/pending_ncread.h"
 #include "nc/tool_usage.h"
-#include "nc/pending_ncread.h"
-#include "view/pending_cut.h"
+#include "view/dirty_redraw.h"
 #include "work/cut_step.h"
 #include "work/projection.h"
 
@@ -25,7 +24,7 @@ inline void ResetCutTestState() {
   ResetDefineSettingsState();
   ResetPendingRunForCut();
   ResetToolUsageValues();
-  ResetPendingViewForCut();
+  ResetDirtyRedrawState();
   ResetRunState();
   gCurrentMove = CurrentMove{};
   gCurrentMove.motion = 1;
