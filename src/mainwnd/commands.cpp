@@ -12,6 +12,7 @@
 #include "app/pending_settings.h"  // gEnglishUi
 #include "defs/text_fields.h"
 #include "port/port.h"
+#include "mainwnd/mouse_modes.h"
 #include "mainwnd/nc_commands.h"
 #include "mainwnd/run_driver.h"
 #include "mainwnd/work_commands.h"
@@ -84,17 +85,17 @@ const MainCommand kCommands[] = {
     {IDM_CONTROL_POINT, IDM_CONTROL_POINT, NotYetServed},
     {IDM_STARTUP_STATE, IDM_STARTUP_STATE, NotYetServed},
     {IDM_SHOW_COMMAND_MENU, IDM_SHOW_COMMAND_MENU, NotYetServed},
-    {IDM_POPUP_WATCH_SURFACE, IDM_POPUP_WATCH_SURFACE, NotYetServed},
-    {IDM_POPUP_WATCH_CELL, IDM_POPUP_WATCH_CELL, NotYetServed},
-    {IDM_POPUP_MEASURE, IDM_POPUP_MEASURE, NotYetServed},
-    {IDM_POPUP_WELDING, IDM_POPUP_WELDING, NotYetServed},
-    {IDM_POPUP_GRINDER, IDM_POPUP_GRINDER, NotYetServed},
-    {IDM_POPUP_PAPER, IDM_POPUP_PAPER, NotYetServed},
-    {IDM_POPUP_INSPECT, IDM_POPUP_INSPECT, NotYetServed},
-    {IDM_POPUP_BRUSH, IDM_POPUP_BRUSH, NotYetServed},
-    {IDM_POPUP_HERA, IDM_POPUP_HERA, NotYetServed},
-    {IDM_POPUP_ROTATE, IDM_POPUP_ROTATE, NotYetServed},
-    {IDM_POPUP_LIGHT, IDM_POPUP_LIGHT, NotYetServed},
+    {IDM_POPUP_WATCH_SURFACE, IDM_POPUP_WATCH_SURFACE, HandleMouseModeCommand},
+    {IDM_POPUP_WATCH_CELL, IDM_POPUP_WATCH_CELL, HandleMouseModeCommand},
+    {IDM_POPUP_MEASURE, IDM_POPUP_MEASURE, HandleMouseModeCommand},
+    {IDM_POPUP_WELDING, IDM_POPUP_WELDING, HandleMouseModeCommand},
+    {IDM_POPUP_GRINDER, IDM_POPUP_GRINDER, HandleMouseModeCommand},
+    {IDM_POPUP_PAPER, IDM_POPUP_PAPER, HandleMouseModeCommand},
+    {IDM_POPUP_INSPECT, IDM_POPUP_INSPECT, HandleMouseModeCommand},
+    {IDM_POPUP_BRUSH, IDM_POPUP_BRUSH, HandleMouseModeCommand},
+    {IDM_POPUP_HERA, IDM_POPUP_HERA, HandleMouseModeCommand},
+    {IDM_POPUP_ROTATE, IDM_POPUP_ROTATE, HandleMouseModeCommand},
+    {IDM_POPUP_LIGHT, IDM_POPUP_LIGHT, HandleMouseModeCommand},
     {IDM_HELP, IDM_HELP, NotYetServed},
     {IDM_NC_SELECT, IDM_NC_SELECT, HandleNcSelect},
     {IDM_NC_SELECT_FIT_WORK, IDM_NC_SELECT_FIT_WORK, HandleNcSelect},

@@ -21,7 +21,9 @@
 #include "defs/settings.h"
 #include "defs/text_fields.h"
 #include "defs/tool_table.h"
-#include "mainwnd/pending_run.h"
+#include "mainwnd/pending_progress.h"  // gPumpMessages, gNcSelected
+#include "mainwnd/view_keys.h"  // gStartControlPoint
+#include "view/info_panel.h"  // gNcPanelState, gPanelBlockText
 #include "mainwnd/run_pause.h"
 #include "nc/alarms.h"
 #include "mainwnd/run_steps.h"

@@ -12,7 +12,8 @@
 #include "app/pending_overlay.h"
 #include "app/pending_settings.h"
 #include "defs/controller.h"
-#include "mainwnd/pending_render.h"
+#include "mainwnd/run_driver.h"  // run state
+#include "view/input_state.h"
 #include "mainwnd/run_driver.h"
 #include "nc/nc_source.h"
 #include "nc/pending_ncread.h"

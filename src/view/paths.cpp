@@ -23,8 +23,11 @@ int32_t gHideRapidPaths = 0;
 ScreenPoint gTriadOrigin = {0, 0};
 ScreenPoint gTriadAxisEnds[3];
 TriadGlyph gTriadGlyphs[3];
+WorkOriginMark gWorkOriginMark = {-32768, -32768};
 
 namespace {
+
+const WorkOriginMark kNoWorkOriginMark = {-32768, -32768};  // far off any window
 
 ScreenPoint gArcPathPoints[ARC_PATH_SEGMENT_MAX + 1];
 
@@ -96,7 +99,10 @@ void DrawAxisTriple(DrawSurface s, const double origin[3], double a) {
 }
 
 void DrawAxesOn(DrawSurface s) {
-  if (gWorkState == WORK_STATE_EMPTY || !gBasicAxis) return;
+  if (gWorkState == WORK_STATE_EMPTY || !gBasicAxis) {
+    gWorkOriginMark = kNoWorkOriginMark;
+    return;
+  }
   const double a = 30.0 / gViewScale;  // 30 pixels
   const double machine[3] = {-gWorkOriginX, -gWorkOriginY, 0.0};
   double work[3];
@@ -115,6 +121,8 @@ void DrawAxesOn(DrawSurface s) {
     SelectOverlayPen(s, GetOverlayPen(OVERLAY_PEN_RED));
   }
   DrawAxisTriple(s, work, a);
+  const ScreenPoint mark = ProjectViewPoint(work);
+  gWorkOriginMark = WorkOriginMark{(int16_t)mark.x, (int16_t)mark.y};
   ScreenPoint c = ProjectViewPoint(control);
   SelectOverlayPen(s, GetOverlayPen(OVERLAY_PEN_RED));
   DrawLine(s, ScreenPoint{c.x - 2, c.y}, ScreenPoint{c.x + 3, c.y});
@@ -306,4 +314,5 @@ void ResetPathsState() {
   gTriadOrigin = ScreenPoint{0, 0};
   for (ScreenPoint &p : gTriadAxisEnds) p = ScreenPoint{0, 0};
   for (TriadGlyph &g : gTriadGlyphs) g = TriadGlyph{};
+  gWorkOriginMark = kNoWorkOriginMark;
 }

@@ -8,7 +8,8 @@
 #include "app/pending_ncread.h"
 #include "defs/controller.h"
 #include "mainwnd/run_driver.h"
-#include "mainwnd/pending_render.h"
+#include "mainwnd/run_driver.h"  // run state
+#include "view/input_state.h"
 #include "nc/nc_source.h"
 #include "nc/pending_ncread.h"
 #include "render_test_support.h"
