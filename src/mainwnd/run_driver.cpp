@@ -3,6 +3,7 @@
 // (through message pumping) or while another mode's run is paused is refused.
 #include "mainwnd/run_driver.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "../../resources/resource.h"
@@ -131,8 +132,10 @@ int BuildLengthReportPath() {
 static void OpenLengthReport() {
   gLengthReportFile = nullptr;
   if (!BuildLengthReportPath()) return;
-  // Told through the run's own channel: a message box, or the run log.
-  gLengthReportFile = OpenFileForWriteOrAppend(gLengthReportAppend, gLengthReportPath, gLengthReportDir, 0);
+  // Told through the run's own channel: a message box, or the run log. A
+  // fresh list is written whole before it replaces the last one.
+  gLengthReportFile = gLengthReportAppend ? OpenFileForWriteOrAppend(1, gLengthReportPath, gLengthReportDir, 0)
+                                          : OpenFileForSaving(gLengthReportPath, gLengthReportDir, 0);
   if (gLengthReportFile)
     fprintf(gLengthReportFile, "%s\n", gNcFilePath);
   else
@@ -259,6 +262,22 @@ int32_t ChooseRunAlarm() {
   return 6;
 }
 
+// The run's cutting workers. The system may refuse threads (too many for
+// its memory): the run then goes on with those it got, and the run log says
+// so.
+static void StartCuttingThreads() {
+  int wanted;
+  int started = StartCutWorkers(&wanted);
+  if (started >= wanted) return;
+  char text[160];
+  snprintf(text, sizeof text, "Only %d of %d cutting threads could be started; the run goes on with %d.\n",
+           started + 1, wanted + 1, started + 1);
+  int wasOpen = gLogFile != nullptr;
+  OpenLogFile();
+  AppendLogLine(text);
+  if (!wasOpen) CloseLogFile();
+}
+
 // Start of a fresh run. 0 when no run starts.
 static int StartRun(int commandId) {
   if (gWorkState == WORK_STATE_EMPTY) return 0;
@@ -311,7 +330,7 @@ static int StartRun(int commandId) {
   OpenLengthReport();
   if (gSubProgramsInFile) PrescanNcFile();
   ResetNcState();
-  if (gNcThreadCount > 0) StartCutWorkers();
+  if (gNcThreadCount > 0) StartCuttingThreads();
   gSyncDisplayCounter = 0;
   ClearSyncBarrierForRun();
   if (gOptimizeOutput) OpenNcOutputs();
@@ -457,7 +476,9 @@ static int RunBlockLoop(int commandId, int continuation) {
       if ((gStopRequest || (gStopOption != 0 && !HasPendingSubMoves())) && !gOptimizeOutput &&
           !HasPendingCompSegments()) {
         if (NextBlock() == 0) {
-          readMove = 0;
+          // The end of the text: moves still pending (the element that
+          // compensation read ahead) are handed out before the run ends.
+          readMove = gProgramEndState == 1;
         } else {
           gBlockHeld = 1;
           if (IsStopAtCurrentBlock()) {
@@ -593,9 +614,7 @@ static void EndRun() {
     if ((gCutDataMode == 2 || gCutDataMode == 4) && gCutDataWritten && MayOpenForUser() && gRunHooks.openInEditor)
       gRunHooks.openInEditor(gCutDataPath);
   }
-  if (gLimitLogFile) {
-    fclose(gLimitLogFile);
-    gLimitLogFile = nullptr;
+  if (CloseLimitLog()) {
     if (gLimitLogLines > 0 && !gNoOpenReports && !gCloseRequested && gRunHooks.openWithShell) {
       if (gLimitLogMode == 1)
         gRunHooks.openWithShell("limitp.txt");

@@ -64,7 +64,7 @@ extern FILE *gInterferenceFile;
 extern int32_t gInterference2Active;  // the detailed report is in use
 extern int32_t gLastReportedLine;     // last NC line headed in the detailed report
 extern FILE *gAlarmFile;              // "alarm.txt" of the compensation, or null
-// gAlarmRaised: nc/pending_ncread.h until the interpreter lands.
+extern int32_t gAlarmRaised;          // the compensation raised the offset alarm in this block
 extern FILE *gLimitLogFile;
 extern int32_t gLimitLogMode;   // 1 LIMITP, 2 LIMITSP
 extern int32_t gLimitLogLines;  // lines the run wrote to it
@@ -100,6 +100,9 @@ void WriteInterference2Entry();
 void CloseInterferenceFile();
 void CloseAlarmFile();
 void OpenLimitLog(int32_t toolNumber);
+// Puts the limit log in place (a failure is reported as for a file that
+// cannot be created). 1 saved, 0 none open or it failed.
+int CloseLimitLog();
 
 void ResetAlarmsState();
 
