@@ -8,8 +8,8 @@
 #include "view/dirty_redraw.h"  // DrawSurface
 
 // Writes height rows of width RGB pixels (3 bytes each) as an 8-bit RGB
-// PNG. 1 written; 0 when the file cannot be opened for writing or writing
-// it failed (a file half written is removed).
+// PNG, as a whole-file save. 1 written; 0 when the file could not be made
+// or written, and then a file of that name is as it was.
 int WritePngFile(const char *path, unsigned char **rows, int width, int height);
 
 // The rectangle (x, y, width, height) of source as a PNG file. 1 written, 0

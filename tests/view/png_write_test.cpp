@@ -1,5 +1,6 @@
 // The PNG writer: a small RGB image read back with libpng gives the same
-// pixels; a file that cannot be opened gives 0 and leaves nothing.
+// pixels; a file that cannot be made or written gives 0 and leaves an
+// older file of that name as it was.
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -61,6 +62,25 @@ TEST_F(PngWriteTest, FileThatCannotBeOpenedIsNotWritten) {
   EXPECT_EQ(WritePngFile(Path("no such folder\\view.png").c_str(), rows, 1, 1), 0);
   EXPECT_EQ(WritePngFile(Path("empty.png").c_str(), rows, 0, 1), 0);
   EXPECT_FALSE(FileExists(Path("empty.png").c_str()));
+}
+
+TEST_F(PngWriteTest, FailedWriteKeepsTheOlderFile) {
+  ASSERT_TRUE(WriteWholeFile(Path("view.png"), "older"));
+  std::vector<unsigned char> row(3 * 64, 7);
+  std::vector<unsigned char *> rows(64, row.data());
+  for (int persistent = 0; persistent <= 1; persistent++) {
+    SetWriteFault(0, persistent);  // the first write of the file runs out of room
+    EXPECT_EQ(WritePngFile(Path("view.png").c_str(), rows.data(), 64, 64), 0) << persistent;
+    SetWriteFault(-1, 0);
+    EXPECT_EQ(ReadWholeFile(Path("view.png")), "older");
+  }
+  SetWriteFault(2, 0);  // a later write
+  EXPECT_EQ(WritePngFile(Path("view.png").c_str(), rows.data(), 64, 64), 0);
+  SetWriteFault(-1, 0);
+  EXPECT_EQ(ReadWholeFile(Path("view.png")), "older");
+  EXPECT_EQ(WritePngFile(Path("view.png").c_str(), rows.data(), 64, 64), 1);
+  int w = 0, h = 0;
+  EXPECT_EQ(ReadBack(Path("view.png"), &w, &h), std::vector<unsigned char>(3 * 64 * 64, 7));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 // With PAXLOM_SCREENSHOT_MOUSE set to a path, the display after the zoom box
 // is written there as a BMP, to look at.
 #include <windows.h>
+#include <png.h>
 
 #include <cmath>
 #include <cstdio>
@@ -472,6 +473,24 @@ TEST_F(MouseKeysWin, CtrlPWritesTheNextNameWhenTmpPngCannotBeWritten) {
   EXPECT_EQ(png[25], 2);
   EXPECT_FALSE(FileExists(Path("tmp2.png").c_str()));
   EXPECT_EQ(CountRecordedMessageBoxes(), 0);
+
+  // Its pixels are the off-screen picture's view, in their own colours.
+  png_image image = {};
+  image.version = PNG_IMAGE_VERSION;
+  ASSERT_TRUE(png_image_begin_read_from_file(&image, Path("tmp1.png").c_str()));
+  image.format = PNG_FORMAT_RGB;
+  std::vector<unsigned char> rgb(PNG_IMAGE_SIZE(image));
+  ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr));
+  int differing = 0, red = 0;
+  for (int y = 0; y < 600; y++)
+    for (int x = 0; x < 800; x++) {
+      const unsigned char *p = &rgb[(y * 800 + x) * 3];
+      const uint32_t v = (uint32_t)p[0] << 16 | p[1] << 8 | p[2];
+      differing += v != Picture(140 + x, 15 + y);
+      red += v == 0xFF0000;  // the triad and the work axes
+    }
+  EXPECT_EQ(differing, 0);
+  EXPECT_GT(red, 30);
 }
 
 TEST_F(MouseKeysWin, CtrlPOpensNothingWhenNoNameCanBeWritten) {
