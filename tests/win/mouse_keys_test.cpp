@@ -5,6 +5,8 @@
 // click, the panel repeat that ends with every release, the inspect click
 // during a paused run, and Ctrl+P writing the picture. The view state, the
 // point list and the picture are checked; values are worked out by hand.
+// Also the light drag, the boundary box, the backup and undo keys, Ctrl+C
+// and the difference keys.
 //
 // With PAXLOM_SCREENSHOT_MOUSE set to a path, the display after the zoom box
 // is written there as a BMP, to look at.
@@ -37,7 +39,10 @@
 #include "mainwnd/pending_progress.h"
 #include "nc/nc_source.h"
 #include "port/port.h"
+#include "defs/colors.h"
 #include "view/info_panel.h"
+#include "view/quad_color.h"
+#include "view/render.h"
 #include "view/picking.h"
 #include "view/shade_gdi.h"
 #include "view/tool_outline.h"
@@ -439,6 +444,166 @@ TEST_F(MouseKeysWin, InspectDuringAPausedRunLeavesTheRunAlone) {
   fclose(gNcFile);
   gNcFile = nullptr;
   gBlockHeld = 0;
+}
+
+// The light mode: a drag turns the light, the vector is drawn over the old
+// picture, a quick release keeps it turning.
+TEST_F(MouseKeysWin, LightDragTurnsTheLightAndKeepsSpinning) {
+  Command(IDM_POPUP_LIGHT);
+  ASSERT_EQ(gMouseMode, MOUSE_MODE_LIGHT);
+  gLightAzimuthDeg = 100.0;
+  UpdateLightDirection(1);
+  Key(VK_CONTROL);  // Ctrl means nothing to the light
+  EXPECT_EQ(gCtrlHeld, 0);
+  Press(540, 315);
+  EXPECT_EQ(gDragLight, 1);
+  // 30 pixels right: trunc(30 x 72 / 540 + 0.5) = 4 steps.
+  MoveTo(570, 315);
+  EXPECT_EQ(gLightAzimuthDeg, 110.0);
+  EXPECT_EQ(gRerender, 1);  // only the vector is drawn while dragging
+  std::vector<uint32_t> shown = GrabPixels(window_, kClientW, kClientH);
+  int red = 0;
+  for (int y = 15; y < kClientH; y++)
+    for (int x = 140; x < kClientW; x++) red += shown[y * kClientW + x] == 0xFF0000;
+  EXPECT_GT(red, 20);
+  Release(570, 315);
+  EXPECT_EQ(gDragLight, 0);
+  EXPECT_EQ(gMouseMode, MOUSE_MODE_LIGHT);
+  EXPECT_EQ(gRerender, 0);  // rendered under the new light
+  EXPECT_EQ(gSpinTimerId, (uintptr_t)TIMER_SPIN_LIGHT);
+  EXPECT_EQ((HCURSOR)GetClassLongPtrA(window_, GCLP_HCURSOR), gViewCursor);
+  SendMessageA(window_, WM_TIMER, TIMER_SPIN_LIGHT, 0);
+  EXPECT_EQ(gLightAzimuthDeg, 120.0);
+  Command(IDM_POPUP_ROTATE);
+  EXPECT_EQ(gMouseMode, MOUSE_MODE_ROTATE);
+  Press(540, 315);  // stops the light too
+  EXPECT_EQ(gSpinActive, 0);
+  Release(540, 315);
+}
+
+// With the boundary box a drag draws the work box over the old picture and
+// renders once at the release.
+TEST_F(MouseKeysWin, BoundaryBoxDragRendersAtTheRelease) {
+  gBoundaryBox = 1;
+  const std::vector<uint32_t> before = GrabPixels(window_, kClientW, kClientH);
+  Press(540, 315);
+  MoveTo(540, 265);  // up: tilts towards the side view
+  EXPECT_EQ(gViewAngleB, 55.0f);  // trunc(50 x 36 / 315 + 0.5) = 6 steps
+  EXPECT_EQ(gRerender, 1);
+  const std::vector<uint32_t> dragging = GrabPixels(window_, kClientW, kClientH);
+  // Away from the triad, which turns with the view.
+  auto awayFromTriad = [](int i) { return i % kClientW > 240 || i / kClientW < 500; };
+  int box = 0, changed = 0;
+  for (int i = 0; i < (int)dragging.size(); i++) {
+    if (!awayFromTriad(i)) continue;
+    box += dragging[i] == 0xFF0000 && before[i] != 0xFF0000;
+    changed += dragging[i] != before[i];
+  }
+  EXPECT_GT(box, 1000);           // the red dotted box
+  EXPECT_LT(changed - box, 100);  // besides it only the work axes at the origin
+  EXPECT_EQ(dragging[315 * kClientW + 600], before[315 * kClientW + 600]);  // the old face shade
+  Sleep(120);
+  Release(540, 265);
+  EXPECT_EQ(gRerender, 0);
+  EXPECT_EQ(gSpinActive, 0);
+  const std::vector<uint32_t> after = GrabPixels(window_, kClientW, kClientH);
+  int stillRed = 0;
+  for (int i = 0; i < (int)after.size(); i++)
+    stillRed += awayFromTriad(i) && dragging[i] == 0xFF0000 && before[i] != 0xFF0000 && after[i] == 0xFF0000;
+  EXPECT_LT(stillRed, box / 20);  // the box is gone
+  EXPECT_NE(after[315 * kClientW + 600], before[315 * kClientW + 600]);  // the face under the new tilt
+}
+
+TEST_F(MouseKeysWin, BackupAndUndoKeys) {
+  ASSERT_EQ(gKeepReferenceLayer, 1);
+  ASSERT_NE(gHeightsB, nullptr);
+  Key('B');  // backup of the uniform block
+  const ScreenPoint centre = NodeOnScreen(60, 40);
+  const uint32_t face = Picture(centre.x, centre.y);
+  auto faceAround = [&] {
+    int same = 0;
+    for (int y = centre.y - 15; y <= centre.y + 15; y++)
+      for (int x = centre.x - 15; x <= centre.x + 15; x++) same += Picture(x, y) == face;
+    return same;
+  };
+  ASSERT_EQ(faceAround(), 31 * 31);
+  // A pocket 10 mm square and 10 mm deep: its walls show around the centre.
+  for (int row = 30; row <= 50; row++)
+    for (int col = 50; col <= 70; col++) gHeights[row * gGridCountX + col] = -10.0f;
+  gWorkState = WORK_STATE_MODIFIED;
+  ProjectGridToScreen();
+  PaintNow();
+  EXPECT_NE(NodeOnScreen(60, 40).y, centre.y);
+  EXPECT_LT(faceAround(), 31 * 31 - 50);
+  Key('C');  // undo: the block again, projected from its own heights
+  EXPECT_EQ(gHeights[40 * gGridCountX + 60], 0.0f);
+  EXPECT_EQ(gWorkState, WORK_STATE_UNIFORM);
+  EXPECT_EQ(NodeOnScreen(60, 40).y, centre.y);
+  EXPECT_EQ(faceAround(), 31 * 31);
+  Key('C');  // and again: the pocket
+  EXPECT_EQ(gHeights[40 * gGridCountX + 60], -10.0f);
+  EXPECT_LT(faceAround(), 31 * 31 - 50);
+}
+
+TEST_F(MouseKeysWin, CtrlCCopiesTheViewToTheClipboard) {
+  ASSERT_EQ(GetForegroundWindow(), window_);
+  Key(VK_CONTROL);
+  Key('C');
+  KeyUp(VK_CONTROL);
+  ASSERT_TRUE(OpenClipboard(window_));
+  HBITMAP bitmap = (HBITMAP)GetClipboardData(CF_BITMAP);
+  BITMAP info = {};
+  ASSERT_NE(bitmap, nullptr);
+  GetObjectA(bitmap, sizeof info, &info);
+  EXPECT_EQ(info.bmWidth, 800);
+  EXPECT_EQ(info.bmHeight, 600);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  const COLORREF at = GetPixel(dc, 400, 300);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  EmptyClipboard();
+  CloseClipboard();
+  const uint32_t picture = Picture(540, 315);
+  EXPECT_EQ(at, RGB(picture >> 16, (picture >> 8) & 0xFF, picture & 0xFF));
+}
+
+// The difference keys against a basic model 5 mm below the top: the
+// temporary display draws the plus-side lines once; "ALWAYS" switches them.
+TEST_F(MouseKeysWin, DifferenceKeys) {
+  float *basic = (float *)malloc(sizeof(float) * gGridCellCount);
+  ASSERT_NE(basic, nullptr);
+  for (int i = 0; i < gGridCellCount; i++) basic[i] = -5.0f;
+  AdoptBasicModelGrid(basic);
+  snprintf(gBasicModelPath, sizeof gBasicModelPath, "%s", "basic.dmf");
+  gPlusColor = RGB(0, 200, 0);
+  DeleteObject(gPlusPen);
+  gPlusPen = CreatePen(PS_SOLID, 1, gPlusColor);
+  gDifferenceMode = 0;
+  Key('L');
+  EXPECT_EQ(gDifferenceShown, 1);
+  std::vector<uint32_t> shown = GrabPixels(window_, kClientW, kClientH);
+  int plus = 0;
+  for (uint32_t v : shown) plus += v == 0x00C800;
+  EXPECT_GT(plus, 100);
+  Key(VK_SUBTRACT);  // the minus side: nothing is missing
+  EXPECT_EQ(gDifferenceShown, 3);
+  EXPECT_EQ(CountRecordedMessageBoxes(), 0);
+
+  gDifferenceMode = 1;
+  gDifferenceShown = 0;
+  Key('L');
+  EXPECT_EQ(gDifferenceShown, 1);
+  int inPicture = 0;
+  for (int y = 15; y < 615; y++)
+    for (int x = 140; x < 940; x++) inPicture += Picture(x, y) == 0x00C800;
+  EXPECT_GT(inPicture, 100);
+  Key('L');
+  EXPECT_EQ(gDifferenceShown, 0);
+  Key('L');
+  Key(VK_ADD);
+  EXPECT_EQ(gDifferenceShown, 2);
+  gBasicModelPath[0] = 0;
 }
 
 std::vector<unsigned char> ReadFileBytes(const std::string &path) {
