@@ -15,6 +15,7 @@
 #include "port/port.h"
 #include "mainwnd/mouse_modes.h"
 #include "mainwnd/nc_commands.h"
+#include "mainwnd/view_keys.h"
 #include "mainwnd/run_driver.h"
 #include "mainwnd/work_commands.h"
 
@@ -172,7 +173,7 @@ const MainCommand kCommands[] = {
     {IDM_ARBOR_CHECK_FORCE, IDM_ARBOR_CHECK_FORCE, NotYetServed},
     {IDM_FAST_RUN_SKIP, IDM_FAST_RUN_SKIP, NotYetServed},
     {IDM_FAST_RUN_RESULT, IDM_FAST_RUN_RESULT, NotYetServed},
-    {IDM_TOOL_DISPLAY, IDM_TOOL_DISPLAY, NotYetServed},
+    {IDM_TOOL_DISPLAY, IDM_TOOL_DISPLAY, HandleToolDisplayCommand},
     {IDM_WORK_COORDINATES, IDM_WORK_COORDINATES, NotYetServed},
     {IDM_SAVE_IMAGE, IDM_SAVE_IMAGE, NotYetServed},
     {IDM_DIFFERENCE_TEMPORARY, IDM_DIFFERENCE_TEMPORARY, NotYetServed},

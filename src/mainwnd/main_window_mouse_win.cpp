@@ -65,6 +65,10 @@ int IsCtrlKeyDown() { return GetAsyncKeyState(VK_CONTROL) != 0; }
 
 HWND sMouseWindow = nullptr;
 
+void PostKeyToWindow(int vk) {
+  if (sMouseWindow) PostMessageA(sMouseWindow, WM_KEYDOWN, (WPARAM)vk, 1);
+}
+
 void DrawPointPanelOnWindow() {
   if (!sMouseWindow) return;
   BeginViewDc(sMouseWindow);
@@ -72,11 +76,12 @@ void DrawPointPanelOnWindow() {
   EndViewDc(sMouseWindow);
 }
 
-void InstallMouseModeHooks(HWND hwnd) {
+void InstallHooksFor(HWND hwnd) {
   sMouseWindow = hwnd;
-  gMouseModeHooks.setModeCursor = SetModeCursor;
-  gMouseModeHooks.isCtrlDown = IsCtrlKeyDown;
-  gMouseModeHooks.drawPointPanel = DrawPointPanelOnWindow;
+  gInputHooks.setModeCursor = SetModeCursor;
+  gInputHooks.isCtrlDown = IsCtrlKeyDown;
+  gInputHooks.drawPointPanel = DrawPointPanelOnWindow;
+  gInputHooks.postKey = PostKeyToWindow;
 }
 
 ScreenPoint CursorInClient(HWND hwnd) {
@@ -562,7 +567,7 @@ void SpinLight(HWND hwnd) {
 }  // namespace
 
 void HandleMouse(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (sMouseWindow != hwnd) InstallMouseModeHooks(hwnd);
+  if (sMouseWindow != hwnd) InstallHooksFor(hwnd);
   switch (message) {
     case WM_LBUTTONDOWN: OnLeftPress(hwnd, wParam); break;
     case WM_MOUSEMOVE: OnMouseMove(hwnd, wParam); break;
@@ -575,7 +580,7 @@ void HandleMouse(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void HandleViewTimer(HWND hwnd, WPARAM id) {
-  if (sMouseWindow != hwnd) InstallMouseModeHooks(hwnd);
+  if (sMouseWindow != hwnd) InstallHooksFor(hwnd);
   if ((id == TIMER_SPIN_VIEW || id == TIMER_SPIN_LIGHT) && !gSpinActive) {
     KillTimer(hwnd, id);  // a tick that was on its way when the spin stopped
     return;
@@ -591,4 +596,4 @@ void HandleViewTimer(HWND hwnd, WPARAM id) {
   }
 }
 
-void InstallMouseHooks(HWND hwnd) { InstallMouseModeHooks(hwnd); }
+void InstallInputHooks(HWND hwnd) { InstallHooksFor(hwnd); }

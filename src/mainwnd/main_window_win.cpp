@@ -173,7 +173,7 @@ void HandleCreate(HWND hwnd) {
     CreateToolWindows(hwnd);
   }
   InstallRunHooks(hwnd);
-  InstallMouseHooks(hwnd);
+  InstallInputHooks(hwnd);
   gWindowCreated = 1;
 }
 

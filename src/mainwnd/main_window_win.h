@@ -50,10 +50,10 @@ int HandleCommand(HWND hwnd, WPARAM wParam, LPARAM lParam, LRESULT *result);
 void HandleKey(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 // main_window_mouse_win.cpp: the mouse messages and the spin and
-// wheel-settle timers; the hooks of the popup's mode commands.
+// wheel-settle timers; the window services of the input commands.
 void HandleMouse(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 void HandleViewTimer(HWND hwnd, WPARAM id);
-void InstallMouseHooks(HWND hwnd);
+void InstallInputHooks(HWND hwnd);
 
 // main_window_input_win.cpp: dropped files, the panel's repeat timer and
 // the wheel driver's message.

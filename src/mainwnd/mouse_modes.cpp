@@ -32,7 +32,7 @@ uint32_t gDragEndTick = 0;
 uintptr_t gWheelTimerId = 0;
 uint32_t gLastWheelTick = 0;
 int32_t gWheelZooming = 0;
-MouseModeHooks gMouseModeHooks = {};
+InputHooks gInputHooks = {};
 
 int IsInViewArea(int x, int y) { return x > gPanelRect.right && y > gPanelRectNcName.bottom; }
 
@@ -189,16 +189,16 @@ int HandleMouseModeCommand(WindowHandle, int id, intptr_t) {
   if (IsHandToolMode(mode) && !OfferHandToolMode(mode)) return 0;
   gMouseMode = mode;
   if (mode == MOUSE_MODE_ROTATE || mode == MOUSE_MODE_LIGHT) {
-    if (gMouseModeHooks.setModeCursor) gMouseModeHooks.setModeCursor(mode, CURSOR_KIND_MODE);
+    if (gInputHooks.setModeCursor) gInputHooks.setModeCursor(mode, CURSOR_KIND_MODE);
     ReportCommandDone();
     return 0;
   }
   if (mode == MOUSE_MODE_WATCH_SURFACE) gWatchedSurfaceOnly = 1;
   if (mode == MOUSE_MODE_WATCH_CELL) gWatchedSurfaceOnly = 0;
-  if (gMouseModeHooks.setModeCursor) gMouseModeHooks.setModeCursor(mode, CURSOR_KIND_IDLE);
+  if (gInputHooks.setModeCursor) gInputHooks.setModeCursor(mode, CURSOR_KIND_IDLE);
   // Ctrl keeps the collected points across modes.
-  if (!(gMouseModeHooks.isCtrlDown && gMouseModeHooks.isCtrlDown())) gPointCount = 0;
-  if (gMouseModeHooks.drawPointPanel) gMouseModeHooks.drawPointPanel();
+  if (!(gInputHooks.isCtrlDown && gInputHooks.isCtrlDown())) gPointCount = 0;
+  if (gInputHooks.drawPointPanel) gInputHooks.drawPointPanel();
   ReportCommandDone();
   return 0;
 }

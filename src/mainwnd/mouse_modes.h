@@ -100,13 +100,15 @@ enum CURSOR_KIND : int32_t {
   CURSOR_KIND_IDLE = 2,  // the cursor shown after a popup choice
 };
 
-// What the mode commands need from the window; every entry may be null.
-struct MouseModeHooks {
+// What the input commands (the popup's modes, the tool display) need from
+// the window; every entry may be null.
+struct InputHooks {
   void (*setModeCursor)(int mode, int kind);
   int (*isCtrlDown)();
   void (*drawPointPanel)();
+  void (*postKey)(int virtualKey);  // a key message after this one
 };
-extern MouseModeHooks gMouseModeHooks;
+extern InputHooks gInputHooks;
 
 // The NC line of the inspect mode: line n (1 first) of the NC file, read
 // with a buffer of its own (a paused run's stream and held block stay as

@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/command_report.h"
 #include "defs/current_tool.h"
 #include "defs/define_settings.h"
 #include "defs/tool_table.h"  // gCurrentToolNo
+#include "mainwnd/mouse_modes.h"  // gInputHooks
 #include "view/input_state.h"
 #include "view/quad_color.h"
 #include "view/view_state.h"
@@ -95,6 +97,12 @@ int SaveWithNumberedFallback(int (*save)(const char *name, void *context), void 
       snprintf(name, capacity, "tmp%d.png", i);
     if (save(name, context)) return 1;
   }
+  return 0;
+}
+
+int HandleToolDisplayCommand(WindowHandle, int, intptr_t) {
+  if (gInputHooks.postKey) gInputHooks.postKey('T');
+  ReportCommandDone();
   return 0;
 }
 

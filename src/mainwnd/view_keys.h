@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "view/view_state.h"  // WindowHandle
+
 // The control point when the work model was last defined or loaded; the I
 // key exchanges it with the control point.
 extern double gStartControlPoint[3];
@@ -40,6 +42,10 @@ int IsInsideZoomMargins(int x, int y);
 // name; 0 when none could be written.
 int SaveWithNumberedFallback(int (*save)(const char *name, void *context), void *context, char *name,
                              size_t capacity);
+
+// IDM_TOOL_DISPLAY: the tool display switches as with the T key, which it
+// posts.
+int HandleToolDisplayCommand(WindowHandle window, int id, intptr_t lParam);
 
 // The grid's derived values after its node counts or pitch may have
 // changed (the undo key swaps in the other buffer set).

@@ -29,13 +29,13 @@ class MouseModesTest : public ScratchFolderTest {
     ResetMouseModeState();
     ResetPickingState();
     ResetViewDragState();
-    gMouseModeHooks = MouseModeHooks{};
+    gInputHooks = InputHooks{};
     gMoveSwitchDown = 1;
     SetMessageBoxRecording(1);
   }
   void TearDown() override {
     SetMessageBoxRecording(0);
-    gMouseModeHooks = MouseModeHooks{};
+    gInputHooks = InputHooks{};
     ResetMouseModeState();
     ResetRenderTestState();
     ScratchFolderTest::TearDown();
@@ -279,9 +279,9 @@ TEST_F(MouseModesTest, SettledZoomFlags) {
 int sCtrlDown = 0, sPanelDrawn = 0, sCursorMode = 0, sCursorKind = -1;
 
 TEST_F(MouseModesTest, PopupChoosesTheModeAndEmptiesTheListUnlessCtrl) {
-  gMouseModeHooks.isCtrlDown = [] { return sCtrlDown; };
-  gMouseModeHooks.drawPointPanel = [] { sPanelDrawn++; };
-  gMouseModeHooks.setModeCursor = [](int mode, int kind) {
+  gInputHooks.isCtrlDown = [] { return sCtrlDown; };
+  gInputHooks.drawPointPanel = [] { sPanelDrawn++; };
+  gInputHooks.setModeCursor = [](int mode, int kind) {
     sCursorMode = mode;
     sCursorKind = kind;
   };

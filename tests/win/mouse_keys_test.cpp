@@ -381,6 +381,14 @@ TEST_F(MouseKeysWin, MeasureClicksCollectThePointList) {
   EXPECT_EQ(gDragMeasure, 0);
 }
 
+TEST_F(MouseKeysWin, ToolDisplayCommandPostsTheTKey) {
+  ASSERT_EQ(gToolDisplay, 0);
+  Command(IDM_TOOL_DISPLAY);
+  EXPECT_EQ(gToolDisplay, 1);
+  Key('T');
+  EXPECT_EQ(gToolDisplay, 0);
+}
+
 TEST_F(MouseKeysWin, ClickAfterThePopupOnlyClosesIt) {
   // As after a right click whose popup closed without a choice.
   gViewPopupShown = 1;
