@@ -12,6 +12,7 @@
 #include "../../resources/resource.h"
 #include "app/command_line.h"     // gBasicModelPath, gBatchMode
 #include "app/pending_mainwnd.h"  // UpdateMenuChecks
+#include "app/plugin_loader.h"    // gSimPlugins
 #include "app/pending_runview.h"  // OpenFileInEditor
 #include "app/pending_settings.h"  // gEnglishUi
 #include "app/progress.h"          // AskDetailDisplay
@@ -28,6 +29,7 @@
 #include "mainwnd/pending_progress.h"  // gNcSelected
 #include "mainwnd/run_pause_win.h"
 #include "mainwnd/view_keys.h"
+#include "mainwnd/work_commands.h"  // UpdateGridBookkeeping
 #include "nc/pending_grid.h"  // gControlPoint
 #include "port/port.h"
 #include "view/info_panel.h"
@@ -117,7 +119,7 @@ void StartZoomBox(HWND hwnd) {
   ClipCursor(AsRect(&gZoomBoxClip));
 }
 
-int SimPluginLoaded(int) { return 0; }
+int SimPluginLoaded(int slot) { return gSimPlugins[slot].module != nullptr; }
 
 // The keys handled before the view keys; 1 when one acted.
 int HandleCommandKey(HWND hwnd, WPARAM vk, int ch) {
@@ -297,7 +299,7 @@ void SwapWithControlPoint(double point[3]) {
 
 void UndoLastEdit(HWND hwnd) {
   SwapWorkSnapshot();
-  RestoreGridBookkeeping();
+  UpdateGridBookkeeping(0);
   // The other buffer set has heights of its own: project them before the paint.
   ProjectGridToScreen();
   GetClientRect(hwnd, AsRect(&gClientRect));

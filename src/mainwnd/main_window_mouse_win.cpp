@@ -8,7 +8,8 @@
 // (MK_ flags), which is the state when the message was made.
 #include <windows.h>
 
-#include "app/pending_ncread.h"  // gEditorLinked, JumpEditorToLine, gReadPluginIndex
+#include "app/pending_ncread.h"  // gEditorLinked, JumpEditorToLine
+#include "app/plugin_loader.h"  // gReadPlugins, gReadPluginIndex
 #include "app/pending_settings.h"  // gEditorKind
 #include "app/sounds.h"
 #include "app/title_paths.h"  // StopViewSpin
@@ -20,6 +21,7 @@
 #include "mainwnd/pending_panel.h"
 #include "mainwnd/pending_progress.h"  // gNcSelected
 #include "mainwnd/pending_strokes.h"
+#include "mainwnd/run_driver.h"  // gRunMode
 #include "nc/nc_source.h"  // gJumpLine, gNcFilePath
 #include "nc/pending_grid.h"  // gControlPoint
 #include "port/port.h"
@@ -132,6 +134,20 @@ void DrawNcLineState(HWND hwnd, int state) {
   EndViewDc(hwnd);
 }
 
+// The read plug-in's records up to the first of line n (at most n records).
+void SkipReadPluginToLine(int32_t n) {
+  if (gReadPluginIndex >= PLUGIN_SLOTS) return;
+  const ReadPlugin &plugin = gReadPlugins[gReadPluginIndex];
+  if (!plugin.open || !plugin.path) return;
+  plugin.open(gNcFilePath);
+  for (int32_t i = 0; i < n; i++) {
+    int32_t status = 0;
+    SkipPluginPathRecord(&status);
+    if (!status || gPluginPathRecord.line == n) break;
+  }
+  if (plugin.close) plugin.close();
+}
+
 void PiOrPause() {
   if (gSoundOn && gSoundPi)
     PlaySoundBlock(gSoundPi, 0);
@@ -158,6 +174,9 @@ void ShowInspectedNcLine(HWND hwnd) {
     char text[sizeof gPanelBlockText];
     if (!ReadNcLineText(gNcFilePath, n, text, sizeof text, &bytesBefore)) text[0] = 0;
     memcpy(gPanelBlockText, text, sizeof text);
+  } else if (gRunMode == RUN_MODE_IDLE) {
+    // A read plug-in has one read position: while a run holds it, it stays.
+    SkipReadPluginToLine(n);
   }
   if (gSoundOn) PlaySoundBlock(gSoundPi, 0);
   if (gEditorLinked) JumpEditorToLine(gEditorKind, n, bytesBefore);

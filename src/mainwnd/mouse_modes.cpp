@@ -180,7 +180,7 @@ int IsHandToolMode(int mode) {
 
 }  // namespace
 
-int HandleMouseModeCommand(WindowHandle, int id, intptr_t) {
+int HandlePopupMouseMode(WindowHandle, int id, intptr_t) {
   int mode = 0;
   for (const PopupMode &p : kPopupModes)
     if (p.id == id) mode = p.mode;

@@ -90,7 +90,7 @@ void StepLightSpin(int *project);
 // The view popup's mode commands (IDM_POPUP_*). The mode changes and the
 // point list is emptied unless Ctrl is down; the hand tools, which are not
 // there yet, tell the user and leave the mode as it is.
-int HandleMouseModeCommand(WindowHandle window, int id, intptr_t lParam);
+int HandlePopupMouseMode(WindowHandle window, int id, intptr_t lParam);
 
 // The cursor a mode shows: the idle cursor after a popup choice (the modes
 // 6 to 9 show the inspect cursor until the first press) or the mode's own.

@@ -5,14 +5,10 @@
 #include <cstdio>
 
 #include "app/command_report.h"
-#include "defs/current_tool.h"
 #include "defs/define_settings.h"
-#include "defs/tool_table.h"  // gCurrentToolNo
 #include "mainwnd/mouse_modes.h"  // gInputHooks
 #include "view/input_state.h"
-#include "view/quad_color.h"
 #include "view/view_state.h"
-#include "work/work_grid.h"
 
 double gStartControlPoint[3] = {0.0, 0.0, 0.0};
 
@@ -100,26 +96,12 @@ int SaveWithNumberedFallback(int (*save)(const char *name, void *context), void 
   return 0;
 }
 
-int HandleToolDisplayCommand(WindowHandle, int, intptr_t) {
+int HandleToolDisplay(WindowHandle, int, intptr_t) {
   if (gInputHooks.postKey) gInputHooks.postKey('T');
   ReportCommandDone();
   return 0;
 }
 
-void RestoreGridBookkeeping() {
-  const int32_t nx = gGridCountX, ny = gGridCountY;
-  gGridLastX = nx - 1;
-  gGridLastY = ny - 1;
-  gGridCellCount = nx * ny;
-  if (gCellCoord)
-    for (int32_t i = 0; i < std::max(nx, ny); i++) gCellCoord[i] = i * gWorkPitch;
-  gWorkPitchSetting = gWorkPitch;
-  if (gMovePitchAuto) gMovePitch = gWorkPitch * gMovePitchFactor;
-  gCellArea = gWorkPitch * gWorkPitch;
-  SelectTool(gCurrentToolNo, 1, gWorkPitch);
-  ComputeDrawStep(1);
-  ComputeVisibleSubgrid();
-}
 
 void ResetViewKeyState() {
   for (double &v : gStartControlPoint) v = 0.0;

@@ -1,8 +1,8 @@
 // The window-free rules of the main window's keys: the view angles that the
 // number keys and U and D give, the difference display switch of the L, +
 // and - keys, the zoom margins of the W key, the numbered fallback names of
-// the view snapshot and the grid bookkeeping after the undo key. The keys
-// themselves are handled in main_window_keys_win.cpp.
+// the view snapshot, and the tool-display command that posts the T key. The
+// keys themselves are handled in main_window_keys_win.cpp.
 #ifndef PAXLOM_MAINWND_VIEW_KEYS_H
 #define PAXLOM_MAINWND_VIEW_KEYS_H
 
@@ -45,11 +45,7 @@ int SaveWithNumberedFallback(int (*save)(const char *name, void *context), void 
 
 // IDM_TOOL_DISPLAY: the tool display switches as with the T key, which it
 // posts.
-int HandleToolDisplayCommand(WindowHandle window, int id, intptr_t lParam);
-
-// The grid's derived values after its node counts or pitch may have
-// changed (the undo key swaps in the other buffer set).
-void RestoreGridBookkeeping();
+int HandleToolDisplay(WindowHandle window, int id, intptr_t lParam);
 
 void ResetViewKeyState();
 

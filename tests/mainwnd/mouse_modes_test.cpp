@@ -302,7 +302,7 @@ TEST_F(MouseModesTest, PopupChoosesTheModeAndEmptiesTheListUnlessCtrl) {
     gWatchedSurfaceOnly = -1;
     sCtrlDown = c.ctrl;
     sPanelDrawn = 0;
-    EXPECT_EQ(HandleMouseModeCommand(nullptr, c.id, 0), 0);
+    EXPECT_EQ(HandlePopupMouseMode(nullptr, c.id, 0), 0);
     EXPECT_EQ(gMouseMode, c.mode) << c.id;
     EXPECT_EQ(gPointCount, c.count) << c.id;
     EXPECT_EQ(gViewPopupShown, 0);
@@ -323,7 +323,7 @@ TEST_F(MouseModesTest, HandToolChoicesTellTheUser) {
     gMouseMode = MOUSE_MODE_MEASURE;
     gPointCount = 3;
     gViewPopupShown = 1;
-    HandleMouseModeCommand(nullptr, id, 0);
+    HandlePopupMouseMode(nullptr, id, 0);
     EXPECT_EQ(gMouseMode, MOUSE_MODE_MEASURE) << id;
     EXPECT_EQ(gPointCount, 3);
     EXPECT_EQ(gViewPopupShown, 0);

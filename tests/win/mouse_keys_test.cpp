@@ -26,6 +26,7 @@
 #include "../view/render_test_support.h"
 #include "app/command_line.h"
 #include "app/pending_settings.h"
+#include "app/plugin_loader.h"
 #include "app/startup.h"
 #include "defs/define_settings.h"
 #include "defs/settings.h"
@@ -379,6 +380,40 @@ TEST_F(MouseKeysWin, MeasureClicksCollectThePointList) {
   Release(b.x, b.y);
   EXPECT_EQ(gPointPenDown[1], 0);
   EXPECT_EQ(gDragMeasure, 0);
+}
+
+// The command keys post their commands, which run after the key.
+TEST_F(MouseKeysWin, CommandKeysPostTheirCommands) {
+  auto posted = [&](WPARAM vk) -> int {
+    SendMessageA(window_, WM_KEYDOWN, vk, 1);
+    MSG msg;
+    if (!PeekMessageA(&msg, window_, WM_COMMAND, WM_COMMAND, PM_REMOVE)) return 0;
+    return (int)msg.wParam;
+  };
+  gNcSelected = 0;
+  EXPECT_EQ(posted(VK_F5), 0);  // without NC data nothing
+  gNcSelected = 1;
+  EXPECT_EQ(posted(VK_F5), IDM_RUN_RESULT);
+  EXPECT_EQ(posted(VK_F6), IDM_RUN_TIP_PATH);
+  EXPECT_EQ(posted(VK_F7), IDM_FAST_RUN_RESULT);
+  EXPECT_EQ(posted(VK_F8), 0);  // no sim plug-in in slot 0
+  gSimPlugins[1].module = reinterpret_cast<LibraryModule *>(&gSimPlugins[1]);  // only tested for null
+  EXPECT_EQ(posted(VK_F9), IDM_SIM_PLUGIN_2);
+  gSimPlugins[1].module = nullptr;
+  EXPECT_EQ(posted('E'), IDM_NC_EDIT);
+  EXPECT_EQ(posted('H'), IDM_MESH);
+  gMeshMode = 0;
+  gColorMode = 0;
+  EXPECT_EQ(posted('Y'), IDM_COLOR_BY_DIRECTION);
+  gColorMode = 1;
+  EXPECT_EQ(posted('Y'), IDM_COLOR_BY_PEN);
+  gMeshMode = 1;
+  EXPECT_EQ(posted('Y'), 0);
+  gOptimizeDots = 1.0f;
+  EXPECT_EQ(posted('N'), 0);
+  gOptimizeDots = 2.0f;
+  EXPECT_EQ(posted('N'), IDM_OPTIMIZE_DRAWING);
+  gNcSelected = 0;
 }
 
 TEST_F(MouseKeysWin, ToolDisplayCommandPostsTheTKey) {

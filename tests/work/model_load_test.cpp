@@ -11,7 +11,7 @@
 #include "dmf_test_support.h"
 #include "stl_test_support.h"
 #include "work/dmfz.h"
-#include "work/pending_model_load.h"
+#include "app/plugin_loader.h"
 #include "work/stl_import.h"
 #include "work/work_shell.h"
 
@@ -35,12 +35,7 @@ class ModelLoad : public DmfTest {
     SetCompressionLibraryForTest(nullptr);
     ResetDmfzState();
     ResetModelLoadState();
-    for (int s = 0; s < 3; s++) {
-      gLoadPluginModules[s] = nullptr;
-      gLoadPluginSuffixes[s][0] = 0;
-      gLoadPluginGetWorkSize[s] = nullptr;
-      gLoadPluginLoadWork[s] = nullptr;
-    }
+    ResetPluginLoaderState();
     DmfTest::TearDown();
   }
   // The work: 4 x 3 nodes from (0, 0) at pitch 1, base 0, top 10.
@@ -89,7 +84,7 @@ TEST(Resample, PlanesOfTheTwoTrianglesOfACell) {
 }
 
 TEST(Resample, CountsTheNodesOfRowsInsideTheSource) {
-  gWorkShellHooks = WorkShellHooks{nullptr, CountProgress, nullptr, nullptr, nullptr, nullptr};
+  gWorkShellHooks = WorkShellHooks{nullptr, CountProgress, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
   gProgressCounter = 0;
   const float source[6] = {0, 1, 2, 3, 4, 5};  // 3 x 2 at pitch 2 from (0, 0)
   const double srcOrigin[2] = {0, 0}, origin[2] = {-1, -1};
@@ -118,7 +113,7 @@ TEST_F(ModelLoad, DmfOfAnotherGridIsResampled) {
   // 2 x 2 nodes at pitch 2 from (1, 0): it covers X 1 ... 3, Y 0 ... 2.
   std::string path = SaveNumbered("b.dmf", 2, 2, 2.0, 1, 0);
   MakeWork();
-  gWorkShellHooks = WorkShellHooks{nullptr, CountProgress, nullptr, nullptr, nullptr, nullptr};
+  gWorkShellHooks = WorkShellHooks{nullptr, CountProgress, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
   ASSERT_EQ(LoadBasicOrMergeModel(nullptr, path.c_str(), &gBasicHeights), 1);
   EXPECT_FLOAT_EQ(Basic(0, 0), MODEL_NO_DATA);  // X 0 lies left of the model
   EXPECT_FLOAT_EQ(Basic(1, 0), 0.0f);
@@ -201,10 +196,10 @@ void PX_CALL TestLoadWork(const char *, double *, int32_t *nx, int32_t *ny, floa
 TEST_F(ModelLoad, LoadPluginModelsStraightOrResampled) {
   MakeWork();
   static int module;
-  gLoadPluginModules[1] = &module;
-  strcpy(gLoadPluginSuffixes[1], ".ABC;.XYZ");
-  gLoadPluginGetWorkSize[1] = TestGetWorkSize;
-  gLoadPluginLoadWork[1] = TestLoadWork;
+  gLoadPlugins[1].module = reinterpret_cast<LibraryModule *>(&module);
+  strcpy(gLoadPlugins[1].suffixes, ".ABC;.XYZ");
+  gLoadPlugins[1].getWorkSize = TestGetWorkSize;
+  gLoadPlugins[1].loadWork = TestLoadWork;
   gPluginShift = 0.0;
   ASSERT_EQ(LoadBasicOrMergeModel(nullptr, Path("m.xyz").c_str(), &gBasicHeights), 1);
   EXPECT_EQ(gModelFileType, MODEL_FILE_PLUGIN + 1);
