@@ -44,6 +44,7 @@
 #include "view/info_panel.h"
 #include "view/quad_color.h"
 #include "view/render.h"
+#include "view/paths.h"
 #include "view/picking.h"
 #include "view/shade_gdi.h"
 #include "view/tool_outline.h"
@@ -424,9 +425,22 @@ TEST_F(MouseKeysWin, ToolDisplayCommandPostsTheTKey) {
   EXPECT_EQ(gToolDisplay, 0);
 }
 
+void CALLBACK CloseMenu(HWND, UINT, UINT_PTR id, DWORD) {
+  KillTimer(nullptr, id);
+  EndMenu();
+}
+
 TEST_F(MouseKeysWin, ClickAfterThePopupOnlyClosesIt) {
-  // As after a right click whose popup closed without a choice.
-  gViewPopupShown = 1;
+  // A right click in the view opens the popup; it closes without a choice.
+  gDragMeasure = 1;
+  gWatchPickKind = 0;
+  SetTimer(nullptr, 0, 200, CloseMenu);
+  Mouse(WM_RBUTTONDOWN, 540, 315, MK_RBUTTON);
+  EXPECT_EQ(gViewPopupShown, 1);
+  EXPECT_EQ(gDragMeasure, 0);  // the stroke flags went with it
+  EXPECT_EQ(gRightButtonHeld, 1);
+  Mouse(WM_RBUTTONUP, 540, 315, 0);
+  EXPECT_EQ(gRightButtonHeld, 0);
   Press(540, 315);
   EXPECT_EQ(gViewPopupShown, 0);
   EXPECT_EQ(gDragRotate, 0);
@@ -434,6 +448,28 @@ TEST_F(MouseKeysWin, ClickAfterThePopupOnlyClosesIt) {
   Press(540, 315);
   EXPECT_EQ(gDragRotate, 1);
   Release(540, 315);
+}
+
+// Near the work-origin axes a right click asks for the origin popup, which
+// is not there yet and says so; a press on a panel box says the same of the
+// panel's buttons.
+TEST_F(MouseKeysWin, OriginPopupAndPanelButtonsTellTheUser) {
+  ASSERT_GT(gWorkOriginMark.x, 140);  // drawn by the paint
+  Mouse(WM_RBUTTONDOWN, gWorkOriginMark.x + 5, gWorkOriginMark.y - 5, MK_RBUTTON);
+  Mouse(WM_RBUTTONUP, gWorkOriginMark.x + 5, gWorkOriginMark.y - 5, 0);
+  EXPECT_EQ(gViewPopupShown, 0);
+  EXPECT_EQ(gBasisPopupShown, 0);
+  ASSERT_EQ(CountRecordedMessageBoxes(), 1);
+  EXPECT_STREQ(GetRecordedMessageBox(0)->text, "The origin popup is not available in this version.");
+  const ScreenRect &box = gPanelRectControlPoint;
+  Press((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+  Release((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+  ASSERT_EQ(CountRecordedMessageBoxes(), 2);
+  EXPECT_STREQ(GetRecordedMessageBox(1)->text, "The buttons of the information panel are not available in this version.");
+  Press(70, 600);  // the panel below its boxes: nothing
+  Release(70, 600);
+  EXPECT_EQ(CountRecordedMessageBoxes(), 2);
+  EXPECT_EQ(gDragRotate, 0);
 }
 
 // A press on the panel's +/- column that hit no row still armed the repeat;
