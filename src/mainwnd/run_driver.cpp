@@ -30,6 +30,7 @@
 #include "nc/cut_data.h"
 #include "nc/nc_source.h"
 #include "nc/nc_output.h"
+#include "nc/nurbs.h"
 #include "nc/pending_run.h"
 #include "nc/tool_usage.h"
 #include "port/port.h"

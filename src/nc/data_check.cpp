@@ -14,6 +14,7 @@
 #include "defs/tool_table.h"
 #include "nc/alarms.h"
 #include "nc/nc_source.h"
+#include "nc/nurbs.h"
 #include "nc/pending_reports.h"
 #include "nc/time_estimate.h"
 #include "port/port.h"
@@ -222,11 +223,19 @@ void CountDataCheckMove() {
       AddExtentPoint(hi, cutting);
       return;
     }
-    case 132:
+    case MOTION_NURBS: {
       CountFeedExtremes(mv.feed);
       L = MeasureNurbsCurve();
       MergeFeedMove(L, zero, zero);
+      const NurbsCurve &c = gNurbsCurve;
+      if (!gNurbsBuffersAllocated) return;
+      const double lengthOffset = gNcModalState.lengthDir != 0 ? gNcModalState.lengthOffset : 0.0;
+      for (int32_t i = 0; i < c.controlCount; i++) {
+        const double p[3] = {c.x[i], c.y[i], c.z[i] + lengthOffset};
+        AddExtentPoint(p, cutting);
+      }
       return;
+    }
     default:
       return;
   }
@@ -265,6 +274,8 @@ void RunDataCheckScan(WindowHandle) {
     if (gLengthOffsetPending == 1) continue;
     if (gLengthOffsetPending == 2) gLengthOffsetPending = 0;
     AdvanceBlockPosition();
+    // The curve is measured where the move places it.
+    if (gCurrentMove.motion == MOTION_NURBS) TransformPointList();
     if (gProgressBar) {
       if (gSubLevel == 0)
         UpdateProgressForRun(0);

@@ -14,7 +14,6 @@
 #include "nc/interpreter.h"
 #include "nc/nc_source.h"
 #include "nc/nc_words.h"
-#include "nc/pending_interp.h"
 #include "nc/pending_ncread.h"
 #include "app/pending_ncread.h"
 
@@ -125,12 +124,7 @@ void ReadAxisWord(int32_t letter, int32_t axis, int32_t *pos, const char *block)
     }
     return;
   }
-  if (IsAxisReversed(axis)) v = -v;
-  double target = inc && gCode != 92 ? gLastProgrammed[axis] + v : v;
-  gLastProgrammed[axis] = target;
-  if (m.scalingOn && gCode != 92) ScaleCoordinate(axis, &target);
-  mv.end[axis] = target;
-  gTargetGiven = 1;
+  SetAxisTarget(axis, v);
 }
 
 void ReadCycleK(int32_t letter, int32_t *pos, const char *block) {
@@ -419,6 +413,16 @@ void ReadFWord(int32_t letter, int32_t *pos, const char *block) {
 }
 
 }  // namespace
+
+void SetAxisTarget(int32_t axis, double v) {
+  const NcModalState &m = gNcModalState;
+  if (IsAxisReversed(axis)) v = -v;
+  double target = m.incremental && gCode != 92 ? gLastProgrammed[axis] + v : v;
+  gLastProgrammed[axis] = target;
+  if (m.scalingOn && gCode != 92) ScaleCoordinate(axis, &target);
+  gCurrentMove.end[axis] = target;
+  gTargetGiven = 1;
+}
 
 int32_t AxisOfLetter(char c) {
   return c == gAxisLetterX ? 0 : c == gAxisLetterY ? 1 : c == gAxisLetterZ ? 2 : -1;

@@ -20,7 +20,6 @@
 #include "nc/interpreter.h"
 #include "nc/move_gen.h"
 #include "nc/nc_source.h"
-#include "nc/pending_interp.h"
 #include "nc/pending_ncread.h"
 #include "nc/pending_reports.h"
 #include "nc/pending_tools.h"

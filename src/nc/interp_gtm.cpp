@@ -22,7 +22,7 @@
 #include "nc/interpreter.h"
 #include "nc/nc_source.h"
 #include "nc/nc_words.h"
-#include "nc/pending_interp.h"
+#include "nc/nurbs.h"
 #include "nc/pending_ncread.h"
 #include "nc/pending_tools.h"
 
@@ -682,6 +682,6 @@ void InterpretBlock(const char *block) {
     }
     if (stop) break;
   }
-  if (gNurbsStart >= 0) ReadNurbsBlocks(gNurbsStart);
+  if (gNurbsStart >= 0) ReadNurbsBlocksFrom(block, gNurbsStart);
   CompleteBlock();
 }

@@ -1,6 +1,5 @@
-// NURBS and read plug-in state that the alarm texts and the data check read
-// before their owners land. Values are the documented
-// initial values; functions do the least harmful thing.
+// Read plug-in state that the alarm texts and the data check read before
+// its owner lands. Functions do the least harmful thing.
 #ifndef PAXLOM_NC_PENDING_REPORTS_H
 #define PAXLOM_NC_PENDING_REPORTS_H
 
@@ -11,14 +10,7 @@
 #include "nc/move_transform.h"  // AdvanceBlockPosition
 #include "nc/pending_ncread.h"
 
-extern int32_t gNurbsBuffersAllocated;
-
-// Stand-in: a curve of no length.
-double MeasureNurbsCurve();
 // Stand-in: the read plug-in's start entry; nothing is opened.
 void DefineToolFromPathReader();
-void FreeNurbsBuffers();
-
-void ResetPendingNcForReports();
 
 #endif

@@ -18,6 +18,7 @@
 #include "nc/interpreter.h"
 #include "nc/move_gen.h"
 #include "nc/nc_source.h"
+#include "nc/nurbs.h"
 #include "nc/pending_reports.h"
 #include "nc/time_estimate.h"
 #include "test_support.h"
@@ -56,7 +57,7 @@ class ReportsTest : public ScratchFolderTest {
     ResetCommandLineState();
     ResetPendingRunForReports();
     ResetCutStepState();
-    ResetPendingNcForReports();
+    FreeNurbsBuffers();
     ResetDataCheckState();
     ResetNcState();
     ClearRecordedNotifications();
