@@ -1,6 +1,6 @@
 // Stand-ins for application-shell state and functions that the NC source
 // uses before their owners land: the language flag, the editor link, the
-// progress counter and the read plug-in slots.
+// progress counter, the read plug-in slots and the pxnccom slot.
 #ifndef PAXLOM_APP_PENDING_NCREAD_H
 #define PAXLOM_APP_PENDING_NCREAD_H
 
@@ -25,5 +25,21 @@ struct ReadPlugin {
 };
 extern ReadPlugin gReadPlugins[3];
 extern int32_t gReadPluginIndex;  // -1 = the built-in NC reader
+
+// The pxnccom slot (module non-null = loaded), entries in slot order. No
+// library is loaded into it yet: the tools of comments and files are never
+// asked for.
+struct NcComPlugin {
+  void *module;
+  PxNcComInitFn init;
+  PxNcComToolFn tool;
+  PxNcComToolFn toolFile;
+  PxNcComToolLenFn toolLen;
+  PxNcComToolLenFn toolLenFile;
+  PxNcComArborFn arbor;
+  PxNcComArborFn arborFile;
+  PxNcComFreeFn free;
+};
+extern NcComPlugin gNcComPlugin;
 
 #endif

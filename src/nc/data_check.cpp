@@ -18,7 +18,9 @@
 #include "nc/pending_reports.h"
 #include "nc/time_estimate.h"
 #include "port/port.h"
-#include "nc/pending_tools.h"
+#include "nc/comment_tools.h"
+#include "nc/interpreter.h"
+#include "nc/move_gen.h"
 #include "work/geometry.h"
 #include "work/work_grid.h"
 

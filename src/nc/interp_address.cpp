@@ -14,7 +14,7 @@
 #include "nc/interpreter.h"
 #include "nc/nc_source.h"
 #include "nc/nc_words.h"
-#include "nc/pending_ncread.h"
+#include "nc/comment_tools.h"
 #include "app/pending_ncread.h"
 
 namespace {

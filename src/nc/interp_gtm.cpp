@@ -23,8 +23,9 @@
 #include "nc/nc_source.h"
 #include "nc/nc_words.h"
 #include "nc/nurbs.h"
-#include "nc/pending_ncread.h"
-#include "nc/pending_tools.h"
+#include "nc/comment_tools.h"
+#include "nc/compensation.h"
+#include "nc/move_gen.h"
 
 NcModalState gNcModalState;
 int32_t gPlane = 17;

@@ -8,7 +8,9 @@
 #include "nc/comp_lookahead.h"  // HasPendingCompSegmentsAtEnd
 #include "nc/move_gen.h"        // NextMove, gStartCodeSeen, gStartCodeBlock
 #include "nc/move_transform.h"  // AdvanceBlockPosition
-#include "nc/pending_ncread.h"
+#include "nc/alarms.h"
+#include "nc/compensation.h"
+#include "nc/interpreter.h"
 
 // Stand-in: the read plug-in's start entry; nothing is opened.
 void DefineToolFromPathReader();

@@ -11,7 +11,6 @@
 #include "nc/comp_lookahead.h"  // HasPendingCompSegments
 #include "nc/interpreter.h"
 #include "nc/move_gen.h"
-#include "nc/pending_ncread.h"
 #include "nc/pending_reports.h"
 #include "view/view_state.h"  // WindowHandle
 

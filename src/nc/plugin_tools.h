@@ -1,0 +1,37 @@
+// The flat argument lists of the plug-in tool entries and the tool records:
+// the conversion both ways, and the completion of the sizes that follow from
+// a tool's kind. Used by the tools of NC comments and of the NC file
+// (comment_tools.cpp), of a read plug-in and of the simulation plug-ins.
+#ifndef PAXLOM_NC_PLUGIN_TOOLS_H
+#define PAXLOM_NC_PLUGIN_TOOLS_H
+
+#include <cstdint>
+
+#include "defs/tool_table.h"
+
+// The marker of a shift that a plug-in did not give.
+const float PLUGIN_NO_SHIFT = -0.0123f;
+
+// The plug-in's argument slots into the record, whose kind is the code the
+// plug-in gave: radii (corner, second corner), angles (bottom angle, tip
+// diameter), side (side angle, upper diameter), values (vertical value and
+// the extra values). The codes 1000, 1100 and 100 + kind carry the tip and
+// upper diameters; kind 7 (T-THROW) becomes a flat, ball or bull-nose tool by
+// its corner radius.
+void ToolRecordFromPluginArgs(ToolRecord *tool, const float radii[2], const float angles[2], const float side[2],
+                              const float values[2]);
+// Shank diameter, and for LENGTH3 the neck and taper angles.
+void ToolLengthRecordFromPluginArgs(ToolLengthRecord *length, const float values[3]);
+// The record as a plug-in takes it: the kind (+100 with an upper diameter),
+// the corner radius (and kind 7's second one), the side angle, the vertical
+// value (and kind 7's extra values); the slots a kind has no use for are 0.
+void ToolRecordToPluginArgs(const ToolRecord *tool, int32_t *type, float radii[2], float *sideAngle,
+                            float values[2]);
+// The reverse of ToolLengthRecordFromPluginArgs; unused slots are 0.
+void ToolLengthRecordToPluginArgs(const ToolLengthRecord *length, float values[3]);
+// The sizes that follow from the kind: corner-centre height and radius of
+// ball, bull-nose and radius mills, the diameter of a taper ball and the
+// upper diameter of tapered cutters.
+void CompleteToolGeometry(ToolRecord *tool);
+
+#endif
