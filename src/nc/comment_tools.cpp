@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/pending_ncread.h"   // gNcComPlugin
+#include "app/plugin_loader.h"  // gNcComPlugin
 #include "app/pending_reports.h"  // RepaintToolBrowser
 #include "app/plugin_api.h"
 #include "defs/current_tool.h"

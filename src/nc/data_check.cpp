@@ -7,6 +7,7 @@
 
 #include "app/pending_ncread.h"
 #include "app/pending_reports.h"
+#include "app/plugin_loader.h"
 #include "defs/controller.h"
 #include "defs/current_tool.h"
 #include "defs/define_settings.h"
@@ -15,7 +16,10 @@
 #include "nc/alarms.h"
 #include "nc/nc_source.h"
 #include "nc/nurbs.h"
-#include "nc/pending_reports.h"
+#include "nc/plugin_tools.h"
+#include "nc/comp_lookahead.h"
+#include "nc/move_gen.h"
+#include "nc/move_transform.h"
 #include "nc/time_estimate.h"
 #include "port/port.h"
 #include "nc/comment_tools.h"
@@ -292,7 +296,7 @@ void RunDataCheckScan(WindowHandle) {
   if (!gStartCodeSeen) gNcErrorCode = 3;
   int32_t endLevel = gSubLevel;
   while (gSubLevel > 0) LeaveSubProgramLevel();
-  if (gNcFile) fclose(gNcFile);
+  if (!CloseReadPluginInput() && gNcFile) fclose(gNcFile);
   gNcFile = nullptr;
   if (!gTempTool) {
     gCurrentToolNo = savedTool;

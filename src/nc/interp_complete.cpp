@@ -21,7 +21,9 @@
 #include "nc/move_gen.h"
 #include "nc/nc_source.h"
 #include "nc/comment_tools.h"
-#include "nc/pending_reports.h"
+#include "nc/comp_lookahead.h"
+#include "nc/move_gen.h"
+#include "nc/move_transform.h"
 
 double gLocalOffsets[201][3];
 double gG92Shift[3];

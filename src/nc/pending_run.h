@@ -11,7 +11,9 @@
 #include "nc/comp_lookahead.h"  // HasPendingCompSegments
 #include "nc/interpreter.h"
 #include "nc/move_gen.h"
-#include "nc/pending_reports.h"
+#include "nc/comp_lookahead.h"
+#include "nc/move_gen.h"
+#include "nc/move_transform.h"
 #include "view/view_state.h"  // WindowHandle
 
 // ---- interpreter and move generator ----

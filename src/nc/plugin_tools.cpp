@@ -1,13 +1,95 @@
-// The plug-in tool conversions; see plugin_tools.h. Single precision, as
-// the records are.
+// Tools of a read plug-in and the plug-in tool conversions; see
+// plugin_tools.h. Every count and index a plug-in hands back is bounded
+// before it is used.
 #include "nc/plugin_tools.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 
+#include "app/plugin_loader.h"
+#include "defs/current_tool.h"
 #include "defs/tool_reader.h"  // ClampTaperUpperDiameter, RadiusMillCentreOffset
+#include "defs/tool_table.h"
+#include "nc/interpreter.h"  // gRunStartPoint, gLastProgrammed, gCurrentMove
+#include "nc/nc_source.h"    // gNcFilePath
+#include "nc/pending_grid.h"  // gControlPoint
+#include "nc/comment_tools.h"  // gTempTool
+#include "work/work_grid.h"    // gWorkPitch
 
 namespace {
+
 const double kRadPerDeg = 0.017453292519943295;
+
+const ReadPlugin *ActiveReadPlugin() {
+  if (gReadPluginIndex < 0 || gReadPluginIndex >= PLUGIN_SLOTS) return nullptr;
+  const ReadPlugin &p = gReadPlugins[gReadPluginIndex];
+  return p.module ? &p : nullptr;
+}
+
+// The plug-in's tool into tool 0; 1 when it named one (kind 0 or more).
+int TakePluginTool(const ReadPlugin &p) {
+  ToolRecord &t = gToolRecords[0];
+  int32_t kind = 0, pen = -1;
+  float radii[2] = {0, 0}, side[2] = {0, 0}, values[2] = {0, 0}, shift = PLUGIN_NO_SHIFT;
+  char name[PX_TOOL_NAME_SIZE + 256] = {};
+  p.tool(&kind, &t.diameter, radii, &t.cornerCentreRadius, &t.cornerCentreHeight, &t.bottomAngle, side, values,
+         &t.cuttingLength, name, &shift, &pen);
+  name[PX_TOOL_NAME_SIZE - 1] = 0;
+  if (name[0]) {
+    free(t.name);
+    t.name = strdup(name);
+  }
+  t.kind = kind;
+  // The plug-in writes the bottom angle into the record; the angle pair
+  // carries it on, so that the conversion keeps it.
+  float angles[2] = {t.bottomAngle, 0};
+  ToolRecordFromPluginArgs(&t, radii, angles, side, values);
+  if (t.kind < 0) return 0;
+  CompleteToolGeometry(&t);
+  t.defined = 1;
+  gToolShifts[0] = shift;
+  if (pen >= 0 && pen <= 7) gToolPens[0] = pen;
+  gTempTool = 1;
+  gInitialToolNo = gCurrentToolNo = 0;
+  memset(&gToolArbors[0], 0, sizeof gToolArbors[0]);
+  memset(&gToolLengths[0], 0, sizeof gToolLengths[0]);
+  if (p.toolLen) {
+    ToolLengthRecord &l = gToolLengths[0];
+    float lengthValues[3] = {0, 0, 0};
+    p.toolLen(&l.kind, &l.length, &l.neckLength, &l.taperLength, lengthValues);
+    ToolLengthRecordFromPluginArgs(&l, lengthValues);
+  }
+  if (p.arbor) {
+    ArborRecord &a = gToolArbors[0];
+    p.arbor(&a.present, &a.kind, &a.stepCount, a.diameters, a.lengths, a.stepCodes);
+    if (a.stepCount < 0) a.stepCount = 0;
+    if (a.stepCount > ARBOR_MAX_STEPS) a.stepCount = ARBOR_MAX_STEPS;
+  }
+  return 1;
+}
+
+}  // namespace
+
+void DefineToolFromPathReader() {
+  const ReadPlugin *p = ActiveReadPlugin();
+  if (!p) return;
+  if (p->open) p->open(gNcFilePath);
+  if (p->tool && gToolRecords && TakePluginTool(*p)) {
+    SelectTool(0, 1, 0.0);
+    SelectTool(0, 0, gWorkPitch);
+  }
+  if (p->startPoint) {
+    double point[3] = {gRunStartPoint[0], gRunStartPoint[1], gRunStartPoint[2]};
+    p->startPoint(point);
+    if (!std::isfinite(point[0]) || !std::isfinite(point[1]) || !std::isfinite(point[2])) return;
+    CurrentMove &m = gCurrentMove;
+    for (int a = 0; a < 3; a++) {
+      gRunStartPoint[a] = gControlPoint[a] = point[a];
+      m.start[a] = m.end[a] = m.machineStart[a] = m.machineEnd[a] = point[a];
+      gLastProgrammed[a] = point[a];
+    }
+  }
 }
 
 void ToolRecordFromPluginArgs(ToolRecord *tool, const float radii[2], const float angles[2], const float side[2],
@@ -29,20 +111,19 @@ void ToolRecordFromPluginArgs(ToolRecord *tool, const float radii[2], const floa
     t.kind -= 100;
     t.upperDiameter = side[1];
   }
-  if (t.kind != TOOL_KIND_7) {
+  if (t.kind == TOOL_KIND_7) {
+    float r = t.cornerRadius;
+    t.extraRadius = radii[1];
+    t.extraValue1 = values[0];
+    t.extraValue2 = values[1];
+    if (t.cuttingLength < r) t.cuttingLength = r;
+    t.verticalValue = t.sideAngle = t.bottomAngle = 0;
+    t.cornerCentreHeight = r;
+    t.cornerCentreRadius = t.diameter / 2 - r;
+    t.kind = r == 0 ? TOOL_KIND_FLAT : 2 * r == t.diameter ? TOOL_KIND_BALL : TOOL_KIND_BULL;
+  } else {
     t.extraValue1 = t.extraValue2 = 0;
-    return;
   }
-  // T-THROW: a corner on a cylinder, so a flat, ball or bull-nose cutter.
-  const float r = t.cornerRadius;
-  t.extraRadius = radii[1];
-  t.extraValue1 = values[0];
-  t.extraValue2 = values[1];
-  if (t.cuttingLength < r) t.cuttingLength = r;
-  t.verticalValue = t.sideAngle = t.bottomAngle = 0;
-  t.cornerCentreHeight = r;
-  t.cornerCentreRadius = t.diameter / 2 - r;
-  t.kind = r == 0 ? TOOL_KIND_FLAT : 2 * r == t.diameter ? TOOL_KIND_BALL : TOOL_KIND_BULL;
 }
 
 void ToolLengthRecordFromPluginArgs(ToolLengthRecord *length, const float values[3]) {
@@ -80,7 +161,7 @@ void ToolLengthRecordToPluginArgs(const ToolLengthRecord *length, float values[3
 
 void CompleteToolGeometry(ToolRecord *tool) {
   ToolRecord &t = *tool;
-  const float d = t.diameter, r = t.cornerRadius;
+  float d = t.diameter, r = t.cornerRadius;
   switch (t.kind) {
     case TOOL_KIND_BALL:
       t.cornerRadius = t.cornerCentreHeight = d / 2;
@@ -90,11 +171,9 @@ void CompleteToolGeometry(ToolRecord *tool) {
       t.cornerCentreRadius = d / 2 - r;
       break;
     case TOOL_KIND_TAPER_BALL: {
-      const double a = t.sideAngle * kRadPerDeg;
+      double a = t.sideAngle * kRadPerDeg;
       t.bottomAngle = 0;
-      t.diameter = (float)(2 * r * (std::cos(a) + std::tan(a) * std::sin(a) - std::tan(a)));
-      // As the tool table reader does: an upper diameter given is kept
-      // within the side line up to the flute length.
+      t.diameter = (float)(2 * r * (cos(a) + tan(a) * sin(a) - tan(a)));
       if (t.upperDiameter > 0)
         ClampTaperUpperDiameter(t.diameter, r, 0, t.sideAngle, t.cuttingLength, &t.upperDiameter);
       break;

@@ -1,7 +1,11 @@
-// The flat argument lists of the plug-in tool entries and the tool records:
-// the conversion both ways, and the completion of the sizes that follow from
-// a tool's kind. Used by the tools of NC comments and of the NC file
-// (comment_tools.cpp), of a read plug-in and of the simulation plug-ins.
+// Tool records and the plug-ins' flat argument lists. Tools that come with
+// an NC file of a read plug-in's own format: the plug-in is opened for the
+// run or the data check, may describe the tool it cuts with (it becomes the
+// temporary tool 0 and the current tool) and may give the start point. Also
+// the conversion of the argument lists both ways, used by these, by the
+// tools of NC comments and of the NC file (comment_tools.cpp) and by the
+// simulation plug-ins, and the completion of the sizes that follow from a
+// tool's kind.
 #ifndef PAXLOM_NC_PLUGIN_TOOLS_H
 #define PAXLOM_NC_PLUGIN_TOOLS_H
 
@@ -11,6 +15,11 @@
 
 // The marker of a shift that a plug-in did not give.
 const float PLUGIN_NO_SHIFT = -0.0123f;
+
+// PXREADOPEN with the NC path, then the tool (PXREADTOOL, PXREADTOOLLEN,
+// PXREADARBOR) and the start point (PXREADSTARTPOINT) when the active read
+// plug-in has those entries. Nothing without an active read plug-in.
+void DefineToolFromPathReader();
 
 // The plug-in's argument slots into the record, whose kind is the code the
 // plug-in gave: radii (corner, second corner), angles (bottom angle, tip

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "../defs/tool_test_support.h"
-#include "app/pending_ncread.h"
+#include "app/plugin_loader.h"
 #include "defs/controller.h"
 #include "nc/block_filter.h"
 #include "interp_test_support.h"
@@ -87,7 +87,8 @@ void PX_CALL Arbor(const char *text, int32_t *present, int32_t *, int32_t *stepC
   *stepCount = gFake.stepCount;
 }
 
-int gModule;  // any address marks the slot as loaded
+// Any address marks the slot as loaded; nothing is called through it.
+int gModule;
 
 }  // namespace
 
@@ -111,7 +112,7 @@ class CommentTools : public InterpTest {
     gFake.shift = PLUGIN_NO_SHIFT;
     gFake.pen = -1;
     gNcComPlugin = NcComPlugin{};
-    gNcComPlugin.module = &gModule;
+    gNcComPlugin.module = reinterpret_cast<LibraryModule *>(&gModule);
     gNcComPlugin.tool = Tool;
     gNcComPlugin.toolLen = ToolLen;
     gNcComPlugin.arbor = Arbor;
