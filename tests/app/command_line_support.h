@@ -17,6 +17,7 @@
 #include "nc/nc_source.h"
 #include "nc/pending_grid.h"
 #include "nc/interpreter.h"
+#include "work/work_edits.h"
 #include "work/work_grid.h"
 
 inline int FakeCanOpen(const char *path) {
