@@ -24,7 +24,6 @@
 #include "nc/interpreter.h"
 #include "nc/nc_source.h"
 #include "nc/pending_grid.h"  // gControlPoint
-#include "nc/pending_ncread.h"  // gNcErrorCode
 #include "nc/verify_report.h"
 #include "port/port.h"
 #include "view/view_state.h"

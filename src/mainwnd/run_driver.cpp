@@ -33,6 +33,7 @@
 #include "nc/cut_data.h"
 #include "nc/nc_source.h"
 #include "nc/nc_output.h"
+#include "nc/nurbs.h"
 #include "nc/plugin_tools.h"
 #include "nc/pending_run.h"
 #include "nc/tool_usage.h"

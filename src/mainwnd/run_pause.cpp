@@ -22,6 +22,7 @@
 #include "nc/alarms.h"
 #include "nc/nc_source.h"
 #include "nc/pending_grid.h"
+#include "nc/nurbs.h"
 #include "nc/pending_run.h"
 #include "nc/tool_usage.h"
 #include "port/port.h"

@@ -20,6 +20,7 @@
 #include "mainwnd/run_driver.h"
 #include "nc/nc_source.h"
 #include "nc/nc_output.h"
+#include "nc/nurbs.h"
 #include "nc/pending_run.h"
 #include "view/paths.h"
 #include "mainwnd/pending_cut.h"
@@ -347,27 +348,6 @@ int CutMoveInSteps(const double delta[3], int pureZ) {
     i++;
   }
   return 0;
-}
-
-// The NURBS curve point at u in knot span `span`; 0 when the weights vanish.
-static int EvaluateNurbsPoint(int span, double u, double point[3]) {
-  const NurbsCurve &c = gNurbsCurve;
-  double basis[32];
-  if (c.order < 1 || c.order > 17) return 0;
-  EvaluateBsplineBasis(c.order, 0, c.knots, span, u, basis);
-  double sum[3] = {0, 0, 0}, weight = 0.0;
-  for (int k = 0; k < c.order; k++) {
-    int j = span - c.order + 1 + k;
-    if (j < 0 || j >= c.controlCount) continue;
-    double w = basis[k] * c.weights[j];
-    sum[0] += w * c.x[j];
-    sum[1] += w * c.y[j];
-    sum[2] += w * c.z[j];
-    weight += w;
-  }
-  if (weight == 0.0) return 0;
-  for (int a = 0; a < 3; a++) point[a] = sum[a] / weight;
-  return 1;
 }
 
 int CutNurbsMove() {

@@ -1,5 +1,6 @@
-// Tools of a read plug-in; see plugin_tools.h. Every count and index a
-// plug-in hands back is bounded before it is used.
+// Tools of a read plug-in and the plug-in tool conversions; see
+// plugin_tools.h. Every count and index a plug-in hands back is bounded
+// before it is used.
 #include "nc/plugin_tools.h"
 
 #include <cmath>
@@ -13,7 +14,7 @@
 #include "nc/interpreter.h"  // gRunStartPoint, gLastProgrammed, gCurrentMove
 #include "nc/nc_source.h"    // gNcFilePath
 #include "nc/pending_grid.h"  // gControlPoint
-#include "nc/pending_tools.h"  // gTempTool
+#include "nc/comment_tools.h"  // gTempTool
 #include "work/work_grid.h"    // gWorkPitch
 
 namespace {
@@ -130,6 +131,31 @@ void ToolLengthRecordFromPluginArgs(ToolLengthRecord *length, const float values
   if (length->kind == LENGTH_KIND_NECK_TAPER) {
     length->neckAngle = values[1];
     length->taperAngle = values[2];
+  }
+}
+
+void ToolRecordToPluginArgs(const ToolRecord *tool, int32_t *type, float radii[2], float *sideAngle,
+                            float values[2]) {
+  const ToolRecord &t = *tool;
+  *type = t.upperDiameter > 0 ? t.kind + 100 : t.kind;
+  radii[0] = t.cornerRadius;
+  radii[1] = 0;
+  *sideAngle = t.sideAngle;
+  values[0] = t.verticalValue;
+  values[1] = 0;
+  if (t.kind == TOOL_KIND_7) {
+    radii[1] = t.extraRadius;
+    values[0] = t.extraValue1;
+    values[1] = t.extraValue2;
+  }
+}
+
+void ToolLengthRecordToPluginArgs(const ToolLengthRecord *length, float values[3]) {
+  values[0] = length->shankDiameter;
+  values[1] = values[2] = 0;
+  if (length->kind == LENGTH_KIND_NECK_TAPER) {
+    values[1] = length->neckAngle;
+    values[2] = length->taperAngle;
   }
 }
 

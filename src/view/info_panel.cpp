@@ -16,7 +16,7 @@
 #include "view/input_state.h"
 #include "mainwnd/run_driver.h"
 #include "nc/nc_source.h"
-#include "nc/pending_ncread.h"
+#include "nc/interpreter.h"
 #include "view/paths.h"
 #include "view/picking.h"
 #include "work/work_grid.h"

@@ -15,7 +15,7 @@
 #include "nc/interpreter.h"
 #include "nc/pending_run.h"  // gArcNormalTravel
 #include "view/info_panel.h"
-#include "view/pending_paths.h"
+#include "view/nurbs_path.h"
 #include "work/projection.h"
 #include "work/work_grid.h"
 
@@ -38,18 +38,6 @@ void DrawLine(DrawSurface s, ScreenPoint a, ScreenPoint b) {
 
 void DrawWorldLine(DrawSurface s, const double a[3], const double b[3]) {
   DrawLine(s, ProjectViewPoint(a), ProjectViewPoint(b));
-}
-
-// A machine point of the move as the path shows it: on the work model
-// (grid-local, work offset added) and, but for the command-point path, at
-// the tool tip.
-ScreenPoint PathPoint(const double machine[3]) {
-  double p[3];
-  for (int a = 0; a < 3; a++) p[a] = machine[a] + gActiveWorkOffset[a];
-  p[0] -= gWorkOriginX;
-  p[1] -= gWorkOriginY;
-  if (gRunMode != RUN_MODE_COMMAND_PATH && gAxisIndexZ >= 0 && gAxisIndexZ < 3) p[gAxisIndexZ] -= gCurToolShift;
-  return ProjectViewPoint(p);
 }
 
 void DrawArcPath(DrawSurface s, PenHandle pen) {
@@ -145,6 +133,15 @@ void BuildGlyph(int axis, double ax, double ay, TriadGlyph *g) {
 }
 
 }  // namespace
+
+ScreenPoint PathPoint(const double machine[3]) {
+  double p[3];
+  for (int a = 0; a < 3; a++) p[a] = machine[a] + gActiveWorkOffset[a];
+  p[0] -= gWorkOriginX;
+  p[1] -= gWorkOriginY;
+  if (gRunMode != RUN_MODE_COMMAND_PATH && gAxisIndexZ >= 0 && gAxisIndexZ < 3) p[gAxisIndexZ] -= gCurToolShift;
+  return ProjectViewPoint(p);
+}
 
 ScreenPoint ProjectViewPoint(const double p[3]) {
   int32_t x, y;

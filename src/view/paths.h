@@ -65,6 +65,10 @@ void DrawLightVector(DrawSurface hdc, int thick);
 
 // A grid-local point on the view, through the projection of the kernels.
 ScreenPoint ProjectViewPoint(const double p[3]);
+// A machine point of a move as the path shows it: on the work model
+// (grid-local, work offset added) and, but for the command-point path, at
+// the tool tip.
+ScreenPoint PathPoint(const double machine[3]);
 
 void ResetPathsState();
 
