@@ -21,6 +21,7 @@
 #include "defs/settings.h"
 #include "defs/text_fields.h"
 #include "defs/tool_table.h"
+#include "mainwnd/fast_run.h"
 #include "mainwnd/pending_run.h"
 #include "mainwnd/run_pause.h"
 #include "nc/alarms.h"
@@ -44,11 +45,17 @@ static void FocusMainWindow() {
   if (!gBatchMode && gRunHooks.focusMainWindow) gRunHooks.focusMainWindow();
 }
 
+int IsFastRunCommand(int commandId) {
+  return commandId == IDM_FAST_RUN_SKIP || commandId == IDM_FAST_RUN_RESULT;
+}
+
 static int RunModeOfCommand(int id) {
   switch (id) {
     case IDM_RUN_REAL: return RUN_MODE_REAL;
-    case IDM_RUN_SKIP: return RUN_MODE_SKIP;
+    case IDM_RUN_SKIP:
+    case IDM_FAST_RUN_SKIP: return RUN_MODE_SKIP;
     case IDM_RUN_RESULT:
+    case IDM_FAST_RUN_RESULT:
     case IDM_RUN_OPTIMIZE: return RUN_MODE_RESULT;
     case IDM_RUN_TIP_PATH: return RUN_MODE_TIP_PATH;
     case IDM_RUN_COMMAND_PATH: return RUN_MODE_COMMAND_PATH;
@@ -60,10 +67,13 @@ int IsRunCommandRefused(int commandId) {
   if (RunModeOfCommand(commandId) == RUN_MODE_IDLE) return 1;
   if (gRunBusy) return 1;
   if (!gBlockHeld) return 0;
+  if (gRunMode == RUN_MODE_IDLE) return 1;
+  // A paused fast run continues only as a fast run, in the mode of the
+  // command (skip or result), and a paused normal run only as a normal one.
+  if (IsFastRunCommand(commandId) || gFastRun) return !IsFastRunCommand(commandId) || !gFastRun;
   // A paused run continues in the mode of the command that continues it
   // (its own resume id or another run mode); an optimising run cannot take
   // over, since its outputs open only at the start.
-  if (gFastRun || gRunMode == RUN_MODE_IDLE) return 1;
   return commandId == IDM_RUN_OPTIMIZE;
 }
 
@@ -234,16 +244,22 @@ void ChangeToolForBlock() {
   }
 }
 
+// The spindle rules of the alarm choice: 9 or 10, else 0.
+static int32_t SpindleAlarm() {
+  if (gSpindleCheck == 1 && gNcModalState.spindleDir == 0 && gMoveCutSomething) return 9;
+  if (gSpindleCheck && gMoveCutSomething && gSpindleCheckLimits && gNcModalState.spindleDir == 1 &&
+      (gSpindleSpeed < gSpindleLowerLimit || gSpindleSpeed > gSpindleUpperLimit))
+    return 10;
+  return 0;
+}
+
 int32_t ChooseRunAlarm() {
   if (gTaperHit && gArborCheck == 3) return 5;
   if (gAttachmentHit && gArborCheck == 3) return 8;
   if (gArborHit && gArborCheck == 3) return 2;
   if (gOverLengthHit && gHeightCheck == 2) return 3;
   if (gOverChipHit && gChipWidthCheck == 2) return 4;
-  if (gSpindleCheck == 1 && gNcModalState.spindleDir == 0 && gMoveCutSomething) return 9;
-  if (gSpindleCheck && gMoveCutSomething && gSpindleCheckLimits && gNcModalState.spindleDir == 1 &&
-      (gSpindleSpeed < gSpindleLowerLimit || gSpindleSpeed > gSpindleUpperLimit))
-    return 10;
+  if (int32_t spindle = SpindleAlarm()) return spindle;
   if (gNcErrorCode > 0) return 100 + gNcErrorCode;
   PlayRunSound(RUN_SOUND_POKIN);
   if (gCurrentMove.motion == MOTION_RAPID && gRapidCutCheck == 1) return 1;
@@ -251,9 +267,24 @@ int32_t ChooseRunAlarm() {
   return 6;
 }
 
+int32_t ChooseFastRunAlarm() {
+  if (gTaperHit) return 5;
+  if (gAttachmentHit) return 8;
+  if (gArborHit) return 2;
+  if (gOverLengthHit) return 3;
+  if (gOverChipHit) return 4;
+  if (int32_t spindle = SpindleAlarm()) return spindle;
+  if (gNcErrorCode > 0) return 100 + gNcErrorCode;
+  PlayRunSound(RUN_SOUND_POKIN);
+  return gCurrentMove.motion == MOTION_RAPID ? 1 : 6;
+}
+
 // Start of a fresh run. 0 when no run starts.
 static int StartRun(int commandId) {
   if (gWorkState == WORK_STATE_EMPTY) return 0;
+  // First: the clearance and the kernels depend on it.
+  const int fast = IsFastRunCommand(commandId);
+  gFastRun = fast;
   if (gRunHooks.setWaitCursor) gRunHooks.setWaitCursor(1);
   SetCutTargetMaps(gHeights, gCellAttrs, gCellLineNumbers, gGridCountX, gGridCountY, gGridLastX, gGridLastY, gCellArea);
   gPathShiftHeld = KeyDown(RUN_KEY_SHIFT);
@@ -290,6 +321,8 @@ static int StartRun(int commandId) {
       OpenProgressForRun(gMainWindow, gNcFilePath, "工具先端パス表示", "Drawing Path");
     else if (mode == RUN_MODE_COMMAND_PATH)
       OpenProgressForRun(gMainWindow, gNcFilePath, "指令点パス表示", "Drawing Path");
+    else if (fast)
+      OpenProgressForRun(gMainWindow, gNcFilePath, "加工状況", "Cutting");
     else
       OpenProgressForRun(gMainWindow, gNcFilePath, "加工中", "Cutting");
   }
@@ -300,15 +333,17 @@ static int StartRun(int commandId) {
     gOptimizeOutput = 1;
     DeriveClearanceRadii();
   }
-  OpenLengthReport();
-  if (gSubProgramsInFile) PrescanNcFile();
+  // The fast runs keep no tool requirement list and no limit log and cut on
+  // the window thread alone.
+  if (!fast) OpenLengthReport();
+  if (gSubProgramsInFile && !fast) PrescanNcFile();
   ResetNcState();
-  if (gNcThreadCount > 0) StartCutWorkers();
+  if (gNcThreadCount > 0 && !fast) StartCutWorkers();
   gSyncDisplayCounter = 0;
   ClearSyncBarrierForRun();
   if (gOptimizeOutput) OpenNcOutputs();
   gLimitLogFile = nullptr;
-  OpenLimitLog(gCurrentToolNo);
+  if (!fast) OpenLimitLog(gCurrentToolNo);
   if (gReadPluginIndex >= 0) {
     DefineToolFromPathReader();
   } else {
@@ -427,7 +462,7 @@ static int ProcessMove() {
       RedrawToolAt(m.machineEnd);
       return -1;
     }
-    result = CutMoveInSteps(delta, pureZ);
+    result = gFastRun ? CutFastMove(delta, pureZ) : CutMoveInSteps(delta, pureZ);
   }
   if (result < 0) return RUN_OUTCOME_ABORTED;
   if (result > 0) return RUN_OUTCOME_CHECK;
@@ -470,7 +505,7 @@ static int RunBlockLoop(int commandId, int continuation) {
       }
     } else {
       continuation = 0;
-      gRunMode = commandId - IDM_NC_REPORT;
+      gRunMode = commandId - (gFastRun ? RUN_FAST_RESUME_BASE : IDM_NC_REPORT);
       NextMove();
       ShowCurrentBlock();
       // After NextMove: the title tells a paused run by the held block.
@@ -530,7 +565,7 @@ static void ShowRunAlarm() {
 }
 
 static void EndRun() {
-  if (gBottomFilter == 2) ClampHeightsToBottom();
+  if (gBottomFilter == 2 && !gFastRun) ClampHeightsToBottom();
   EndSyncBarrierForRun();
   gBlockHeld = 0;
   gCode = 0;
@@ -569,7 +604,7 @@ static void EndRun() {
     RepaintToolBrowser();
     PlayRunSound(RUN_SOUND_SYSTEM_HAND);
     if (gSoundOn && gNcErrorCode <= 0) SleepMilliseconds(0);
-    gAlarmCode = ChooseRunAlarm();
+    gAlarmCode = gFastRun ? ChooseFastRunAlarm() : ChooseRunAlarm();
     if (gRunMode < RUN_MODE_RESULT || (gRunMode > RUN_MODE_RESULT && gNcErrorCode > 0)) ShowRunAlarm();
   }
   CloseRunProgress();
@@ -581,7 +616,7 @@ static void EndRun() {
     }
     ShowRunAlarm();
   }
-  WriteToolUsageLine(gRunAborted, gAlarmCode);
+  if (!gFastRun) WriteToolUsageLine(gRunAborted, gAlarmCode);
   CloseLengthReport();
   if (gOptimizeOutput) {
     CloseNcOutputs();
@@ -606,6 +641,10 @@ static void EndRun() {
   gRunMode = RUN_MODE_IDLE;
   gRunAborted = 0;
   gOptimizeOutput = 0;
+  if (gFastRun) {
+    gFastRun = 0;
+    DeriveClearanceRadii();
+  }
 }
 
 static const char *Text(const char *english, const char *japanese) { return gEnglishUi ? english : japanese; }
@@ -649,7 +688,7 @@ int HandleRunCommand(int commandId) {
     ReportCommandFailed("%s", Text("another run is in progress or paused", "他の加工が実行中または一時停止中です"));
     return 0;
   }
-  if (gBlockHeld && commandId != IDM_NC_REPORT + gRunMode) return ChangePausedRunMode(commandId);
+  if (gBlockHeld && !gFastRun && commandId != IDM_NC_REPORT + gRunMode) return ChangePausedRunMode(commandId);
   int continuation = gBlockHeld;
   sAbortedByEscape = 0;
   // A pause lets hand tools change the work.

@@ -91,8 +91,8 @@ struct RunHooks {
 };
 extern RunHooks gRunHooks;
 
-// The handler of IDM_RUN_REAL ... IDM_RUN_OPTIMIZE and of their resumed ids.
-// Always 0.
+// The handler of IDM_RUN_REAL ... IDM_RUN_OPTIMIZE, of the fast runs and of
+// their resumed ids. Always 0.
 int HandleRunCommand(int commandId);
 
 // 1 when the command must not start or continue a run now: a run is inside
@@ -117,8 +117,14 @@ int PrepareMainWindowClose();
 // The tool change of the current block as "ATC TYPE" decides.
 void ChangeToolForBlock();
 
-// The alarm of an end that was not clean.
+// The alarm of an end that was not clean; the fast runs choose it without
+// the check modes.
 int32_t ChooseRunAlarm();
+int32_t ChooseFastRunAlarm();
+
+// IDM_FAST_RUN_SKIP and IDM_FAST_RUN_RESULT: the run loop with the fast
+// cut of a move (fast_run.h).
+int IsFastRunCommand(int commandId);
 
 // Pieces of the end of a run that ending a paused run shares.
 void TakePanelBlockText();  // the panel's NC line from the current block

@@ -49,9 +49,17 @@ int PlanMoveSteps(const double delta[3], MoveStepPlan *plan) {
     int scribe = (int)(2.0 * length / gCurTool.diameter + 0.99);
     if (scribe > n) n = scribe;
   }
+  SetMoveStepCount(plan, delta, n);
+  return plan->count;
+}
+
+void SetMoveStepCount(MoveStepPlan *plan, const double delta[3], int n) {
+  const CurrentMove &m = gCurrentMove;
   if (n < 1) n = 1;
   plan->count = n;
-  plan->stepLength = length / n;
+  plan->stepLength = plan->length / n;
+  for (int a = 0; a < 3; a++) plan->increment[a] = 0.0;
+  plan->angleStep = 0.0;
   if (plan->arcKind == 0) {
     for (int a = 0; a < 3; a++) plan->increment[a] = delta[a] / n;
   } else {
@@ -60,7 +68,6 @@ int PlanMoveSteps(const double delta[3], MoveStepPlan *plan) {
     double travel = plan->arcKind == 2 ? gArcNormalTravel : delta[gPlaneNormalAxis];
     plan->increment[gPlaneNormalAxis] = travel / n;
   }
-  return n;
 }
 
 void ComputeStepPoint(const MoveStepPlan *plan, int i, double point[3]) {
@@ -183,7 +190,7 @@ static int CutOneStep(int i, int n, const double increments[3], double stepLengt
     gStepVolumeRate = stepLength > 0.0 ? gMoveRemovedVolume / stepLength : 0.0;
     gStepTorqueRate = stepLength > 0.0 ? gMoveRemovedTorque / stepLength : 0.0;
     EmitNcMove((gMoveCutSomething || gClearanceResult != 0) ? 1 : 0, i);
-  } else if (gCurrentMove.motion > 0 && gMoveCutSomething) {
+  } else if (gCurrentMove.motion > 0 && gMoveCutSomething && !gFastRun) {
     TestToolLimit(stepLength);
   }
   int32_t status = ClassifyCutStep();
@@ -193,8 +200,9 @@ static int CutOneStep(int i, int n, const double increments[3], double stepLengt
       (gRunMode == RUN_MODE_REAL || (gRunMode == RUN_MODE_SKIP && (i == n || status == CUT_STATUS_CHECK))))
     gRunHooks.redrawStep(drawTool);
   if (status == CUT_STATUS_CHECK) {
-    if (!gInterferenceFile) OpenInterference2Report();
-    if (gInterference2Active && gInterferenceFile) {
+    // The fast runs keep no step report.
+    if (!gInterferenceFile && !gFastRun) OpenInterference2Report();
+    if (gInterference2Active && gInterferenceFile && !gFastRun) {
       WriteInterference2Entry();
       fprintf(gInterferenceFile, "%d/%d:X%fY%fZ%f\n", i, n, gControlPoint[0], gControlPoint[1], gControlPoint[2]);
     }
@@ -223,6 +231,11 @@ int CutMoveInSteps(const double delta[3], int pureZ) {
   int n = PlanMoveSteps(delta, &plan);
   gVolumeWeightOn = 0;
   if (n == 0) return 0;
+  return CutPlannedSteps(plan, delta, pureZ);
+}
+
+int CutPlannedSteps(const MoveStepPlan &plan, const double delta[3], int pureZ) {
+  int n = plan.count;
   SetVolumeWeighting(plan, delta, pureZ);
   double increments[3];
   if (plan.arcKind == 0) {

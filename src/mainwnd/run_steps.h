@@ -38,6 +38,8 @@ extern int32_t gLimitOverload;
 // Plans the steps of gCurrentMove from its machine start, end and centre.
 // Returns n (0 when shorter than half the least NC increment).
 int PlanMoveSteps(const double delta[3], MoveStepPlan *plan);
+// n steps (at least 1) for a planned move: count, step length and increments.
+void SetMoveStepCount(MoveStepPlan *plan, const double delta[3], int n);
 // The control point of step i (1..n); step n is the machine end itself.
 void ComputeStepPoint(const MoveStepPlan *plan, int i, double point[3]);
 
@@ -52,6 +54,9 @@ int32_t ClassifyCutStep();
 // Cuts gCurrentMove in steps. 0 the move is done, 1 a check ends the run,
 // -1 the run was aborted.
 int CutMoveInSteps(const double delta[3], int pureZ);
+// Cuts a planned move (PlanMoveSteps, count above 0) in its steps; results
+// as CutMoveInSteps.
+int CutPlannedSteps(const MoveStepPlan &plan, const double delta[3], int pureZ);
 // Cuts a NURBS move span by span; results as CutMoveInSteps.
 int CutNurbsMove();
 
