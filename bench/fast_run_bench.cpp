@@ -1,0 +1,144 @@
+// The fast run against the stepped run on a raster finishing program of
+// 20,106 lines (100 zigzag passes of 200 G01 segments over a wavy surface,
+// tests/mainwnd/raster_program.h) on a 50 x 50 mm block at pitch 0.05
+// (1001 x 1001 nodes) with a ball end mill of D6, as unattended result-only
+// runs (no drawing): IDM_RUN_RESULT on the window thread alone ("threadnc"
+// 0) and with four threads, and IDM_FAST_RUN_RESULT, each from the uncut
+// block, in turns within each iteration so that both see the same machine.
+// "PITCH(MOVE)" is the work pitch (AUTO1.0, as the example shop has it;
+// each 0.23 mm segment is 5 steps) and, apart, 1.0 (one step a segment).
+// Reports the time of each run and the ratio stepped / fast.
+// Run by hand: build/native/bench/fast_run_bench.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "../resources/resource.h"
+#include "../tests/mainwnd/raster_program.h"
+#include "app/command_line.h"
+#include "defs/controller.h"
+#include "defs/current_tool.h"
+#include "defs/define_settings.h"
+#include "defs/machine.h"
+#include "defs/settings.h"
+#include "defs/tool_table.h"
+#include "mainwnd/run_driver.h"
+#include "nc/nc_source.h"
+#include "nc/pending_grid.h"
+#include "view/view_state.h"
+#include "work/cut_step.h"
+#include "work/work_grid.h"
+
+namespace {
+
+const int kNodes = 1001;
+const double kPitch = 0.05;
+const char kProgramPath[] = "fast_run_bench.nc";
+int gProgramLines = 0;
+
+void WriteProgram() {
+  static bool written = false;
+  if (written) return;
+  written = true;
+  RasterProgram raster = {2, 48, 2, 100, 0.46, 0.23, 2000};
+  std::string text = BuildRasterProgram(raster, &gProgramLines);
+  FILE *f = fopen(kProgramPath, "wb");
+  if (!f) return;
+  fwrite(text.data(), 1, text.size(), f);
+  fclose(f);
+}
+
+void SetUpShop(int threads, double movePitch) {
+  ResetSettingsState();
+  ResetDefineSettingsState();
+  ResetControllerState();
+  ResetMachineState();
+  ResetToolTableState();
+  ResetCurrentToolState();
+  ResetNcSourceState();
+  ResetRunState();
+  gBatchMode = 1;
+  gSoundOn = 0;
+  gProgressBar = 0;
+  gKeepLineNumberLayer = 1;
+  gNcThreadCount = threads;
+  gNcWorkerCount = threads > 0 ? threads - 1 : 0;
+  gMaxMagazine = 10;
+  if (!AllocateToolTables()) abort();
+  ToolRecord &t = gToolRecords[1];
+  t = ToolRecord{};
+  t.defined = 1;
+  t.kind = TOOL_KIND_BALL;
+  t.diameter = 6.0f;
+  t.cornerRadius = 3.0f;
+  t.cuttingLength = 20.0f;
+  gToolLengths[1] = ToolLengthRecord{LENGTH_KIND_PLAIN, 80, 0, 0, 0, 0, 0};
+  gAtcType = ATC_TYPE_DIRECT;
+  WriteProgram();
+  strcpy(gNcFilePath, kProgramPath);
+  static bool grid = false;
+  if (!grid) {
+    ResetWorkGridState();
+    ResetViewState();
+    gGridCountX = gGridCountY = kNodes;
+    gGridLastX = gGridLastY = kNodes - 1;
+    gGridCellCount = kNodes * kNodes;
+    gWorkPitch = kPitch;
+    gWorkMaxX = gWorkMaxY = (kNodes - 1) * kPitch;
+    gWorkTopZ = 0;
+    gWorkBaseZ = gWorkBottomZ = -20;
+    if (!AllocateWorkGridLayers(1)) abort();
+    gGridAllocated = 1;
+    grid = true;
+  }
+  gWorkPitch = kPitch;
+  gCellArea = kPitch * kPitch;
+  gMovePitch = movePitch;
+  if (!AllocCutBands()) abort();
+  ClearAttributeLayers();
+  for (int i = 0; i < gGridCellCount; i++) gHeights[i] = 0;
+  gWorkState = WORK_STATE_UNIFORM;
+  for (int a = 0; a < 3; a++) gControlPoint[a] = a == 2 ? 50.0 : 0.0;
+}
+
+using Clock = std::chrono::steady_clock;
+
+double TimeRun(int command, int threads, double movePitch, float *probe) {
+  SetUpShop(threads, movePitch);
+  auto start = Clock::now();
+  HandleRunCommand(command);
+  double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  // A node on a pass, as a check that the run cut it.
+  *probe = gHeights[(int)(2.46 / kPitch + 0.5) * kNodes + 500];
+  return seconds;
+}
+
+// Arg 0: "PITCH(MOVE)" in hundredths of a millimetre.
+void BM_FastAgainstStepped(benchmark::State &state) {
+  const double movePitch = state.range(0) / 100.0;
+  double stepped1 = 0, stepped4 = 0, fast = 0;
+  for (auto _ : state) {
+    float a, b, c;
+    stepped1 += TimeRun(IDM_RUN_RESULT, 0, movePitch, &a);
+    fast += TimeRun(IDM_FAST_RUN_RESULT, 0, movePitch, &b);
+    stepped4 += TimeRun(IDM_RUN_RESULT, 4, movePitch, &c);
+    // The surface lies between -2.5 and -0.5; both runs leave the same.
+    if (!(a < -0.4f) || std::fabs(a - b) > 0.01f || std::fabs(a - c) > 1e-6f)
+      state.SkipWithError("the raster was not cut alike");
+  }
+  double runs = (double)state.iterations();
+  state.counters["lines"] = gProgramLines;
+  state.counters["stepped ms"] = 1000 * stepped1 / runs;
+  state.counters["stepped 4t ms"] = 1000 * stepped4 / runs;
+  state.counters["fast ms"] = 1000 * fast / runs;
+  state.counters["stepped/fast"] = fast > 0 ? stepped1 / fast : 0;
+  state.counters["stepped 4t/fast"] = fast > 0 ? stepped4 / fast : 0;
+}
+BENCHMARK(BM_FastAgainstStepped)->Arg(5)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+BENCHMARK_MAIN();
