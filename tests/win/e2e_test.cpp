@@ -337,6 +337,8 @@ const JobOutcomeCase kJobOutcomes[] = {
     // Jobs that do their work.
     {"conversion", "-D work.dmf -O copy.dmf", 0, nullptr, nullptr, "copy.dmf", OUTPUT_IS_WORK},
     {"cut", "-D (20,10,10,0,0,0) -X6 p.nc -O out.dmf", 0, "", "p.nc", "out.dmf", OUTPUT_IS_ONE_LINE_CUT},
+    // The plunge is stepped (the whole disc), the line swept: the same cut.
+    {"fast run", "-D (20,10,10,0,0,0) -X6f p.nc -O out.dmf", 0, "", "p.nc", "out.dmf", OUTPUT_IS_ONE_LINE_CUT},
     // 172 bytes: the header, the one height 10, the trailer.
     {"uncut block", "-D (20,10,10,0,0,0) -O block.dmf", 0, nullptr, nullptr, "block.dmf", OUTPUT_IS_UNCUT_BLOCK},
     // Batch edits that are not served yet.
@@ -349,8 +351,7 @@ const JobOutcomeCase kJobOutcomes[] = {
     {"difference paint", "-K work.dmf -D work.dmf -XD+0.05nk3,2 -O o.dmf", 1, "差分塗装", kNotAvailable, "o.dmf",
      OUTPUT_ABSENT},
     // Runs and reports that are not served yet: nothing is saved after them.
-    {"fast run", "-D (20,10,10,0,0,0) -X6f p.nc -O out.dmf", 1, "高速切削結果表示", kNotAvailable, "out.dmf",
-     OUTPUT_ABSENT},
+
     {"report", "-V5 p.nc", 1, "レポート出力", kNotAvailable, "", OUTPUT_ABSENT},
     {"batch report", "-V6 p.nc", 1, "レポート出力", kNotAvailable, "", OUTPUT_ABSENT},
     {"report after the run", "-D (20,10,10,0,0,0) -X6 p.nc -VA -O out.dmf", 1, "レポート出力", kNotAvailable,
