@@ -17,6 +17,7 @@
 #include "../resources/resource.h"
 #include "app/command_line.h"
 #include "bench_grid.h"
+#include "bench_shop.h"
 #include "defs/controller.h"
 #include "defs/current_tool.h"
 #include "defs/define_settings.h"
@@ -75,31 +76,13 @@ void RedrawStep(int drawTool) {
 }
 
 void SetUpShop(int threads) {
-  ResetSettingsState();
-  ResetDefineSettingsState();
-  ResetControllerState();
-  ResetMachineState();
-  ResetToolTableState();
-  ResetCurrentToolState();
-  ResetNcSourceState();
-  ResetRunState();
+  ResetBenchShop(threads, 10.0f);
   gBatchMode = 0;
   // The settings reader's default ("OPTIMIZE DRAWING" YES): the level of
   // detail of a real fit-to-window view, not the reset's full detail.
   gOptimizeDrawing = 1;
-  gSoundOn = 0;
-  gProgressBar = 0;
   gToolDisplay = 1;
-  gNcThreadCount = threads;
-  gNcWorkerCount = threads > 0 ? threads - 1 : 0;
-  AllocateToolTables();
   AllocToolDrawBuffers();
-  gToolRecords[1] = ToolRecord{};
-  gToolRecords[1].defined = 1;
-  gToolRecords[1].kind = TOOL_KIND_FLAT;
-  gToolRecords[1].diameter = 10.0f;
-  gToolRecords[1].cuttingLength = 30.0f;
-  gAtcType = ATC_TYPE_DIRECT;
   WriteProgram();
   strcpy(gNcFilePath, kProgramPath);
 }

@@ -13,7 +13,7 @@
 #include "defs/settings.h"
 #include "defs/tool_table.h"
 #include "port/port.h"
-#include "view/pending_mainwnd.h"
+#include "view/picking.h"
 #include "work/cut_step.h"
 #include "work/pending_mainwnd.h"
 

@@ -9,6 +9,7 @@
 #include "defs/text_fields.h"
 #include "mainwnd/pending_progress.h"
 #include "port/port.h"
+#include "view/view_drag.h"  // gCursorPos
 
 namespace {
 void CopySpan(const char *from, size_t length, char *out, size_t capacity) {

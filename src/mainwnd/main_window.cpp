@@ -4,7 +4,8 @@
 #include "app/command_line.h"
 #include "app/pending_settings.h"
 #include "defs/define_settings.h"
-#include "view/pending_mainwnd.h"
+#include "view/info_panel.h"
+#include "view/picking.h"
 #include "work/work_grid.h"
 
 int32_t gWindowCreated = 0;

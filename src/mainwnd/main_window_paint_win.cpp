@@ -8,7 +8,7 @@
 #include "app/title.h"
 #include "defs/pending_mainwnd.h"
 #include "mainwnd/main_window_win.h"
-#include "view/pending_mainwnd.h"
+#include "view/picking.h"
 #include "view/quad_color.h"
 #include "view/render_gdi.h"
 #include "view/shade_gdi.h"

@@ -21,7 +21,8 @@
 #include "mainwnd/pending_progress.h"
 #include "mainwnd/run_driver.h"  // PrepareMainWindowClose
 #include "mainwnd/run_hooks_win.h"
-#include "view/pending_mainwnd.h"
+#include "view/picking.h"
+#include "view/tool_outline.h"
 #include "view/shade_gdi.h"
 
 PAINTSTRUCT gPaint;

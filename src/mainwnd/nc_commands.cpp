@@ -24,7 +24,6 @@
 #include "mainwnd/pending_wiring.h"
 #include "nc/nc_source.h"
 #include "nc/pending_ncread.h"  // gNcErrorCode
-#include "nc/pending_overlay.h"  // gJumpLine
 #include "nc/pending_tools.h"
 #include "port/port.h"
 #include "view/info_panel.h"  // gNcPanelState

@@ -8,7 +8,6 @@
 #include "mainwnd/run_steps.h"  // gCutStepPoint, gPrevControlPoint, volume weighting
 
 extern int32_t gWatchedCellCut;      // a watched stop cell was cut
-extern int32_t gWatchedSurfaceOnly;  // 1: only a cut at the recorded height counts
 
 void ResetPendingRunForCut();
 

@@ -3,7 +3,6 @@
 
 int32_t gNcSelected = 0;
 int32_t gPumpMessages = 0;
-CursorPoint gCursorPos = {0, 0};
 
 void ResetPendingRunForProgress() {
   gRunPaused = 0;
@@ -12,5 +11,4 @@ void ResetPendingRunForProgress() {
   gNcSelected = 0;
   gPumpMessages = 0;
   gSpinActive = 0;
-  gCursorPos = {0, 0};
 }

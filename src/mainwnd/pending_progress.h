@@ -10,10 +10,6 @@
 
 extern int32_t gNcSelected;       // above 0 once an NC file is selected
 extern int32_t gPumpMessages;     // long operations let messages through
-struct CursorPoint {
-  int32_t x, y;  // laid out like the Win32 POINT
-};
-extern CursorPoint gCursorPos;  // last mouse point, client pixels
 
 void ResetPendingRunForProgress();
 

@@ -6,5 +6,3 @@ double gStartControlPoint[3] = {0.0, 0.0, 0.0};
 void ResetPendingMainForRun() {
   for (int i = 0; i < 3; i++) gStartControlPoint[i] = 0.0;
 }
-
-int IsOptimizedNcOutputBuilt() { return 0; }

@@ -13,8 +13,4 @@ extern double gStartControlPoint[3];  // the I key exchanges it with the control
 
 void ResetPendingMainForRun();
 
-// The optimised NC output and cut data of the optimising run are not built
-// yet: 0, so that the run refuses instead of cutting without its output.
-int IsOptimizedNcOutputBuilt();
-
 #endif

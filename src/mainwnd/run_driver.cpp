@@ -27,9 +27,13 @@
 #include "nc/alarms.h"
 #include "mainwnd/run_steps.h"
 #include "nc/block_filter.h"
+#include "nc/cut_data.h"
 #include "nc/nc_source.h"
+#include "nc/nc_output.h"
 #include "nc/pending_run.h"
+#include "nc/tool_usage.h"
 #include "port/port.h"
+#include "view/paths.h"  // gHideRapidPaths
 #include "mainwnd/pending_cut.h"
 #include "work/cut_step.h"
 #include "work/snapshot.h"
@@ -98,6 +102,8 @@ static int MayOpenForUser() { return !gAutoStartedRun && !gCloseRequested; }
 
 // How the run in the handler was aborted, for its report.
 static int sAbortedByEscape = 0;
+// The optimising run wrote every output the settings asked for.
+static int sOutputsWritten = 1;
 
 void AbortRunningRun(int byEscape) {
   PlayRunSound(RUN_SOUND_STOP_ALL);
@@ -106,11 +112,9 @@ void AbortRunningRun(int byEscape) {
   if (byEscape && gExitAfterRun) gExitCode = -1;
 }
 
-static int AnyComputeCheck() { return gArborCheck == 1 || gHeightCheck == 1 || gChipWidthCheck == 1; }
-
 int BuildLengthReportPath() {
   gLengthReportPath[0] = 0;
-  if (!AnyComputeCheck() || gRunMode >= RUN_MODE_TIP_PATH) return 0;
+  if (!IsAnyComputeCheckOn() || gRunMode >= RUN_MODE_TIP_PATH) return 0;
   if (gLengthReportNaming == 2) {
     const char *suffix = "_length.txt";
     size_t len = strlen(gNcFilePath);
@@ -135,17 +139,20 @@ int BuildLengthReportPath() {
 static void OpenLengthReport() {
   gLengthReportFile = nullptr;
   if (!BuildLengthReportPath()) return;
-  gLengthReportFile = OpenFileForWriteOrAppend(gLengthReportAppend, gLengthReportPath, gLengthReportDir, 1);
-  if (gLengthReportFile) fprintf(gLengthReportFile, "%s\n", gNcFilePath);
-  gMaxCentreHeight = gMaxChipWidth = gNeededTaperSlope = gArborLengthLimit = 0.0;
-  gNeededUnderHeadLength = gNeededExtraLength = gMaxCutHeight = 0.0;
-  gToolMoved = 0;
+  // Told through the run's own channel: a message box, or the run log.
+  gLengthReportFile = OpenFileForWriteOrAppend(gLengthReportAppend, gLengthReportPath, gLengthReportDir, 0);
+  if (gLengthReportFile)
+    fprintf(gLengthReportFile, "%s\n", gNcFilePath);
+  else
+    ReportCreateFailure(gLengthReportPath);
+  ResetToolUsageValues();
 }
 
 void CloseLengthReport() {
   if (!gLengthReportFile) return;
-  fclose(gLengthReportFile);
+  FILE *f = gLengthReportFile;
   gLengthReportFile = nullptr;
+  if (!FinishRunOutput(f, gLengthReportPath)) return;
   if (MayOpenForUser() && !gNoOpenResults && gRunHooks.openWithShell) gRunHooks.openWithShell(gLengthReportPath);
 }
 
@@ -198,8 +205,7 @@ static int IsToolDefined(int tool) {
 
 static void MakeToolCurrent(int tool) {
   if (!IsToolDefined(tool)) return;
-  if (gOptimizeOutput && (gCutDataMode == 1 || gCutDataMode == 2) && gCutDataFile)
-    fprintf(gCutDataFile, "T%02d\n", tool);
+  if (gOptimizeOutput) WriteCutDataToolChange(tool);
   if (gToolLimits && gToolLimits[tool].kind > 10) {
     if (!gLimitLogFile) OpenLimitLog(tool);
     if (gLimitLogFile) fprintf(gLimitLogFile, "T%02d\n", tool);
@@ -287,7 +293,7 @@ static int StartRun(int commandId) {
   gFastRun = fast;
   if (gRunHooks.setWaitCursor) gRunHooks.setWaitCursor(1);
   SetCutTargetMaps(gHeights, gCellAttrs, gCellLineNumbers, gGridCountX, gGridCountY, gGridLastX, gGridLastY, gCellArea);
-  gPathShiftHeld = KeyDown(RUN_KEY_SHIFT);
+  gHideRapidPaths = KeyDown(RUN_KEY_SHIFT);
   if (gCommandLineRunMode > 4) {
     // A line of its own, so that a run that never ends still leaves it whole.
     OpenLogFile();
@@ -408,13 +414,7 @@ static int ProcessMove() {
   double delta[3];
   for (int a = 0; a < 3; a++) delta[a] = m.machineEnd[a] - m.machineStart[a];
   NcModalState &s = gNcModalState;
-  if (gOptimizeOutput && gOptNcMode > 0 && gOptNcFile && (s.mCode >= 0 || gSpindleWord || s.toolWord)) {
-    FinishNcBlock();
-    if (s.toolWord) fprintf(gOptNcFile, "T%02d", s.toolWord);
-    if (s.mCode >= 0) fprintf(gOptNcFile, "M%02d", s.mCode);
-    if (gSpindleWord) fprintf(gOptNcFile, "S%d", gSpindleWord);
-    fputc('\n', gOptNcFile);
-  }
+  if (gOptimizeOutput) WriteNcCodeLine(s.toolWord, gBlockMCodes, gBlockMCodeCount, gSpindleWord);
   int pureZ = 0;
   if (m.motion == MOTION_RAPID || m.motion == MOTION_LINE) {
     if (!gG53Block && gRefReturnStage != 2 && delta[0] == 0.0 && delta[1] == 0.0 && delta[2] == 0.0) {
@@ -619,9 +619,11 @@ static void EndRun() {
   if (!gFastRun) WriteToolUsageLine(gRunAborted, gAlarmCode);
   CloseLengthReport();
   if (gOptimizeOutput) {
-    CloseNcOutputs();
-    if (gOptNcMode == 2 && MayOpenForUser() && gRunHooks.openInEditor) gRunHooks.openInEditor(gOptNcPath);
-    if ((gCutDataMode == 2 || gCutDataMode == 4) && MayOpenForUser() && gRunHooks.openInEditor)
+    sOutputsWritten = CloseNcOutputs();
+    // Only what was written to its end is shown.
+    if (gOptNcMode == 2 && gOptNcWritten && MayOpenForUser() && gRunHooks.openInEditor)
+      gRunHooks.openInEditor(gOptNcPath);
+    if ((gCutDataMode == 2 || gCutDataMode == 4) && gCutDataWritten && MayOpenForUser() && gRunHooks.openInEditor)
       gRunHooks.openInEditor(gCutDataPath);
   }
   if (gLimitLogFile) {
@@ -691,6 +693,7 @@ int HandleRunCommand(int commandId) {
   if (gBlockHeld && !gFastRun && commandId != IDM_NC_REPORT + gRunMode) return ChangePausedRunMode(commandId);
   int continuation = gBlockHeld;
   sAbortedByEscape = 0;
+  sOutputsWritten = 1;
   // A pause lets hand tools change the work.
   ForgetToolColumn();
   if (!continuation) {
@@ -709,12 +712,11 @@ int HandleRunCommand(int commandId) {
   int outcome = RunBlockLoop(commandId, continuation);
   if (outcome != RUN_OUTCOME_PAUSED) EndRun();
   gRunBusy = 0;
-  if (commandId == IDM_RUN_OPTIMIZE && !IsOptimizedNcOutputBuilt()) {
-    // The work was cut, but the run's own output was not written.
-    const char *why = Text("the optimised NC output is not available in this version",
-                           "最適化NC出力はこの版では使えません");
-    ReportCommandFailed("%s", why);
-    if (!gBatchMode && !gCommandReport.inJob) ShowMessageBox("PAXLOM2000", why, MSGBOX_OK | MSGBOX_TOPMOST);
+  // The work was cut, but an output the settings asked for is missing (it
+  // was told when it could not be created or written).
+  if (outcome != RUN_OUTCOME_PAUSED && commandId == IDM_RUN_OPTIMIZE && !sOutputsWritten) {
+    const char *path = gOptNcMode > 0 && !gOptNcWritten ? gOptNcPath : gCutDataPath;
+    ReportCommandFailed("%s: %s", Text("cannot write", "書けません"), path[0] ? path : "?");
   }
   ReportRunOutcome(outcome);
   return 0;

@@ -50,7 +50,6 @@ extern uintptr_t gRunWaitTimerId;
 extern int32_t gCutSoundState;  // CutStatus of the last move or step
 extern int32_t gExitCode;       // -1 when an exiting job's run was aborted
 extern int32_t gRunBusy;        // the handler is inside a run
-extern int32_t gPathShiftHeld;  // Shift was down at the start of the run
 extern int32_t gSyncDisplayCounter;  // blocks since the last "SYNC DISPLAY" refresh
 
 // Result file of the compute checks (tool requirement list).

@@ -17,7 +17,7 @@
 #include "nc/pending_grid.h"
 #include "port/port.h"
 #include "view/info_panel.h"
-#include "view/pending_render_gdi.h"
+#include "view/paths.h"
 #include "view/quad_color.h"
 #include "view/render.h"
 #include "view/shade_gdi.h"
@@ -112,6 +112,20 @@ void DrawPosition(int step) {
   if (!gBatchMode) DrawRunPosition(step);
 }
 
+// The current move as a path: the cutting runs in the cut-path pens, the
+// tool-tip display in the top-path pens, the command-point display in the
+// control-path pens (solid feeds, dotted rapids, dash-dot fast feeds).
+void DrawMove() {
+  if (gBatchMode) return;
+  if (gRunMode == RUN_MODE_TIP_PATH)
+    DrawCurrentMove(gTopPathPen, gTopPathDotPen, gTopPathDashPen);
+  else if (gRunMode == RUN_MODE_COMMAND_PATH)
+    DrawCurrentMove(gControlPathPen, gControlPathDotPen, gControlPathDashPen);
+  else
+    DrawCurrentMove(gCutPathPen, gCutPathDotPen, gCutPathDashPen);
+  SelectObject(gPaint.hdc, gNullPen);
+}
+
 void RedrawStep(int drawTool) { RedrawRunStep(gPaint.hdc, gMemDc, drawTool); }
 
 void RedrawTool(const double point[3]) {
@@ -143,6 +157,7 @@ void InstallRunHooks(HWND hwnd) {
   gRunHooks.refreshView = RefreshView;
   gRunHooks.drawNcLine = DrawNcLine;
   gRunHooks.drawPosition = DrawPosition;
+  gRunHooks.drawMove = DrawMove;
   gRunHooks.redrawStep = RedrawStep;
   gRunHooks.redrawTool = RedrawTool;
   gRunHooks.playSound = PlayRunSoundFromBank;

@@ -21,6 +21,7 @@
 #include "nc/nc_source.h"
 #include "nc/pending_grid.h"
 #include "nc/pending_run.h"
+#include "nc/tool_usage.h"
 #include "port/port.h"
 #include "work/cut_step.h"
 

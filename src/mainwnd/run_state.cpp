@@ -20,7 +20,6 @@ uintptr_t gRunWaitTimerId = 0;
 int32_t gCutSoundState = CUT_STATUS_IDLE;
 int32_t gExitCode = 0;
 int32_t gRunBusy = 0;
-int32_t gPathShiftHeld = 0;
 FILE *gLengthReportFile = nullptr;
 char gLengthReportPath[260] = "";
 RunHooks gRunHooks = {};
@@ -51,7 +50,6 @@ void ResetRunState() {
   gCutSoundState = CUT_STATUS_IDLE;
   gExitCode = 0;
   gRunBusy = 0;
-  gPathShiftHeld = 0;
   if (gLengthReportFile) fclose(gLengthReportFile);
   gLengthReportFile = nullptr;
   gLengthReportPath[0] = 0;

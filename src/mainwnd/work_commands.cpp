@@ -33,7 +33,7 @@
 #include "nc/interpreter.h"   // ResetWorkOffset
 #include "nc/pending_grid.h"  // gControlPoint
 #include "port/port.h"
-#include "view/pending_mainwnd.h"  // gPointCount
+#include "view/picking.h"  // gPointCount
 #include "view/render.h"           // gDifferenceShown
 #include "view/view_state.h"
 #include "work/dmf.h"

@@ -69,6 +69,13 @@ extern FILE *gLimitLogFile;
 extern int32_t gLimitLogMode;   // 1 LIMITP, 2 LIMITSP
 extern int32_t gLimitLogLines;  // lines the run wrote to it
 
+// A run output that could not be created or written: a message box titled
+// with the text, the path as its body, or in batch mode and in automatically
+// started runs a line "path - text" in the run log.
+void ReportOutputFileProblem(const char *path, const char *english, const char *japanese);
+// The same for a report file: "Cannot create the report file."
+void ReportCreateFailure(const char *name);
+
 // The alarm text of `code` in the user's language into the buffer; logForm
 // picks the run-log wording where it differs. 1 written, 0 when the code has
 // no text (the buffer is then empty).

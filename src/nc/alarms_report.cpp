@@ -27,6 +27,21 @@ FILE *gLimitLogFile = nullptr;
 int32_t gLimitLogMode = 0;
 int32_t gLimitLogLines = 0;
 
+void ReportCreateFailure(const char *name) {
+  ReportOutputFileProblem(name, "Cannot create the report file.", "レポートファイルを作成できません");
+}
+
+void ReportOutputFileProblem(const char *path, const char *english, const char *japanese) {
+  const char *text = gEnglishUi ? english : japanese;
+  if (gBatchMode || gAutoStartedRun) {
+    if (!gLogFile) return;
+    AppendLogLine(path);
+    fprintf(gLogFile, " - %s\n", text);
+    return;
+  }
+  ShowMessageBox(text, path, MSGBOX_TOPMOST);
+}
+
 namespace {
 
 const char kInterferenceName[] = "interference.txt";
@@ -38,17 +53,6 @@ const char *const kKindWords[INTERFERENCE_KIND_COUNT] = {
 
 // A failed open is told once per run, not at every step.
 int gInterferenceOpenTried = 0;
-
-void ReportCreateFailure(const char *name) {
-  const char *text = gEnglishUi ? "Cannot create the report file." : "レポートファイルを作成できません";
-  if (gBatchMode || gAutoStartedRun) {
-    if (!gLogFile) return;
-    AppendLogLine(name);
-    fprintf(gLogFile, " - %s\n", text);
-    return;
-  }
-  ShowMessageBox(text, name, MSGBOX_TOPMOST);
-}
 
 FILE *CreateReport(const char *name, const char *header) {
   FILE *f = OpenStream(name, "w");

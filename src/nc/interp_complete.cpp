@@ -363,6 +363,7 @@ void ResetNcState() {
   gNcErrorCode = 0;
   gProgramEndState = 0;
   gEditorLine = 0;
+  gJumpLine = 0;
   mv.lineNo = 0;
   gNcLineCounter = 0;
   gCutterCompOffset = 0;

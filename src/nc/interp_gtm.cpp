@@ -67,6 +67,8 @@ int32_t gLengthOffsetPending;
 int32_t gCornerArcRequested;
 int32_t gArcSwapPending;
 int32_t gBlockMCode = -1;
+int32_t gBlockMCodes[BLOCK_M_CODES_MAX];
+int32_t gBlockMCodeCount = 0;
 char gNcErrorWord[16];
 
 namespace {
@@ -430,6 +432,7 @@ void ReadMWord(int32_t *pos, const char *block, int32_t *stop) {
   ReadIntWord(pos, block, &code);
   if (gDataCheckMode && code >= 0 && code < 200) gRunStatistics.usedM[code] = 1;
   gBlockMCode = code;
+  if (gBlockMCodeCount < BLOCK_M_CODES_MAX) gBlockMCodes[gBlockMCodeCount++] = code;
   if (gDialectOsp && code >= 52 && code <= 54) {
     m.returnLevel = code == 52 ? 1 : code == 53 ? 2 : 0;
     return;
@@ -509,6 +512,7 @@ void BeginBlock() {
   gDwellBlock = gAxisWordInBlock = gG53Block = gLocalShiftBlock = gG49Block = 0;
   gCycleSuppressed = 0;
   gBlockMCode = -1;
+  gBlockMCodeCount = 0;
   gOspOffsetSelect = 0;
   gOspOffsetIndex = -1;
   for (int i = 0; i < 3; i++) {

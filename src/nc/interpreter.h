@@ -130,6 +130,12 @@ extern int32_t gLengthOffsetPending;  // G49MODE KEEP: 1 cancelled, 2 axis word 
 extern int32_t gCornerArcRequested;
 extern int32_t gArcSwapPending;
 extern int32_t gBlockMCode;  // last M of this block, -1 none
+// Every M code of the block in the order written (the first
+// BLOCK_M_CODES_MAX of them); like mCode, cleared again for the block's
+// later moves.
+enum { BLOCK_M_CODES_MAX = 8 };
+extern int32_t gBlockMCodes[BLOCK_M_CODES_MAX];
+extern int32_t gBlockMCodeCount;
 
 // ---- Coordinate frames ----
 extern double gLocalOffsets[201][3];  // G52 shift per work offset entry

@@ -35,6 +35,7 @@ void ClearPerMoveFields() {
   gTargetGiven = gCode = gMoveFromLookAhead = 0;
   mv.sweep = mv.length = 0.0;
   m.mCode = -1;
+  gBlockMCodeCount = 0;
 }
 
 int32_t CurrentLevelLine() { return gSubLevel > 0 ? gLevelLine[gSubLevel] : gNcLineCounter; }

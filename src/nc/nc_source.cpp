@@ -32,6 +32,7 @@ int32_t gLevelTableIndex[SUB_LEVEL_MAX + 1];
 int32_t gLevelTextPos[SUB_LEVEL_MAX + 1];
 char gLevelName[SUB_LEVEL_MAX + 1][SUB_NAME_SIZE];
 int32_t gEditorLine;
+int32_t gJumpLine = 0;
 PluginPathRecord gPluginPathRecord;
 SubProgramTable gSubProgramTable;
 PreReadBuffer gPreReadBuffer;
@@ -426,6 +427,7 @@ void ResetNcSourceState() {
   gBlockHeld = 0;
   gNcLineCounter = 0;
   gEditorLine = 0;
+  gJumpLine = 0;
   memset(&gPluginPathRecord, 0, sizeof gPluginPathRecord);
   memset(&gPreReadBuffer, 0, sizeof gPreReadBuffer);
 }

@@ -40,6 +40,7 @@ extern int32_t gLevelTableIndex[SUB_LEVEL_MAX + 1];
 extern int32_t gLevelTextPos[SUB_LEVEL_MAX + 1];
 extern char gLevelName[SUB_LEVEL_MAX + 1][SUB_NAME_SIZE];
 extern int32_t gEditorLine;
+extern int32_t gJumpLine;  // NC line of a picked cell for the panel and the editor; 0 none
 
 // What the read plug-in reported for the last path record.
 struct PluginPathRecord {

@@ -16,8 +16,8 @@
 #include "mainwnd/run_driver.h"
 #include "nc/nc_source.h"
 #include "nc/pending_ncread.h"
-#include "nc/pending_overlay.h"
-#include "view/pending_overlay.h"
+#include "view/paths.h"
+#include "view/picking.h"
 #include "work/work_grid.h"
 
 ScreenRect gPanelRect = {0, 0, 140, 0};

@@ -12,9 +12,11 @@
 #include "mainwnd/pending_render.h"
 #include "mainwnd/main_window_win.h"
 #include "nc/pending_grid.h"
-#include "view/pending_render_gdi.h"
+#include "view/info_panel.h"
+#include "view/paths.h"
 #include "view/render.h"
 #include "view/shade_gdi.h"
+#include "view/tool_outline.h"
 #include "view/view_state.h"
 #include "work/work_grid.h"
 

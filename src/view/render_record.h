@@ -17,6 +17,14 @@ enum RECORDED_DRAW {
   RECORDED_POLYLINE,  // DrawWorkPolyline
   RECORDED_DIRTY_CLIP,   // dirty region: clip and background, points = corners
   RECORDED_WINDOW_COPY,  // copy to the window, points = corners
+  // Overlays (paths.h): brush = the pen's number (RecordedPen), or the flag.
+  RECORDED_OVERLAY_BEGIN,
+  RECORDED_OVERLAY_END,
+  RECORDED_PEN,
+  RECORDED_TRANSPARENT,
+  RECORDED_LINE,  // a polyline
+  RECORDED_SURFACE_OPEN,
+  RECORDED_SURFACE_CLOSE,
 };
 
 struct RecordedDraw {
@@ -37,5 +45,10 @@ void RecordDraw(RECORDED_DRAW kind, int brush, const ScreenPoint *points, int co
 typedef void *DrawSurface;
 DrawSurface RecordedOffscreenSurface();
 DrawSurface RecordedWindowSurface();
+// Pens of the overlays: number k < OVERLAY_PEN_COUNT is that overlay pen;
+// tests hand the numbers above it to the path drawing. RECORDED_PEN entries
+// carry the number, -1 for a pen not made here.
+enum { RECORDED_PEN_COUNT = 32 };
+void *RecordedPen(int k);
 
 #endif

@@ -12,7 +12,7 @@
 #include "defs/tool_table.h"
 #include "mainwnd/pending_render.h"
 #include "mainwnd/main_window_win.h"
-#include "view/pending_render_gdi.h"
+#include "view/info_panel.h"
 
 HBRUSH gShadeBrushes[SHADE_BRUSH_COUNT];
 HBRUSH gBackgroundBrush;

@@ -11,7 +11,8 @@
 #include "defs/define_settings.h"
 #include "defs/settings.h"
 #include "mainwnd/pending_grid.h"
-#include "view/pending_grid.h"
+#include "view/paths.h"
+#include "view/picking.h"
 #include "work/projection.h"
 #include "work/work_grid.h"
 

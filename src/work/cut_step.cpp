@@ -26,8 +26,10 @@
 #include "mainwnd/pending_cut.h"
 #include "mainwnd/run_driver.h"
 #include "nc/nc_source.h"
-#include "nc/pending_cut.h"
-#include "view/pending_cut.h"
+#include "nc/move_gen.h"
+#include "nc/pending_ncread.h"
+#include "nc/tool_usage.h"
+#include "view/dirty_redraw.h"
 #include "work/special_kernels.h"
 #include "work/work_grid.h"
 

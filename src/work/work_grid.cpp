@@ -17,7 +17,6 @@
 #include "defs/define_settings.h"
 #include "defs/settings.h"
 #include "port/port.h"
-#include "view/pending_grid.h"
 #include "view/view_state.h"
 
 int32_t gGridCountX = 0, gGridCountY = 0;
@@ -43,6 +42,9 @@ int32_t gWorkState = WORK_STATE_EMPTY;
 int32_t gGridAllocated = 0;
 int32_t gGridAllocX = 0, gGridAllocY = 0;
 int32_t gCellMarkState = 0;
+int32_t gWatchedCellIndex = 1;
+float gWatchedCellHeight = 0.0f;
+int32_t gWatchedSurfaceOnly = 0;
 
 int32_t *gIntRowBuffer = nullptr;
 ScreenPoint *gFrontWallPoints = nullptr;
@@ -273,4 +275,7 @@ void ResetWorkGridState() {
   gWorkBoxMax[2] = 30.0;
   gGridAllocX = gGridAllocY = 0;
   gCellMarkState = 0;
+  gWatchedCellIndex = 1;
+  gWatchedCellHeight = 0.0f;
+  gWatchedSurfaceOnly = 0;
 }

@@ -57,6 +57,11 @@ extern int32_t gGridAllocated;
 extern int32_t gGridAllocX, gGridAllocY;
 extern int32_t gCellMarkState;  // 0 none, 1 all painted, 2 some marked
 
+// Stop point of the next run, picked on the view, read by the kernels.
+extern int32_t gWatchedCellIndex;    // cell count + 1: none
+extern float gWatchedCellHeight;     // its height when it was picked
+extern int32_t gWatchedSurfaceOnly;  // 1: only a cut at that height counts
+
 // Scratch buffers sized with the grid.
 extern int32_t *gIntRowBuffer;           // nx
 extern ScreenPoint *gFrontWallPoints;    // nx + 2

@@ -13,7 +13,7 @@
 #include "app/startup.h"
 #include "defs/settings_reset.h"
 #include "test_support.h"
-#include "view/pending_mainwnd.h"
+#include "view/picking.h"
 #include "work/cut_step.h"
 #include "work/pending_mainwnd.h"
 

@@ -17,6 +17,7 @@
 #include "defs/settings.h"
 #include "defs/tool_table.h"
 #include "mainwnd/pending_progress.h"
+#include "view/view_drag.h"
 #include "nc/nc_source.h"
 #include "nc/pending_ncread.h"
 #include "nc/alarms.h"

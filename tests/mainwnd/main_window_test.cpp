@@ -9,7 +9,7 @@
 #include "defs/define_settings.h"
 #include "mainwnd/main_window.h"
 #include "test_support.h"
-#include "view/pending_mainwnd.h"
+#include "view/picking.h"
 #include "view/view_state.h"
 #include "work/work_grid.h"
 

@@ -12,6 +12,7 @@
 #include "app/command_report.h"
 #include "defs/controller.h"
 #include "nc/interpreter.h"
+#include "../nc/reports_test_support.h"  // ReadReportFile
 #include "run_test_support.h"
 #include "test_support.h"
 
@@ -114,6 +115,7 @@ TEST_F(RunDriverTest, RunReportsWhetherItDidItsWork) {
     int command;
     int outcome;
     const char *reason;
+    const char *optNcDir = "";
   } cases[] = {
       {"clean", 1, 0, 0, "%\nG01X1.\nM30\n", IDM_RUN_RESULT, COMMAND_DONE, ""},
       {"no work model", 0, 0, 0, "%\nG01X1.\n", IDM_RUN_RESULT, COMMAND_FAILED, "no work model"},
@@ -121,8 +123,10 @@ TEST_F(RunDriverTest, RunReportsWhetherItDidItsWork) {
       {"escape key", 1, 0, 1, "%\nG01X1.\nG01X2.\n", IDM_RUN_RESULT, COMMAND_FAILED, "aborted by the escape key"},
       {"a paused run, which an optimising run cannot take over", 1, 1, 0, "%\nG01X1.\n", IDM_RUN_OPTIMIZE,
        COMMAND_FAILED, "another run is in progress or paused"},
-      {"optimised output not built", 1, 0, 0, "%\nG01X1.\nM30\n", IDM_RUN_OPTIMIZE, COMMAND_FAILED,
-       "the optimised NC output is not available in this version"},
+      {"optimising run with its output", 1, 0, 0, "%\nG01X1.\nM30\n", IDM_RUN_OPTIMIZE, COMMAND_DONE, ""},
+      // The work is cut, but the run's own output is missing.
+      {"optimised program cannot be created", 1, 0, 0, "%\nG01X1.\nM30\n", IDM_RUN_OPTIMIZE, COMMAND_FAILED,
+       "cannot write: no\\such\\OPTNC.NC", "no\\such"},
   };
   gEnglishUi = 1;
   gBatchMode = 1;  // the optimising run without its dialog
@@ -132,6 +136,7 @@ TEST_F(RunDriverTest, RunReportsWhetherItDidItsWork) {
     gEnglishUi = 1;
     gBatchMode = 1;
     gEorChar = '%';
+    strcpy(gOptNcDir, c.optNcDir);
     if (c.work) BuildBlock();
     gBlockHeld = c.held;
     gRunMode = c.held ? RUN_MODE_REAL : RUN_MODE_IDLE;
@@ -213,17 +218,26 @@ class RunProgramTest : public RunDriverTest {
 };
 
 TEST_F(RunProgramTest, LineAboveTheWorkTopIsOneAirMove) {
+  // UNIT 1/1000 without decimal points, no G92 (the written position starts
+  // at 0), the tool from (10, 10, 5), no optimised-feed table (lowest feed 50).
   struct Case {
     const char *name;
     const char *program;
     int command;
-    int air, steps;  // the line's calls of the NC output: air steps, all steps
-    float endZ;      // height under the line's end (30, 10)
+    const char *output;  // OPTNC.NC; null: not written
+    float endZ;          // height under the line's end (30, 10)
   } cases[] = {
-      {"above the top, result run", "T1M06\nG01X30.Z3.F100.\nM30\n", IDM_RUN_RESULT, 0, 0, 0.0f},
-      {"above the top, optimising run", "T1M06\nG01X30.Z3.F100.\nM30\n", IDM_RUN_OPTIMIZE, 1, 1, 0.0f},
-      // sqrt(20^2 + 6^2) = 20.88 mm: 21 steps, the last one the end point
-      {"ending in the work, optimising run", "T1M06\nG01X30.Z-1.F100.\nM30\n", IDM_RUN_OPTIMIZE, -1, 21, -1.0f},
+      {"above the top, result run", "T1M06\nG01X30.Z3.F100.\nM30\n", IDM_RUN_RESULT, nullptr, 0.0f},
+      // One air step: the escape to the end, Z first.
+      {"above the top, optimising run", "T1M06\nG01X30.Z3.F100.\nM30\n", IDM_RUN_OPTIMIZE,
+       "T01M06\nG00Z3000\nX30000Y10000\nM30\n", 0.0f},
+      // sqrt(20^2 + 6^2) = 20.88 mm in 21 steps, tip Z 5 - 6i/21: steps 1-17
+      // stay 0.1 or more above the top (air), 18-21 cut. The escape lifts to
+      // the seat on the flat top (0) + 3, goes over the end of step 17
+      // (26.190, 10, 0.143) and down; the first cutting step at the lowest
+      // feed, the rest at the programmed one.
+      {"ending in the work, optimising run", "T1M06\nG01X30.Z-1.F100.\nM30\n", IDM_RUN_OPTIMIZE,
+       "T01M06\nG00Z3000\nX26190Y10000\nZ143\nG01X27143Z-143F50\nX30000Z-1000F100\nM30\n", -1.0f},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -235,12 +249,10 @@ TEST_F(RunProgramTest, LineAboveTheWorkTopIsOneAirMove) {
     if (c.endZ == 0.0f) {
       EXPECT_EQ(UncutNodes(), gGridCellCount);
     }
-    if (c.air >= 0) {
-      EXPECT_EQ(gEmittedNcMoves.airSteps, c.air);
-    }
-    EXPECT_EQ(gEmittedNcMoves.airSteps + gEmittedNcMoves.cutSteps, c.steps);
-    if (c.steps > 0) {
-      EXPECT_EQ(gEmittedNcMoves.lastStepNo, c.steps);
+    if (c.output) {
+      EXPECT_EQ(ReadReportFile("OPTNC.NC"), c.output);
+    } else {
+      EXPECT_FALSE(FileExists("OPTNC.NC"));
     }
     TearDown();
   }

@@ -16,7 +16,9 @@
 #include "mainwnd/run_pause.h"
 #include "mainwnd/run_steps.h"
 #include "nc/nc_source.h"
+#include "nc/nc_output.h"
 #include "nc/pending_run.h"
+#include "nc/tool_usage.h"
 #include "test_support.h"
 #include "mainwnd/pending_cut.h"
 #include "work/cut_step.h"
@@ -32,6 +34,8 @@ inline void ResetRunTestState() {
   ResetControllerState();
   ResetNcSourceState();
   ResetPendingNcForRun();
+  ResetNcOutputGlobals();
+  ResetToolUsageValues();
   ResetPendingRunForCut();
   ResetPendingMainForRun();
   ResetRunState();

@@ -11,10 +11,10 @@
 #include "mainwnd/pending_render.h"
 #include "nc/nc_source.h"
 #include "nc/pending_ncread.h"
-#include "nc/pending_overlay.h"
 #include "render_test_support.h"
 #include "view/info_panel_record.h"
-#include "view/pending_overlay.h"
+#include "view/paths.h"
+#include "view/picking.h"
 
 namespace {
 
@@ -24,7 +24,8 @@ class InfoPanel : public GridTest {
     GridTest::SetUp();
     ResetRenderTestState();
     ResetInfoPanelState();
-    ResetPendingViewForOverlay();
+    ResetPickingState();
+    ResetPathsState();
     gWaitFilePending = gRunPaused = 0;
     gEnglishUi = 1;
     gUnitsPerMm = 1000;

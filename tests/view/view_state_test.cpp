@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "../work/grid_test_support.h"
-#include "view/pending_grid.h"
+#include "view/picking.h"
 
 class ViewState : public GridTest {};
 

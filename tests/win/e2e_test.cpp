@@ -194,7 +194,7 @@ TEST_F(EndToEndTest, NoArgumentsOpensTheWindowAndClosesWithCodeZero) {
 struct RunModeCase {
   const char *option;
   bool staysOpen;  // the job leaves the program open (no run log)
-  const char *notBuilt;  // the run's own output is not built yet: the job fails with this log line
+  bool optimised;  // writes the optimised NC program
 };
 
 class RunModeTest : public EndToEndTest, public testing::WithParamInterface<RunModeCase> {};
@@ -205,16 +205,6 @@ TEST_P(RunModeTest, OneG01WithAFlatMillCutsAndSaves) {
   ProgramRun run = Run(std::string(kBlock) + " " + c.option + " p.nc -O out.dmf", c.staysOpen ? "out.dmf" : "");
   ASSERT_TRUE(run.ended);
   std::vector<std::string> log = ReadLogLines();
-  if (c.notBuilt) {
-    // The work is cut, but a run that did not write its output is no
-    // result: nothing is saved and the job fails.
-    EXPECT_EQ(run.exitCode, (DWORD)JOB_EXIT_FAILED);
-    EXPECT_FALSE(FileExists(Path("out.dmf").c_str()));
-    ASSERT_EQ(log.size(), 2u);
-    EXPECT_TRUE(NamesNcFile(log[0], "p.nc")) << log[0];
-    EXPECT_EQ(log[1], c.notBuilt);
-    return;
-  }
   EXPECT_EQ(run.exitCode, 0u);
   ExpectHeights(ReadSavedWork("out.dmf"), kOneLineHeights, sizeof kOneLineHeights / sizeof kOneLineHeights[0]);
   if (c.staysOpen) {
@@ -224,13 +214,103 @@ TEST_P(RunModeTest, OneG01WithAFlatMillCutsAndSaves) {
     ASSERT_EQ(log.size(), 1u);
     EXPECT_TRUE(NamesNcFile(log[0], "p.nc")) << log[0];
   }
+  // Only the optimising run writes the optimised program ("OPT-NC" YES).
+  EXPECT_EQ(FileExists(Path("OPTNC.NC").c_str()) != 0, c.optimised);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, RunModeTest,
-                         testing::Values(RunModeCase{"-X4", true, nullptr}, RunModeCase{"-X5", false, nullptr},
-                                         RunModeCase{"-X6", false, nullptr},
-                                         RunModeCase{"-X7", false, "最適化NC出力: 最適化NC出力はこの版では使えません"}),
+                         testing::Values(RunModeCase{"-X4", true, false}, RunModeCase{"-X5", false, false},
+                                         RunModeCase{"-X6", false, false}, RunModeCase{"-X7", false, true}),
                          [](const testing::TestParamInfo<RunModeCase> &info) { return std::string(info.param.option + 1); });
+
+// Plunge at (4, 4) to Z7, a pocket of two passes 2 mm apart, to its middle
+// (the floor touched), back through it 0.5 mm higher (air, clear of the
+// pocket's rim), lift, over to (10, 5) and plunge 1 mm deeper there.
+const char kAirCutProgram[] =
+    "G00Z15.\n"
+    "X4.Y4.\n"
+    "G01Z7.F300.\n"
+    "X16.\n"
+    "Y6.\n"
+    "X5.\n"
+    "Y5.\n"
+    "Z7.5\n"
+    "X15.\n"
+    "G00Z15.\n"
+    "X10.Y5.\n"
+    "G01Z6.\n"
+    "G00Z15.\n"
+    "M30\n";
+
+// Worked out by hand: every air stretch is one escape, lifted 3 mm over the
+// highest work under it (the top, 10: an optimising run measures the tool
+// grown by its clearance, sqrt(4^2 + 0.5^2) - 3 = 1.03 mm at pitch 1, which
+// reaches beyond the pocket), across, rapid down to where the air ended.
+// The first cutting step after an escape (the tip within 0.1 of the work)
+// has the lowest optimised feed, 50 without a feed table; each cutting move
+// is one block; the last escape goes up before M30.
+const char kAirCutOptimised[] =
+    "G00Z13000\n"
+    "X4000Y4000\n"
+    "Z11000\n"
+    "G01Z10000F50\n"
+    "Z7000F300\n"
+    "X16000\n"
+    "Y6000\n"
+    "X5000\n"
+    "Y5000\n"
+    "G00Z13000\n"
+    "X10000\n"
+    "Z8000\n"
+    "G01Z7000F50\n"
+    "Z6000F300\n"
+    "G00Z15000\n"
+    "M30\n";
+
+TEST_F(EndToEndTest, OptimisedProgramCutsTheSameWorkAsItsOriginal) {
+  ASSERT_TRUE(WriteWholeFile(Path("p.nc"), kAirCutProgram));
+  ProgramRun first = Run(std::string(kBlock) + " -X7 p.nc -O first.dmf");
+  ASSERT_TRUE(first.ended);
+  EXPECT_EQ(first.exitCode, 0u);
+  std::string optimised = ReadWholeFile(Path("OPTNC.NC")), text;
+  for (char c : optimised)
+    if (c != '\r') text += c;
+  EXPECT_EQ(text, kAirCutOptimised);
+  const NodeHeight cut[] = {{10, 5, 6}, {14, 2, 7}, {16, 6, 7}, {4, 4, 7}, {10, 10, 10}, {0, 0, 10}};
+  ExpectHeights(ReadSavedWork("first.dmf"), cut, sizeof cut / sizeof cut[0]);
+
+  // The optimised program, run again, leaves the same work model.
+  ProgramRun second = Run(std::string(kBlock) + " -X6 OPTNC.NC -O second.dmf");
+  ASSERT_TRUE(second.ended);
+  EXPECT_EQ(second.exitCode, 0u);
+  std::string a = ReadWholeFile(Path("first.dmf")), b = ReadWholeFile(Path("second.dmf"));
+  EXPECT_FALSE(a.empty());
+  EXPECT_TRUE(a == b) << "the work models differ";
+  // Neither run raised an alarm: the log holds each run's start line alone.
+  std::vector<std::string> log = ReadLogLines();
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_TRUE(NamesNcFile(log[0], "p.nc")) << log[0];
+  EXPECT_TRUE(NamesNcFile(log[1], "OPTNC.NC")) << log[1];
+}
+
+TEST_F(EndToEndTest, OptimisedProgramThatCannotBeCreatedFailsTheJob) {
+  // Its folder is missing: the run cuts all the same, tells the file in the
+  // log, and the job fails without saving the work.
+  ASSERT_TRUE(WriteWholeFile(Path("paxlom.ini"),
+                             "[Table]\nTOOL_TABLE=e2e.ttl\nCONTROLLER_TABLE=e2e.ctl\nMACHINE_TABLE=e2e.mtl\n"
+                             "[Optimize]\nOPT-NC=YES\nTarget_OPT-NCdir=no\\such\n"
+                             "[Define]\nPITCH(WORK)=1.0\nPITCH(MOVE)=1.0\nPROGRESS BAR=OFF\nSOUND=OFF\n"));
+  ASSERT_TRUE(WriteWholeFile(Path("p.nc"), kOneLineProgram));
+  ProgramRun run = Run(std::string(kBlock) + " -X7 p.nc -O out.dmf");
+  ASSERT_TRUE(run.ended);
+  EXPECT_EQ(run.exitCode, (DWORD)JOB_EXIT_FAILED);
+  EXPECT_FALSE(FileExists(Path("out.dmf").c_str()));
+  std::vector<std::string> log = ReadLogLines();
+  ASSERT_EQ(log.size(), 3u);
+  EXPECT_TRUE(NamesNcFile(log[0], "p.nc")) << log[0];
+  EXPECT_EQ(log[1], "no\\such\\OPTNC.NC - 出力ファイルを作成できません");
+  EXPECT_EQ(log[2], "最適化NC出力: 書けません: no\\such\\OPTNC.NC");
+}
 
 TEST_F(EndToEndTest, MissingNcFileEndsTheJobWithFailure) {
   ProgramRun run = Run(std::string(kBlock) + " -X6 missing.nc -O out.dmf");

@@ -4,8 +4,9 @@
 // equals a full render of the cut work (edges masked), the window shows that
 // picture with the tool and the panel's new position values.
 //
-// With PAXLOM_SCREENSHOT set to a path, the whole display is written there
-// as a BMP after the run, to look at.
+// With PAXLOM_SCREENSHOT (PAXLOM_SCREENSHOT_PATH for the path display) set
+// to a path, the whole display is written there as a BMP after the run, to
+// look at.
 #include <windows.h>
 
 #include <cstdio>
@@ -240,6 +241,59 @@ TEST_F(RealRunWin, RealRunDrawsTheCutTheToolAndThePanel) {
   EXPECT_GT(compared, 50000);
   EXPECT_GT(floorCompared, 1000);
   EXPECT_EQ(differing, 0);
+}
+
+// The tool-tip path display draws the moves on the window in the top-path
+// colour, cuts nothing and leaves the off-screen picture alone; the triad
+// is drawn at its end.
+TEST_F(RealRunWin, TipPathDrawnOnTheWindow) {
+  ASSERT_NE(gRunHooks.drawMove, nullptr);
+  WriteWholeFile("atc.ttl", "MAGAZINE 1\nFLAT 10,20 PEN 2\nLENGTH 50\n");
+  snprintf(gToolTablePath, sizeof gToolTablePath, "%s", Path("atc.ttl").c_str());
+  ReadToolTable();
+  AllocToolDrawBuffers();
+  gAtcType = ATC_TYPE_DIRECT;
+  gControlPoint[2] = 50.0;
+  gToolDisplay = 0;
+  const COLORREF path = RGB(0, 160, 0);
+  DeleteObject(gTopPathPen);
+  gTopPathPen = CreatePen(PS_SOLID, 1, path);
+  WriteWholeFile("run.nc", kProgram);
+  strcpy(gNcFilePath, "run.nc");
+  gNcSelected = 1;
+  DefineBlock();
+  PaintNow();
+  std::vector<uint32_t> picture(bits_, bits_ + (size_t)screenW_ * screenH_);
+
+  HandleRunCommand(IDM_RUN_TIP_PATH);
+  PumpWaiting();
+  GdiFlush();
+  EXPECT_EQ(gRunMode, RUN_MODE_IDLE);
+  EXPECT_EQ(gHeights[20 * gGridCountX + 35], 0.0f);  // nothing cut
+  EXPECT_TRUE(std::vector<uint32_t>(bits_, bits_ + (size_t)screenW_ * screenH_) == picture);
+  std::vector<uint32_t> shown = GrabPixels(window_, 800, 600);
+  // The first feed along X at Z-2, at (17.5, 10): path pixels next to its
+  // projection.
+  auto pathNear = [&](double x, double y, double z) {
+    int32_t sx, sy;
+    ProjectPointInt(x, y, z, &sx, &sy);
+    int found = 0;
+    for (int dy = -1; dy <= 1; dy++)
+      for (int dx = -1; dx <= 1; dx++) found += shown[(sy + dy) * 800 + sx + dx] == 0x00A000;
+    return found;
+  };
+  EXPECT_GT(pathNear(17.5, 10, -2), 0);
+  EXPECT_GT(pathNear(30, 17.5, -2), 0);
+  EXPECT_EQ(pathNear(50, 35, -2), 0);
+  // The triad at (180, 560): red on its X axis towards (201, 576).
+  int red = 0;
+  for (int y = 555; y < 585; y++)
+    for (int x = 175; x < 210; x++) red += shown[y * 800 + x] == 0xFF0000;
+  EXPECT_GT(red, 15);
+  if (const char *shot = getenv("PAXLOM_SCREENSHOT_PATH")) {
+    int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+    WriteBmp(shot, GrabPixels(nullptr, w, h), w, h);
+  }
 }
 
 // In batch mode the run cuts but draws nothing.

@@ -150,8 +150,8 @@ class ThreadEquivalence : public CutTest {
   RunResult Run(int threads) {
     Surface();
     // What one run measures must not leak into the next.
-    ResetPendingNcForCut();
-    ResetPendingViewForCut();
+    ResetToolUsageValues();
+    ResetDirtyRedrawState();
     gCellMarkState = 0;
     gContactExtent = ContactExtent{-1, -1, 100000.0, 0, 0, 0, {0, 0, 0}};
     gNcThreadCount = threads;

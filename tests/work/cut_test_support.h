@@ -10,9 +10,10 @@
 #include "mainwnd/pending_cut.h"
 #include "mainwnd/run_driver.h"
 #include "nc/nc_source.h"
-#include "nc/pending_cut.h"
+#include "nc/move_gen.h"
 #include "nc/pending_ncread.h"
-#include "view/pending_cut.h"
+#include "nc/tool_usage.h"
+#include "view/dirty_redraw.h"
 #include "work/cut_step.h"
 #include "work/projection.h"
 
@@ -22,8 +23,8 @@ inline void ResetCutTestState() {
   ResetCurrentToolState();
   ResetDefineSettingsState();
   ResetPendingRunForCut();
-  ResetPendingNcForCut();
-  ResetPendingViewForCut();
+  ResetToolUsageValues();
+  ResetDirtyRedrawState();
   ResetRunState();
   gCurrentMove = CurrentMove{};
   gCurrentMove.motion = 1;

@@ -6,6 +6,7 @@
 #include "app/pending_settings.h"
 #include "cut_test_support.h"
 #include "nc/pending_run.h"
+#include "nc/tool_usage.h"
 #include "work/snapshot.h"
 #include "work/special_kernels.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "grid_test_support.h"
-#include "view/pending_grid.h"
+#include "view/picking.h"
 
 class WorkGrid : public GridTest {};
 

@@ -1,0 +1,353 @@
+// The optimised NC output, driven step by step as the cutting run drives it:
+// word formats, file names, feed blocks, escapes (dropped, lifted, with and
+// without the approach), arcs and planes, the start block, the T/M/S lines,
+// the feed choice and an output that cannot be created. Expected texts were
+// worked out by hand from the output rules.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "../mainwnd/run_test_support.h"
+#include "reports_test_support.h"  // ReadReportFile
+#include "app/batch_job.h"
+#include "defs/current_tool.h"
+#include "defs/machine.h"
+#include "nc/cut_data.h"
+#include "nc/nc_output.h"
+
+namespace {
+
+TEST(NcWordTest, DecimalPointRules) {
+  struct Case {
+    int32_t unit, decimalMode;
+    int64_t value;
+    const char *text;
+  } cases[] = {
+      {1000, 1, 120, "X0.12"},     {1000, 1, 1000, "X1.0"},    {1000, 1, 5, "X0.005"},
+      {1000, 1, 0, "X0.0"},        {1000, 1, 12345, "X12.345"}, {1000, 1, 12000, "X12.0"},
+      {1000, 1, -5, "X-0.005"},    {1000, 3, -12340, "X-12.34"}, {100, 1, 150, "X1.5"},
+      {100, 1, 7, "X0.07"},        {10000, 1, 12345, "X1.2345"}, {10000, 3, 10, "X0.001"},
+      {1000, 0, 12345, "X12345"},  {1000, 0, -20, "X-20"},      {1000, 2, 12000, "X12000"},
+  };
+  for (const Case &c : cases) {
+    gUnitsPerMm = c.unit;
+    gDecimalPointMode = c.decimalMode;
+    char text[64];
+    FormatNcWord(text, sizeof text, "X", c.value);
+    EXPECT_STREQ(text, c.text) << c.unit << " " << c.decimalMode << " " << c.value;
+  }
+  ResetControllerState();
+}
+
+class OptNcTest : public RunFixture {
+ protected:
+  void SetUp() override {
+    RunFixture::SetUp();
+    ResetMachineState();
+    PrepareBlockRun(41, 0);
+    DefineRunTool(1, TOOL_KIND_FLAT, 10.0f, 0.0f);
+    gCurrentToolNo = 1;
+    SelectTool(1, 0, gWorkPitch);
+    gOptNcMode = 1;
+    gOptimizeOutput = 1;
+    strcpy(gNcFilePath, "p.nc");
+    for (double &v : gRunStartPoint) v = 0.0;
+  }
+  void TearDown() override {
+    ResetMachineState();
+    RunFixture::TearDown();
+  }
+  // The step of a move: its line, motion and feed, the control point after
+  // it; the run's cut side and rate of the step.
+  void Step(int line, int motion, double feed, double x, double y, double z, int stepKind, int stepNo) {
+    gNcLineCounter = line;
+    gCurrentMove.lineNo = line;
+    gCurrentMove.motion = motion;
+    gCurrentMove.feed = feed;
+    gControlPoint[0] = x;
+    gControlPoint[1] = y;
+    gControlPoint[2] = z;
+    EmitNcMove(stepKind, stepNo);
+  }
+  std::string Finish(const char *name = "OPTNC.NC") {
+    CloseNcOutputs();
+    return ReadReportFile(name);
+  }
+  // Slot 0 enabled: a rate above 5 takes 200, else 400.
+  static void TwoFeedTable() {
+    gCurToolOptFeed = OptFeedRecord{};
+    gCurToolOptFeed.enabled[0] = 1;
+    gCurToolOptFeed.pairCount[0] = 1;
+    gCurToolOptFeed.limits[0][0] = 5.0f;
+    gCurToolOptFeed.feeds[0][0] = 200.0f;
+    gCurToolOptFeed.feeds[0][1] = 400.0f;
+  }
+};
+
+TEST_F(OptNcTest, FeedBlocksFollowTheFeedAndNeverSpanTwoMoves) {
+  TwoFeedTable();
+  OpenNcOutputs();
+  // Line 5 cuts at Z-1 from X0: the first step ends at X1, where no X word
+  // was written yet (no G92: the written position starts at 0).
+  gStepVolumeRate = 10.0;
+  Step(5, 1, 300, 1, 0, -1, STEP_CUTTING, 1);
+  Step(5, 1, 300, 2, 0, -1, STEP_CUTTING, 2);
+  gStepVolumeRate = 1.0;
+  Step(5, 1, 300, 3, 0, -1, STEP_CUTTING, 3);
+  // Line 6 ends where line 5 did, after rounding, with the same feed and
+  // codes: a line of nothing but its end.
+  Step(6, 1, 300, 3.0002, 0, -1, STEP_CUTTING, 1);
+  EXPECT_EQ(Finish(), "G01X2000Z-1000F200\nX3000F400\n\n");
+}
+
+TEST_F(OptNcTest, FirstMoveToZeroWritesNoXWord) {
+  OpenNcOutputs();
+  Step(1, 1, 300, 0, 5, -1, STEP_CUTTING, 1);
+  EXPECT_EQ(Finish(), "G01Y5000Z-1000F300\n");
+}
+
+TEST_F(OptNcTest, ShortGapInOneLineIsNotEscapedAWideOneIsLifted) {
+  // A node at (3, 2) stands 2 mm high within the tool's reach (flat D10)
+  // of the path along Y0; the tool shift is 0.5. Cutting feeds unchanged.
+  gOptCutMode = 0;
+  gEscapeWidth = 1.5f;
+  gHeights[2 * 41 + 3] = 2.0f;
+  gWorkState = WORK_STATE_MODIFIED;
+  struct Case {
+    const char *name;
+    double approach, offsetZ;
+    double airX[2];  // air steps
+    double cutX;     // the cut after them
+    const char *text;
+  } cases[] = {
+      // 0.5 mm of air between X2 and X2.5: the next feed block runs through.
+      {"gap of 0.5", 0.0, 0.0, {2.5, 2.5}, 3, "G01X2000Z-1000F300\nX3000\n"},
+      // 2 mm of air from X2 to X4: lift to seat 2 + 3 + 0.5 (control point
+      // Z = tip Z - work offset Z + shift), over, down to the target.
+      {"gap of 2", 0.0, 0.0, {3, 4}, 5, "G01X2000Z-1000F300\nG00Z5500\nX4000\nZ-1000\nG01X5000\n"},
+      // The same 2 mm lower in the work's frame: 2 more to clear.
+      {"gap of 2, work offset Z-2", 0.0, -2.0, {3, 4}, 5,
+       "G01X2000Z-1000F300\nG00Z7500\nX4000\nZ-1000\nG01X5000\n"},
+      // With an approach of 0.1: rapid to 0.1 above the target, then feed
+      // down at the lowest optimised feed (50 without a table).
+      {"gap of 2, approach 0.1", 0.1, 0.0, {3, 4}, 5,
+       "G01X2000Z-1000F300\nG00Z5500\nX4000\nZ-900\nG01Z-1000F50\nX5000F300\n"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    gVApproach = c.approach;
+    gActiveWorkOffset[2] = c.offsetZ;
+    OpenNcOutputs();
+    gCurToolShift = 0.5f;
+    Step(7, 1, 300, 1, 0, -1, STEP_CUTTING, 1);
+    Step(7, 1, 300, 2, 0, -1, STEP_CUTTING, 2);
+    Step(7, 1, 300, c.airX[0], 0, -1, STEP_AIR, 3);
+    Step(7, 1, 300, c.airX[1], 0, -1, STEP_AIR, 4);
+    Step(7, 1, 300, c.cutX, 0, -1, STEP_CUTTING, 5);
+    EXPECT_EQ(Finish(), c.text);
+  }
+}
+
+TEST_F(OptNcTest, EscapeOverNothingOfTheWorkIsNotLifted) {
+  // The air stretch lies far outside the grid (it ends at 0..40 x 0..40):
+  // nothing to clear, so no lift to a height below the work.
+  gOptCutMode = 0;
+  OpenNcOutputs();
+  Step(3, 1, 300, 100, 100, -1, STEP_CUTTING, 1);
+  Step(4, 1, 300, 200, 100, -1, STEP_AIR, 1);
+  Step(5, 1, 300, 210, 100, -1, STEP_CUTTING, 1);
+  EXPECT_EQ(Finish(), "G01X100000Y100000Z-1000F300\nG00X200000\nG01X210000\n");
+}
+
+TEST_F(OptNcTest, StartBlockAndLathe) {
+  gDecimalPointMode = 1;
+  gMachineType = 2;
+  OpenNcOutputs();
+  for (int a = 0; a < 3; a++) gCurrentMove.start[a] = a == 2 ? 50.0 : 0.0;
+  WriteNcStartBlock();
+  // X 10 mm is written as the diameter, 20.
+  Step(2, 1, 300, 10, 0, 50, STEP_CUTTING, 1);
+  EXPECT_EQ(Finish(), "G92X0.0Y0.0Z50.0\nG01X20.0F300\n");
+}
+
+TEST_F(OptNcTest, LaterStartBlockWritesThePendingMovesFirst) {
+  OpenNcOutputs();
+  Step(2, 1, 300, 4, 0, -1, STEP_CUTTING, 1);
+  for (int a = 0; a < 3; a++) gCurrentMove.start[a] = 0.0;
+  WriteNcStartBlock();
+  Step(4, 1, 300, 1, 0, -1, STEP_CUTTING, 1);
+  EXPECT_EQ(Finish(), "G01X4000Z-1000F300\nG92X0Y0Z0\nX1000Z-1000\n");
+}
+
+TEST_F(OptNcTest, ArcsCarryTheirCentreAndEveryPlaneChange) {
+  gDecimalPointMode = 1;
+  OpenNcOutputs();
+  for (int a = 0; a < 3; a++) gCurrentMove.start[a] = a == 0 ? 10.0 : a == 2 ? -1.0 : 0.0;
+  WriteNcStartBlock();
+  // Quarter circle about (0, 0) from (10, 0) to (0, 10) in two steps.
+  for (double &v : gCurrentMove.machineCentre) v = 0.0;
+  gCurrentMove.machineCentre[2] = -1.0;
+  gPlane = 17;
+  Step(3, MOTION_CCW, 300, 7.0710678, 7.0710678, -1, STEP_CUTTING, 1);
+  Step(3, MOTION_CCW, 300, 0, 10, -1, STEP_CUTTING, 2);
+  // Half circle in ZX about (-5, 10, -1), same code and feed: the plane
+  // still has to be written.
+  gCurrentMove.machineCentre[0] = -5.0;
+  gCurrentMove.machineCentre[1] = 10.0;
+  gPlane = 18;
+  Step(4, MOTION_CCW, 300, -10, 10, -1, STEP_CUTTING, 1);
+  EXPECT_EQ(Finish(), "G92X10.0Y0.0Z-1.0\nG03X0.0Y10.0I-10.0F300\nG18X-10.0I-5.0\n");
+}
+
+TEST_F(OptNcTest, CodeLinesKeepEveryMCodeButSubProgramCalls) {
+  OpenNcOutputs();
+  Step(2, 1, 300, 4, 0, -1, STEP_CUTTING, 1);
+  const int32_t codes[] = {3, 8};
+  WriteNcCodeLine(5, codes, 2, 1200);
+  const int32_t calls[] = {98, 99};
+  WriteNcCodeLine(0, calls, 2, 0);  // nothing to write: no line at all
+  const int32_t end[] = {30};
+  WriteNcCodeLine(0, end, 1, 0);
+  EXPECT_EQ(Finish(), "G01X4000Z-1000F300\nT05M03M08S1200\nM30\n");
+}
+
+TEST_F(OptNcTest, FeedChoice) {
+  TwoFeedTable();
+  gCurToolOptFeed.enabled[2] = 1;  // up-cut slot: one feed
+  gCurToolOptFeed.feeds[2][0] = 250.0f;
+  gCurMinOptFeed = 150.0f;
+  gCurMaxOptFeed = 400.0f;
+  gMaxFeedrate[0] = 8000.0f;
+  gMaxFeedrate[1] = 9000.0f;
+  gMaxFeedrate[2] = 3000.0f;
+  struct Case {
+    const char *name;
+    int motion, stepKind, optCut, airCut, pendingKind, side;
+    double rate;
+    int32_t feed;
+  } cases[] = {
+      {"cut, rate above the first limit", 1, 1, 1, 1, -1, 0, 6.0, 200},
+      {"cut, rate at every limit", 1, 1, 1, 1, -1, 0, 5.0, 400},
+      {"cut, no cut side: slot 0", 1, 1, 1, 1, -1, -1, 6.0, 200},
+      {"cut, up-cut slot", 1, 1, 1, 1, 1, 2, 6.0, 250},
+      {"cut, disabled down-cut slot: slot 0", 1, 1, 1, 1, 1, 3, 1.0, 400},
+      {"cut after an escape: lowest", 1, 1, 1, 1, 0, 0, 6.0, 150},
+      {"cut, OPT-CUT NO: programmed", 1, 1, 0, 1, 1, 0, 6.0, 300},
+      {"cut, OPT-CUT ESCAPE: programmed", 1, 1, 2, 1, 1, 0, 6.0, 300},
+      {"air, ESCAPE: programmed", 1, 0, 1, 1, 1, -1, 0.0, 300},
+      {"air, NO: programmed", 1, 0, 1, 0, 1, -1, 0.0, 300},
+      {"air, MAXOPTF: highest optimised", 1, 0, 1, 2, 1, -1, 0.0, 400},
+      {"air, machine: highest MAXIMUM FEEDRATE", 1, 0, 1, 3, 1, -1, 0.0, 9000},
+      {"rapid escape: programmed", 0, 0, 1, 1, -1, -1, 0.0, 300},
+      {"rapid through material, OPT-CUT NO: lowest", 0, 1, 0, 1, 1, 0, 6.0, 150},
+      {"rapid through material: table", 0, 1, 1, 1, 1, 0, 1.0, 400},
+  };
+  gCurrentMove.feed = 300.7;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    gCurrentMove.motion = c.motion;
+    gOptCutMode = c.optCut;
+    gOptAirCutMode = c.airCut;
+    gOptNcWriter.pendingKind = c.pendingKind;
+    gMoveCutSide = c.side;
+    gStepVolumeRate = c.rate;
+    int kind = (c.stepKind == 0 && c.airCut == 1) || (c.stepKind == 1 && c.optCut == 2) ? 0 : 1;
+    EXPECT_EQ(ChooseOutputFeed(kind, c.stepKind), c.feed);
+  }
+  // MAXOPTF without an optimised-feed table: the machine's highest feed.
+  gCurToolOptFeed.enabled[0] = 0;
+  gCurrentMove.motion = 1;
+  gOptAirCutMode = 2;
+  EXPECT_EQ(ChooseOutputFeed(1, 0), 9000);
+  // No table at all: the programmed feed.
+  gOptCutMode = 1;
+  gOptNcWriter.pendingKind = 1;
+  EXPECT_EQ(LookUpOptimisedFeed(), 300);
+}
+
+TEST_F(OptNcTest, FileNames) {
+  struct Case {
+    const char *ncPath;
+    int autoName;
+    const char *name;
+  } cases[] = {
+      {"C:\\nc\\part1.nc", 0, "OPTNC.NC"},
+      {"C:\\nc\\part1.nc", 1, "part1.ONC"},
+      {"C:\\nc\\part", 1, "part.ONC"},
+      {"C:\\n.c\\a.b.nc", 1, "a.ONC"},
+      // 70 characters: the first 64 stay.
+      {"C:\\nc\\0123456789012345678901234567890123456789012345678901234567890123456789", 1,
+       "0123456789012345678901234567890123456789012345678901234567890123.ONC"},
+  };
+  for (const Case &c : cases) {
+    strcpy(gNcFilePath, c.ncPath);
+    char name[260];
+    EXPECT_EQ(MakeOptimisedNcName(name, sizeof name, c.autoName), 1);
+    EXPECT_STREQ(name, c.name) << c.ncPath;
+  }
+  strcpy(gNcFilePath, "C:\\nc\\part1.nc");
+  char name[260];
+  struct CutCase {
+    int autoName, kind;
+    const char *name;
+  } cutCases[] = {{0, 1, "CUTDATA.TXT"}, {0, 2, "CUTDATA.TXT"}, {0, 3, "CUTDATA.BIN"}, {1, 4, "part1.BIN"},
+                  {1, 1, "part1.TXT"}};
+  for (const CutCase &c : cutCases) {
+    EXPECT_EQ(MakeCutDataName(name, sizeof name, c.autoName, c.kind), 1);
+    EXPECT_STREQ(name, c.name);
+  }
+  EXPECT_EQ(MakeOptimisedNcName(name, 5, 0), 0);
+}
+
+TEST_F(OptNcTest, OutputsGoToTheirFolderOrTheNcFolder) {
+  MakeFolder(folder_ + "\\out");
+  MakeFolder(folder_ + "\\nc");
+  strcpy(gNcFilePath, "nc\\p.nc");
+  gCutDataMode = 1;
+  strcpy(gCutDataDir, "out");
+  OpenNcOutputs();
+  EXPECT_STREQ(gOptNcPath, "nc\\OPTNC.NC");
+  EXPECT_STREQ(gCutDataPath, "out\\CUTDATA.TXT");
+  EXPECT_EQ(CloseNcOutputs(), 1);
+  EXPECT_TRUE(FileExists("nc\\OPTNC.NC"));
+  EXPECT_TRUE(FileExists("out\\CUTDATA.TXT"));
+}
+
+TEST_F(OptNcTest, OutputThatCannotBeCreatedIsReportedAndNotWritten) {
+  struct Case {
+    const char *name;
+    int batch;
+  } cases[] = {{"interactive: message box", 0}, {"batch: run log", 1}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearRecordedMessageBoxes();
+    gBatchMode = c.batch;
+    strcpy(gOptNcDir, "missing");
+    gCutDataMode = 3;
+    strcpy(gCutDataDir, "missing");
+    if (c.batch) OpenLogFile();
+    OpenNcOutputs();
+    EXPECT_EQ(gOptNcFile, nullptr);
+    EXPECT_EQ(gCutDataFile, nullptr);
+    Step(2, 1, 300, 4, 0, -1, STEP_CUTTING, 1);
+    EXPECT_EQ(CloseNcOutputs(), 0);
+    EXPECT_EQ(gOptNcWritten, 0);
+    EXPECT_EQ(gCutDataWritten, 0);
+    if (c.batch) {
+      CloseLogFile();
+      EXPECT_EQ(CountRecordedMessageBoxes(), 0);
+      std::string log = ReadReportFile("paxlom.log");
+      EXPECT_NE(log.find("missing\\OPTNC.NC - 出力ファイルを作成できません\n"), std::string::npos) << log;
+      EXPECT_NE(log.find("missing\\CUTDATA.BIN - 出力ファイルを作成できません\n"), std::string::npos) << log;
+    } else {
+      ASSERT_EQ(CountRecordedMessageBoxes(), 2);
+      EXPECT_STREQ(GetRecordedMessageBox(0)->caption, "出力ファイルを作成できません");
+      EXPECT_STREQ(GetRecordedMessageBox(0)->text, "missing\\OPTNC.NC");
+      EXPECT_STREQ(GetRecordedMessageBox(1)->text, "missing\\CUTDATA.BIN");
+    }
+  }
+  gBatchMode = 0;
+}
+
+}  // namespace
