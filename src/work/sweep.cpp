@@ -20,9 +20,9 @@
 #include "nc/interpreter.h"
 #include "nc/move_gen.h"
 #include "nc/nc_source.h"
-#include "nc/pending_cut.h"
+#include "nc/pending_ncread.h"  // gAlarmRaised
 #include "nc/pending_grid.h"
-#include "view/pending_cut.h"
+#include "view/dirty_redraw.h"
 #include "view/view_state.h"
 #include "work/cut_step.h"
 #include "work/projection.h"
