@@ -6,7 +6,7 @@
 #include "mainwnd/run_driver.h"
 #include "mainwnd/run_pause.h"
 #include "nc/pending_grid.h"
-#include "view/pending_render_gdi.h"
+#include "view/paths.h"
 #include "view/quad_color.h"
 #include "view/shade_gdi.h"
 #include "view/tool_outline.h"
