@@ -17,6 +17,10 @@
 
 int IsMoveSweptWhole(const double delta[3], int pureZ) {
   const CurrentMove &m = gCurrentMove;
+  // A radius mill (its centre stands above the ring) and a scribing tool
+  // (it engraves below the surface the run started with) have no profile
+  // the sweep can use: their own kernels cut them step by step.
+  if (gCurTool.kind == TOOL_KIND_RADIUS || gCurTool.kind == TOOL_KIND_KEGAKI) return 0;
   const int ball = gCurTool.kind == TOOL_KIND_BALL;
   if (m.motion == MOTION_RAPID || m.motion == MOTION_LINE) return !pureZ && (delta[2] == 0.0 || ball);
   if (m.motion != MOTION_CW && m.motion != MOTION_CCW) return 0;

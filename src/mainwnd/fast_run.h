@@ -1,8 +1,8 @@
 // The cut of one move in a fast run (IDM_FAST_RUN_SKIP, IDM_FAST_RUN_RESULT):
 // a horizontal line, any line of a ball mill and a plane arc without travel
 // on its normal axis (XY for any tool, XZ and YZ for a ball mill) are swept
-// whole by CutMoveSingleThread; every other move, and an arc the sweep
-// refuses, is stepped on the window thread with trunc(L / "PITCH(MOVE)" +
+// whole by CutMoveSingleThread; every other move, every move of a radius
+// mill or scribing tool, and an arc the sweep refuses, is stepped on the window thread with trunc(L / "PITCH(MOVE)" +
 // 0.99) steps, one for a plunge. The run driver owns the rest of the fast
 // run (start, block loop, pause, end) and calls this for every move it cuts.
 #ifndef PAXLOM_MAINWND_FAST_RUN_H

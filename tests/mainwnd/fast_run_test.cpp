@@ -98,6 +98,9 @@ TEST_F(FastRunTest, SweepCountsTheMovesThatAreNotPlunges) {
       {MOTION_CCW, {3, 0, 4}, TOOL_KIND_BALL, 1, 0, 1},
       {MOTION_CCW, {3, 1, 4}, TOOL_KIND_BALL, 1, 0, 0},
       {MOTION_NURBS, {3, 1, 4}, TOOL_KIND_BALL, 2, 0, 0},
+      // Their own kernels: the radius mill's centre, the scribed depth.
+      {MOTION_LINE, {3, 4, 0}, TOOL_KIND_RADIUS, 2, 0, 0},
+      {MOTION_CW, {3, 4, 0}, TOOL_KIND_KEGAKI, 2, 0, 0},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(&c - cases);
