@@ -4,6 +4,8 @@
 
 #include "test_support.h"
 
+#include <algorithm>
+
 int main(int argc, char **argv) {
   testing::InitGoogleTest(&argc, argv);
   testing::AddGlobalTestEnvironment(new PaxlomTestEnvironment);
@@ -32,7 +34,23 @@ void ScratchFolderTest::RemoveTree(const std::string &path) {
   }
   RemoveDirectoryA(path.c_str());
 }
+
+std::vector<std::string> ScratchFolderTest::ListFolder(const std::string &path) {
+  std::vector<std::string> names;
+  WIN32_FIND_DATAA data;
+  HANDLE find = FindFirstFileA((path + "\\*").c_str(), &data);
+  if (find != INVALID_HANDLE_VALUE) {
+    do {
+      std::string name = data.cFileName;
+      if (name != "." && name != "..") names.push_back(name);
+    } while (FindNextFileA(find, &data));
+    FindClose(find);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
 #else
+#include <dirent.h>
 #include <ftw.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -51,5 +69,18 @@ void ScratchFolderTest::MakeFolder(const std::string &path) { mkdir(Posix(path).
 
 void ScratchFolderTest::RemoveTree(const std::string &path) {
   nftw(Posix(path).c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
+}
+
+std::vector<std::string> ScratchFolderTest::ListFolder(const std::string &path) {
+  std::vector<std::string> names;
+  if (DIR *d = opendir(Posix(path).c_str())) {
+    while (dirent *e = readdir(d)) {
+      std::string name = e->d_name;
+      if (name != "." && name != "..") names.push_back(name);
+    }
+    closedir(d);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
 }
 #endif

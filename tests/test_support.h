@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "port/port.h"
 
@@ -61,10 +62,13 @@ class ScratchFolderTest : public testing::Test {
   void TearDown() override {
     SetCurrentFolder(oldFolder_);
     SetOpenStreamFault(-1, 0);
+    SetWriteFault(-1, 0);
   }
   std::string Path(const std::string &name) const { return folder_ + "\\" + name; }
   static void MakeFolder(const std::string &path);
   static void RemoveTree(const std::string &path);
+  // The names in a folder (not "." and ".."), sorted.
+  static std::vector<std::string> ListFolder(const std::string &path);
 
   char oldFolder_[1024];
   std::string folder_;

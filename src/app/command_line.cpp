@@ -338,8 +338,11 @@ void Scanner::Option() {
         int k = ReadList(v, 2);
         if (k > 0) work = v[0];
         if (k > 1) move = v[1];
-        if (work <= 0 || move < 0) {
+        if (!(work > 0) || !std::isfinite(work) || move < 0) {
           RejectCommandLine("the pitch is 0.0 or less: %.*s", (int)(i_ - start), text_ + start);
+        } else if (k > 1 && !IsMovePitchSound(move, work)) {
+          RejectCommandLine("the move pitch is below a thousandth of the work pitch: %.*s", (int)(i_ - start),
+                            text_ + start);
         } else {
           gWorkPitch = gWorkPitchSetting = work;
           gMovePitch = move;

@@ -51,16 +51,26 @@ void TrimPathToFolder(const char *path, char *out, size_t capacity) {
   CopySpan(path, cut ? (size_t)(cut - path) : 0, out, capacity);
 }
 
-FILE *OpenFileForWriteOrAppend(int append, const char *path, const char *folder, int showMessage) {
-  const char *mode = append ? "a" : "w";
-  FILE *f = OpenStream(path, mode);
+namespace {
+// Opens the file (a save stream when saving), creating a missing folder.
+FILE *OpenCreatingFolder(int save, const char *path, const char *mode, const char *folder, int showMessage) {
+  FILE *f = save ? OpenSaveStream(path, mode) : OpenStream(path, mode);
   if (!f && folder && *folder && !FileExists(folder)) {
     CreateFolder(folder);
-    f = OpenStream(path, mode);
+    f = save ? OpenSaveStream(path, mode) : OpenStream(path, mode);
   }
   if (!f && showMessage)
     ShowMessageBox(path, gEnglishUi ? "Write protect" : "書き込み保護されています", MSGBOX_OK | MSGBOX_TOPMOST);
   return f;
+}
+}  // namespace
+
+FILE *OpenFileForWriteOrAppend(int append, const char *path, const char *folder, int showMessage) {
+  return OpenCreatingFolder(0, path, append ? "a" : "w", folder, showMessage);
+}
+
+FILE *OpenFileForSaving(const char *path, const char *folder, int showMessage) {
+  return OpenCreatingFolder(1, path, "w", folder, showMessage);
 }
 
 void GetFrameAdjust(int32_t versionCode, int32_t border, int32_t *x, int32_t *y) {

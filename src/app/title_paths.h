@@ -23,6 +23,9 @@ void TrimPathToFolder(const char *path, char *out, size_t capacity);
 // shows "Write protect" with the path as caption when showMessage is set.
 // The caller closes the stream.
 FILE *OpenFileForWriteOrAppend(int append, const char *path, const char *folder, int showMessage);
+// The same for writing a file whole: a save stream (port.h) that replaces
+// the file only when the caller completes it with CloseSaveStream.
+FILE *OpenFileForSaving(const char *path, const char *folder, int showMessage);
 
 // x, y correction of the frame by the version code and the border (half the
 // width difference of window and client area).

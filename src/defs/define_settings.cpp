@@ -131,6 +131,14 @@ void ReadLightVector() {
   gLightPolarDeg = asin(g > 1 ? 1 : g) * kDegreesPerRadian;
 }
 
+}  // namespace
+
+int IsMovePitchSound(double movePitch, double workPitch) {
+  return std::isfinite(movePitch) && movePitch >= kMinMovePitchRatio * workPitch && movePitch > 0;
+}
+
+namespace {
+
 void ReadPitches() {
   if (gPitchGiven) return;
   Value work("PITCH(WORK)", "1.0");
@@ -152,10 +160,12 @@ void ReadPitches() {
     gWorkPitchAuto = 0;
     gWorkPitch = gWorkPitchSetting = pitch;
   }
+  // The automatic work pitch is chosen later, never below its minimum.
+  double finestWork = gWorkPitchAuto ? gMinWorkPitch : gWorkPitch;
   Value move("PITCH(MOVE)", "1.0");
   if (move.Is("AUTO")) {
     double factor = atof(move.text + 4);
-    if (factor < 0 || !std::isfinite(factor)) {
+    if (!std::isfinite(factor) || factor < 0 || (factor > 0 && factor < kMinMovePitchRatio)) {
       ReportRefusedSetting("PITCH(MOVE)");
       factor = 0;
     }
@@ -164,7 +174,7 @@ void ReadPitches() {
     gMovePitch = gMovePitchFactor * gWorkPitch;
   } else {
     double pitch = atof(move.text);
-    if (!(pitch > 0) || !std::isfinite(pitch)) {
+    if (!IsMovePitchSound(pitch, finestWork)) {
       ReportRefusedSetting("PITCH(MOVE)");
       pitch = 1.0;
     }

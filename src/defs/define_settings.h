@@ -39,6 +39,11 @@ extern int32_t gAutoPitchCells;
 extern int32_t gMovePitchAuto;
 extern double gMovePitchFactor;
 extern double gMovePitch;
+// The finest move pitch taken, as a share of the work pitch: finer steps
+// only cost time (and a pitch of nearly 0 would never end a move).
+const double kMinMovePitchRatio = 0.001;
+// 1 when movePitch is a number of at least kMinMovePitchRatio x workPitch.
+int IsMovePitchSound(double movePitch, double workPitch);
 extern float gWeldingHeight, gWeldingWidth;
 extern int32_t gWeldingPen;
 extern float gGrinderDepth, gGrinderWidth;

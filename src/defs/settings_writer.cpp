@@ -1,7 +1,9 @@
 // Writes the session's settings back into the settings file at exit. See
 // settings_writer.h. Called by the main window's WM_DESTROY handler. Each
 // [Save] choice is written before the keys it governs; the first key that
-// cannot be written ends the save, since the rest would fail alike.
+// cannot be written ends the save, since the rest would fail alike. The keys
+// go into a copy of the file that replaces it only when all are written, so
+// a failed save leaves the old settings whole.
 #include "defs/settings_writer.h"
 
 #include <climits>
@@ -25,8 +27,11 @@ const int kToolColorsFirst = 13, kToolColorsEnd = 17;
 const int kLineColorsFirst = 17, kLineColorsEnd = 23;
 const int kBackgroundSlot = 23;
 
+// The copy being written.
+const char *gSettingsCopyPath = nullptr;
+
 int WriteSetting(const char *section, const char *key, const char *value) {
-  return WriteIniString(section, key, value, gSettingsFilePath);
+  return WriteIniString(section, key, value, gSettingsCopyPath ? gSettingsCopyPath : gSettingsFilePath);
 }
 
 int WriteSettingInt(const char *section, const char *key, int32_t value) {
@@ -140,7 +145,15 @@ void FormatInitialSize2(char *buffer, size_t capacity) {
 
 int WriteSessionSettings(const SavedPlacement *placement) {
   if (gBatchMode) return 1;
-  if (WriteAll(placement)) return 1;
+  char copy[260];
+  int saved = BeginFileSave(gSettingsFilePath, 1, copy, sizeof copy);
+  if (saved) {
+    gSettingsCopyPath = copy;
+    saved = WriteAll(placement);
+    gSettingsCopyPath = nullptr;
+    saved = saved ? CommitFileSave(copy, gSettingsFilePath) : (DiscardFileSave(copy), 0);
+  }
+  if (saved) return 1;
   if (gEnglishUi)
     ShowMessageBox("The settings could not be saved", gSettingsFilePath, MSGBOX_OK | MSGBOX_TOPMOST);
   else

@@ -29,12 +29,6 @@ int IsMoveSweptWhole(const double delta[3], int pureZ) {
   return (gPlaneNormalAxis == 2 || ball) && delta[gPlaneNormalAxis] == 0.0;
 }
 
-int FastStepCount(double length, int pureZ) {
-  if (pureZ || !(gMovePitch > 0)) return 1;
-  double n = std::trunc(length / gMovePitch + 0.99);
-  return n < 1 ? 1 : n > 2147483647.0 ? 2147483647 : (int)n;
-}
-
 // The step status, redraw and checks after a move swept whole.
 static int FinishSweptMove() {
   int32_t status = ClassifyCutStep();
@@ -63,6 +57,6 @@ int CutFastMove(const double delta[3], int pureZ) {
                             gGridLastY, gWorkPitch, gRunMode) == 0)
       return FinishSweptMove();
   }
-  SetMoveStepCount(&plan, delta, FastStepCount(plan.length, pureZ));
+  SetMoveStepCount(&plan, delta, CountFastMoveSteps(plan.length, pureZ));
   return CutPlannedSteps(plan, delta, pureZ);
 }

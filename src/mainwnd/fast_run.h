@@ -10,8 +10,6 @@
 
 // Whether the current move (after AdvanceBlockPosition) is swept whole.
 int IsMoveSweptWhole(const double delta[3], int pureZ);
-// The step count of a move the fast run steps.
-int FastStepCount(double length, int pureZ);
 // Cuts the current move; 0 the move is done, 1 a check ends the run, -1 the
 // run was aborted (as CutMoveInSteps).
 int CutFastMove(const double delta[3], int pureZ);

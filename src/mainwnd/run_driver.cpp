@@ -139,8 +139,10 @@ int BuildLengthReportPath() {
 static void OpenLengthReport() {
   gLengthReportFile = nullptr;
   if (!BuildLengthReportPath()) return;
-  // Told through the run's own channel: a message box, or the run log.
-  gLengthReportFile = OpenFileForWriteOrAppend(gLengthReportAppend, gLengthReportPath, gLengthReportDir, 0);
+  // Told through the run's own channel: a message box, or the run log. A
+  // fresh list is written whole before it replaces the last one.
+  gLengthReportFile = gLengthReportAppend ? OpenFileForWriteOrAppend(1, gLengthReportPath, gLengthReportDir, 0)
+                                          : OpenFileForSaving(gLengthReportPath, gLengthReportDir, 0);
   if (gLengthReportFile)
     fprintf(gLengthReportFile, "%s\n", gNcFilePath);
   else
@@ -626,9 +628,7 @@ static void EndRun() {
     if ((gCutDataMode == 2 || gCutDataMode == 4) && gCutDataWritten && MayOpenForUser() && gRunHooks.openInEditor)
       gRunHooks.openInEditor(gCutDataPath);
   }
-  if (gLimitLogFile) {
-    fclose(gLimitLogFile);
-    gLimitLogFile = nullptr;
+  if (CloseLimitLog()) {
     if (gLimitLogLines > 0 && !gNoOpenReports && !gCloseRequested && gRunHooks.openWithShell) {
       if (gLimitLogMode == 1)
         gRunHooks.openWithShell("limitp.txt");

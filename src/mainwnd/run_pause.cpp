@@ -187,10 +187,7 @@ int EndPausedRun(int byEscapeKey) {
   CloseRunProgress();
   if (gEditorLinked) StepEditorLine(gEditorKind, 1);
   if (gNcThreadCount > 0) StopCutWorkers();
-  if (gLimitLogFile) {
-    fclose(gLimitLogFile);
-    gLimitLogFile = nullptr;
-  }
+  CloseLimitLog();
   gBlockHeld = 0;
   // A wait ended by the ESC field must not hold back the next run's G key.
   gWaitFilePending = 0;

@@ -2,6 +2,7 @@
 // the many readers of the run flags (the view, the tool display, the NC
 // reader) do not pull the whole run loop into their programs.
 #include "mainwnd/run_driver.h"
+#include "port/port.h"
 #include "mainwnd/run_steps.h"
 
 int32_t gRunMode = RUN_MODE_IDLE;
@@ -50,7 +51,7 @@ void ResetRunState() {
   gCutSoundState = CUT_STATUS_IDLE;
   gExitCode = 0;
   gRunBusy = 0;
-  if (gLengthReportFile) fclose(gLengthReportFile);
+  DiscardSaveStream(gLengthReportFile);
   gLengthReportFile = nullptr;
   gLengthReportPath[0] = 0;
   gRunHooks = RunHooks{};

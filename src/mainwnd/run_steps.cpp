@@ -4,6 +4,10 @@
 // means for the run.
 #include "mainwnd/run_steps.h"
 
+#include <algorithm>
+#include <cinttypes>
+#include <cfloat>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 
@@ -24,7 +28,25 @@
 
 static int IsArc(int motion) { return motion == MOTION_CW || motion == MOTION_CCW; }
 
-int PlanMoveSteps(const double delta[3], MoveStepPlan *plan) {
+// Past this many steps a step is longer than the move pitch: such a move is
+// longer than 9,000 km at the finest pitch, and the count stays exact.
+static const double kMaxMoveSteps = 9007199254740992.0;  // 2^53
+
+// The move pitch a plan uses: never finer than a thousandth of the work
+// pitch, whatever set it.
+static double StepPitch() {
+  double least = gWorkPitch * kMinMovePitchRatio;
+  return gMovePitch >= least && std::isfinite(gMovePitch) ? gMovePitch : least;
+}
+
+// ceil(length / pitch) within 1 .. kMaxMoveSteps.
+static int64_t CountSteps(double length, double pitch) {
+  double n = pitch > 0 ? std::ceil(length / pitch) : 1.0;
+  if (!(n >= 1.0)) return 1;
+  return (int64_t)std::min(n, kMaxMoveSteps);
+}
+
+int64_t PlanMoveSteps(const double delta[3], MoveStepPlan *plan) {
   const CurrentMove &m = gCurrentMove;
   *plan = MoveStepPlan{};
   for (int a = 0; a < 3; a++) {
@@ -34,7 +56,7 @@ int PlanMoveSteps(const double delta[3], MoveStepPlan *plan) {
   }
   double length;
   if (!IsArc(m.motion)) {
-    length = std::sqrt(delta[0] * delta[0] + delta[1] * delta[1] + delta[2] * delta[2]);
+    length = std::hypot(delta[0], std::hypot(delta[1], delta[2]));  // no overflow for far points
   } else if (gRotationState == 2) {
     plan->arcKind = 2;
     length = std::sqrt(m.length * m.length + gArcNormalTravel * gArcNormalTravel);
@@ -44,58 +66,65 @@ int PlanMoveSteps(const double delta[3], MoveStepPlan *plan) {
     length = std::sqrt(h * h + m.length * m.length);
   }
   plan->length = length;
-  if (length < gUnitHalfStep) return 0;
-  int n = (int)std::ceil(length / gMovePitch);
+  if (length < gUnitHalfStep || !std::isfinite(length)) return 0;
+  int64_t n = CountSteps(length, StepPitch());
   if (gCurTool.kind == TOOL_KIND_KEGAKI && gCurTool.diameter > 0.0f) {
-    int scribe = (int)(2.0 * length / gCurTool.diameter + 0.99);
-    if (scribe > n) n = scribe;
+    double scribe = std::trunc(2.0 * length / gCurTool.diameter + 0.99);
+    if (scribe > (double)n) n = (int64_t)std::min(scribe, kMaxMoveSteps);
   }
   SetMoveStepCount(plan, delta, n);
-  return plan->count;
+  return n;
 }
 
-void SetMoveStepCount(MoveStepPlan *plan, const double delta[3], int n) {
+int64_t CountFastMoveSteps(double length, int pureZ) {
+  if (pureZ) return 1;
+  double n = std::trunc(length / StepPitch() + 0.99);
+  if (!(n >= 1.0)) return 1;
+  return (int64_t)std::min(n, kMaxMoveSteps);
+}
+
+void SetMoveStepCount(MoveStepPlan *plan, const double delta[3], int64_t n) {
   const CurrentMove &m = gCurrentMove;
-  if (n < 1) n = 1;
   plan->count = n;
-  plan->stepLength = plan->length / n;
+  plan->stepLength = plan->length / (double)n;
   for (int a = 0; a < 3; a++) plan->increment[a] = 0.0;
   plan->angleStep = 0.0;
   if (plan->arcKind == 0) {
-    for (int a = 0; a < 3; a++) plan->increment[a] = delta[a] / n;
+    for (int a = 0; a < 3; a++) plan->increment[a] = delta[a] / (double)n;
   } else {
-    plan->angleStep = m.sweep / n;
+    plan->angleStep = m.sweep / (double)n;
     if (m.motion == MOTION_CW) plan->angleStep = -plan->angleStep;
     double travel = plan->arcKind == 2 ? gArcNormalTravel : delta[gPlaneNormalAxis];
-    plan->increment[gPlaneNormalAxis] = travel / n;
+    plan->increment[gPlaneNormalAxis] = travel / (double)n;
   }
 }
 
-void ComputeStepPoint(const MoveStepPlan *plan, int i, double point[3]) {
+void ComputeStepPoint(const MoveStepPlan *plan, int64_t i, double point[3]) {
   const CurrentMove &m = gCurrentMove;
-  int n = plan->count;
+  int64_t n = plan->count;
   if (i >= n) {
     for (int a = 0; a < 3; a++) point[a] = plan->end[a];
     return;
   }
   if (plan->arcKind == 0) {
-    for (int a = 0; a < 3; a++) point[a] = plan->start[a] + i * plan->increment[a];
+    for (int a = 0; a < 3; a++) point[a] = plan->start[a] + (double)i * plan->increment[a];
     return;
   }
-  double angle = i * plan->angleStep;
-  double t = (double)i / n;
+  double angle = (double)i * plan->angleStep;
+  double t = (double)i / (double)n;
   double r = (1.0 - t) * m.startRadius + t * m.endRadius;
   double ca = std::cos(angle), sa = std::sin(angle);
   if (plan->arcKind == 2) {
     for (int a = 0; a < 3; a++) point[a] = plan->start[a];
-    EvalArcPoint3(plan->centre, m.startDir, m.arcPerpDir, m.arcNormal, r, ca, sa, i * gArcNormalTravel / n, point);
+    EvalArcPoint3(plan->centre, m.startDir, m.arcPerpDir, m.arcNormal, r, ca, sa,
+                  (double)i * gArcNormalTravel / (double)n, point);
     return;
   }
   int p1 = gPlaneAxis1, p2 = gPlaneAxis2, pn = gPlaneNormalAxis;
   double u1 = m.startDir[p1], u2 = m.startDir[p2];
   point[p1] = plan->centre[p1] + r * (ca * u1 - sa * u2);
   point[p2] = plan->centre[p2] + r * (sa * u1 + ca * u2);
-  point[pn] = plan->start[pn] + i * plan->increment[pn];
+  point[pn] = plan->start[pn] + (double)i * plan->increment[pn];
 }
 
 int FormatLimitLogLine(char *buffer, size_t capacity, int32_t line, const double point[3], double rate, int32_t side) {
@@ -174,15 +203,15 @@ static void TestToolLimit(double stepLength) {
 
 // Steps 3-11 of one step whose control point is already in gControlPoint.
 // increments are by plane axis 1, plane axis 2 and the normal axis.
-static int CutOneStep(int i, int n, const double increments[3], double stepLength) {
+static int CutOneStep(int64_t i, int64_t n, const double increments[3], double stepLength) {
   gCutStepPoint[0] = gControlPoint[0] - gWorkOriginX;
   gCutStepPoint[1] = gControlPoint[1] - gWorkOriginY;
   gCutStepPoint[2] = gControlPoint[2];
   if (gPumpMessages) PumpMessages();
   if (gRunMode == RUN_MODE_REAL || gRunMode == RUN_MODE_SKIP) {
-    if (gRunHooks.drawPosition) gRunHooks.drawPosition(i);
+    if (gRunHooks.drawPosition) gRunHooks.drawPosition((int)std::min<int64_t>(i, INT_MAX));
     CutToolMove(gHeights, gCellAttrs, gCellLineNumbers, gGridCountX, gGridCountY, gGridLastX, gGridLastY, gWorkPitch,
-                gCellArea, gRunMode, i, increments[0], increments[1], increments[2]);
+                gCellArea, gRunMode, (int)std::min<int64_t>(i, INT_MAX), increments[0], increments[1], increments[2]);
   } else {
     CutToolMove(gHeights, gCellAttrs, gCellLineNumbers, gGridCountX, gGridCountY, gGridLastX, gGridLastY, gWorkPitch,
                 gCellArea, RUN_MODE_RESULT, 0, increments[0], increments[1], increments[2]);
@@ -190,7 +219,7 @@ static int CutOneStep(int i, int n, const double increments[3], double stepLengt
   if (gOptimizeOutput) {
     gStepVolumeRate = stepLength > 0.0 ? gMoveRemovedVolume / stepLength : 0.0;
     gStepTorqueRate = stepLength > 0.0 ? gMoveRemovedTorque / stepLength : 0.0;
-    EmitNcMove((gMoveCutSomething || gClearanceResult != 0) ? 1 : 0, i);
+    EmitNcMove((gMoveCutSomething || gClearanceResult != 0) ? 1 : 0, (int)std::min<int64_t>(i, INT_MAX));
   } else if (gCurrentMove.motion > 0 && gMoveCutSomething && !gFastRun) {
     TestToolLimit(stepLength);
   }
@@ -205,7 +234,8 @@ static int CutOneStep(int i, int n, const double increments[3], double stepLengt
     if (!gInterferenceFile && !gFastRun) OpenInterference2Report();
     if (gInterference2Active && gInterferenceFile && !gFastRun) {
       WriteInterference2Entry();
-      fprintf(gInterferenceFile, "%d/%d:X%fY%fZ%f\n", i, n, gControlPoint[0], gControlPoint[1], gControlPoint[2]);
+      fprintf(gInterferenceFile, "%" PRId64 "/%" PRId64 ":X%fY%fZ%f\n", i, n, gControlPoint[0], gControlPoint[1],
+              gControlPoint[2]);
     }
     if (RecordInterferenceKinds() != 0) return 1;
   }
@@ -227,16 +257,61 @@ static void SetVolumeWeighting(const MoveStepPlan &plan, const double delta[3], 
   gVolumeWeightFactor = gCellArea > 0.0 ? planar / gCellArea : 0.0;
 }
 
+// The most a step moves its control point: the straight increment, or for
+// an arc the chord bound of its widest radius plus the radius and normal
+// changes of one step.
+static double StepReach(const MoveStepPlan &plan) {
+  const CurrentMove &m = gCurrentMove;
+  if (plan.arcKind == 0) return std::hypot(plan.increment[0], std::hypot(plan.increment[1], plan.increment[2]));
+  double n = (double)plan.count;
+  double r = std::max(std::fabs(m.startRadius), std::fabs(m.endRadius));
+  double travel = plan.arcKind == 2 ? gArcNormalTravel : plan.increment[gPlaneNormalAxis] * n;
+  return r * std::fabs(plan.angleStep) + std::fabs(m.endRadius - m.startRadius) / n + std::fabs(travel) / n;
+}
+
+// Distance of a point to the box (min X, Y, Z, max X, Y, Z).
+static double DistanceToBox(const double p[3], const double box[6]) {
+  double d[3];
+  for (int a = 0; a < 3; a++) d[a] = std::max({box[a] - p[a], 0.0, p[a] - box[3 + a]});
+  return std::hypot(d[0], std::hypot(d[1], d[2]));
+}
+
+// How many steps from step i on cannot reach the work, when step i's point
+// lies at distance d from the reach box: each step moves at most `reach`
+// (with `slack` for rounding), so step i + k - 1, whose move starts and
+// ends within k x reach of it, stays outside while k x reach + slack < d.
+static int64_t CountUnreachableSteps(double d, double reach, double slack) {
+  if (!(d > reach + slack)) return 0;  // a NaN too
+  if (!(reach > 0)) return INT64_MAX;   // the point does not move
+  double q = (d - slack) / reach;
+  if (!(q < kMaxMoveSteps)) return INT64_MAX;
+  return (int64_t)std::ceil(q) - 1;
+}
+
+// Steps first..last of an optimising run that cannot reach the work, to the
+// NC output as the air steps cutting them would give.
+static void EmitAirSteps(const MoveStepPlan &plan, int64_t first, int64_t last, int64_t *at) {
+  for (int64_t j = first; j <= last; j++) {
+    for (int a = 0; a < 3; a++) gPrevControlPoint[a] = gControlPoint[a];
+    ComputeStepPoint(&plan, j, gControlPoint);
+    ResetStepResults(RUN_MODE_RESULT, 0);
+    gStepVolumeRate = gStepTorqueRate = 0.0;
+    EmitNcMove(0, (int)std::min<int64_t>(j, INT_MAX));
+    SetCutStatus(ClassifyCutStep());
+    *at = j;
+  }
+}
+
 int CutMoveInSteps(const double delta[3], int pureZ) {
   MoveStepPlan plan;
-  int n = PlanMoveSteps(delta, &plan);
+  int64_t n = PlanMoveSteps(delta, &plan);
   gVolumeWeightOn = 0;
   if (n == 0) return 0;
   return CutPlannedSteps(plan, delta, pureZ);
 }
 
 int CutPlannedSteps(const MoveStepPlan &plan, const double delta[3], int pureZ) {
-  int n = plan.count;
+  const int64_t n = plan.count;
   SetVolumeWeighting(plan, delta, pureZ);
   double increments[3];
   if (plan.arcKind == 0) {
@@ -246,11 +321,50 @@ int CutPlannedSteps(const MoveStepPlan &plan, const double delta[3], int pureZ) 
     increments[0] = increments[1] = 0.0;
   }
   increments[2] = plan.increment[gPlaneNormalAxis];
-  for (int i = 1; i <= n; i++) {
-    for (int a = 0; a < 3; a++) gPrevControlPoint[a] = i == 1 ? plan.start[a] : gControlPoint[a];
-    ComputeStepPoint(&plan, i, gControlPoint);
+  // Only the steps that can reach the work are cut (and the first and the
+  // last, which start and end the move's drawing and status), so a move
+  // far longer than the work costs what its part over the work costs. The
+  // steps cut are the very steps of the whole move. An optimising run still
+  // hands the others to the NC output, as the air steps they are, so that
+  // its outputs keep one record per step.
+  double box[6];
+  int bounded = GetCutReachBox(box);
+  double reach = StepReach(plan);
+  // Each step point is within a few units in the last place of where the
+  // increments put it. A line's move still holds the centre and radii of
+  // the last arc: only an arc's own count.
+  double size = 0;
+  for (int a = 0; a < 3; a++) {
+    size = std::max({size, std::fabs(plan.start[a]), std::fabs(plan.end[a])});
+    if (plan.arcKind) size = std::max(size, std::fabs(plan.centre[a]));
+  }
+  double radii = plan.arcKind ? std::fabs(gCurrentMove.startRadius) + std::fabs(gCurrentMove.endRadius) : 0.0;
+  double slack = 64 * DBL_EPSILON * (1.0 + size + radii);
+  bounded = bounded && std::isfinite(reach) && std::isfinite(slack);
+  int64_t last = 0;  // the step whose point gControlPoint holds
+  for (int64_t i = 1; i <= n;) {
+    double point[3];
+    ComputeStepPoint(&plan, i, point);
+    if (bounded && i > 1 && i < n) {
+      int64_t skip = CountUnreachableSteps(DistanceToBox(point, box), reach, slack);
+      if (skip > 0) {
+        int64_t next = skip >= n - i ? n : i + skip;
+        if (gOptimizeOutput) EmitAirSteps(plan, i, next - 1, &last);
+        i = next;
+        continue;
+      }
+    }
+    if (i == 1)
+      for (int a = 0; a < 3; a++) gPrevControlPoint[a] = plan.start[a];
+    else if (last == i - 1)
+      for (int a = 0; a < 3; a++) gPrevControlPoint[a] = gControlPoint[a];
+    else
+      ComputeStepPoint(&plan, i - 1, gPrevControlPoint);
+    for (int a = 0; a < 3; a++) gControlPoint[a] = point[a];
+    last = i;
     int result = CutOneStep(i, n, increments, plan.stepLength);
     if (result != 0) return result;
+    i++;
   }
   return 0;
 }
@@ -286,9 +400,10 @@ int CutNurbsMove() {
       if (!(t1 > t0)) continue;
       double spanLength = MeasureNurbsSpan(span);
       if (!(spanLength > 0.0)) continue;
-      int n = (int)(spanLength / gMovePitch) + 1;
-      for (int k = 1; k <= n && result == 0; k++) {
-        double u = k == n ? t1 : t0 + (t1 - t0) * k / n;
+      double q = std::trunc(spanLength / StepPitch()) + 1;
+      int64_t n = q < kMaxMoveSteps ? (int64_t)q : (int64_t)kMaxMoveSteps;
+      for (int64_t k = 1; k <= n && result == 0; k++) {
+        double u = k == n ? t1 : t0 + (t1 - t0) * (double)k / (double)n;
         if (!EvaluateNurbsPoint(span, u, gCurrentMove.end)) continue;
         AdvanceBlockPosition();
         double inc[3];

@@ -13,7 +13,7 @@
 
 // How a move is stepped.
 struct MoveStepPlan {
-  int32_t count;       // n; 0: the move is not cut
+  int64_t count;       // n; 0: the move is not cut
   int32_t arcKind;     // 0 straight, 1 arc in its plane, 2 arc in a rotated plane
   double length;       // L
   double stepLength;   // s = L / n
@@ -36,12 +36,17 @@ extern double gStepVolumeRate, gStepTorqueRate;
 extern int32_t gLimitOverload;
 
 // Plans the steps of gCurrentMove from its machine start, end and centre.
-// Returns n (0 when shorter than half the least NC increment).
-int PlanMoveSteps(const double delta[3], MoveStepPlan *plan);
-// n steps (at least 1) for a planned move: count, step length and increments.
-void SetMoveStepCount(MoveStepPlan *plan, const double delta[3], int n);
+// Returns n (0 when shorter than half the least NC increment, or not a
+// number), counted in 64 bits and held at 2^53; the pitch is never finer
+// than a thousandth of the work pitch.
+int64_t PlanMoveSteps(const double delta[3], MoveStepPlan *plan);
+// n steps (1 .. 2^53) for a planned move: count, step length and increments.
+void SetMoveStepCount(MoveStepPlan *plan, const double delta[3], int64_t n);
+// The steps of a move that a fast run steps: trunc(L / pitch + 0.99), at
+// least 1, and 1 for a plunge; the pitch as PlanMoveSteps takes it.
+int64_t CountFastMoveSteps(double length, int pureZ);
 // The control point of step i (1..n); step n is the machine end itself.
-void ComputeStepPoint(const MoveStepPlan *plan, int i, double point[3]);
+void ComputeStepPoint(const MoveStepPlan *plan, int64_t i, double point[3]);
 
 // One line of the limit log; the length written, or -1 when it does not fit.
 int FormatLimitLogLine(char *buffer, size_t capacity, int32_t line, const double point[3], double rate, int32_t side);
@@ -51,8 +56,11 @@ void SetCutStatus(int32_t status);
 // The status of a step from its results.
 int32_t ClassifyCutStep();
 
-// Cuts gCurrentMove in steps. 0 the move is done, 1 a check ends the run,
-// -1 the run was aborted.
+// Cuts gCurrentMove in steps. Steps whose tool cannot reach the grid are
+// passed over (all but the first and the last), so the time depends on the
+// part of the move over the work, not on its length; the steps cut are
+// those of the whole move. 0 the move is done, 1 a check ends the run, -1
+// the run was aborted.
 int CutMoveInSteps(const double delta[3], int pureZ);
 // Cuts a planned move (PlanMoveSteps, count above 0) in its steps; results
 // as CutMoveInSteps.

@@ -62,10 +62,10 @@ int CanRead(const char *path) {
   return 1;
 }
 
-// The grid of gGridCountX x gGridCountY nodes could not be allocated.
-void ShowMemoryOver() {
+// A grid of nx x ny nodes could not be allocated.
+void ShowMemoryOver(int64_t nx = gGridCountX, int64_t ny = gGridCountY) {
   ShowMessageOrLog("Work Size", "Memory over! Try again!", MSGBOX_OK | MSGBOX_TOPMOST);
-  ReportCommandFailed("Memory over: %d x %d %s", (int)gGridCountX, (int)gGridCountY, Text("nodes", "格子点"));
+  ReportCommandFailed("Memory over: %lld x %lld %s", (long long)nx, (long long)ny, Text("nodes", "格子点"));
 }
 
 void ShowGridSideRefusal() {
@@ -82,12 +82,6 @@ int AcceptGridSides(double nx, double ny) {
   if (IsGridSideAllowed(nx, ny)) return 1;
   ShowGridSideRefusal();
   return 0;
-}
-
-// The node count along one axis: at least 2.
-int32_t NodeCount(double extent, double pitch) {
-  int32_t n = (int32_t)(extent / pitch + 1.5);
-  return n < 2 ? 2 : n;
 }
 
 // The control point a load leaves, by [Define] "NEW CONTROL POINTD". The
@@ -327,8 +321,15 @@ int DefineBoxWork() {
   SetWait(1);
   const double pitchSetting = gWorkPitchSetting, workPitch = gWorkPitch, movePitch = gMovePitch;
   ChooseAutoPitch();
-  if (!AcceptGridSides(std::floor((gWorkBoxMax[0] - gWorkBoxMin[0]) / gWorkPitch + 1.5),
-                       std::floor((gWorkBoxMax[1] - gWorkBoxMin[1]) / gWorkPitch + 1.5))) {
+  // 64 bits: a fine pitch over a large block passes any 32-bit count. A
+  // grid too wide for the view or past the cells any grid may have is
+  // refused before anything changes.
+  int64_t nx = CountGridNodes(gWorkBoxMax[0] - gWorkBoxMin[0], gWorkPitch);
+  int64_t ny = CountGridNodes(gWorkBoxMax[1] - gWorkBoxMin[1], gWorkPitch);
+  int sides = AcceptGridSides(std::floor((gWorkBoxMax[0] - gWorkBoxMin[0]) / gWorkPitch + 1.5),
+                              std::floor((gWorkBoxMax[1] - gWorkBoxMin[1]) / gWorkPitch + 1.5));
+  if (sides && nx * ny > WORK_GRID_MAX_CELLS) ShowMemoryOver(nx, ny);
+  if (!sides || nx * ny > WORK_GRID_MAX_CELLS) {
     gWorkPitchSetting = pitchSetting;  // the current work keeps its pitches
     gWorkPitch = workPitch;
     gMovePitch = movePitch;
@@ -337,8 +338,9 @@ int DefineBoxWork() {
   EnableWorkEditMenus(gMainMenu);
   gCellArea = gWorkPitch * gWorkPitch;
   SelectTool(gCurrentToolNo, 0, gWorkPitch);
-  gGridCountX = NodeCount(gWorkBoxMax[0] - gWorkBoxMin[0], gWorkPitch);
-  gGridCountY = NodeCount(gWorkBoxMax[1] - gWorkBoxMin[1], gWorkPitch);
+  gDifferenceShown = 0;
+  gGridCountX = (int32_t)nx;
+  gGridCountY = (int32_t)ny;
   gGridLastX = gGridCountX - 1;
   gGridLastY = gGridCountY - 1;
   gGridCellCount = gGridCountX * gGridCountY;
@@ -349,7 +351,6 @@ int DefineBoxWork() {
   gWorkMaxX = gWorkBoxMax[0] = gWorkOriginX + gGridLastX * gWorkPitch;
   gWorkMaxY = gWorkBoxMax[1] = gWorkOriginY + gGridLastY * gWorkPitch;
   gWorkTopZ = gWorkBoxMax[2];
-  gDifferenceShown = 0;
   if (!AllocateWorkGridLayers(1)) {
     gWorkState = WORK_STATE_EMPTY;
     gGridAllocated = 0;

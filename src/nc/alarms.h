@@ -100,6 +100,9 @@ void WriteInterference2Entry();
 void CloseInterferenceFile();
 void CloseAlarmFile();
 void OpenLimitLog(int32_t toolNumber);
+// Puts the limit log in place (a failure is reported as for a file that
+// cannot be created). 1 saved, 0 none open or it failed.
+int CloseLimitLog();
 
 void ResetAlarmsState();
 

@@ -2,7 +2,9 @@
 // a pausing check fired), the detailed "interference2.txt" (used only when the
 // user has created that file), the close of the compensation's "alarm.txt"
 // and the limit logs. Files live in the working folder and are replaced at
-// each run. A file that cannot be created is reported once per run (a box, or
+// each run, each written under a temporary name and put in place when the
+// run closes it, so the last complete report survives a failed write. A file
+// that cannot be created or completed is reported once per run (a box, or
 // the run log when nobody is watching); the run goes on without it.
 #include <cstring>
 
@@ -55,7 +57,7 @@ const char *const kKindWords[INTERFERENCE_KIND_COUNT] = {
 int gInterferenceOpenTried = 0;
 
 FILE *CreateReport(const char *name, const char *header) {
-  FILE *f = OpenStream(name, "w");
+  FILE *f = OpenSaveStream(name, "w");
   if (!f) {
     ReportCreateFailure(name);
     return nullptr;
@@ -158,19 +160,26 @@ void CloseInterferenceFile() {
     gInterference2Active = 0;
     return;
   }
-  fclose(gInterferenceFile);
+  const char *name = gInterference2Active ? kInterference2Name : kInterferenceName;
+  int saved = CloseSaveStream(gInterferenceFile);
   gInterferenceFile = nullptr;
   // Only a report written by this run is shown; an older file is not news.
-  if (!gBatchMode && !gNoOpenReports) OpenWithShell(gInterference2Active ? kInterference2Name : kInterferenceName);
+  if (!saved)
+    ReportCreateFailure(name);
+  else if (!gBatchMode && !gNoOpenReports)
+    OpenWithShell(name);
   gInterference2Active = 0;
 }
 
 void CloseAlarmFile() {
   gAlarmRaised = 0;
   if (!gAlarmFile) return;
-  fclose(gAlarmFile);
+  int saved = CloseSaveStream(gAlarmFile);
   gAlarmFile = nullptr;
-  if (!gBatchMode && gAlarmListMode == 2) OpenWithShell("alarm.txt");
+  if (!saved)
+    ReportCreateFailure("alarm.txt");
+  else if (!gBatchMode && gAlarmListMode == 2)
+    OpenWithShell("alarm.txt");
 }
 
 void OpenLimitLog(int32_t toolNumber) {
@@ -183,16 +192,24 @@ void OpenLimitLog(int32_t toolNumber) {
     name = "limitsp.txt";
   else
     return;
-  if (gLimitLogFile) fclose(gLimitLogFile);
+  CloseLimitLog();
   gLimitLogFile = CreateReport(name, nullptr);
   gLimitLogLines = 0;
   gLimitLogMode = kind == LIMIT_KIND_LIMITP ? 1 : 2;
 }
 
+int CloseLimitLog() {
+  if (!gLimitLogFile) return 0;
+  int saved = CloseSaveStream(gLimitLogFile);
+  gLimitLogFile = nullptr;
+  if (!saved) ReportCreateFailure(gLimitLogMode == 1 ? "limitp.txt" : "limitsp.txt");
+  return saved;
+}
+
 void ResetAlarmsState() {
-  if (gInterferenceFile) fclose(gInterferenceFile);
-  if (gAlarmFile) fclose(gAlarmFile);
-  if (gLimitLogFile) fclose(gLimitLogFile);
+  DiscardSaveStream(gInterferenceFile);
+  DiscardSaveStream(gAlarmFile);
+  DiscardSaveStream(gLimitLogFile);
   gInterferenceFile = gAlarmFile = gLimitLogFile = nullptr;
   ClearKinds();
   gInterferenceState = 0;

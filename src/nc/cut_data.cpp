@@ -11,6 +11,7 @@
 #include "mainwnd/run_steps.h"  // gStepVolumeRate, gStepTorqueRate
 #include "nc/interpreter.h"
 #include "nc/nc_output.h"
+#include "port/port.h"
 #include "nc/nc_source.h"
 #include "work/cut_step.h"  // gMoveCutSide
 
@@ -206,7 +207,7 @@ int CloseCutDataFile() {
 }
 
 void AbandonCutDataFile() {
-  if (gCutDataFile) fclose(gCutDataFile);
+  DiscardSaveStream(gCutDataFile);
   gCutDataFile = nullptr;
 }
 

@@ -269,7 +269,8 @@ int MakeOutputPath(char *out, size_t capacity, const char *folder, const char *n
 }
 
 FILE *CreateRunOutput(const char *path, const char *mode) {
-  FILE *f = path[0] ? OpenStream(path, mode) : nullptr;
+  // Written whole beside the old file, which it replaces only at its close.
+  FILE *f = path[0] ? OpenSaveStream(path, mode) : nullptr;
   if (!f) {
     ReportOutputFileProblem(path, "Cannot create the output file.", "出力ファイルを作成できません");
     return nullptr;
@@ -281,7 +282,7 @@ FILE *CreateRunOutput(const char *path, const char *mode) {
 
 int FinishRunOutput(FILE *f, const char *path) {
   int ok = !ferror(f);
-  ok = fclose(f) == 0 && ok;
+  ok = CloseSaveStream(f) && ok;
   if (!ok)
     ReportOutputFileProblem(path, "The output file could not be written completely.",
                             "出力ファイルを最後まで書き込めませんでした");
@@ -368,7 +369,7 @@ void OpenNcOutputs() {
 }
 
 void CloseNcOutputFiles() {
-  if (gOptNcFile) fclose(gOptNcFile);
+  DiscardSaveStream(gOptNcFile);
   gOptNcFile = nullptr;
   AbandonCutDataFile();
 }

@@ -95,10 +95,12 @@ int MakeAutoOutputName(char *out, size_t capacity, const char *ncPath, const cha
 // The name joined to the folder, or to the NC file's folder when the folder
 // is empty. 0 when it does not fit.
 int MakeOutputPath(char *out, size_t capacity, const char *folder, const char *name);
-// Opens an output file with a large buffer; reports and returns null when it
-// cannot be created.
+// Opens an output file with a large buffer, as a save stream (port.h): the
+// old file is replaced only when the new one is complete. Reports and
+// returns null when it cannot be created.
 FILE *CreateRunOutput(const char *path, const char *mode);
-// Closes it; 1 when everything reached the file, else reported and 0.
+// Closes it and puts it in place; 1 when everything reached the file, else
+// reported and 0 (the old file stays). Plain streams are closed alike.
 int FinishRunOutput(FILE *f, const char *path);
 // Closes both files without finishing them (a reset, or a run opened anew).
 void CloseNcOutputFiles();

@@ -1,7 +1,10 @@
 // The block reader, the in-memory sub-program table and the look-ahead
 // buffer; see nc_source.h. Lines are read in pieces that always leave room
 // for the "\n" and the terminator in the 256-byte block buffer, so a long
-// line comes as several blocks and nothing writes past a buffer.
+// line comes as several blocks and nothing writes past a buffer. The pieces
+// of one line count as that one line, and a piece that starts inside a
+// comment starts with the comment's opening character, so comment text past
+// the first piece is never taken for words.
 #include "nc/nc_source.h"
 
 #include <cstdlib>
@@ -42,12 +45,24 @@ namespace {
 // Longest piece of a line that leaves room for "\n" and the terminator.
 const int32_t kPieceMax = BLOCK_TEXT_SIZE - 2;
 
-// Reads one line, or the next piece of a longer one, into buf (room for
-// BLOCK_TEXT_SIZE bytes). The length, 0 at the end of the file.
-int32_t ReadLinePiece(FILE *f, char *buf) {
-  if (!f || !fgets(buf, kPieceMax + 1, f)) return 0;
+// Where each level is within a long line: after a piece that did not end
+// the line, and inside which comment ("(" or HEIDENHAIN ";") it ended.
+struct LinePieces {
+  int32_t continues;
+  char comment;
+  int32_t skipped;  // the line's first piece was a skipped block
+};
+LinePieces gLinePieces[SUB_LEVEL_MAX + 1];
+// The level and kind of the piece ReadSourceLine delivered last.
+int32_t gPieceLevel = 0;
+int32_t gPieceContinues = 0;
+
+// Reads one line, or the next piece of a longer one, of at most max bytes
+// into buf. The length, 0 at the end of the file.
+int32_t ReadLinePiece(FILE *f, char *buf, int32_t max) {
+  if (!f || !fgets(buf, max + 1, f)) return 0;
   int32_t n = (int32_t)strlen(buf);
-  if (n == kPieceMax && buf[n - 1] != '\n') {
+  if (n == max && buf[n - 1] != '\n') {
     // A line of exactly the piece's length keeps its own line end.
     int c = getc(f);
     if (c == '\r') {
@@ -91,6 +106,46 @@ void CountMoveLine() {
   if (gCompState == 0) gCurrentMove.lineNo++;
 }
 
+// The character a piece of the level starts with when it continues a
+// comment; 0 otherwise.
+char TakeCommentPrefix(int32_t level) {
+  const LinePieces &p = gLinePieces[level];
+  return p.continues ? p.comment : 0;
+}
+
+// Notes where the level stands after the piece of n bytes in gBlockText.
+void NotePiece(int32_t level, int32_t n) {
+  LinePieces &p = gLinePieces[level];
+  gPieceLevel = level;
+  gPieceContinues = p.continues;
+  char comment = 0;
+  for (int32_t i = 0; i < n; i++) {
+    char c = gBlockText[i];
+    if (!comment && (c == '(' || (c == ';' && gControllerDialect == DIALECT_HEIDENHAIN)))
+      comment = c;
+    else if (comment == '(' && c == ')')
+      comment = 0;
+  }
+  p.continues = n > 0 && gBlockText[n - 1] != '\n';
+  p.comment = p.continues ? comment : 0;
+}
+
+// One piece of a file line into gBlockText, a comment's opening character
+// first when the piece continues one. Its length, 0 at the end of the file;
+// *fileBytes the bytes it took from the file.
+int32_t ReadFilePiece(FILE *f, int32_t level, int32_t *fileBytes) {
+  char prefix = TakeCommentPrefix(level);
+  int32_t n = ReadLinePiece(f, gBlockText + (prefix ? 1 : 0), kPieceMax - (prefix ? 1 : 0));
+  *fileBytes = n;
+  if (n == 0) return 0;
+  if (prefix) {
+    gBlockText[0] = prefix;
+    n++;
+  }
+  NotePiece(level, n);
+  return n;
+}
+
 void CloseLevel(int32_t level) {
   if (gLevelFile[level]) fclose(gLevelFile[level]);
   gLevelFile[level] = nullptr;
@@ -99,33 +154,42 @@ void CloseLevel(int32_t level) {
   gLevelTextPos[level] = 0;
   gLevelLine[level] = 0;
   gLevelName[level][0] = 0;
+  gLinePieces[level] = LinePieces{};
 }
 
 // Steps 4a-4c: 1 a line is in gBlockText, 0 a sub-program level ended,
 // -1 the main text ended.
 int32_t ReadSourceLine() {
   if (gSubLevel == 0) {
-    int32_t n = ReadLinePiece(gNcFile, gBlockText);
+    // No line read yet since the reset: the file starts afresh.
+    if (gNcLineCounter == 0) gLinePieces[0] = LinePieces{};
+    int32_t bytes;
+    int32_t n = ReadFilePiece(gNcFile, 0, &bytes);
     if (n == 0) return -1;
     gBlockLength = n;
-    gNcLineCounter++;
-    CountMoveLine();
-    if (gRunMode > 0 && gEditorLinked && (gPreReadBlocks == 0 || gPreReadBuffer.count == 0))
-      StepEditorLine(gEditorKind, gNcLineCounter);
-    if (gProgressBar && gReadPluginIndex < 0) AddProgress((uint32_t)n);
+    if (!gPieceContinues) {
+      gNcLineCounter++;
+      CountMoveLine();
+      if (gRunMode > 0 && gEditorLinked && (gPreReadBlocks == 0 || gPreReadBuffer.count == 0))
+        StepEditorLine(gEditorKind, gNcLineCounter);
+    }
+    if (gProgressBar && gReadPluginIndex < 0) AddProgress((uint32_t)bytes);
     return 1;
   }
   int32_t level = gSubLevel;
   if (!gLevelInMemory[level]) {
-    int32_t n = ReadLinePiece(gLevelFile[level], gBlockText);
+    int32_t bytes;
+    int32_t n = ReadFilePiece(gLevelFile[level], level, &bytes);
     if (n == 0) {
       CloseLevel(level);
       gSubLevel--;
       return 0;
     }
     gBlockLength = n;
-    gLevelLine[level]++;
-    CountMoveLine();
+    if (!gPieceContinues) {
+      gLevelLine[level]++;
+      CountMoveLine();
+    }
     return 1;
   }
   const SubProgramTable &t = gSubProgramTable;
@@ -139,21 +203,34 @@ int32_t ReadSourceLine() {
   }
   const char *line = t.text + at;
   int32_t n = (int32_t)strnlen(line, (size_t)(t.textSize - at));
-  int32_t copy = n > kPieceMax ? kPieceMax : n;
-  memcpy(gBlockText, line, (size_t)copy);
-  gBlockText[copy++] = '\n';
-  gBlockText[copy] = 0;
-  gBlockLength = copy;
-  gLevelLine[level]++;
-  gEditorLine = gLevelLine[level];
-  CountMoveLine();
-  if (gRunMode > 0 && gEditorLinked && gEditorCanJump) {
-    if (gLevelTextPos[level] == 0)
-      JumpEditorToLine(gEditorKind, gEditorLine, 0);
-    else
-      StepEditorLine(gEditorKind, gEditorLine);
+  char prefix = TakeCommentPrefix(level);
+  int32_t room = kPieceMax - (prefix ? 1 : 0);
+  int32_t copy = n > room ? room : n;
+  int32_t ends = copy == n;
+  int32_t length = 0;
+  if (prefix) gBlockText[length++] = prefix;
+  memcpy(gBlockText + length, line, (size_t)copy);
+  length += copy;
+  if (ends) gBlockText[length++] = '\n';
+  gBlockText[length] = 0;
+  NotePiece(level, length);
+  if (!ends) {
+    gBlockText[length++] = '\n';
+    gBlockText[length] = 0;
   }
-  gLevelTextPos[level] += n + 1;
+  gBlockLength = length;
+  if (!gPieceContinues) {
+    gLevelLine[level]++;
+    gEditorLine = gLevelLine[level];
+    CountMoveLine();
+    if (gRunMode > 0 && gEditorLinked && gEditorCanJump) {
+      if (gLevelTextPos[level] == 0)
+        JumpEditorToLine(gEditorKind, gEditorLine, 0);
+      else
+        StepEditorLine(gEditorKind, gEditorLine);
+    }
+  }
+  gLevelTextPos[level] += copy + (ends ? 1 : 0);
   return 1;
 }
 
@@ -239,7 +316,12 @@ int32_t NextBlock() {
         return 0;
       }
     }
-    if (!gBlockSkipOn || !IsBlockSkipped()) break;
+    if (!gBlockSkipOn) break;
+    // The pieces of a skipped line are skipped with it.
+    LinePieces &p = gLinePieces[gPieceLevel];
+    int32_t skipped = gPieceContinues ? p.skipped : IsBlockSkipped();
+    p.skipped = skipped;
+    if (!skipped) break;
   }
   NormaliseLineEnd();
   return 1;
@@ -317,22 +399,21 @@ void PrescanNcFile() {
   SetNcDirFromPath(gNcFilePath);
   int32_t capacity = 0, lineNumber = 0, state = 0;
   char line[BLOCK_TEXT_SIZE];
-  int32_t n;
-  while ((n = ReadLinePiece(f, line)) > 0) {
-    lineNumber++;
+  int32_t n, continues = 0;
+  // The pieces of a long line are stored as that one line.
+  while ((n = ReadLinePiece(f, line, kPieceMax)) > 0) {
+    int32_t first = !continues;
+    continues = line[n - 1] != '\n';
+    if (first) lineNumber++;
     if (t.count == 0 && state == 0) t.mainProgramBytes += n;
     if (gReplaceCount > 0) ApplyReplaceRules(&n, line);
     if (n >= 2 && line[n - 2] == '\r' && line[n - 1] == '\n') {
       line[n - 2] = '\n';
       line[--n] = 0;
     }
-    // Every stored line ends in a terminator, the last one too.
-    if (n == 0 || line[n - 1] != '\n') {
-      line[n++] = '\n';
-      line[n] = 0;
-    }
     int32_t offset = t.textSize;
     if (!AppendTableText(&capacity, line, n)) break;
+    if (!first) continue;
     const char *key = FindLineKey(line);
     if (*key == 'O' && state > 0) {
       // A second O line before M99 restarts the entry.
@@ -356,6 +437,8 @@ void PrescanNcFile() {
     }
   }
   fclose(f);
+  // Every stored line ends in a terminator, the last one too.
+  if (continues) AppendTableText(&capacity, "\n", 1);
   for (int32_t i = 0; i < t.textSize; i++)
     if (t.text[i] == '\n' || t.text[i] == '\r') t.text[i] = 0;
 }

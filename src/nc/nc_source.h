@@ -5,6 +5,11 @@
 // counter and the linked editor kept in step. Also the in-memory sub-program
 // table that PrescanNcFile builds and the look-ahead buffer of "PRE READ".
 //
+// A line longer than the block buffer comes as several blocks that count as
+// that one line (alarms name the file's line); a block that continues a
+// comment starts with the comment's "(" (or HEIDENHAIN ";"), and the pieces
+// of a skipped line are skipped with it.
+//
 // Sub-program levels are entered and left by the interpreter (M98, M99)
 // through the functions below; the end of a sub-program file is handled here.
 #ifndef PAXLOM_NC_NC_SOURCE_H

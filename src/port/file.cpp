@@ -13,14 +13,20 @@ void SetOpenStreamFault(int count, int persistent) {
   gFaultPersistent = persistent;
 }
 
-FILE *OpenStream(const char *path, const char *mode) {
-  if (!path || !mode) return nullptr;
-  if (gFaultCountdown == 0) {
-    if (!gFaultPersistent) gFaultCountdown = -1;
-    return nullptr;
-  }
-  FILE *stream = OpenPlatformStream(path, mode);
-  if (stream && gFaultCountdown > 0) gFaultCountdown--;
-  return stream;
+int TakeOpenFault() {
+  if (gFaultCountdown != 0) return 0;
+  if (!gFaultPersistent) gFaultCountdown = -1;
+  return 1;
 }
 
+void CountOpenSuccess() {
+  if (gFaultCountdown > 0) gFaultCountdown--;
+}
+
+FILE *OpenStream(const char *path, const char *mode) {
+  if (!path || !mode) return nullptr;
+  if (TakeOpenFault()) return nullptr;
+  FILE *stream = OpenPlatformStream(path, mode);
+  if (stream) CountOpenSuccess();
+  return stream;
+}

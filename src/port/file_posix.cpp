@@ -148,6 +148,44 @@ int IsLeadByte(unsigned char byte) { return (byte >= 0x81 && byte <= 0x9F) || (b
 
 int IsLastErrorNoSystemResources() { return errno == ENOMEM ? 1 : 0; }
 
+int CreatePlatformTempFile(const char *folder, char *path, size_t capacity) {
+  if (!folder || !path || capacity == 0) return 0;
+  std::string dir = *folder ? ToPosix(folder) : ".";
+  if (dir.back() != '/') dir += '/';
+  std::string pattern = dir + "paxXXXXXX.tmp";
+  int fd = mkstemps(&pattern[0], 4);
+  if (fd < 0) return 0;
+  // mkstemp makes the file private; a saved file gets the usual rights.
+  mode_t mask = umask(0);
+  umask(mask);
+  fchmod(fd, 0666 & ~mask);
+  close(fd);
+  std::string out = std::string(folder) + pattern.substr(pattern.size() - 13);
+  if (!CopyOut(out, path, capacity, false)) {
+    unlink(pattern.c_str());
+    return 0;
+  }
+  return 1;
+}
+
+int ReplacePlatformFile(const char *from, const char *to) {
+  if (!from || !to) return 0;
+  std::string target = ToPosix(to);
+  // A device or pipe is written through, never replaced (/dev/full in tests).
+  struct stat st;
+  if (lstat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    errno = EPERM;
+    return 0;
+  }
+  return rename(ToPosix(from).c_str(), target.c_str()) == 0;
+}
+
+int SyncPlatformStream(FILE *stream) { return stream && fsync(fileno(stream)) == 0; }
+
+uint32_t GetPlatformError() { return (uint32_t)errno; }
+void SetPlatformError(uint32_t code) { errno = (int)code; }
+void SetPlatformDiskFullError() { errno = ENOSPC; }
+
 int CreateTempFile(char *path, size_t capacity) {
   if (!path || capacity == 0) return 0;
   const char *folder = getenv("TMPDIR");

@@ -1,4 +1,5 @@
 // Files, folders and paths on Windows.
+#include <io.h>
 #include <windows.h>
 
 #include <cstdlib>
@@ -60,6 +61,29 @@ int IsLeadByte(unsigned char byte) { return IsDBCSLeadByte(byte) ? 1 : 0; }
 
 int IsLastErrorNoSystemResources() { return GetLastError() == ERROR_NO_SYSTEM_RESOURCES ? 1 : 0; }
 
+int CreatePlatformTempFile(const char *folder, char *path, size_t capacity) {
+  if (!folder || !path || capacity == 0) return 0;
+  char name[MAX_PATH];
+  // GetTempFileNameA creates the file, so the name is ours.
+  if (!GetTempFileNameA(*folder ? folder : ".", "pax", 0, name)) return 0;
+  size_t n = strlen(name);
+  if (n >= capacity) {
+    DeleteFileA(name);
+    return 0;
+  }
+  memcpy(path, name, n + 1);
+  return 1;
+}
+
+int ReplacePlatformFile(const char *from, const char *to) {
+  return from && to && MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) ? 1 : 0;
+}
+
+int SyncPlatformStream(FILE *stream) { return stream && _commit(_fileno(stream)) == 0; }
+
+uint32_t GetPlatformError() { return GetLastError(); }
+void SetPlatformError(uint32_t code) { SetLastError(code); }
+void SetPlatformDiskFullError() { SetLastError(ERROR_DISK_FULL); }
 int CreateTempFile(char *path, size_t capacity) {
   if (!path || capacity == 0) return 0;
   char folder[MAX_PATH], made[MAX_PATH];

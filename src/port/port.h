@@ -96,9 +96,49 @@ int IsLastErrorNoSystemResources();
 
 // Fault injection for tests: after `count` more successful opens, OpenStream
 // fails once (persistent 0) or from then on (persistent 1). A negative count
-// turns injection off.
+// turns injection off. The saves below count as opens too.
 void SetOpenStreamFault(int count, int persistent);
 
+// ---- Whole-file saves (save.cpp, file_win.cpp / file_posix.cpp) ------------
+//
+// An output file is written under a temporary name in the target's folder
+// and replaces the target in one step only once all of it is written,
+// flushed and closed (MoveFileEx with REPLACE_EXISTING and WRITE_THROUGH on
+// Windows, rename natively). A save that fails leaves the target as it was
+// and deletes its temporary; one that is killed leaves at most a stray
+// "pax*.tmp" beside an intact target. None of these block on UI.
+
+// Creates the temporary file of a save of target (empty; with keepContents a
+// copy of the target when it exists) and returns its path. 1 created, 0
+// failed (nothing is left behind).
+int BeginFileSave(const char *target, int keepContents, char *temporary, size_t capacity);
+// Replaces target with the temporary. 1 saved; 0 failed: the temporary is
+// deleted and the target is as it was.
+int CommitFileSave(const char *temporary, const char *target);
+// Gives a save up: the temporary is deleted, the target stays as it was.
+void DiscardFileSave(const char *temporary);
+
+// The same for a stream. OpenSaveStream opens a new temporary for target
+// with the mode ("w" or "wb"); null when it cannot. CloseSaveStream flushes
+// the stream to the disk, closes it and commits: 1 saved, 0 when a write,
+// the flush, the close or the replace failed (the target is as it was; the
+// cause stays readable by IsLastErrorNoSystemResources). DiscardSaveStream
+// closes the stream and deletes its temporary. Both accept null; a stream
+// that OpenSaveStream did not open is only closed.
+FILE *OpenSaveStream(const char *target, const char *mode);
+int CloseSaveStream(FILE *stream);
+void DiscardSaveStream(FILE *stream);
+
+// fwrite through the seam, so that tests can make a write fail: the items
+// written.
+size_t WriteStream(const void *data, size_t size, size_t count, FILE *stream);
+
+// Fault injection for tests: after `count` more successful writes (calls of
+// WriteStream and commits of saves), the next one fails as a full disk
+// would. Once (persistent 0): that write stores only half of its items, or
+// that commit fails. From then on (persistent 1): every later write stores
+// nothing and every commit fails. A negative count turns injection off.
+void SetWriteFault(int count, int persistent);
 // ---- Compression API (compress_win.cpp / compress_posix.cpp) ---------------
 
 // LZMS in buffer mode through the Windows Compression API of cabinet.dll

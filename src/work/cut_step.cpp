@@ -596,6 +596,30 @@ static double ScanRadius(double tipZ, int clearance) {
   return clearance ? gCutClearRadius : gCutRadius;
 }
 
+int GetCutReachBox(double box[6]) {
+  if (gGridCountX < 1 || gGridCountY < 1 || !(gWorkPitch > 0)) return 0;
+  double reach = std::max({gCutRadius, gCutShankRadius, gCutClearRadius, 0.0});
+  for (double r : gArborProfileRadii) reach = std::max(reach, r);
+  for (double r : gAttachmentProfileRadii) reach = std::max(reach, r);
+  // The tool shift moves the tip along the tool axis, which may lie in XY.
+  double shift = std::fabs((double)gCurToolShift);
+  reach += shift + 2 * gWorkPitch;
+  double lastX = (gGridCountX - 1) * gWorkPitch, lastY = (gGridCountY - 1) * gWorkPitch;
+  box[0] = gWorkOriginX - gActiveWorkOffset[0] - reach;
+  box[1] = gWorkOriginY - gActiveWorkOffset[1] - reach;
+  box[3] = gWorkOriginX - gActiveWorkOffset[0] + lastX + reach;
+  box[4] = gWorkOriginY - gActiveWorkOffset[1] + lastY + reach;
+  double height = std::fabs(gWorkTopZ - gWorkBottomZ);
+  box[2] = std::min(gWorkBottomZ, gWorkTopZ) - height - 1000.0 - gActiveWorkOffset[2] - shift;
+  // A scribing tool marks at any height, so its bound above the top is as
+  // wide as the one below the bottom.
+  double above = gCurTool.kind == TOOL_KIND_KEGAKI ? height + 1000.0 : gWorkPitch;
+  box[5] = std::max(gWorkBottomZ, gWorkTopZ) - gActiveWorkOffset[2] + shift + above;
+  for (int i = 0; i < 6; i++)
+    if (!std::isfinite(box[i])) return 0;
+  return 1;
+}
+
 static void MergeContact(const ContactExtent &c) {
   gContactExtent.toolNumber = c.toolNumber;
   memcpy(gContactExtent.position, c.position, sizeof c.position);

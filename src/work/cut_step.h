@@ -171,6 +171,19 @@ void CutToolMove(float *heights, uint8_t *attrs, int32_t *lineNumbers, int nx, i
 void SetCutMoveParams(int drawMode, int scanLeft, int scanRight, int scanStartCol, int scanEndCol,
                       int leftStartCol, int rightStartCol, int clearanceCheck, const double *toolTip,
                       double cornerCentreZ, int sweepMode, float heightLimitZ);
+// Where a step's control point must come for the current tool to reach the
+// grid, in control-point coordinates (the active work offset taken off): in
+// XY the grid's box grown by the widest radius any kernel scans for this
+// tool (its cutter, shank, clearance, arbor and attachment sections) and two
+// pitches; in Z up to the work's top (a tip above it cuts nothing) and down
+// to the block's height and 1 m below its bottom (a tip that deep has left
+// the block; cutting on would only carry the heights down with it). A
+// scribing tool marks at any height: its bound above the top is the block's
+// height and 1 m. box = min X, Y, Z, max X, Y, Z. 1, or 0 when
+// no bound is known (no grid, or a size that is not finite): every step may
+// then cut.
+int GetCutReachBox(double box[6]);
+
 // 1 with the node rectangle (not yet clamped to the grid), 0 when it misses
 // the grid or a value is not finite.
 int ComputeCellRange(const double *pos, double radius, double pitch, int nx, int ny, int sweepMode, double dx,

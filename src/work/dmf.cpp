@@ -152,12 +152,12 @@ int WriteRetrying(const void *data, size_t size, int32_t count, FILE *file, size
   if (count <= 0) return 1;
   const char *bytes = (const char *)data;
   size_t total = (size_t)count;
-  size_t done = fwrite(bytes, size, total, file);
+  size_t done = WriteStream(bytes, size, total, file);
   if (done == total) return 1;
   clearerr(file);
   size_t chunk = done ? done : emptyChunk;
   while (done < total) {
-    size_t written = fwrite(bytes + done * size, size, std::min(chunk, total - done), file);
+    size_t written = WriteStream(bytes + done * size, size, std::min(chunk, total - done), file);
     if (written == 0) return 0;
     clearerr(file);
     done += written;
@@ -166,10 +166,11 @@ int WriteRetrying(const void *data, size_t size, int32_t count, FILE *file, size
   return 1;
 }
 
-// Ends a failed save: the code of the failure, the file closed.
+// Ends a failed save: the code of the failure; the half-written temporary
+// is dropped and the old file stays.
 int FailSave() {
   int result = IsLastErrorNoSystemResources() ? DMF_NO_RESOURCES : 0;
-  fclose(gDmfFile);
+  DiscardSaveStream(gDmfFile);
   gDmfFile = nullptr;
   return result;
 }
@@ -250,7 +251,9 @@ int WriteBytesRetrying(const void *data, int32_t count, FILE *file) {
 
 int SaveDmfFile(const char *path) {
   if (!gHeights || !gCellAttrs || gGridCellCount < 1) return 0;
-  gDmfFile = OpenStream(path, "wb+");
+  // Written beside the target and put in its place only when complete: a
+  // full disk or a killed process must not cost the old file.
+  gDmfFile = OpenSaveStream(path, "wb");
   if (!gDmfFile) return 0;
 
   double transform[12];
@@ -290,10 +293,9 @@ int SaveDmfFile(const char *path) {
   ok = ok && WriteDwordsRetrying(marks, 2, gDmfFile) && WriteStoredValue((float)gWorkBottomZ, unit);
   if (!ok) return FailSave();
   // Buffered bytes reach the disk only here: a full disk shows at the close.
-  int closed = fclose(gDmfFile) == 0;
-  int result = closed ? 1 : IsLastErrorNoSystemResources() ? DMF_NO_RESOURCES : 0;
+  int saved = CloseSaveStream(gDmfFile);
   gDmfFile = nullptr;
-  return result;
+  return saved ? 1 : IsLastErrorNoSystemResources() ? DMF_NO_RESOURCES : 0;
 }
 
 FILE *OpenDmfForRead(const char *path) {

@@ -22,6 +22,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "work/work_grid.h"  // WORK_GRID_MAX_CELLS
+
 // Extra bytes per node after the height.
 enum DMF_LEVEL : int32_t {
   DMF_LEVEL_HEIGHTS = 0,
@@ -47,7 +49,7 @@ enum : int32_t {
 
 // Largest node count a file may give: every per-node layer of 4 bytes must
 // stay addressable in a 32-bit process.
-enum : int32_t { DMF_MAX_CELLS = 0x1FFFFFFF };
+enum : int32_t { DMF_MAX_CELLS = WORK_GRID_MAX_CELLS };
 
 extern FILE *gDmfFile;            // the one stream of every read and write
 extern double gDmfTransform[12];  // of the last file read; identity at start
@@ -56,7 +58,8 @@ extern int32_t gDmfIsInteger;     // the last file read had integer heights
 
 // Writes the current work. 1 written; 0 the file could not be opened,
 // written or closed; DMF_NO_RESOURCES a write failed for lack of system
-// resources. A failed save leaves the partial file.
+// resources. The file is replaced only when written whole: a failed save
+// leaves the old file (or none) as it was.
 int SaveDmfFile(const char *path);
 
 // Opens gDmfFile for reading; null when it cannot be opened.

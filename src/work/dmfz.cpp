@@ -40,11 +40,16 @@ int ReadWholeSource(const char *path, void **data, size_t *size) {
   return 1;
 }
 
+// Replaces the target only once all of it is written, so a failed save
+// keeps the old model.
 int WriteWholeTarget(const char *path, const void *data, size_t size) {
-  FILE *f = OpenStream(path, "wb");
+  FILE *f = OpenSaveStream(path, "wb");
   if (!f) return 0;
-  int ok = fwrite(data, 1, size, f) == size;
-  return fclose(f) == 0 && ok;
+  if (size > 0 && WriteStream(data, 1, size, f) != size) {
+    DiscardSaveStream(f);
+    return 0;
+  }
+  return CloseSaveStream(f);
 }
 
 int ConvertFile(int compress, const char *source, const char *target) {

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <utility>
 #include <cmath>
 
 #include "defs/controller.h"
@@ -171,12 +172,30 @@ double GetMaxSeatHeightAlongMove(const double *from, const double *to) {
   ToLocal(to, &tx, &ty);
   if (from[gAxisIndexX] == to[gAxisIndexX] || from[gAxisIndexY] == to[gAxisIndexY]) {
     double length = std::hypot(tx - fx, ty - fy);
-    double steps = gMovePitch > 0 ? std::ceil(length / gMovePitch) : 1.0;
-    int n = steps >= 1 ? (int)std::min(steps, (double)INT_MAX - 1) : 1;
+    // As finely as the run steps moves, in 64 bits.
+    double pitch = std::max(gMovePitch, gWorkPitch * kMinMovePitchRatio);
+    double steps = std::ceil(length / pitch);
+    int64_t n = steps >= 1 ? (int64_t)std::min(steps, 9007199254740992.0) : 1;
+    // A sample farther from the grid than the search radius leaves the seat
+    // as it is, so only the samples over the grid are taken: a move far
+    // longer than the work costs what the work costs.
+    int64_t first = 0, last = n;
+    double from1 = fx, to1 = tx, count = gGridCountX;
+    if (fx == tx) from1 = fy, to1 = ty, count = gGridCountY;
+    if (from1 != to1) {
+      double margin = SearchRadius() + 2 * gWorkPitch;
+      double a = (double)n * (-margin - from1) / (to1 - from1);
+      double b = (double)n * ((count - 1) * gWorkPitch + margin - from1) / (to1 - from1);
+      if (a > b) std::swap(a, b);
+      if (std::isfinite(a) && std::isfinite(b)) {
+        first = (int64_t)std::min(std::max(std::floor(a) - 1, 0.0), (double)n + 1);
+        last = (int64_t)std::max(std::min(std::ceil(b) + 1, (double)n), -1.0);
+      }
+    }
     double best = kNoHeight;
-    for (int i = 0; i <= n; i++) {
+    for (int64_t i = first; i <= last; i++) {
       double pos[3];
-      double f = (double)i / n;
+      double f = (double)i / (double)n;
       pos[0] = i == n ? tx : fx + f * (tx - fx);
       pos[1] = i == n ? ty : fy + f * (ty - fy);
       pos[2] = best;

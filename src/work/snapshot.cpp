@@ -114,21 +114,12 @@ void CoarsenWorkGrid() {
   gWorkMaxY = gWorkOriginY + (fy - 1) * gWorkPitch;
 }
 
-// Node count along one side for a pitch, at least 2. Sides far beyond any
-// grid saturate at 2^31 (more than any cell budget), so that the product of
-// two sides still fits 64 bits.
-static int64_t AutoPitchNodes(double length, double pitch) {
-  double n = std::trunc(length / pitch + 1.5);
-  if (!(n < 2147483648.0)) return 2147483648LL;
-  return std::max<int64_t>((int64_t)n, 2);
-}
-
 void ChooseAutoPitch() {
   if (gWorkPitchAuto) {
     double dx = gWorkBoxMax[0] - gWorkBoxMin[0], dy = gWorkBoxMax[1] - gWorkBoxMin[1];
     for (double p : kPitchTable) {
       // 64 bits: ordinary boxes at fine pitches exceed 32-bit counts.
-      int64_t cells = AutoPitchNodes(dx, p) * AutoPitchNodes(dy, p);
+      int64_t cells = CountGridNodes(dx, p) * CountGridNodes(dy, p);
       if (cells <= (int64_t)gAutoPitchCells) {
         gWorkPitchSetting = p;
         break;

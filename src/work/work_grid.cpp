@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -131,16 +133,26 @@ static void *MapSharedLayer(const char *suffix, size_t bytes, SharedMemory **sha
   return GetSharedMemoryData(memory);
 }
 
+int64_t CountGridNodes(double extent, double pitch) {
+  const int64_t most = (int64_t)1 << 31;
+  if (!(pitch > 0)) return most;
+  double n = std::trunc(extent / pitch + 1.5);
+  if (!(n < (double)most)) return most;  // NaN too
+  return n < 2 ? 2 : (int64_t)n;
+}
+
 // One per-node layer: a shared mapping in shared mode, else private memory.
-static int AllocateLayer(void **buffer, size_t bytes, SharedMemory **shared) {
+// Byte counts come in 64 bits; one the address space cannot hold fails.
+static int AllocateLayer(void **buffer, uint64_t bytes, SharedMemory **shared) {
   if (*buffer) return 1;
+  if (bytes > (uint64_t)SIZE_MAX / 2) return 0;
   if (shared && gShareMode)
     *buffer = MapSharedLayer(shared == &gSharedHeights ? "_TOP"
                              : shared == &gSharedAttrs ? "_TOPC"
                                                        : "_TOPN",
                              bytes, shared);
   else
-    *buffer = malloc(bytes ? bytes : 1);
+    *buffer = malloc(bytes ? (size_t)bytes : 1);
   return *buffer != nullptr;
 }
 
@@ -151,14 +163,14 @@ int AllocateWorkGridLayers(int fillCoords) {
   else
     FreeAllBuffers();
   int32_t nx = gGridCountX, ny = gGridCountY;
-  if (nx < 1 || ny < 1) {
+  uint64_t cells = (uint64_t)(nx > 0 ? nx : 0) * (uint64_t)(ny > 0 ? ny : 0);
+  if (nx < 1 || ny < 1 || cells > (uint64_t)WORK_GRID_MAX_CELLS) {
     FreeWorkGridLayers();
     return 0;
   }
-  size_t cells = (size_t)nx * (size_t)ny;
-  size_t side = (size_t)std::max(nx, ny);
+  uint64_t side = (uint64_t)std::max(nx, ny);
   int ok = 1;
-  ok = ok && AllocateLayer((void **)&gPolyPoints, std::max<size_t>(300, side) * 8 + 24, nullptr);
+  ok = ok && AllocateLayer((void **)&gPolyPoints, std::max<uint64_t>(300, side) * 8 + 24, nullptr);
   ok = ok && AllocateLayer((void **)&gCellCoord, side * sizeof(double), nullptr);
   if (ok && !gHeightsA) {
     ok = AllocateLayer((void **)&gScreenXY, cells * 4, nullptr) &&
@@ -171,9 +183,9 @@ int AllocateWorkGridLayers(int fillCoords) {
     ok = AllocateLayer((void **)&gHeightsB, cells * 4, nullptr) &&
          AllocateLayer((void **)&gCellAttrsB, cells, nullptr);
   if (ok && gKeepLineNumberLayer) ok = AllocateLayer((void **)&gCellLineNumbers, cells * 4, &gSharedLines);
-  ok = ok && AllocateLayer((void **)&gIntRowBuffer, (size_t)nx * 4, nullptr);
-  ok = ok && AllocateLayer((void **)&gFrontWallPoints, (size_t)nx * 8 + 16, nullptr);
-  ok = ok && AllocateLayer((void **)&gSideWallPoints, (size_t)ny * 8 + 16, nullptr);
+  ok = ok && AllocateLayer((void **)&gIntRowBuffer, (uint64_t)nx * 4, nullptr);
+  ok = ok && AllocateLayer((void **)&gFrontWallPoints, (uint64_t)nx * 8 + 16, nullptr);
+  ok = ok && AllocateLayer((void **)&gSideWallPoints, (uint64_t)ny * 8 + 16, nullptr);
   if (!ok) {
     FreeWorkGridLayers();
     return 0;
@@ -181,7 +193,7 @@ int AllocateWorkGridLayers(int fillCoords) {
   gGridAllocX = nx;
   gGridAllocY = ny;
   if (fillCoords)
-    for (size_t i = 0; i < side; i++) gCellCoord[i] = (double)i * gWorkPitch;
+    for (uint64_t i = 0; i < side; i++) gCellCoord[i] = (double)i * gWorkPitch;
   return 1;
 }
 

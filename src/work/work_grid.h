@@ -28,6 +28,10 @@ enum CELL_ATTR : uint8_t {
   CELL_ATTR_VERTICAL_CUT = 0x30,  // no XY motion
 };
 
+// The most nodes a grid may have (a DMF load has the same cap): every
+// layer's byte count then fits the 32-bit program's sizes.
+enum : int32_t { WORK_GRID_MAX_CELLS = 0x1FFFFFFF };
+
 // A screen point laid out like the Win32 POINT.
 struct ScreenPoint {
   int32_t x, y;
@@ -68,6 +72,10 @@ extern ScreenPoint *gFrontWallPoints;    // nx + 2
 extern ScreenPoint *gSideWallPoints;     // ny + 2
 extern ScreenPoint *gPolyPoints;         // max(300, nx, ny) + 3
 
+// Nodes along one side of a block: trunc(extent / pitch + 1.5), at least 2.
+// Held at 2^31 (also for a pitch that is not above 0 or not a number), so a
+// side too long for any grid still multiplies without overflow.
+int64_t CountGridNodes(double extent, double pitch);
 // Most nodes along one side of a grid: the view counts its display nodes in
 // 16 bits. Definitions and loads refuse a wider grid before they change
 // anything.
@@ -76,8 +84,9 @@ enum : int32_t { GRID_SIDE_MAX = 32767 };
 int IsGridSideAllowed(double nx, double ny);
 
 // Allocates what the current nx, ny need, keeping buffers that are still big
-// enough. 1 done, 0 when memory or a shared layer failed (everything is then
-// released). The caller sets gGridAllocated after success.
+// enough. 1 done, 0 when memory or a shared layer failed or the grid has
+// more than WORK_GRID_MAX_CELLS nodes (everything is then released). The
+// caller sets gGridAllocated after success.
 int AllocateWorkGridLayers(int fillCoords);
 void FreeWorkGridLayers();
 // Releases only the buffers the current nx, ny have outgrown.

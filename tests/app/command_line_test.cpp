@@ -304,6 +304,20 @@ const LineCase kLines[] = {
        EXPECT_EQ(gWorkPitch, 1.0);
        EXPECT_TRUE(Problem("pitch"));
      }},
+    // A move pitch below a thousandth of the work pitch is refused whole.
+    {"-P(0.5,0)", [] {
+       EXPECT_EQ(gPitchGiven, 0);
+       EXPECT_EQ(gWorkPitch, 1.0);
+       EXPECT_TRUE(Problem("move pitch is below a thousandth of the work pitch: -P(0.5,0)"));
+     }},
+    {"-P(2,0.0019)", [] {
+       EXPECT_EQ(gPitchGiven, 0);
+       EXPECT_TRUE(Problem("move pitch"));
+     }},
+    {"-P(2,0.002)", [] {
+       EXPECT_EQ(gPitchGiven, 1);
+       EXPECT_EQ(gMovePitch, 0.002);
+     }},
     // A short list keeps the rest; running into the end stops the whole scan.
     {"-S(1,2) part.nc", [] {
        EXPECT_EQ(gControlPoint[1], 2);

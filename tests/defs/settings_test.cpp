@@ -214,6 +214,19 @@ TEST_F(Settings, PitchesLightAndMagazine) {
   ReadIni("[Define]\nPITCH(WORK)=AUTO\n");
   EXPECT_EQ(gAutoPitchCells, 20000);
   EXPECT_EQ(CountRecordedMessageBoxes(), 0);
+
+  // The finest move pitch: a thousandth of the work pitch; with the
+  // automatic work pitch, of the finest pitch it may choose.
+  Restart();
+  ReadIni("[Define]\nPITCH(WORK)=2\nPITCH(MOVE)=0.002\n");
+  EXPECT_EQ(gMovePitch, 0.002);
+  Restart();
+  ReadIni("[Define]\nPITCH(WORK)=AUTO\nMINIMUM PITCH(WORK)=0.01\nPITCH(MOVE)=0.00001\n");
+  EXPECT_EQ(gMovePitch, 0.00001);
+  Restart();
+  ReadIni("[Define]\nPITCH(WORK)=2\nPITCH(MOVE)=AUTO0.001\n");
+  EXPECT_EQ(gMovePitch, 0.002);
+  EXPECT_EQ(CountRecordedMessageBoxes(), 0);
 }
 
 TEST_F(Settings, ValuesThatWouldBreakTheProgramAreRefused) {
@@ -227,6 +240,13 @@ TEST_F(Settings, ValuesThatWouldBreakTheProgramAreRefused) {
       {"[Define]\nthreadnc=-3\n", "threadnc", "-3", [] { return gNcThreadCount == 0 && gNcWorkerCount == 0; }},
       {"[Define]\nPITCH(WORK)=0\n", "PITCH(WORK)", "0", [] { return gWorkPitch == 1.0 && gWorkPitchSetting == 1.0; }},
       {"[Define]\nPITCH(MOVE)=-0.5\n", "PITCH(MOVE)", "-0.5", [] { return gMovePitch == 1.0; }},
+      // Below a thousandth of the work pitch a move would take steps
+      // without end.
+      {"[Define]\nPITCH(MOVE)=1e-300\n", "PITCH(MOVE)", "1e-300", [] { return gMovePitch == 1.0; }},
+      {"[Define]\nPITCH(MOVE)=0.0000001\n", "PITCH(MOVE)", "0.0000001", [] { return gMovePitch == 1.0; }},
+      {"[Define]\nPITCH(WORK)=2\nPITCH(MOVE)=0.0019\n", "PITCH(MOVE)", "0.0019", [] { return gMovePitch == 1.0; }},
+      {"[Define]\nPITCH(WORK)=2\nPITCH(MOVE)=AUTO0.0005\n", "PITCH(MOVE)", "AUTO0.0005",
+       [] { return gMovePitchAuto == 1 && gMovePitchFactor == 1.0 && gMovePitch == 2.0; }},
       {"[Define]\nLIGHT VECTOR=(0,0,0)\n", "LIGHT VECTOR", "(0,0,0)",
        [] { return gLightDir[2] == 1.0 && gLightAzimuthDeg == 0 && gLightPolarDeg == 0; }},
       {"[Define]\nMAX MAGAZINE=0\n", "MAX MAGAZINE", "0", [] { return gMaxMagazine == 200 && IsToolNumberInTable(200); }},

@@ -221,6 +221,28 @@ TEST_F(SettingsWriter, FileThatCannotBeWrittenIsReportedOnce) {
   EXPECT_FALSE(FileExists(path.c_str()));
 }
 
+TEST_F(SettingsWriter, AFailedSaveKeepsTheOldFileWhole) {
+  const std::string old = "; shop\r\n[Define]\r\nWORK COLOR=WHITE\r\n[Save]\r\nDISPLAY=0\r\n";
+  gSaveWorkColors = 1;
+  gPenColors[0] = 0;
+  // The keys go into a copy of the file: failing the copy (write 0) or the
+  // replace that ends the save (write 1) must leave the file as it was.
+  for (int at : {0, 1}) {
+    SCOPED_TRACE(at);
+    ASSERT_TRUE(WriteWholeFile(ini_, old));
+    ClearRecordedMessageBoxes();
+    SetWriteFault(at, 1);
+    EXPECT_EQ(WriteSessionSettings(nullptr), 0);
+    SetWriteFault(-1, 0);
+    EXPECT_EQ(ReadWholeFile(ini_), old);
+    EXPECT_EQ(CountRecordedMessageBoxes(), 1);
+    EXPECT_EQ(ListFolder(folder_), std::vector<std::string>{"paxlom.ini"});
+  }
+  ASSERT_EQ(WriteSessionSettings(nullptr), 1);
+  EXPECT_EQ(Value("Define", "WORK COLOR"), "(0,0,0)");
+  EXPECT_EQ(ListFolder(folder_), std::vector<std::string>{"paxlom.ini"});
+}
+
 TEST_F(SettingsWriter, WhatIsWrittenReadsBackToTheSameValues) {
   gSaveDisplay = gSaveWorkColors = gSaveToolColors = gSaveLineColors = gSaveBackground = 1;
   gShowCommandMenu = gShowToolDialog = 1;

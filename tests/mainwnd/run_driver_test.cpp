@@ -258,6 +258,26 @@ TEST_F(RunProgramTest, LineAboveTheWorkTopIsOneAirMove) {
   }
 }
 
+TEST_F(RunProgramTest, LongLinesKeepTheirCommentAndTheirLineNumber) {
+  // Past the block buffer's 254 bytes a line comes in pieces: the Z of the
+  // note must stay comment (the tool stays at Z 5, over the top), and an
+  // error in a later piece is on the file's line 3.
+  std::string note = "T1M06\nG01X15.(TOOL NOTE" + std::string(260, ' ') + "Z-30.)F100.\nM30\n";
+  Run(note.c_str(), IDM_RUN_RESULT);
+  EXPECT_EQ(gNcErrorCode, 0);
+  EXPECT_DOUBLE_EQ(gControlPoint[0], 15.0);
+  EXPECT_DOUBLE_EQ(gControlPoint[2], 5.0);
+  EXPECT_EQ(UncutNodes(), gGridCellCount);
+
+  TearDown();
+  SetUp();
+  gCheckF0 = 1;
+  std::string late = "T1M06\nG01Z-1.F100.\nG01" + std::string(300, ' ') + "X20.F0\nM30\n";
+  Run(late.c_str(), IDM_RUN_RESULT);
+  EXPECT_EQ(gAlarmCode, 102);
+  EXPECT_EQ(gNcLineCounter, 3);
+}
+
 // With "PRE READ" and no compensation the blocks are cut as they come; the
 // run never ends as if it had cut a program it did not read.
 TEST_F(RunProgramTest, PreReadRunCutsEveryBlock) {

@@ -50,6 +50,33 @@ TEST_F(RunStepsTest, LineStepCounts) {
   }
 }
 
+TEST_F(RunStepsTest, StepCountsIn64BitsWithAFloorUnderThePitch) {
+  struct Case {
+    const char *name;
+    double length, movePitch;
+    int64_t steps;
+  } cases[] = {
+      {"10^10 mm at pitch 1: past 32 bits", 1e10, 1.0, 10000000000LL},
+      {"the diagonal to X999999999999 Y999999999999", 999999999999.0 * std::sqrt(2.0), 1.0, 1414213562372LL},
+      {"pitch 0 takes a thousandth of the work pitch", 2.5, 0.0, 2500},
+      {"so does 1e-300", 2.5, 1e-300, 2500},
+      {"and a pitch that is not a number", 2.5, std::nan(""), 2500},
+      {"a move beyond 2^53 steps takes longer steps", 1e300, 1.0, 9007199254740992LL},
+      {"a length that is not a number is not cut", std::nan(""), 1.0, 0},
+  };
+  gUnitHalfStep = 0.0005;
+  gWorkPitch = 1.0;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    gMovePitch = c.movePitch;
+    double start[3] = {0, 0, 0}, end[3] = {c.length, 0, 0}, delta[3] = {c.length, 0, 0};
+    SetLine(start, end);
+    MoveStepPlan plan;
+    EXPECT_EQ(PlanMoveSteps(delta, &plan), c.steps);
+    EXPECT_EQ(plan.count, c.steps);
+  }
+}
+
 TEST_F(RunStepsTest, LineStepsEndExactlyOnTheEndPoint) {
   double start[3] = {1.0, 2.0, -1.0}, end[3] = {1.0 + 10.5, 2.0, -1.0}, delta[3] = {10.5, 0, 0};
   SetLine(start, end);

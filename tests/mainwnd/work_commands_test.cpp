@@ -4,6 +4,7 @@
 // result codes, the program ended), and save failures not taken for saves.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -123,9 +124,45 @@ TEST_F(WorkCommandTest, GivenBoxBecomesABlockSnappedToTheGrid) {
   }
 }
 
-// The load places the tool on the work (the block's top, a given point, or
-// where it was); the control point holds that place less the work offset the
-// load puts in force, G54 (5, 0, -200), as the run and the view read it.
+TEST_F(WorkCommandTest, BlocksNoGridCanHoldAreRefusedBeforeAnythingChanges) {
+  const char *const wide = "Too many nodes on one side of the work (at most 32767).";
+  const char *const over = "Memory over! Try again!";
+  struct Case {
+    const char *name;
+    double extentX, extentY, pitch;
+    const char *text;
+  } cases[] = {
+      // 65,536 x 65,537 nodes: past 2^32, where a 32-bit count wraps.
+      {"-D (655.35,655.36,..) -P (0.01,..)", 655.35, 655.36, 0.01, wide},
+      // 23,170 x 23,171 nodes: each side fits the view, the whole passes
+      // the cap of 2^29 - 1.
+      {"just past the cap", 23169, 23170, 1, over},
+      {"a side past any count", 1e300, 10, 1, wide},
+      {"a side that is not a number", std::nan(""), 10, 1, wide},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetGridTestState();
+    ClearRecordedMessageBoxes();
+    // The model that is there before stays, with its pitch.
+    gWorkPitchSetting = 1.0;
+    GiveBox(0, 0, 0, 4, 4, 2);
+    ASSERT_EQ(Command(IDM_WORK_LOAD), 0);
+    ASSERT_EQ(gWorkState, WORK_STATE_UNIFORM);
+    gWorkPitchSetting = c.pitch;
+    GiveBox(0, 0, -240, c.extentX, c.extentY, -200);
+    EXPECT_EQ(Command(IDM_WORK_LOAD), 0);
+    EXPECT_EQ(gWorkState, WORK_STATE_UNIFORM);
+    EXPECT_EQ(gGridCountX, 5);
+    EXPECT_EQ(gGridCellCount, 25);
+    EXPECT_DOUBLE_EQ(gWorkPitch, 1.0);
+    EXPECT_NE(gHeights, nullptr);
+    ASSERT_EQ(CountRecordedMessageBoxes(), 1);
+    EXPECT_STREQ(GetRecordedMessageBox(0)->caption, "Work Size");
+    EXPECT_STREQ(GetRecordedMessageBox(0)->text, c.text);
+  }
+}
+
 TEST_F(WorkCommandTest, ControlPointOfALoadIsHeldInTheOffsetInForce) {
   struct Case {
     const char *name;

@@ -262,6 +262,28 @@ TEST_F(Alarms, ReportThatCannotBeCreatedIsTold) {
   EXPECT_EQ(CountRecordedMessageBoxes(), 1);
 }
 
+TEST_F(Alarms, AReportThatCannotBeCompletedKeepsTheLastOne) {
+  ASSERT_TRUE(WriteWholeFile("interference.txt", "last run's report\n"));
+  gInterferenceKinds[INTERFERENCE_RAPID] = 1;
+  WriteInterferenceEntry();
+  // The disk fills before the close: the old report stays, nothing is shown
+  // and the user is told.
+  SetWriteFault(0, 1);
+  CloseInterferenceFile();
+  SetWriteFault(-1, 0);
+  EXPECT_EQ(ReadReportFile("interference.txt"), "last run's report\n");
+  EXPECT_EQ(CountRecordedShellOpens(), 0);
+  ASSERT_EQ(CountRecordedMessageBoxes(), 1);
+  EXPECT_STREQ(GetRecordedMessageBox(0)->text, "interference.txt");
+
+  // The next run that completes its report replaces it.
+  gInterferenceKinds[INTERFERENCE_RAPID] = 1;
+  WriteInterferenceEntry();
+  EXPECT_EQ(ReadReportFile("interference.txt"), "last run's report\n");  // until the close
+  CloseInterferenceFile();
+  EXPECT_EQ(ReadReportFile("interference.txt").find("<<< INTERFERENCE INFORMATION >>>"), 0u);
+}
+
 TEST_F(Alarms, AlarmListIsClosedAndShownInOpenMode) {
   gAlarmRaised = 1;
   gAlarmFile = OpenStream("alarm.txt", "w");
@@ -294,6 +316,9 @@ TEST_F(Alarms, LimitLogByLimitKind) {
     EXPECT_EQ(gLimitLogFile != nullptr, c.file != nullptr) << c.tool;
     EXPECT_EQ(gLimitLogMode, c.mode) << c.tool;
     if (c.file) {
+      // The log takes its name when the run puts it in place.
+      EXPECT_FALSE(FileExists(c.file)) << c.tool;
+      EXPECT_EQ(CloseLimitLog(), 1);
       EXPECT_TRUE(FileExists(c.file)) << c.tool;
     }
   }

@@ -41,7 +41,79 @@ TEST_F(NcSource, LongLinesComeInPieces) {
   // A line that just fits keeps its own line end.
   EXPECT_EQ(blocks[2], exact + "\n");
   EXPECT_EQ(blocks[3], "Z\n");
-  EXPECT_EQ(gNcLineCounter, 4);
+  // The pieces of one line count as that line.
+  EXPECT_EQ(gNcLineCounter, 3);
+}
+
+// The line of the issue: a comment past the first piece must stay comment.
+TEST_F(NcSource, PiecesOfALongLineKeepItsComment) {
+  const std::string blanks240(240, ' '), blanks20(20, ' ');
+  const std::string note = "X70.(TOOL NOTE" + blanks240 + blanks20 + "Z-30.)";  // 280 bytes
+  const std::string as = std::string(600, 'A');
+  struct Case {
+    const char *name;
+    std::string controller, line;
+    std::vector<std::string> pieces;
+  } cases[] = {
+      {"a comment open at the cut", "", note,
+       {"X70.(TOOL NOTE" + blanks240 + "\n", "(" + blanks20 + "Z-30.)\n"}},
+      {"a comment closed before the cut", "", "(NOTE)" + std::string(250, ' ') + "Z-30.",
+       {"(NOTE)" + std::string(248, ' ') + "\n", "  Z-30.\n"}},
+      {"three pieces in one comment", "", "(" + as,
+       {"(" + as.substr(0, 253) + "\n", "(" + as.substr(0, 253) + "\n", "(" + as.substr(0, 94) + "\n"}},
+      {"a HEIDENHAIN comment to the line's end", "PRODUCT HEIDENHAIN\n", "L X+10 ;" + as,
+       {"L X+10 ;" + as.substr(0, 246) + "\n", ";" + as.substr(0, 253) + "\n", ";" + as.substr(0, 101) + "\n"}},
+      {"a semicolon is no comment elsewhere", "", "G01;" + as,
+       {"G01;" + as.substr(0, 250) + "\n", as.substr(0, 254) + "\n", as.substr(0, 96) + "\n"}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetNcSourceState();
+    ReadController(c.controller.empty() ? "UNIT 1/1000\n" : c.controller);
+    std::vector<std::string> expected = c.pieces;
+    expected.push_back("Y5.\n");
+    // The main file, a sub-program file and the same text held in memory.
+    for (int source = 0; source < 3; source++) {
+      SCOPED_TRACE(source);
+      ResetNcSourceState();
+      ResetSubProgramMemory();
+      std::vector<std::string> blocks;
+      if (source == 0) {
+        OpenNc(c.line + "\r\nY5.\n");
+        blocks = ReadAll();
+        EXPECT_EQ(gNcLineCounter, 2);
+      } else if (source == 1) {
+        ASSERT_TRUE(WriteWholeFile("SUB.NC", c.line + "\nY5.\n"));
+        OpenNc("M30\n");
+        ASSERT_EQ(EnterSubProgramFile("SUB.NC", 6), 1);
+        for (int i = 0; i < 10 && NextBlock() == 1; i++) blocks.push_back(gBlockText);
+        EXPECT_EQ(gSubLevel, 0);
+      } else {
+        ASSERT_TRUE(WriteWholeFile("main.nc", "M30\nO7\n" + c.line + "\nY5.\nM99\n"));
+        strcpy(gNcFilePath, "main.nc");
+        PrescanNcFile();
+        ASSERT_EQ(gSubProgramTable.count, 1);
+        EXPECT_EQ(gSubProgramTable.lines[0], 1);
+        ASSERT_EQ(EnterInMemorySubProgram(0), 1);
+        ASSERT_EQ(NextBlock(), 1);  // O7
+        for (int i = 0; i < (int)expected.size(); i++) {
+          ASSERT_EQ(NextBlock(), 1);
+          blocks.push_back(gBlockText);
+        }
+        EXPECT_EQ(gLevelLine[1], 4);  // O7 is line 2, Y5. line 4
+      }
+      EXPECT_EQ(blocks, expected);
+    }
+  }
+}
+
+TEST_F(NcSource, ASkippedLongLineIsSkippedWhole) {
+  ReadController("OPTIONAL BLOCK SKIP 2\n");
+  OpenNc("/2 G01" + std::string(300, ' ') + "/2 X5.\nM30\n");
+  std::vector<std::string> blocks = ReadAll();
+  ASSERT_EQ(blocks.size(), 1u);
+  EXPECT_EQ(blocks[0], "M30\n");
+  EXPECT_EQ(gNcLineCounter, 2);
 }
 
 TEST_F(NcSource, FiltersOnTheWay) {

@@ -220,6 +220,34 @@ TEST_F(DmfzDoubleTest, FailedConversionsFailTheSaveAndTheLoad) {
   }
 }
 
+// Every write of a compressed save failing in turn, as a full disk would:
+// the old file stays byte for byte and nothing is left behind, neither in
+// the temporary folder nor beside the target.
+TEST_F(DmfzDoubleTest, AFailedWriteKeepsTheOldCompressedFile) {
+  MakeCutBlock();
+  Save("w.dmfz");
+  ASSERT_EQ(gSaveResult, 1);
+  const std::string old = ReadWholeFile(Path("w.dmfz"));
+  int at = 0;
+  for (; at < 40; at++) {
+    SCOPED_TRACE(at);
+    MakeCutBlock();
+    gHeights[0] = 2.0f;  // another model than the saved one
+    SetWriteFault(at, 1);
+    Save("w.dmfz");
+    SetWriteFault(-1, 0);
+    if (gSaveResult == 1) break;
+    EXPECT_EQ(ReadWholeFile(Path("w.dmfz")), old);
+    EXPECT_EQ(CountTempFiles(), 0);
+    EXPECT_EQ(ListFolder(folder_), (std::vector<std::string>{"temp", "w.dmfz"}));
+  }
+  // The temporary DMF and the compressed file each take writes and a
+  // replace; past them the save goes through.
+  EXPECT_GT(at, 3);
+  EXPECT_NE(ReadWholeFile(Path("w.dmfz")), old);
+  EXPECT_EQ(ListFolder(folder_), (std::vector<std::string>{"temp", "w.dmfz"}));
+}
+
 TEST_F(DmfzDoubleTest, CompressedFileThatDoesNotDecompressIsBroken) {
   ASSERT_TRUE(WriteWholeFile(Path("bad.dmfz"), std::string("\x0APXCD\x40\x00\x00\x00short", 14)));
   LoadGiven("bad.dmfz");

@@ -223,6 +223,74 @@ INSTANTIATE_TEST_SUITE_P(Modes, RunModeTest,
                                          RunModeCase{"-X6", false, false}, RunModeCase{"-X7", false, true}),
                          [](const testing::TestParamInfo<RunModeCase> &info) { return std::string(info.param.option + 1); });
 
+// Inputs an adversarial user gave: each must end in time, without a crash,
+// with the cut (or no cut) worked out by hand.
+TEST_F(EndToEndTest, BadInputsEndWithoutACrash) {
+  const std::string note = "G00 Z15.\nX4. Y5.\nG01 X16. F300.(TOOL NOTE" + std::string(260, ' ') + "Z-30.)\nM30\n";
+  const NodeHeight untouched[] = {{4, 5, 10}, {10, 5, 10}, {16, 5, 10}, {0, 0, 10}};
+  // The G01 of kOneLineProgram run on to X 10^10: cut to the block's end.
+  const NodeHeight toTheEnd[] = {{10, 5, 7}, {20, 5, 7}, {20, 3, 7}, {20, 1, 10}, {2, 5, 7}, {0, 5, 10}, {10, 9, 10}};
+  struct Case {
+    const char *name;
+    std::string arguments, program;
+    const NodeHeight *heights;  // of out.dmf; null: no work is saved
+    size_t count;
+    const char *logged;  // a log line that must be there
+  } cases[] = {
+      // Past 2^32 nodes: each side is too wide for the view.
+      {"a block of 65,536 x 65,537 nodes", "-D (655.35,655.36,-200,0,0,-240) -P (0.01,0.5)", kOneLineProgram, nullptr,
+       0, "Work Size: 被切削材の一辺の点数が多すぎます（32767点まで）"},
+      // 23,170 x 23,171 nodes: the sides fit, the whole passes the cap.
+      {"a block past the cap", "-D (23169,23170,-200,0,0,-240) -P (1,1)", kOneLineProgram, nullptr, 0,
+       "Work Size: Memory over! Try again!"},
+      {"a comment past the block buffer", kBlock, note, untouched, sizeof untouched / sizeof untouched[0], nullptr},
+      {"a move 10^10 mm long", kBlock,
+       "G00 Z15.\nX4. Y5.\nG01 Z7. F300.\nG01 X10000000000.\nG00 Z15.\nM30\n", toTheEnd,
+       sizeof toTheEnd / sizeof toTheEnd[0], nullptr},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    RemoveFile(Path("out.dmf").c_str());
+    RemoveFile(Path("paxlom.log").c_str());
+    ASSERT_TRUE(WriteWholeFile(Path("p.nc"), c.program));
+    ProgramRun run = Run(c.arguments + " -X6 p.nc -O out.dmf");
+    ASSERT_TRUE(run.ended);
+    EXPECT_NE(run.exitCode, (DWORD)0xC0000005);
+    if (c.heights) {
+      EXPECT_EQ(run.exitCode, 0u);
+      ExpectHeights(ReadSavedWork("out.dmf"), c.heights, c.count);
+    } else {
+      EXPECT_FALSE(FileExists(Path("out.dmf").c_str()));
+    }
+    if (c.logged) {
+      std::string log = ReadWholeFile(Path("paxlom.log"));
+      EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+    }
+  }
+}
+
+TEST_F(EndToEndTest, AFailedSaveLeavesTheOldModelAsItWas) {
+  ASSERT_TRUE(WriteWholeFile(Path("p.nc"), kOneLineProgram));
+  ProgramRun first = Run(std::string(kBlock) + " -X6 p.nc -O w.dmf");
+  ASSERT_TRUE(first.ended);
+  const std::string old = ReadWholeFile(Path("w.dmf"));
+  ASSERT_GT(old.size(), 156u);
+  // The model over its own input while another program holds the input
+  // open, readable but not to be replaced: the load reads it, the cut is
+  // written whole to a temporary, the replace fails; the old file stays as
+  // it was and the temporary is gone.
+  ASSERT_TRUE(WriteWholeFile(Path("p.nc"), "G00 Z15.\nX10. Y5.\nG01 Z3. F300.\nG00 Z15.\nM30\n"));
+  HANDLE hold = CreateFileA(Path("w.dmf").c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(hold, INVALID_HANDLE_VALUE);
+  ProgramRun run = Run("-D w.dmf -X6 p.nc -O w.dmf");
+  CloseHandle(hold);
+  ASSERT_TRUE(run.ended);
+  EXPECT_NE(run.exitCode, (DWORD)0xC0000005);
+  EXPECT_EQ(ReadWholeFile(Path("w.dmf")), old);
+  for (const std::string &name : ListFolder(folder_)) EXPECT_FALSE(EndsWith(name, ".tmp")) << name;
+}
+
 // Plunge at (4, 4) to Z7, a pocket of two passes 2 mm apart, to its middle
 // (the floor touched), back through it 0.5 mm higher (air, clear of the
 // pocket's rim), lift, over to (10, 5) and plunge 1 mm deeper there.

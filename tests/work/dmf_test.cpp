@@ -329,6 +329,46 @@ TEST_F(Dmf, FailedSavesReportZero) {
   EXPECT_FALSE(FileExists(Path("w.dmf").c_str()));
 }
 
+// Every write of a save, and its final replace, failing in turn: the old
+// file must stay byte for byte and no temporary may stay beside it. A write
+// that stores only part of its data is taken up again by the retrying
+// writers, so only a failed replace loses that save.
+TEST_F(Dmf, AFailedSaveLeavesTheOldFileByteForByte) {
+  gKeepLineNumberLayer = 1;
+  gDmfSaveLevel = 3;
+  gSaveIntegerDmf = 1;  // one write per row
+  MakeVariedGrid();
+  ASSERT_EQ(SaveDmfFile(Path("old.dmf").c_str()), 1);
+  const std::string old = ReadWholeFile(Path("old.dmf"));
+  gHeights[4] = -9.5f;
+  gCellAttrs[1] = 0x20;
+  ASSERT_EQ(SaveDmfFile(Path("new.dmf").c_str()), 1);
+  const std::string fresh = ReadWholeFile(Path("new.dmf"));
+  ASSERT_NE(fresh, old);
+  RemoveFile(Path("new.dmf").c_str());
+
+  // Header, two rows, attributes, line numbers, trailer marks and bottom:
+  // seven writes, then the replace.
+  const int kOperations = 8;
+  for (int persistent = 1; persistent >= 0; persistent--) {
+    for (int at = 0; at < kOperations; at++) {
+      SCOPED_TRACE(testing::Message() << "operation " << at << (persistent ? ", disk full" : ", short write"));
+      ASSERT_TRUE(WriteWholeFile(Path("w.dmf"), old));
+      SetWriteFault(at, persistent);
+      int result = SaveDmfFile(Path("w.dmf").c_str());
+      SetWriteFault(-1, 0);
+      EXPECT_EQ(gDmfFile, nullptr);
+      int lost = persistent || at == kOperations - 1;
+      EXPECT_EQ(result, lost ? 0 : 1);
+      EXPECT_EQ(ReadWholeFile(Path("w.dmf")), lost ? old : fresh);
+      EXPECT_EQ(ListFolder(folder_), (std::vector<std::string>{"old.dmf", "w.dmf"}));
+    }
+  }
+  SetWriteFault(kOperations, 1);
+  EXPECT_EQ(SaveDmfFile(Path("w.dmf").c_str()), 1);
+  EXPECT_EQ(ReadWholeFile(Path("w.dmf")), fresh);
+}
+
 TEST_F(Dmf, HeightsAloneOfAFile) {
   DmfBytes grid = DmfBytes::Header(2, 2, 0.25, 0.01, 1, 0);
   for (int32_t v : {100, -5, 0, 2500}) grid.Put(v);

@@ -97,6 +97,16 @@ TEST_F(HeightQuery, MaxSeatHeightAlongMove) {
   const double c[3] = {0, 10, 30}, d[3] = {20, 10, 30};
   EXPECT_NEAR(GetMaxSeatHeightAlongMove(c, d), 5 + std::sqrt(21.0), 1e-6);
 
+  // Samples off the grid leave the seat alone, so only those over it are
+  // taken: the same seat from 2 x 10^9 mm (the most samples a move takes)
+  // as from 20 mm, without the 2 x 10^9 samples.
+  const double farFrom[3] = {-1e9, 10, 30}, farTo[3] = {1e9, 10, 30};
+  EXPECT_NEAR(GetMaxSeatHeightAlongMove(farFrom, farTo), 5 + std::sqrt(21.0), 1e-6);
+  const double downFrom[3] = {13, 1e12, 30}, downTo[3] = {13, -1e12, 30};
+  EXPECT_NEAR(GetMaxSeatHeightAlongMove(downFrom, downTo), 10.0, 1e-6);
+  const double beside0[3] = {-1e9, 40, 30}, beside1[3] = {1e9, 40, 30};
+  EXPECT_EQ(GetMaxSeatHeightAlongMove(beside0, beside1), -9999999.0);
+
   // An oblique move takes the highest node of its rectangle grown by the
   // search radius (5), not a seat: (15, 2) lies in it, (16, 5) and (5, 17)
   // do not.

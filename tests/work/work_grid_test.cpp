@@ -3,6 +3,7 @@
 // mappings there).
 #include "work/work_grid.h"
 
+#include <cmath>
 #include <string>
 
 #include "grid_test_support.h"
@@ -127,6 +128,39 @@ TEST_F(WorkGrid, ReleaseClearsPointersAndState) {
                   (void *)gCellCoord, (void *)gIntRowBuffer, (void *)gFrontWallPoints,
                   (void *)gSideWallPoints, (void *)gPolyPoints})
     EXPECT_EQ(p, nullptr);
+}
+
+TEST(WorkGridSize, NodesAlongASideIn64Bits) {
+  const int64_t most = (int64_t)1 << 31;
+  struct Case {
+    double extent, pitch;
+    int64_t nodes;
+  } cases[] = {
+      {10, 3, 4},             // trunc(10 / 3 + 1.5)
+      {0.2, 1, 2},            // at least 2
+      {-5, 1, 2},             //
+      {-1e300, 1, 2},         // far below any count: no conversion out of range
+      {655.36, 0.01, 65537},  // past 2^16 on both sides: past 2^32 nodes
+      {1e300, 1, most},       // held, so that two sides multiply exactly
+      {std::nan(""), 1, most},
+      {5, 0, most},
+      {5, -1, most},
+  };
+  for (const Case &c : cases) EXPECT_EQ(CountGridNodes(c.extent, c.pitch), c.nodes) << c.extent << " / " << c.pitch;
+}
+
+TEST_F(WorkGrid, GridsPastTheCapAreNotAllocated) {
+  ASSERT_EQ(BuildGrid(5, 5, 1.0), 1);
+  struct Case {
+    int32_t nx, ny;
+  } cases[] = {{65536, 65537}, {65536, 65536}, {23170, 23171}, {0x7FFFFFFF, 2}, {0, 5}};
+  for (const Case &c : cases) {
+    gGridCountX = c.nx;
+    gGridCountY = c.ny;
+    EXPECT_EQ(AllocateWorkGridLayers(1), 0) << c.nx << " x " << c.ny;
+    EXPECT_EQ(gHeights, nullptr);
+    EXPECT_EQ(gPolyPoints, nullptr);
+  }
 }
 
 TEST_F(WorkGrid, ResetHeightMapFillsOnlyAnEmptyGrid) {

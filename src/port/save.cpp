@@ -1,0 +1,167 @@
+// Whole-file saves, shared by both sides: the temporary beside the target,
+// the copy that a key-by-key rewrite starts from, the streams of a save and
+// the write faults that tests inject. The sides provide the unique name, the
+// one-step replace and the flush to the disk (port_internal.h).
+//
+// Only the window thread saves; the table of open save streams has no lock.
+#include <cstring>
+
+#include "port/port.h"
+#include "port/port_internal.h"
+
+namespace {
+
+int gWriteCountdown = -1;
+int gWritePersistent = 0;
+int gDiskFull = 0;  // a persistent fault has fired
+
+// 1 when this write must fail; a write that goes through is counted.
+int TakeWriteFault() {
+  if (gDiskFull) return 1;
+  if (gWriteCountdown < 0) return 0;
+  if (gWriteCountdown > 0) {
+    gWriteCountdown--;
+    return 0;
+  }
+  gWriteCountdown = -1;
+  if (gWritePersistent) gDiskFull = 1;
+  SetPlatformDiskFullError();
+  return 1;
+}
+
+// The folder part of a path ("" for a bare name), Shift-JIS aware.
+int CopyFolderOf(const char *path, char *folder, size_t capacity) {
+  size_t cut = 0;
+  for (size_t i = 0; path[i]; i++) {
+    unsigned char c = (unsigned char)path[i];
+    if (IsLeadByte(c) && path[i + 1]) {
+      i++;
+      continue;
+    }
+    if (c == '\\' || c == '/' || c == ':') cut = i + 1;
+  }
+  if (cut >= capacity) return 0;
+  memcpy(folder, path, cut);
+  folder[cut] = 0;
+  return 1;
+}
+
+// Appends the target's bytes to the new temporary.
+int CopyTarget(const char *target, const char *temporary) {
+  FILE *from = OpenPlatformStream(target, "rb");
+  if (!from) return 1;  // nothing to keep
+  FILE *to = OpenPlatformStream(temporary, "wb");
+  int ok = to != nullptr;
+  char chunk[8192];
+  size_t n;
+  while (ok && (n = fread(chunk, 1, sizeof chunk, from)) > 0) ok = WriteStream(chunk, 1, n, to) == n;
+  ok = ok && !ferror(from);
+  fclose(from);
+  if (to) ok = fclose(to) == 0 && ok;
+  return ok;
+}
+
+struct SaveStream {
+  FILE *stream;
+  char temporary[260];
+  char target[260];
+};
+const int kSaveStreamMax = 16;
+SaveStream gSaveStreams[kSaveStreamMax];
+
+SaveStream *FindSaveStream(FILE *stream) {
+  for (SaveStream &s : gSaveStreams)
+    if (stream && s.stream == stream) return &s;
+  return nullptr;
+}
+
+}  // namespace
+
+void SetWriteFault(int count, int persistent) {
+  gWriteCountdown = count;
+  gWritePersistent = persistent;
+  gDiskFull = 0;
+}
+
+size_t WriteStream(const void *data, size_t size, size_t count, FILE *stream) {
+  if (!stream || size == 0 || count == 0) return 0;
+  if (TakeWriteFault()) {
+    // A full disk takes nothing; a short write takes part of the data.
+    size_t part = gDiskFull ? 0 : count / 2;
+    return part ? fwrite(data, size, part, stream) : 0;
+  }
+  return fwrite(data, size, count, stream);
+}
+
+int BeginFileSave(const char *target, int keepContents, char *temporary, size_t capacity) {
+  if (!target || !*target || !temporary || capacity == 0) return 0;
+  char folder[260];
+  if (!CopyFolderOf(target, folder, sizeof folder)) return 0;
+  if (TakeOpenFault()) return 0;
+  if (!CreatePlatformTempFile(folder, temporary, capacity)) return 0;
+  if (keepContents && !CopyTarget(target, temporary)) {
+    DiscardFileSave(temporary);
+    return 0;
+  }
+  CountOpenSuccess();
+  return 1;
+}
+
+int CommitFileSave(const char *temporary, const char *target) {
+  if (!temporary || !target) return 0;
+  if (!TakeWriteFault() && ReplacePlatformFile(temporary, target)) return 1;
+  DiscardFileSave(temporary);
+  return 0;
+}
+
+void DiscardFileSave(const char *temporary) {
+  if (!temporary || !*temporary) return;
+  // The caller may still ask why the save failed.
+  uint32_t error = GetPlatformError();
+  RemoveFile(temporary);
+  SetPlatformError(error);
+}
+
+FILE *OpenSaveStream(const char *target, const char *mode) {
+  if (!mode) return nullptr;
+  SaveStream *slot = nullptr;
+  for (SaveStream &s : gSaveStreams)
+    if (!slot && !s.stream) slot = &s;
+  if (!slot || !target || strlen(target) >= sizeof slot->target) return nullptr;
+  if (!BeginFileSave(target, 0, slot->temporary, sizeof slot->temporary)) return nullptr;
+  FILE *stream = OpenPlatformStream(slot->temporary, mode);
+  if (!stream) {
+    DiscardFileSave(slot->temporary);
+    return nullptr;
+  }
+  slot->stream = stream;
+  memcpy(slot->target, target, strlen(target) + 1);
+  return stream;
+}
+
+int CloseSaveStream(FILE *stream) {
+  if (!stream) return 0;
+  SaveStream *s = FindSaveStream(stream);
+  if (!s) return fclose(stream) == 0;
+  int ok = fflush(stream) == 0 && !ferror(stream) && SyncPlatformStream(stream);
+  uint32_t error = GetPlatformError();
+  int closed = fclose(stream) == 0;
+  if (ok && !closed) error = GetPlatformError();
+  s->stream = nullptr;
+  ok = ok && closed;
+  if (!ok) SetPlatformError(error);
+  if (!ok) {
+    DiscardFileSave(s->temporary);
+    return 0;
+  }
+  return CommitFileSave(s->temporary, s->target);
+}
+
+void DiscardSaveStream(FILE *stream) {
+  if (!stream) return;
+  SaveStream *s = FindSaveStream(stream);
+  fclose(stream);
+  if (!s) return;
+  s->stream = nullptr;
+  DiscardFileSave(s->temporary);
+}
