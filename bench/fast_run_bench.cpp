@@ -19,15 +19,7 @@
 
 #include "../resources/resource.h"
 #include "../tests/mainwnd/raster_program.h"
-#include "app/command_line.h"
-#include "defs/controller.h"
-#include "defs/current_tool.h"
-#include "defs/define_settings.h"
-#include "defs/machine.h"
-#include "defs/settings.h"
-#include "defs/tool_table.h"
-#include "mainwnd/run_driver.h"
-#include "nc/nc_source.h"
+#include "bench_shop.h"
 #include "nc/pending_grid.h"
 #include "view/view_state.h"
 #include "work/cut_step.h"
@@ -53,31 +45,14 @@ void WriteProgram() {
 }
 
 void SetUpShop(int threads, double movePitch) {
-  ResetSettingsState();
-  ResetDefineSettingsState();
-  ResetControllerState();
-  ResetMachineState();
-  ResetToolTableState();
-  ResetCurrentToolState();
-  ResetNcSourceState();
-  ResetRunState();
+  ResetBenchShop(threads, 6.0f);
   gBatchMode = 1;
-  gSoundOn = 0;
-  gProgressBar = 0;
   gKeepLineNumberLayer = 1;
-  gNcThreadCount = threads;
-  gNcWorkerCount = threads > 0 ? threads - 1 : 0;
-  gMaxMagazine = 10;
-  if (!AllocateToolTables()) abort();
   ToolRecord &t = gToolRecords[1];
-  t = ToolRecord{};
-  t.defined = 1;
   t.kind = TOOL_KIND_BALL;
-  t.diameter = 6.0f;
   t.cornerRadius = 3.0f;
   t.cuttingLength = 20.0f;
   gToolLengths[1] = ToolLengthRecord{LENGTH_KIND_PLAIN, 80, 0, 0, 0, 0, 0};
-  gAtcType = ATC_TYPE_DIRECT;
   WriteProgram();
   strcpy(gNcFilePath, kProgramPath);
   static bool grid = false;

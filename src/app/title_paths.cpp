@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "app/batch_job.h"  // ShowMessageOrLog
 #include "app/pending_settings.h"  // gEnglishUi
 #include "defs/text_fields.h"
 #include "mainwnd/pending_progress.h"
@@ -60,7 +61,7 @@ FILE *OpenCreatingFolder(int save, const char *path, const char *mode, const cha
     f = save ? OpenSaveStream(path, mode) : OpenStream(path, mode);
   }
   if (!f && showMessage)
-    ShowMessageBox(path, gEnglishUi ? "Write protect" : "書き込み保護されています", MSGBOX_OK | MSGBOX_TOPMOST);
+    ShowMessageOrLog(path, gEnglishUi ? "Write protect" : "書き込み保護されています", MSGBOX_OK | MSGBOX_TOPMOST);
   return f;
 }
 }  // namespace

@@ -20,7 +20,8 @@ void TrimPathToFolder(const char *path, char *out, size_t capacity);
 
 // Opens for appending (append 1) or writing. When the folder is missing and
 // named, it is created (one level) and the open is tried once more. A failure
-// shows "Write protect" with the path as caption when showMessage is set.
+// shows "Write protect" with the path as caption when showMessage is set (in
+// batch mode it goes to the run log: nobody could answer a box).
 // The caller closes the stream.
 FILE *OpenFileForWriteOrAppend(int append, const char *path, const char *folder, int showMessage);
 // The same for writing a file whole: a save stream (port.h) that replaces

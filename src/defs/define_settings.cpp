@@ -2,6 +2,7 @@
 // reader calls between its other sections. See define_settings.h.
 #include "defs/define_settings.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -98,13 +99,19 @@ int ParseWholeInteger(const char *text, int *out) {
   return 1;
 }
 
-// "NO"/"OFF" 0, "ON"/"YES" the processor count, else the number; -1 refused.
+// More cutting threads than processors only wait for each other, and a
+// 32-bit process runs out of room for thread stacks long before 1000.
+const int kMaxCutThreads = 64;
+
+// "NO"/"OFF" 0, "ON"/"YES" the processor count, else the number, at most
+// the processor count and kMaxCutThreads; -1 refused.
 int ReadThreadCount(const Value &v) {
+  int most = std::min(std::max(gProcessorCount, 1), kMaxCutThreads);
   if (v.Is("NO") || v.Is("OFF")) return 0;
-  if (v.Is("ON") || v.Is("YES")) return gProcessorCount > 1 ? gProcessorCount : 1;
+  if (v.Is("ON") || v.Is("YES")) return most;
   int n;
   if (!ParseWholeInteger(v.text, &n) || n < 0) return -1;
-  return n;
+  return std::min(n, most);
 }
 
 void ReadLightVector() {

@@ -11,6 +11,7 @@
 #include "app/command_report.h"
 #include "app/pending_settings.h"  // gEnglishUi
 #include "defs/text_fields.h"
+#include "mainwnd/data_check_commands.h"
 #include "port/port.h"
 #include "mainwnd/nc_commands.h"
 #include "mainwnd/run_driver.h"
@@ -98,7 +99,7 @@ const MainCommand kCommands[] = {
     {IDM_HELP, IDM_HELP, NotYetServed},
     {IDM_NC_SELECT, IDM_NC_SELECT, HandleNcSelect},
     {IDM_NC_SELECT_FIT_WORK, IDM_NC_SELECT_FIT_WORK, HandleNcSelect},
-    {IDM_NC_REPORT, IDM_NC_REPORT, NotYetServed},
+    {IDM_NC_REPORT, IDM_NC_REPORT, HandleNcReport},
     {IDM_RUN_REAL, IDM_RUN_REAL, RunCommand},
     {IDM_RUN_SKIP, IDM_RUN_SKIP, RunCommand},
     {IDM_RUN_RESULT, IDM_RUN_RESULT, RunCommand},

@@ -19,6 +19,7 @@
 #include "defs/tool_reader.h"
 #include "defs/tool_table.h"
 #include "mainwnd/commands.h"
+#include "mainwnd/data_check_commands.h"
 #include "mainwnd/main_window.h"
 #include "mainwnd/pending_progress.h"  // gNcSelected
 #include "mainwnd/pending_wiring.h"

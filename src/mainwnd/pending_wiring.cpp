@@ -26,8 +26,3 @@ int ExportElevationGrid() {
 
 void TurnWorkOver(int) {}
 void EnableWorkEditMenus(void *) {}
-
-void RunDataCheckForSelection(WindowHandle, int) {
-  ReportNotBuilt("the data check with the best-fitting work is not available in this version",
-                 "データチェックと最適な被切削材の設定はこの版では使えません");
-}

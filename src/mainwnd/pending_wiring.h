@@ -1,8 +1,7 @@
 // Stand-ins for the pieces that the work and NC commands call before their
-// owners land: the file dialogs, the STL exporters, the turn-over edit, the
-// edit menus and the data check with its best-fitting work. Each does the
-// least harmful thing: dialogs choose nothing, writers report that nothing
-// was written.
+// owners land: the file dialogs, the STL exporters, the turn-over edit and
+// the edit menus. Each does the least harmful thing: dialogs choose nothing,
+// writers report that nothing was written.
 #ifndef PAXLOM_MAINWND_PENDING_WIRING_H
 #define PAXLOM_MAINWND_PENDING_WIRING_H
 
@@ -22,10 +21,6 @@ int ExportElevationGrid();
 
 void TurnWorkOver(int kind);
 void EnableWorkEditMenus(void *menu);
-
-// The data check with the best-fitting work of a selected NC program; the
-// command that asked (IDM_NC_SELECT or IDM_NC_SELECT_FIT_WORK).
-void RunDataCheckForSelection(WindowHandle window, int commandId);
 
 extern int32_t gDroppedWorkLoaded;  // a dropped work model came with the NC file
 

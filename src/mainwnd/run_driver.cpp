@@ -3,6 +3,7 @@
 // (through message pumping) or while another mode's run is paused is refused.
 #include "mainwnd/run_driver.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "../../resources/resource.h"
@@ -287,6 +288,22 @@ int32_t ChooseFastRunAlarm() {
   return gCurrentMove.motion == MOTION_RAPID ? 1 : 6;
 }
 
+// The run's cutting workers. The system may refuse threads (too many for
+// its memory): the run then goes on with those it got, and the run log says
+// so.
+static void StartCuttingThreads() {
+  int wanted;
+  int started = StartCutWorkers(&wanted);
+  if (started >= wanted) return;
+  char text[160];
+  snprintf(text, sizeof text, "Only %d of %d cutting threads could be started; the run goes on with %d.\n",
+           started + 1, wanted + 1, started + 1);
+  int wasOpen = gLogFile != nullptr;
+  OpenLogFile();
+  AppendLogLine(text);
+  if (!wasOpen) CloseLogFile();
+}
+
 // Start of a fresh run. 0 when no run starts.
 static int StartRun(int commandId) {
   if (gWorkState == WORK_STATE_EMPTY) return 0;
@@ -346,7 +363,7 @@ static int StartRun(int commandId) {
   if (!fast) OpenLengthReport();
   if (gSubProgramsInFile && !fast) PrescanNcFile();
   ResetNcState();
-  if (gNcThreadCount > 0 && !fast) StartCutWorkers();
+  if (gNcThreadCount > 0 && !fast) StartCuttingThreads();
   gSyncDisplayCounter = 0;
   ClearSyncBarrierForRun();
   if (gOptimizeOutput) OpenNcOutputs();
@@ -492,7 +509,9 @@ static int RunBlockLoop(int commandId, int continuation) {
       if ((gStopRequest || (gStopOption != 0 && !HasPendingSubMoves())) && !gOptimizeOutput &&
           !HasPendingCompSegments()) {
         if (NextBlock() == 0) {
-          readMove = 0;
+          // The end of the text: moves still pending (the element that
+          // compensation read ahead) are handed out before the run ends.
+          readMove = gProgramEndState == 1;
         } else {
           gBlockHeld = 1;
           if (IsStopAtCurrentBlock()) {

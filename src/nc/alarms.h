@@ -64,7 +64,7 @@ extern FILE *gInterferenceFile;
 extern int32_t gInterference2Active;  // the detailed report is in use
 extern int32_t gLastReportedLine;     // last NC line headed in the detailed report
 extern FILE *gAlarmFile;              // "alarm.txt" of the compensation, or null
-// gAlarmRaised: nc/pending_ncread.h until the interpreter lands.
+extern int32_t gAlarmRaised;          // the compensation raised the offset alarm in this block
 extern FILE *gLimitLogFile;
 extern int32_t gLimitLogMode;   // 1 LIMITP, 2 LIMITSP
 extern int32_t gLimitLogLines;  // lines the run wrote to it

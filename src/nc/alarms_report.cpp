@@ -25,6 +25,7 @@ FILE *gInterferenceFile = nullptr;
 int32_t gInterference2Active = 0;
 int32_t gLastReportedLine = 0;
 FILE *gAlarmFile = nullptr;
+int32_t gAlarmRaised = 0;
 FILE *gLimitLogFile = nullptr;
 int32_t gLimitLogMode = 0;
 int32_t gLimitLogLines = 0;

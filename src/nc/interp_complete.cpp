@@ -14,6 +14,7 @@
 #include "defs/controller.h"
 #include "defs/tool_table.h"
 #include "nc/alarms.h"
+#include "nc/compensation.h"
 #include "nc/data_check.h"
 #include "nc/drill_cycles.h"
 #include "nc/interpreter.h"
@@ -138,9 +139,9 @@ void ApplyLocalShift() {
     gNewWorkOffset[i] = gActiveWorkOffset[i];
     delta[i] = gPreviousWorkOffset[i] - gNewWorkOffset[i];
   }
-  // The tool stays where it is. Moves that this block leaves pending (held
-  // by compensation, or a cycle's) take the new frame with their last one.
-  if (gCompState == 0 && !IsCycleActive()) ShiftCurrentPosition(delta);
+  // The tool stays where it is. A cycle's pending moves take the new frame
+  // with their last one; compensation moves its pending elements itself.
+  if (!IsCycleActive()) ShiftCurrentPosition(delta);
 }
 
 }  // namespace
@@ -352,7 +353,7 @@ void ResetNcState() {
   gLengthOffsetPending = gCornerArcRequested = gArcSwapPending = 0;
   gBlockMCode = -1;
   gProgrammedMotion = 0;
-  gCompState = 0;
+  ResetCompensationState();
   gSegmentList.count = gSegmentList.served = 0;
   gPreReadBuffer.count = gPreReadBuffer.pos = gPreReadBuffer.served = 0;
   gG92Done = 0;

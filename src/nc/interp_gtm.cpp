@@ -464,7 +464,7 @@ void ReadMWord(int32_t *pos, const char *block, int32_t *stop) {
     return;
   }
   if ((code == 2 || code == 30) && gSubProgramsInFile) {
-    gProgramEndState = (gSegmentList.count > 0 || gPreReadBuffer.count > 0) ? 1 : 2;
+    gProgramEndState = (gSegmentList.count > 0 || gPreReadBuffer.count > 0 || gCompState != 0) ? 1 : 2;
     *stop = 1;
     return;
   }

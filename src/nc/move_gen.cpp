@@ -8,13 +8,13 @@
 
 #include "app/pending_ncread.h"
 #include "defs/controller.h"
+#include "nc/comp_lookahead.h"
+#include "nc/compensation.h"
 #include "nc/data_check.h"
 #include "nc/drill_cycles.h"
 #include "nc/interpreter.h"
 #include "nc/nc_source.h"
 #include "nc/pending_interp.h"
-#include "nc/pending_movegen.h"
-#include "nc/pending_ncread.h"
 
 SegmentList gSegmentList;
 RapidSplitList gRapidSplitList;
@@ -37,8 +37,6 @@ void ClearPerMoveFields() {
   m.mCode = -1;
   gBlockMCodeCount = 0;
 }
-
-int32_t CurrentLevelLine() { return gSubLevel > 0 ? gLevelLine[gSubLevel] : gNcLineCounter; }
 
 int IsArcKind(int32_t kind) { return kind == MOTION_CW || kind == MOTION_CCW; }
 
@@ -95,33 +93,18 @@ void ServeCompZMove() {
   memcpy(mv.start, mv.end, sizeof mv.start);
   mv.motion = list.motions[i];
   mv.end[gPlaneNormalAxis] = list.values[i];
+  mv.lineNo = list.lines[i];
+  gTargetGiven = 1;
   ApplyLocalShiftWhileServing(last);
   if (last) list.count = list.served = 0;
 }
 
 void ServeSegment() {
-  CurrentMove &mv = gCurrentMove;
   SegmentList &list = gSegmentList;
-  if (gCompState != 0) {
-    mv.feed = gNcModalState.feed;
-    gMoveFromLookAhead = 1;
-  }
-  mv.lineNo = CurrentLevelLine();
   const int32_t i = list.served++;
   const int last = list.served >= list.count;
-  memcpy(mv.start, mv.end, sizeof mv.start);
-  memcpy(mv.end, list.points[i], sizeof mv.end);
-  mv.motion = list.kinds[i];
-  ApplyLocalShiftWhileServing(last);
-  if (IsArcKind(mv.motion)) {
-    // The arc rules run on the programmed direction; a segment brings its own.
-    memcpy(mv.centre, gCornerArcCentre, sizeof mv.centre);
-    const int32_t programmed = gProgrammedMotion;
-    gProgrammedMotion = mv.motion;
-    ComputeArcFromCentre();
-    gProgrammedMotion = programmed;
-    gArcSwapPending = 1;
-  }
+  LoadSegmentPoint(list.kinds[i], list.points[i], last);
+  gCurrentMove.lineNo = CurrentLevelLine();
   if (last) list.count = list.served = 0;
 }
 
@@ -166,7 +149,31 @@ int IsEorLine(const char *block) {
   return block[0] == eor || (block[0] == ' ' && block[1] == eor);
 }
 
-// 1 when the block is taken by the end-of-record gate (no move results).
+}  // namespace
+
+int32_t CurrentLevelLine() { return gSubLevel > 0 ? gLevelLine[gSubLevel] : gNcLineCounter; }
+
+void LoadSegmentPoint(int32_t kind, const double point[3], int last) {
+  CurrentMove &mv = gCurrentMove;
+  if (gCompState != 0) {
+    mv.feed = gNcModalState.feed;
+    gMoveFromLookAhead = 1;
+  }
+  memcpy(mv.start, mv.end, sizeof mv.start);
+  memcpy(mv.end, point, sizeof mv.end);
+  mv.motion = kind;
+  ApplyLocalShiftWhileServing(last);
+  if (IsArcKind(mv.motion)) {
+    // The arc rules run on the programmed direction; a segment brings its own.
+    memcpy(mv.centre, gCornerArcCentre, sizeof mv.centre);
+    const int32_t programmed = gProgrammedMotion;
+    gProgrammedMotion = mv.motion;
+    ComputeArcFromCentre();
+    gProgrammedMotion = programmed;
+    gArcSwapPending = 1;
+  }
+}
+
 int PassEorGate() {
   if (gReadPluginIndex >= 0) return 0;
   const int eor = IsEorLine(gBlockText);
@@ -183,6 +190,8 @@ int PassEorGate() {
   }
   return 1;
 }
+
+namespace {
 
 // Interpreted canned-cycle block with an axis word: its points are served
 // from the segment list.
@@ -234,6 +243,13 @@ void NextMove() {
   NextMoveOneBlockAhead();
 }
 
+int32_t HasPendingSubMoves() {
+  if (gRapidSplitList.count > 0 || gSegmentList.count > 0 || gRefReturnStage == 1) return 1;
+  // While compensation runs under "PRE READ" the look-ahead answers.
+  if (gPreReadBlocks > 0 && gCompState != 0) return 0;
+  return gCompZMoves.count > 0 || HasPendingCompCancel();
+}
+
 void NextMoveOneBlockAhead() {
   CurrentMove &mv = gCurrentMove;
   NcModalState &m = gNcModalState;
@@ -247,6 +263,10 @@ void NextMoveOneBlockAhead() {
     ServeCompZMove();
     return;
   }
+  if (HasCommittedCompSegments()) {
+    TakeStagedSegment();
+    return;
+  }
   if (gSegmentList.count > 0) {
     ServeSegment();
     return;
@@ -255,27 +275,28 @@ void NextMoveOneBlockAhead() {
     ServeReferenceReturn();
     return;
   }
+  // Compensation reads its own blocks; at the end of the text it still has
+  // the element read ahead to hand out.
+  if (gCompState != 0) {
+    NextCompensatedMove();
+    return;
+  }
   if (gProgramEndState == 1) {
     gProgramEndState = 2;
     return;
   }
   memset(gRefIntermediateGiven, 0, sizeof gRefIntermediateGiven);
   memset(gRefReturnTargetGiven, 0, sizeof gRefReturnTargetGiven);
-  if (gCompState != 2) {
-    if (!NextBlock()) return;
-    if (PassEorGate()) return;
-  }
-  if (gCompState != 0) {
-    NextCompensatedMove();
-    return;
-  }
+  if (!NextBlock()) return;
+  if (PassEorGate()) return;
   InterpretBlock(gBlockText);
   mv.lineNo = CurrentLevelLine();
   const int cycle = IsCycleActive();
-  if (mv.motion == MOTION_RAPID && !cycle && !gDataCheckMode &&
-      (gCompState == 0 || gCutterCompOffset == 0.0) && SplitAndServeRapid())
-    return;
-  if (gCompState == 1) {
+  // G41 and G40 in one block leave compensation off.
+  if (gCompState != 0 && m.compDir == 0) gCompState = 0;
+  // A rapid that turns compensation on is offset whole, not split.
+  if (mv.motion == MOTION_RAPID && !cycle && !gDataCheckMode && gCompState == 0 && SplitAndServeRapid()) return;
+  if (gCompState != 0) {
     StartCutterCompensation();
     return;
   }

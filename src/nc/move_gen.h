@@ -78,6 +78,17 @@ void NextMove();
 void NextMoveOneBlockAhead();
 // Reads and interprets blocks until one moves or is an arc, or the text ends.
 void SkipBlocksWithoutMotion();
+// 1 while a sub-move of the current block is still to be served (the run
+// loop then reads no block ahead for its stop test).
+int32_t HasPendingSubMoves();
+// The line counter of the current sub-program level.
+int32_t CurrentLevelLine();
+// 1 when the block in gBlockText is taken by the end-of-record gate (no move
+// results); an EOR line of the main program ends it.
+int PassEorGate();
+// A point of a segment list becomes the move from the current end (an arc
+// kind about gCornerArcCentre); `last` ends a G52 block's pending moves.
+void LoadSegmentPoint(int32_t kind, const double point[3], int last);
 // Fills the rapid split list for `mode`; *count 0 means no split. In ASYNC2
 // only the count and the profile are stored.
 void SplitRapidMove(int32_t mode, const double start[3], const double end[3], int32_t *count,

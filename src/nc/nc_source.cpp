@@ -17,6 +17,7 @@
 #include "defs/text_fields.h"
 #include "mainwnd/run_driver.h"
 #include "nc/block_filter.h"
+#include "nc/comp_lookahead.h"
 #include "nc/pending_ncread.h"
 #include "port/port.h"
 
@@ -98,7 +99,8 @@ void NormaliseLineEnd() {
 
 int32_t EndOfText() {
   gNcModalState.incremental = 0;
-  gProgramEndState = (gSegmentList.count > 0 || gPreReadBuffer.count > 0) ? 1 : 2;
+  // Compensation still holds the element it read ahead.
+  gProgramEndState = (gSegmentList.count > 0 || gPreReadBuffer.count > 0 || gCompState != 0) ? 1 : 2;
   return 0;
 }
 
@@ -294,14 +296,9 @@ int32_t NextBlock() {
     if (gCompState == 0) gCurrentMove.lineNo = gNcLineCounter;
     return status ? 1 : EndOfText();
   }
-  if (gPreReadBlocks > 0) {
-    PreReadBuffer &b = gPreReadBuffer;
-    if (gCompState == 3 && b.served) {
-      if (b.count > 1 && b.pos < b.count - 1) return 1;
-      if (b.pos == b.count - 1) NextPreReadBlock();
-    }
-    if (gCompState >= 4) return 1;
-  }
+  // The look-ahead still serves buffered blocks: a block read now for the
+  // stop test would come too early; the test takes the block at pos.
+  if (gPreReadBlocks > 0 && !LookAheadWantsBlock()) return 1;
   for (;;) {
     int32_t fromMemory = gSubLevel > 0 && gLevelInMemory[gSubLevel];
     int32_t r = ReadSourceLine();

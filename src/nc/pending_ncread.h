@@ -1,17 +1,16 @@
-// Stand-ins for the compensation and alarm state that the NC
-// source and the block filters use before their owners land. The
-// interpreter's own state is in interpreter.h.
+// Stand-in for the tools from NC comments that the NC source and the block
+// filters call before their owner lands. The compensation state and the
+// offset alarm flag these files also read are in compensation.h and
+// alarms.h.
 #ifndef PAXLOM_NC_PENDING_NCREAD_H
 #define PAXLOM_NC_PENDING_NCREAD_H
 
 #include <cstdint>
 
+#include "nc/alarms.h"        // gAlarmRaised
+#include "nc/compensation.h"  // gCompState
 #include "nc/interpreter.h"
 #include "nc/move_gen.h"  // gSegmentList
-
-extern int32_t gCompState;  // cutter compensation, 0 off
-
-extern int32_t gAlarmRaised;
 
 void DefineToolFromComment();
 

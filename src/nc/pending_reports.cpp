@@ -7,8 +7,6 @@
 
 int32_t gNurbsBuffersAllocated = 0;
 
-int HasPendingCompSegmentsAtEnd() { return 0; }
-
 double MeasureNurbsCurve() { return 0.0; }
 void DefineToolFromPathReader() {}
 void FreeNurbsBuffers() { gNurbsBuffersAllocated = 0; }

@@ -10,9 +10,6 @@
 double gPendingLengthShift = 0.0;
 double gArcNormalTravel = 0.0;
 
-int32_t HasPendingCompSegments() { return 0; }
-int32_t HasPendingSubMoves() { return gSegmentList.count > 0 ? 1 : 0; }
-
 void EvaluateBsplineBasis(int32_t order, int32_t, const double[], int32_t, double, double out[]) {
   for (int i = 0; i < order; i++) out[i] = 0.0;
 }

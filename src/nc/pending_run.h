@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "nc/alarms.h"
+#include "nc/comp_lookahead.h"  // HasPendingCompSegments
 #include "nc/interpreter.h"
 #include "nc/move_gen.h"
 #include "nc/pending_movegen.h"
@@ -18,10 +19,6 @@
 // ---- interpreter and move generator ----
 extern double gPendingLengthShift;    // the Z shift a pending length change still owes
 extern double gArcNormalTravel;  // normal-axis travel of an arc in a rotated plane
-
-int32_t HasPendingCompSegments();
-// 1 while a sub-move of the current block is still to be served.
-int32_t HasPendingSubMoves();
 
 // ---- NURBS ----
 void EvaluateBsplineBasis(int32_t order, int32_t ignored, const double knots[], int32_t span, double u, double out[]);

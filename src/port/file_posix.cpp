@@ -77,6 +77,13 @@ int GetFileWriteTime(const char *path, int64_t *time) {
   return 1;
 }
 
+int GetFileSize64(const char *path, uint64_t *size) {
+  struct stat st;
+  if (!path || stat(ToPosix(path).c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return 0;
+  *size = (uint64_t)st.st_size;
+  return 1;
+}
+
 int CreateFolder(const char *path) { return path && mkdir(ToPosix(path).c_str(), 0755) == 0; }
 
 int RemoveFile(const char *path) { return path && unlink(ToPosix(path).c_str()) == 0; }

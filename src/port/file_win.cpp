@@ -21,6 +21,14 @@ int GetFileWriteTime(const char *path, int64_t *time) {
   return 1;
 }
 
+int GetFileSize64(const char *path, uint64_t *size) {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!path || !GetFileAttributesExA(path, GetFileExInfoStandard, &data)) return 0;
+  if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return 0;
+  *size = ((uint64_t)data.nFileSizeHigh << 32) | data.nFileSizeLow;
+  return 1;
+}
+
 int RemoveFile(const char *path) { return path && DeleteFileA(path) ? 1 : 0; }
 
 int RenameFile(const char *from, const char *to) { return from && to && MoveFileA(from, to) ? 1 : 0; }

@@ -59,6 +59,8 @@ int FileExists(const char *path);
 // Last-write time in 100 ns units since 1601 (Win32 FILETIME); 1, or 0 when
 // the file does not exist.
 int GetFileWriteTime(const char *path, int64_t *time);
+// Size in bytes of a file (not a folder); 1, or 0 when it does not exist.
+int GetFileSize64(const char *path, uint64_t *size);
 // 1 deleted, 0 failed.
 int RemoveFile(const char *path);
 // Renames or moves a file; fails when the target exists. 1 done, 0 failed.

@@ -39,6 +39,10 @@ namespace {
 
 enum Zone { ZONE_CUTTER, ZONE_TAPER, ZONE_ARBOR, ZONE_ATTACHMENT, ZONE_OUT };
 
+// How the profile of a cutter zone (tip, corner, side) is formed four nodes
+// at a time; CUTTER_FORM_NODE: one node at a time.
+enum CutterForm { CUTTER_FORM_NODE, CUTTER_FORM_TIP, CUTTER_FORM_CONE, CUTTER_FORM_BALL, CUTTER_FORM_TORUS, CUTTER_FORM_SIDE };
+
 // Everything the nodes read, copied once per band so that the stores into
 // the attribute bytes (which may alias anything) do not force reloads. The
 // caller of a parallel step loads it and hands it to the workers in two
@@ -86,6 +90,7 @@ void StartBandResults(CutBandResults *r, const BandStart &s) {
 
 struct KernelStep {
   double X, Y, T, C;
+  float lowT;  // the largest height at or below T
   double mx, my;
   float heightLimit;
   int32_t stamp;
@@ -118,11 +123,16 @@ struct KernelRun {
   double gridRadiusSq, gridAllowance, neckGridRadiusSq, neckGridAllowance;
   double clearance;
   double stopSq;
+  int32_t zoneForm[3];  // CutterForm of the tip, corner and side zones
+  double fastLimitSq;   // the nodes a four-node walk may take
+  int plainCut;         // a cutter node needs its cut, marks and cut height alone
   const double *H, *R, *AH, *AR;
   const int32_t *stepCodes;
   double arborTopRadiusSq, attachTopHalfWidth;
   // grid and view
   const double *coord;
+  double coordStep;  // coord[1] - coord[0]: the grid pitch
+  double columnsPerMm;  // 1 / coordStep
   int32_t cells;
   int16_t *screenXY;
   double *rowVolume, *rowTorque;
@@ -133,6 +143,14 @@ struct KernelRun {
 struct Kernel : KernelStep, KernelRun {
   const CutKernelParams *p;  // the params of the step part
 };
+
+// The largest float at or below v: a float height h is at or below v exactly
+// when it is at or below this.
+inline float FloatAtOrBelow(double v) {
+  float f = (float)v;
+  if ((double)f > v) f = std::nextafter(f, -INFINITY);
+  return f;
+}
 
 void LoadKernel(Kernel &k) {
   k.params = gCutParams;
@@ -226,8 +244,20 @@ void LoadKernel(Kernel &k) {
   // height is under the running profile; the NG state is the step's start
   // state so that every band decides alike.
   k.taperException = gArborCheck == 1 && k.lengthKind >= 2 && gArborLengthLimit >= 0;
+  k.lowT = FloatAtOrBelow(k.T);
+  k.zoneForm[0] = k.bottomSlope == 0             ? CUTTER_FORM_TIP
+                  : k.kind == TOOL_KIND_OVAL     ? CUTTER_FORM_NODE
+                  : k.tipRadius == 0             ? CUTTER_FORM_CONE
+                                                 : CUTTER_FORM_NODE;
+  k.zoneForm[1] = k.bottomEndRadius == 0 ? CUTTER_FORM_BALL : k.recordCorner > 0 ? CUTTER_FORM_TORUS : CUTTER_FORM_NODE;
+  k.zoneForm[2] = CUTTER_FORM_SIDE;
+  k.fastLimitSq = k.checkAttachment ? k.cutRadiusSq : std::min(k.cutRadiusSq, k.stopSq);
+  k.plainCut = k.batch && !k.volumeOn && !k.alarmPatch && !k.rapidCut && k.heightCheck <= 1 &&
+               !(k.chipCheck >= 1 && k.verticalRingSq > 0);
 
   k.coord = gCellCoord;
+  k.coordStep = gCellCoord && std::max(gGridCountX, gGridCountY) > 1 ? gCellCoord[1] - gCellCoord[0] : 0;
+  k.columnsPerMm = k.coordStep > 0 ? 1 / k.coordStep : 0;
   k.cells = gGridCellCount;
   k.screenXY = gScreenXY;
   k.rowVolume = gCutRowVolume.data();
@@ -369,14 +399,6 @@ void MeasureRequirement(const Kernel &k, CutBandResults &res, int zone, double d
   }
 }
 
-// The largest float at or below v: a float height h is at or below v exactly
-// when it is at or below this.
-inline float FloatAtOrBelow(double v) {
-  float f = (float)v;
-  if ((double)f > v) f = std::nextafter(f, -INFINITY);
-  return f;
-}
-
 // The first column from col toward end (by step, +1 or -1) whose height is
 // not at or below limit (NaN counts as above), or end + step. Most nodes
 // under a moving tool were lowered by the step before, so a half row is
@@ -412,30 +434,369 @@ inline void Contact(CutBandResults &res, double d2, double z, double T) {
   res.contactSeen = 1;
 }
 
-// One half row: columns from start toward end by step (+1 or -1).
-// Returns the number of nodes that passed the skip test.
-int WorkHalfRow(const Kernel &k, CutBandResults &res, int row, double dy, bool displayRow, float rowWeight,
-                int start, int end, int step, bool behind, double *rowVolume, double *rowTorque) {
+// What a half row hands to the nodes it cuts.
+struct HalfRow {
+  int row;
+  double dy;
+  bool displayRow;
+  float rowWeight;
+  double *rowVolume, *rowTorque;
+};
+
+// Lowers node idx (column col, profile z, zone) from h to z, marks and
+// checks it and adds its volume.
+// The attribute byte a of a node that is cut, offset (dx, dy) from the
+// tip; the node's side code goes into the band's.
+inline uint8_t MarkCutAttribute(const Kernel &k, CutBandResults &res, uint8_t a, double dx, double dy) {
+  if (k.fastRun) return k.pen;
+  a &= (uint8_t)~CELL_ATTR_CUT_MASK;
+  int32_t code;
+  if (k.vertical) {
+    code = CUT_SIDE_VERTICAL;
+    a |= CELL_ATTR_VERTICAL_CUT;
+  } else {
+    double c = k.mx * dy - k.my * dx;
+    if (c < 0) {
+      code = CUT_SIDE_UP;
+      a |= CELL_ATTR_UP_CUT;
+    } else if (c > 0) {
+      code = CUT_SIDE_DOWN;
+      a |= CELL_ATTR_DOWN_CUT;
+    } else {
+      code = CUT_SIDE_MIXED;
+    }
+  }
+  res.cutSide = CombineCutSide(res.cutSide, code);
+  return (uint8_t)((a & 0xB0) | k.pen);
+}
+
+inline void CutNode(const Kernel &k, CutBandResults &res, const HalfRow &hr, int32_t idx, int col, double dx,
+                    double d2, double h, float z, int zone) {
   const CutKernelParams *p = k.p;
   float *heights = p->heights;
   uint8_t *attrs = p->attrs;
-  int32_t *lines = p->lineNumbers;
+  attrs[idx] = MarkCutAttribute(k, res, attrs[idx], dx, hr.dy);
+  if (p->lineNumbers) p->lineNumbers[idx] = k.stamp;
+  res.cutSomething = 1;
+  if (k.alarmPatch) Patch(res, idx);
+
+  if (zone != ZONE_CUTTER) {
+    if (k.arborCheck == 2) {
+      attrs[idx] |= CELL_ATTR_PENKI;
+    } else {
+      Patch(res, idx);
+      if (d2 <= k.shankRadiusSq) res.taperHit = 1;
+      else if (d2 <= k.arborTopRadiusSq) res.arborHit = 1;
+      else res.attachmentHit = 1;
+      res.markState = 2;
+      Contact(res, d2, z, k.T);
+    }
+  } else if (k.rapidCut) {
+    res.markState = 2;
+    Patch(res, idx);
+    Contact(res, d2, z, k.T);
+  } else {
+    if (k.chipCheck >= 1 && k.verticalRingSq > 0) {
+      if (k.chipCheck == 1) {
+        res.maxChipWidth = std::max(res.maxChipWidth, k.diameter / 2 - std::sqrt(d2));
+      } else if (d2 < k.verticalRingSq) {
+        Patch(res, idx);
+        res.overChipHit = 1;
+        res.markState = 2;
+        Contact(res, d2, z, k.T);
+      }
+    }
+    if (k.heightCheck == 1) {
+      res.maxCutHeight = std::max(res.maxCutHeight, h - k.T);
+    } else if (k.heightCheck >= 2 && h > k.heightLimit) {
+      Patch(res, idx);
+      res.overLengthHit = 1;
+      res.markState = 2;
+      Contact(res, d2, z, k.T);
+    }
+  }
+
+  if (k.volumeOn) {
+    float w = hr.rowWeight;
+    if (col == 0 || col == p->lastCol) w *= 0.5f;
+    float depth = (float)(h - z);
+    float v = depth * w;
+    if (k.volumeWeightOn && depth > k.weightMinDepth && k.cutRadius - std::sqrt(d2) < k.weightBand)
+      v = (float)(v * k.weightFactor);
+    *hr.rowVolume += v;
+    if (k.torque) *hr.rowTorque += (float)(std::sqrt(d2) * v);
+  }
+
+  if (k.batch) {
+    heights[idx] = z;
+    return;
+  }
+  if (idx == k.watchedIndex && (!k.watchedSurfaceOnly || (float)h == k.watchedHeight)) res.watchedCellCut = 1;
+  heights[idx] = z;
+  if (k.draw) {
+    const double *coord = k.coord;
+    int16_t *sx = &k.screenXY[idx], *sy = &k.screenXY[k.cells + idx];
+    int32_t ox = *sx, oy = *sy;
+    ProjectPointShort(coord[col], coord[hr.row], z, sx, sy);
+    res.dirtyMinX = std::min(res.dirtyMinX, (int32_t)*sx);
+    res.dirtyMaxX = std::max(res.dirtyMaxX, (int32_t)*sx);
+    res.dirtyMinY = std::min(res.dirtyMinY, (int32_t)*sy);
+    res.dirtyMaxY = std::max(res.dirtyMaxY, (int32_t)*sy);
+    if (hr.displayRow && (col % k.drawBlock == 0 || col == p->lastCol)) {
+      res.dirtyMinX = std::min(res.dirtyMinX, ox);
+      res.dirtyMaxX = std::max(res.dirtyMaxX, ox);
+      res.dirtyMinY = std::min(res.dirtyMinY, oy);
+      res.dirtyMaxY = std::max(res.dirtyMaxY, oy);
+    }
+  }
+}
+
+#if defined(__SSE2__)
+// The cutter profile of four nodes at once: the same operations in the same
+// order as CutterZ, so the heights are the same to the bit. The nodes lie
+// side by side in a row, so the zone of the two outer ones is the zone of
+// all four; where the zones differ, or the zone's formula has no form here,
+// each node takes CutterZ.
+__m128 CutterZ4(const Kernel &k, const double *d2) {
+  auto zoneOf = [&k](double v) { return v <= k.cornerCentreRadiusSq ? 0 : v <= k.sideStartRadiusSq ? 1 : 2; };
+  const int zone = zoneOf(d2[0]);
+  const int form = zone == zoneOf(d2[3]) ? k.zoneForm[zone] : CUTTER_FORM_NODE;
+  const __m128d v0 = _mm_load_pd(d2), v1 = _mm_load_pd(d2 + 2);
+  __m128d z0, z1;
+  switch (form) {
+    case CUTTER_FORM_TIP:
+      return _mm_set1_ps((float)k.T);
+    case CUTTER_FORM_CONE: {
+      const __m128d T = _mm_set1_pd(k.T), slope = _mm_set1_pd(k.bottomSlope);
+      z0 = _mm_add_pd(T, _mm_mul_pd(_mm_sqrt_pd(v0), slope));
+      z1 = _mm_add_pd(T, _mm_mul_pd(_mm_sqrt_pd(v1), slope));
+      break;
+    }
+    case CUTTER_FORM_BALL: {
+      // C where d2 >= rho^2: C - sqrt(0).
+      const __m128d rho2 = _mm_set1_pd(k.cornerRadiusSq), C = _mm_set1_pd(k.C), zero = _mm_setzero_pd();
+      z0 = _mm_sub_pd(C, _mm_sqrt_pd(_mm_max_pd(_mm_sub_pd(rho2, v0), zero)));
+      z1 = _mm_sub_pd(C, _mm_sqrt_pd(_mm_max_pd(_mm_sub_pd(rho2, v1), zero)));
+      break;
+    }
+    case CUTTER_FORM_TORUS: {
+      const __m128d b = _mm_set1_pd(k.bottomEndRadius), rho = _mm_set1_pd(k.cornerRadius);
+      const __m128d rho2 = _mm_set1_pd(k.cornerRadiusSq), C = _mm_set1_pd(k.C);
+      const __m128d t0 = _mm_sub_pd(_mm_sqrt_pd(v0), b), t1 = _mm_sub_pd(_mm_sqrt_pd(v1), b);
+      // C where t >= rho: C - sqrt(0).
+      const __m128d r0 = _mm_andnot_pd(_mm_cmpge_pd(t0, rho), _mm_sub_pd(rho2, _mm_mul_pd(t0, t0)));
+      const __m128d r1 = _mm_andnot_pd(_mm_cmpge_pd(t1, rho), _mm_sub_pd(rho2, _mm_mul_pd(t1, t1)));
+      z0 = _mm_sub_pd(C, _mm_sqrt_pd(r0));
+      z1 = _mm_sub_pd(C, _mm_sqrt_pd(r1));
+      break;
+    }
+    case CUTTER_FORM_SIDE: {
+      const __m128d T = _mm_set1_pd(k.T), slope = _mm_set1_pd(k.sideSlope), off = _mm_set1_pd(k.sideOffset);
+      z0 = _mm_add_pd(_mm_add_pd(T, _mm_mul_pd(_mm_sqrt_pd(v0), slope)), off);
+      z1 = _mm_add_pd(_mm_add_pd(T, _mm_mul_pd(_mm_sqrt_pd(v1), slope)), off);
+      break;
+    }
+    default:
+      return _mm_setr_ps((float)CutterZ(k, d2[0]), (float)CutterZ(k, d2[1]), (float)CutterZ(k, d2[2]),
+                         (float)CutterZ(k, d2[3]));
+  }
+  return _mm_movelh_ps(_mm_cvtpd_ps(z0), _mm_cvtpd_ps(z1));
+}
+
+// Per four-bit lane mask: 0xFF, 0x10 or 0x20 in the bytes of its lanes.
+struct LaneBytes {
+  uint32_t all[16], up[16], down[16];
+  LaneBytes() {
+    for (int m = 0; m < 16; m++) {
+      all[m] = up[m] = down[m] = 0;
+      for (int j = 0; j < 4; j++)
+        if (m >> j & 1) {
+          all[m] |= 0xFFu << 8 * j;
+          up[m] |= (uint32_t)CELL_ATTR_UP_CUT << 8 * j;
+          down[m] |= (uint32_t)CELL_ATTR_DOWN_CUT << 8 * j;
+        }
+    }
+  }
+};
+const LaneBytes kLaneBytes;
+
+// Cuts the nodes of `mask` (bits in memory order) of a block at base whose
+// heights are h4 and profile z4, offsets dx from the tip: what CutNode does
+// for a step with k.plainCut, but for the block at once. The cut height
+// goes into *highest (the largest height cut; T is the step's).
+inline void CutBlock(const Kernel &k, CutBandResults &res, int32_t base, int mask, __m128 cut, __m128 h4,
+                     __m128 z4, const double *dx, double dy, __m128 *highest) {
+  const CutKernelParams *p = k.p;
+  _mm_storeu_ps(p->heights + base, _mm_or_ps(_mm_and_ps(cut, z4), _mm_andnot_ps(cut, h4)));
+  if (p->lineNumbers) {
+    __m128i *slot = (__m128i *)(p->lineNumbers + base);
+    const __m128i c = _mm_castps_si128(cut);
+    _mm_storeu_si128(slot, _mm_or_si128(_mm_and_si128(c, _mm_set1_epi32(k.stamp)),
+                                        _mm_andnot_si128(c, _mm_loadu_si128(slot))));
+  }
+  *highest = _mm_max_ps(*highest, _mm_or_ps(_mm_and_ps(cut, h4), _mm_andnot_ps(cut, _mm_set1_ps(-INFINITY))));
+  uint32_t marks;
+  if (k.fastRun) {
+    marks = k.pen * 0x01010101u;
+  } else {
+    uint32_t side;
+    if (k.vertical) {
+      side = kLaneBytes.all[mask] & 0x30303030u;
+      res.cutSide = CombineCutSide(res.cutSide, CUT_SIDE_VERTICAL);
+    } else {
+      // c = mx dy - my dx: below 0 up-cut, above 0 down-cut, else neither.
+      const __m128d mxdy = _mm_set1_pd(k.mx * dy), my = _mm_set1_pd(k.my);
+      const __m128d c0 = _mm_sub_pd(mxdy, _mm_mul_pd(my, _mm_load_pd(dx)));
+      const __m128d c1 = _mm_sub_pd(mxdy, _mm_mul_pd(my, _mm_load_pd(dx + 2)));
+      const __m128d zero = _mm_setzero_pd();
+      const int up = (_mm_movemask_pd(_mm_cmplt_pd(c0, zero)) | _mm_movemask_pd(_mm_cmplt_pd(c1, zero)) << 2) & mask;
+      const int down = (_mm_movemask_pd(_mm_cmpgt_pd(c0, zero)) | _mm_movemask_pd(_mm_cmpgt_pd(c1, zero)) << 2) & mask;
+      side = kLaneBytes.up[up] | kLaneBytes.down[down];
+      // Codes 0, 2 and 3 combine alike in any order.
+      if (up) res.cutSide = CombineCutSide(res.cutSide, CUT_SIDE_UP);
+      if (down) res.cutSide = CombineCutSide(res.cutSide, CUT_SIDE_DOWN);
+      if (mask & ~(up | down)) res.cutSide = CombineCutSide(res.cutSide, CUT_SIDE_MIXED);
+    }
+    uint32_t old;
+    memcpy(&old, p->attrs + base, 4);
+    marks = (old & 0x80808080u) | side | k.pen * 0x01010101u;
+    marks = (marks & kLaneBytes.all[mask]) | (old & ~kLaneBytes.all[mask]);
+    memcpy(p->attrs + base, &marks, 4);
+    return;
+  }
+  uint32_t old;
+  memcpy(&old, p->attrs + base, 4);
+  marks = (marks & kLaneBytes.all[mask]) | (old & ~kLaneBytes.all[mask]);
+  memcpy(p->attrs + base, &marks, 4);
+}
+
+// The nodes of the cutting part of a half row without the clearance test
+// and the taper exception, four at a time: blocks whose heights are all at
+// or below P are passed over, the others get their profile at once. A step
+// that needs nothing of its nodes but the cut (k.plainCut) cuts the nodes
+// of a block together, each where its profile is below its height; other
+// steps take them one by one as the general walk does. Returns the column
+// where the general walk goes on (a node past the cutting part, or the last
+// few columns of the row).
+template <int step>
+int WalkCutterNodes(const Kernel &k, CutBandResults &res, const HalfRow &hr, int col, int end, bool sweptX,
+                    bool sweptY, double *P, int *evaluated) {
+  const CutKernelParams *p = k.p;
+  float *heights = p->heights;
   const double *coord = k.coord;
-  const int nx = p->rowStride;
-  const int lastCol = p->lastCol;
+  const int32_t rowBase = hr.row * p->rowStride;
+  const double dy2 = hr.dy * hr.dy;
+  const __m128d X = _mm_set1_pd(k.X), DY2 = _mm_set1_pd(dy2);
+  // The requirement values of the holder zones read P beyond the cutter.
+  const bool together = k.plainCut && k.arborCheck != 1;
+  // The outermost node of a block in memory order.
+  const int outer = step > 0 ? 3 : 0;
+  double lowP = *P;
+  __m128 low = _mm_set1_ps(lowP == k.T ? k.lowT : (float)lowP);
+  alignas(16) double dx[4], d2[4];
+  alignas(16) float hs[4], zs[4];
+  __m128 highest = _mm_set1_ps(-INFINITY);  // of the nodes cut together
+  // The cut height of the nodes cut together, at every way out.
+  auto finish = [&] {
+    if (k.heightCheck != 1) return;
+    __m128 m = _mm_max_ps(highest, _mm_movehl_ps(highest, highest));
+    m = _mm_max_ss(m, _mm_shuffle_ps(m, m, 1));
+    float top = _mm_cvtss_f32(m);
+    if (top > -INFINITY) res.maxCutHeight = std::max(res.maxCutHeight, top - k.T);
+  };
+  for (; step > 0 ? col + 3 <= end : col - 3 >= end; col += 4 * step) {
+    const int first = step > 0 ? col : col - 3;  // the block in memory order
+    const int32_t base = rowBase + first;
+    const __m128 h4 = _mm_loadu_ps(heights + base);
+    const int above = _mm_movemask_ps(_mm_cmpnle_ps(h4, low));
+    if (!above) continue;
+    for (int i = 0; i < 4; i += 2) {
+      __m128d x = _mm_sub_pd(X, _mm_loadu_pd(coord + first + i));
+      __m128d sq = sweptX ? DY2 : sweptY ? _mm_mul_pd(x, x) : _mm_add_pd(_mm_mul_pd(x, x), DY2);
+      _mm_store_pd(dx + i, x);
+      _mm_store_pd(d2 + i, sq);
+    }
+    if (together && d2[outer] <= k.fastLimitSq) {
+      const __m128 z4 = CutterZ4(k, d2);
+      const __m128 cut = _mm_cmplt_ps(z4, h4);
+      int mask = _mm_movemask_ps(cut);
+      *evaluated += (int)(0x4332322132212110ull >> (4 * above) & 0xF);  // bits set in above
+      _mm_store_ps(zs, z4);
+      // The profile rises outward: the block's outer node bounds the next.
+      lowP = zs[outer];
+      low = _mm_set1_ps(zs[outer]);
+      if (!mask) continue;
+      CutBlock(k, res, base, mask, cut, h4, z4, dx, hr.dy, &highest);
+      res.cutSomething = 1;
+      continue;
+    }
+    _mm_store_ps(hs, h4);
+    bool zDone = false;
+    for (int j = 0; j < 4; j++) {
+      const int m = step > 0 ? j : 3 - j;
+      const double h = hs[m];
+      if (h <= lowP) continue;
+      if (d2[m] > k.fastLimitSq) {
+        *P = lowP;
+        finish();
+        return col + j * step;
+      }
+      if (!zDone) {
+        _mm_store_ps(zs, CutterZ4(k, d2));
+        zDone = true;
+      }
+      ++*evaluated;
+      const float z = zs[m];
+      lowP = z;
+      if (!(z < h)) continue;
+      CutNode(k, res, hr, base + m, first + m, dx[m], d2[m], h, z, ZONE_CUTTER);
+    }
+    low = _mm_set1_ps((float)lowP);
+  }
+  *P = lowP;
+  finish();
+  return col;
+}
+#endif
+
+// One half row: columns from start toward end by step (+1 or -1).
+// Returns the number of nodes that passed the skip test.
+int WorkHalfRow(const Kernel &k, CutBandResults &res, const HalfRow &hr, int start, int end, int step,
+                bool behind) {
+  const CutKernelParams *p = k.p;
+  float *heights = p->heights;
+  const double *coord = k.coord;
   const bool sweptX = behind && (k.sweep == CUT_SWEEP_POS_X || k.sweep == CUT_SWEEP_NEG_X);
-  const bool sweptY = k.sweep == CUT_SWEEP_POS_Y ? dy >= 0 : k.sweep == CUT_SWEEP_NEG_Y ? dy <= 0 : false;
-  const double dy2 = dy * dy;
-  const int32_t rowBase = row * nx;
-  const int32_t cells = k.cells;
+  const bool sweptY = k.sweep == CUT_SWEEP_POS_Y ? hr.dy >= 0 : k.sweep == CUT_SWEEP_NEG_Y ? hr.dy <= 0 : false;
+  const double dy = hr.dy, dy2 = dy * dy;
+  const int32_t rowBase = hr.row * p->rowStride;
   double P = k.T;
   // Without the clearance test and the taper exception a node at or below P
   // needs nothing at all.
   const bool plainSkip = !k.taperException && !p->clearanceCheck;
-  float lowLimit = FloatAtOrBelow(P);
   int evaluated = 0;
+  int col = start;
+  if (plainSkip && !k.checkAttachment && k.coordStep > 0) {
+    // Past the holder radius a node is either passed over or ends the half
+    // row, so the walk ends at the last column that may lie within it (one
+    // column of margin; the nodes themselves are still tested).
+    double reach2 = sweptX ? (dy2 <= k.stopSq ? INFINITY : -1) : sweptY ? k.stopSq : k.stopSq - dy2;
+    if (reach2 < 0) return 0;
+    if (reach2 < INFINITY) {
+      double reach = std::sqrt(reach2) * k.columnsPerMm + 1;
+      double tip = k.X * k.columnsPerMm;
+      if (step > 0) end = (int)std::min((double)end, std::ceil(tip + reach));
+      else end = (int)std::max((double)end, std::floor(tip - reach));
+    }
+  }
+#if defined(__SSE2__)
+  if (plainSkip)
+    col = step > 0 ? WalkCutterNodes<1>(k, res, hr, col, end, sweptX, sweptY, &P, &evaluated)
+                   : WalkCutterNodes<-1>(k, res, hr, col, end, sweptX, sweptY, &P, &evaluated);
+#endif
+  float lowLimit = P == k.T ? k.lowT : (float)P;
 
-  for (int col = start; step > 0 ? col <= end : col >= end; col += step) {
+  for (; step > 0 ? col <= end : col >= end; col += step) {
     if (plainSkip) {
       col = SkipLowNodes(heights + rowBase, col, end, step, lowLimit);
       if (step > 0 ? col > end : col < end) break;
@@ -485,105 +846,7 @@ int WorkHalfRow(const Kernel &k, CutBandResults &res, int row, double dy, bool d
       continue;
     }
     if (!(z < h)) continue;
-
-    // The node is cut.
-    uint8_t a = attrs[idx];
-    if (k.fastRun) {
-      a = k.pen;
-    } else {
-      a &= (uint8_t)~CELL_ATTR_CUT_MASK;
-      int32_t code;
-      if (k.vertical) {
-        code = CUT_SIDE_VERTICAL;
-        a |= CELL_ATTR_VERTICAL_CUT;
-      } else {
-        double c = k.mx * dy - k.my * dx;
-        if (c < 0) {
-          code = CUT_SIDE_UP;
-          a |= CELL_ATTR_UP_CUT;
-        } else if (c > 0) {
-          code = CUT_SIDE_DOWN;
-          a |= CELL_ATTR_DOWN_CUT;
-        } else {
-          code = CUT_SIDE_MIXED;
-        }
-      }
-      res.cutSide = CombineCutSide(res.cutSide, code);
-      a = (uint8_t)((a & 0xB0) | k.pen);
-    }
-    attrs[idx] = a;
-    if (lines) lines[idx] = k.stamp;
-    res.cutSomething = 1;
-    if (k.alarmPatch) Patch(res, idx);
-
-    if (zone != ZONE_CUTTER) {
-      if (k.arborCheck == 2) {
-        attrs[idx] |= CELL_ATTR_PENKI;
-      } else {
-        Patch(res, idx);
-        if (d2 <= k.shankRadiusSq) res.taperHit = 1;
-        else if (d2 <= k.arborTopRadiusSq) res.arborHit = 1;
-        else res.attachmentHit = 1;
-        res.markState = 2;
-        Contact(res, d2, z, k.T);
-      }
-    } else if (k.rapidCut) {
-      res.markState = 2;
-      Patch(res, idx);
-      Contact(res, d2, z, k.T);
-    } else {
-      if (k.chipCheck >= 1 && k.verticalRingSq > 0) {
-        if (k.chipCheck == 1) {
-          res.maxChipWidth = std::max(res.maxChipWidth, k.diameter / 2 - std::sqrt(d2));
-        } else if (d2 < k.verticalRingSq) {
-          Patch(res, idx);
-          res.overChipHit = 1;
-          res.markState = 2;
-          Contact(res, d2, z, k.T);
-        }
-      }
-      if (k.heightCheck == 1) {
-        res.maxCutHeight = std::max(res.maxCutHeight, h - k.T);
-      } else if (k.heightCheck >= 2 && h > k.heightLimit) {
-        Patch(res, idx);
-        res.overLengthHit = 1;
-        res.markState = 2;
-        Contact(res, d2, z, k.T);
-      }
-    }
-
-    if (k.volumeOn) {
-      float w = rowWeight;
-      if (col == 0 || col == lastCol) w *= 0.5f;
-      float depth = (float)(h - z);
-      float v = depth * w;
-      if (k.volumeWeightOn && depth > k.weightMinDepth && k.cutRadius - std::sqrt(d2) < k.weightBand)
-        v = (float)(v * k.weightFactor);
-      *rowVolume += v;
-      if (k.torque) *rowTorque += (float)(std::sqrt(d2) * v);
-    }
-
-    if (k.batch) {
-      heights[idx] = z;
-      continue;
-    }
-    if (idx == k.watchedIndex && (!k.watchedSurfaceOnly || (float)h == k.watchedHeight)) res.watchedCellCut = 1;
-    heights[idx] = z;
-    if (k.draw) {
-      int16_t *sx = &k.screenXY[idx], *sy = &k.screenXY[cells + idx];
-      int32_t ox = *sx, oy = *sy;
-      ProjectPointShort(coord[col], coord[row], z, sx, sy);
-      res.dirtyMinX = std::min(res.dirtyMinX, (int32_t)*sx);
-      res.dirtyMaxX = std::max(res.dirtyMaxX, (int32_t)*sx);
-      res.dirtyMinY = std::min(res.dirtyMinY, (int32_t)*sy);
-      res.dirtyMaxY = std::max(res.dirtyMaxY, (int32_t)*sy);
-      if (displayRow && (col % k.drawBlock == 0 || col == lastCol)) {
-        res.dirtyMinX = std::min(res.dirtyMinX, ox);
-        res.dirtyMaxX = std::max(res.dirtyMaxX, ox);
-        res.dirtyMinY = std::min(res.dirtyMinY, oy);
-        res.dirtyMaxY = std::max(res.dirtyMaxY, oy);
-      }
-    }
+    CutNode(k, res, hr, idx, col, dx, d2, h, z, zone);
   }
   return evaluated;
 }
@@ -597,15 +860,12 @@ int64_t WorkBandRows(const Kernel &k, int bandFirst, int bandLast, CutBandResult
   for (int row = bandFirst; row <= bandLast; row++) {
     float weight = (float)p->cellArea;
     if (row == 0 || row == lastRow) weight *= 0.5f;
-    bool displayRow = row == 0 || row == lastRow || row % k.drawBlock == 0;
+    bool displayRow = k.draw && (row == 0 || row == lastRow || row % k.drawBlock == 0);
     double dy = k.Y - k.coord[row];
     double volume = 0, torque = 0;
-    if (p->scanLeft)
-      evaluated += WorkHalfRow(k, res, row, dy, displayRow, weight, p->leftStartCol, xs, -1, k.sweep == CUT_SWEEP_POS_X,
-                  &volume, &torque);
-    if (p->scanRight)
-      evaluated += WorkHalfRow(k, res, row, dy, displayRow, weight, p->rightStartCol, xe, +1, k.sweep == CUT_SWEEP_NEG_X,
-                  &volume, &torque);
+    const HalfRow hr = {row, dy, displayRow, weight, &volume, &torque};
+    if (p->scanLeft) evaluated += WorkHalfRow(k, res, hr, p->leftStartCol, xs, -1, k.sweep == CUT_SWEEP_POS_X);
+    if (p->scanRight) evaluated += WorkHalfRow(k, res, hr, p->rightStartCol, xe, +1, k.sweep == CUT_SWEEP_NEG_X);
     if (k.volumeOn && row < k.rowSlots) {
       k.rowVolume[row] = volume;
       k.rowTorque[row] = torque;
@@ -710,6 +970,7 @@ void WorkCutChunks(int self, int caller) {
   int64_t evaluated = 0;
   uint32_t chunkNs[kCutBandChunks] = {};
   int32_t index, rowA, rowB;
+  int64_t worked = 0;
   auto finish = [&](const Kernel &k) {
     FinishCutChunks(first, last, firstRow, lastRow, evaluated, chunkNs, HasMoreResults(k, res), &res);
     first = -1;
@@ -731,10 +992,12 @@ void WorkCutChunks(int self, int caller) {
     if (rowA <= rowB) evaluated += WorkBandRows(k, rowA, rowB, res);
     auto took = std::chrono::steady_clock::now() - start;
     int64_t ns = std::chrono::duration_cast<std::chrono::nanoseconds>(took).count();
+    worked += ns;
     chunkNs[last - first] = (uint32_t)std::min<int64_t>(std::max<int64_t>(ns, 0), UINT32_MAX);
     // The caller may be waiting for this band alone: report it before
     // looking through the others' chunks.
     if (CutChunksOwnTried(&cursor) || last - first + 1 == kCutBandChunks) finish(k);
   }
   if (first >= 0) finish(*kp);
+  EarnCutSpinTime(worked);
 }

@@ -18,6 +18,8 @@
 #include <cstring>
 #include <mutex>
 #include <new>
+#include <system_error>
+#include <thread>
 
 #include "defs/controller.h"
 #include "defs/current_tool.h"
@@ -53,7 +55,71 @@ std::vector<double> gCutRowVolume, gCutRowTorque;
 static double gCutTip[3];
 static int32_t gWorkersRunning = 0;
 
-int32_t gCutMinBandNodes = 128;
+int64_t gCutMinThreadWorkNs = 8000;
+double gCutStepWorkNs = 0;
+
+// Whether sharing the steps pays. In trials of kShareTrialSteps steps that
+// want sharing, the first are cut by the caller alone, the next wake the
+// workers and the rest are shared. When the shared steps were kMinShareGain
+// times as fast as those cut alone, the following steps are shared for a
+// while; when not (a busy machine, threads that wake late or lose their
+// processor), the caller cuts them alone for a while. Either while doubles
+// each time the trial that follows it comes out the same way.
+struct CutShareControl {
+  int trialStep;
+  double aloneNs, sharedNs;
+  int64_t aloneLeft, aloneNext;
+  int64_t sharedLeft, sharedNext;
+};
+// Steps that follow a change of who cuts which rows are slow (the rows sit
+// in other caches), so the first of each kind do not count.
+static const int kShareAloneSteps = 8, kShareWarmSteps = 6, kShareTrialSteps = 30, kShareColdSteps = 4;
+static const double kMinShareGain = 2.0;
+static const int64_t kFirstWhileSteps = 32, kMostWhileSteps = 8192;
+static const CutShareControl kShareStart = {0, 0, 0, 0, kFirstWhileSteps, 0, kFirstWhileSteps};
+static CutShareControl gShare = kShareStart;
+
+// The work of the step just cut, for the next step's choice of threads. A
+// step that lost its processor on a busy machine says nothing about the
+// next one, so no step raises the estimate by more than about twice.
+static void KeepStepWork(double ns) {
+  gCutStepWorkNs = 0.5 * (gCutStepWorkNs + std::min(ns, 2 * gCutStepWorkNs + 2000));
+}
+
+// Whether a step that wants sharing is shared.
+static bool ShareStep() {
+  return gShare.sharedLeft > 0 || (gShare.aloneLeft == 0 && gShare.trialStep >= kShareAloneSteps);
+}
+
+// After a step that wanted sharing, which took wallNs.
+static void CountShareStep(double wallNs) {
+  if (gShare.sharedLeft > 0) {
+    gShare.sharedLeft--;
+    return;
+  }
+  if (gShare.aloneLeft > 0) {
+    gShare.aloneLeft--;
+    return;
+  }
+  int step = gShare.trialStep++;
+  if (step >= kShareColdSteps && step < kShareAloneSteps) gShare.aloneNs += wallNs;
+  else if (step >= kShareAloneSteps + kShareWarmSteps) gShare.sharedNs += wallNs;
+  if (gShare.trialStep < kShareTrialSteps) return;
+  double alone = gShare.aloneNs / (kShareAloneSteps - kShareColdSteps);
+  double shared = gShare.sharedNs / (kShareTrialSteps - kShareAloneSteps - kShareWarmSteps);
+  if (alone < kMinShareGain * shared) {
+    gShare.aloneLeft = gShare.aloneNext;
+    gShare.aloneNext = std::min(2 * gShare.aloneNext, kMostWhileSteps);
+    gShare.sharedNext = kFirstWhileSteps;
+  } else {
+    gShare.sharedLeft = gShare.sharedNext;
+    gShare.sharedNext = std::min(2 * gShare.sharedNext, kMostWhileSteps);
+    gShare.aloneNext = kFirstWhileSteps;
+  }
+  gShare.trialStep = 0;
+  gShare.aloneNs = gShare.sharedNs = 0;
+}
+
 int64_t gCutStepEvaluated = 0;
 
 // ---- worker hand-over -------------------------------------------------------
@@ -73,13 +139,15 @@ struct alignas(64) CutChunkClaim {
 };
 
 struct alignas(64) CutStepPlan {
-  std::atomic<uint64_t> ticket;  // the step number << 16 | its chunk count
+  // the step number << 24 | (threads - 1) << 16 | its chunk count
+  std::atomic<uint64_t> ticket;
   int32_t y0, y1;                // the step's rows, set before the ticket
 };
 
 static std::mutex gCutMutex;
 static std::condition_variable gCutWorkCv, gCutDoneCv;
 alignas(64) static std::atomic<int32_t> gWorkersSleeping{0};
+static std::atomic<int32_t> gWorkersSpinning{0};
 static std::atomic<int32_t> gCallerSleeping{0};
 static CutStepPlan gCutPlan = {{0}, 0, -1};
 alignas(64) static std::atomic<int32_t> gCutChunksDone{0};
@@ -104,9 +172,19 @@ static int32_t *gCutLastRows = nullptr;
 static int32_t gCutLastCount = 0;
 // Chunks per thread: enough to even out rows of very different cost.
 static const int kChunksPerThread = kCutBandChunks;
-// How long a parked worker (or the waiting caller) spins before it blocks:
-// steps of a run follow each other within this time.
-static const std::chrono::microseconds kSpinTime(2000);
+// A waiting thread spins only for as long as it can afford: each worker
+// earns a share of the time it spends cutting as spin time and blocks on
+// the condition variable once that is spent, so the processor time of a run
+// stays within that share of its cutting time over that of one thread, and a
+// worker whose next step is far off (light steps, the interpreter between
+// moves, a busy machine) sleeps instead of burning a processor. The caller
+// earns its spin time alike for the last bands of a step, but always spins
+// a little (kCallerLeastSpinNs) before it blocks.
+static const double kSpinShare = 0.4;
+static const int64_t kMaxSpinBudgetNs = 200000;
+static const int64_t kFirstSpinBudgetNs = 20000;
+static const int64_t kCallerLeastSpinNs = 5000, kCallerMostSpinNs = 50000;
+static thread_local int64_t tSpinBudgetNs = 0;
 
 static inline void CpuRelax() {
 #if defined(__i386__) || defined(__x86_64__)
@@ -114,36 +192,66 @@ static inline void CpuRelax() {
 #endif
 }
 
-// Spins until ready() holds or the spin time is over; true when it held.
-template <class Ready>
-static bool SpinUntil(Ready ready) {
-  auto start = std::chrono::steady_clock::now();
-  for (;;) {
-    for (int i = 0; i < 256; i++) {
-      if (ready()) return true;
-      CpuRelax();
-    }
-    if (std::chrono::steady_clock::now() - start > kSpinTime) return false;
-    // On a busy machine a spinning thread must not keep the one it waits
-    // for off its processor.
-    std::this_thread::yield();
-  }
+static inline int64_t NowNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
 }
 
-static inline uint64_t TicketStep(uint64_t t) { return t >> 16; }
+// Spins until ready() holds or limitNs have passed; true when it held.
+// *spentNs: the time spun.
+template <class Ready>
+static bool SpinUntil(Ready ready, int64_t limitNs, int64_t *spentNs) {
+  int64_t start = NowNs(), now = start;
+  bool held = false;
+  while (!held && now - start < limitNs) {
+    for (int i = 0; i < 64; i++) {
+      if (ready()) {
+        held = true;
+        break;
+      }
+      CpuRelax();
+    }
+    // On a busy machine a spinning thread must not keep the one it waits
+    // for off its processor.
+    if (!held) std::this_thread::yield();
+    now = NowNs();
+  }
+  *spentNs = now - start;
+  return held;
+}
+
+void EarnCutSpinTime(int64_t workedNs) {
+  tSpinBudgetNs = std::min(kMaxSpinBudgetNs, tSpinBudgetNs + (int64_t)(kSpinShare * (double)workedNs));
+}
+
+static inline uint64_t TicketStep(uint64_t t) { return t >> 24; }
 
 int32_t AwaitCutBandOrder(CutBand *band) {
   uint64_t *seen = &gCut.seenStep[band - gCutBands];
   auto ordered = [band, seen] {
     return band->state.load() == CUT_BAND_QUIT || TicketStep(gCutPlan.ticket.load()) != *seen;
   };
-  if (!SpinUntil(ordered)) {
+  int64_t spent = 0;
+  bool held = false;
+  if (tSpinBudgetNs > 0) {
+    gWorkersSpinning.fetch_add(1);
+    held = SpinUntil(ordered, tSpinBudgetNs, &spent);
+    gWorkersSpinning.fetch_sub(1);
+  }
+  tSpinBudgetNs = std::max<int64_t>(0, tSpinBudgetNs - spent);
+  if (!held) {
     std::unique_lock<std::mutex> lock(gCutMutex);
     gWorkersSleeping.fetch_add(1);
     gCutWorkCv.wait(lock, ordered);
     gWorkersSleeping.fetch_sub(1);
   }
   if (band->state.load() == CUT_BAND_QUIT) return CUT_BAND_QUIT;
+  // Waking a thread costs the waker many microseconds: the workers that
+  // are up wake the sleepers, so that the caller can start cutting at once.
+  if (gWorkersSleeping.load()) {
+    { std::lock_guard<std::mutex> lock(gCutMutex); }
+    gCutWorkCv.notify_all();
+  }
   *seen = TicketStep(gCutPlan.ticket.load());
   return CUT_BAND_WORK;
 }
@@ -160,13 +268,21 @@ void BeginCutChunks(CutChunkCursor *c, int self) {
   uint64_t t = gCutPlan.ticket.load(std::memory_order_acquire);
   c->step = TicketStep(t);
   c->count = (int32_t)(t & 0xFFFF);
-  c->self = std::max(0, std::min(self, gCut.stepThreads - 1));
+  c->threads = (int32_t)(t >> 16 & 0xFF) + 1;
+  // The caller and the first workers own the chunks; the other workers
+  // only help (past c->threads: no chunks of their own).
+  self = std::max(0, std::min(self, gCut.stepThreads - 1));
+  c->self = self == gCut.stepThreads - 1 ? c->threads - 1 : self < c->threads - 1 ? self : c->threads + self;
   c->tried = 0;
 }
 
 // The thread's own run of chunks: first..end-1.
 static inline void OwnChunks(const CutChunkCursor *c, int *first, int *end) {
-  const int64_t n = c->count, threads = gCut.stepThreads;
+  const int64_t n = c->count, threads = c->threads;
+  if (c->self >= threads) {
+    *first = *end = (int)(c->self % threads * n / threads);  // a helper starts beside an owner
+    return;
+  }
   *first = (int)(c->self * n / threads);
   *end = (int)((c->self + 1) * n / threads);
 }
@@ -234,7 +350,7 @@ void FinishCutChunks(int32_t first, int32_t last, int32_t firstRow, int32_t last
     band.results = *results;
     band.results.patches.swap(patches);
   }
-  gCutChunksDone.fetch_add(last - first + 1, std::memory_order_acq_rel);
+  gCutChunksDone.fetch_add(last - first + 1, std::memory_order_seq_cst);
   if (gCallerSleeping.load()) {
     { std::lock_guard<std::mutex> lock(gCutMutex); }
     gCutDoneCv.notify_all();
@@ -276,7 +392,7 @@ static void PlanCutChunkRows(int count, int y0, int y1) {
 // Keeps the chunk times of the step just done for the next step's split. A
 // chunk held up by the scheduler would starve its rows next time, so no
 // chunk counts more than a few times the mean.
-static void KeepCutChunkCosts(int count) {
+static double KeepCutChunkCosts(int count) {
   double total = 0;
   for (int i = 0; i < count; i = gCut.heads[i].lastChunk + 1) {
     const CutBandHead &h = gCut.heads[i];
@@ -289,25 +405,35 @@ static void KeepCutChunkCosts(int count) {
   }
   gCutLastRows[count] = gCut.chunkRows[count];
   gCutLastCount = count;
+  return total;
 }
 
-// Hands chunks 0..count-1 of rows y0..y1 out for a new step.
-static void PublishCutChunks(int count, int y0, int y1) {
+// Hands chunks 0..count-1 of rows y0..y1 out for a new step that threads
+// threads (the caller one of them) share.
+static void PublishCutChunks(int count, int threads, int y0, int y1) {
   uint64_t step = TicketStep(gCutPlan.ticket.load()) + 1;
   PlanCutChunkRows(count, y0, y1);
   gCutPlan.y0 = y0;
   gCutPlan.y1 = y1;
   gCutChunksDone.store(0, std::memory_order_relaxed);
-  gCutPlan.ticket.store(step << 16 | (uint64_t)count, std::memory_order_release);
-  if (gWorkersSleeping.load()) {
+  // Ordered before the look at the sleepers, as a sleeper's count is before
+  // its look at the ticket: one of the two sees the other.
+  gCutPlan.ticket.store(step << 24 | (uint64_t)(threads - 1) << 16 | (uint64_t)count, std::memory_order_seq_cst);
+  // Spinning workers wake the sleepers (AwaitCutBandOrder); only when none
+  // spins does the caller wake one, which wakes the rest.
+  if (gWorkersSleeping.load() && !gWorkersSpinning.load()) {
     { std::lock_guard<std::mutex> lock(gCutMutex); }
-    gCutWorkCv.notify_all();
+    gCutWorkCv.notify_one();
   }
 }
 
 template <class Ready>
 static void WaitForCaller(Ready ready) {
-  if (SpinUntil(ready)) return;
+  int64_t spent;
+  int64_t limit = std::max(kCallerLeastSpinNs, std::min(tSpinBudgetNs, kCallerMostSpinNs));
+  bool held = SpinUntil(ready, limit, &spent);
+  tSpinBudgetNs = std::max<int64_t>(0, tSpinBudgetNs - spent);
+  if (held) return;
   std::unique_lock<std::mutex> lock(gCutMutex);
   gCallerSleeping.store(1);
   gCutDoneCv.wait(lock, ready);
@@ -315,7 +441,7 @@ static void WaitForCaller(Ready ready) {
 }
 
 static void JoinCutChunks(int count) {
-  WaitForCaller([count] { return gCutChunksDone.load(std::memory_order_acquire) == count; });
+  WaitForCaller([count] { return gCutChunksDone.load(std::memory_order_seq_cst) == count; });
 }
 
 // Waits until the workers of bands 0..count-1 have started and parks them.
@@ -410,21 +536,45 @@ static int WorkerCount() {
   return std::max(0, std::min(n, gCutWorkerHandleCount));
 }
 
-void StartCutWorkers() {
-  if (gNcThreadCount < 1 || gWorkersRunning || !gCutBands) return;
-  int workers = WorkerCount();
+int32_t gCutWorkerStartLimit = -1;
+
+int StartCutWorkers(int *wantedOut) {
+  if (wantedOut) *wantedOut = 0;
+  if (gNcThreadCount < 1 || gWorkersRunning || !gCutBands) return 0;
+  int wanted = WorkerCount(), workers = 0;
+  if (wantedOut) *wantedOut = wanted;
   uint64_t step = TicketStep(gCutPlan.ticket.load());
   for (int i = 0; i < gCutBandCount; i++) gCutBands[i].hasThread = 0;
-  for (int i = 0; i < workers; i++) {
-    CutBand *band = &gCutBands[i];
+  // The workers are bands 0.. without a gap: a thread the system refuses
+  // ends the start, and the run goes on with the ones it has.
+  for (; workers < wanted; workers++) {
+    CutBand *band = &gCutBands[workers];
     band->hasThread = 1;
     band->state.store(CUT_BAND_WORK);
-    gCut.seenStep[i] = step;
-    gCutWorkerHandles[i] = std::thread([band] { CutRowBand(band); });
+    gCut.seenStep[workers] = step;
+    bool started = false;
+    if (gCutWorkerStartLimit < 0 || workers < gCutWorkerStartLimit) {
+      try {
+        gCutWorkerHandles[workers] = std::thread([band] {
+          tSpinBudgetNs = kFirstSpinBudgetNs;
+          CutRowBand(band);
+        });
+        started = true;
+      } catch (const std::system_error &) {
+      }
+    }
+    if (!started) {
+      band->hasThread = 0;
+      band->state.store(CUT_BAND_PARKED);
+      break;
+    }
   }
   gCut.stepThreads = workers + 1;
   gWorkersRunning = 1;
+  gShare = kShareStart;
+  gCutStepWorkNs = 0;
   JoinCutBands(workers);
+  return workers;
 }
 
 void StopCutWorkers() {
@@ -536,14 +686,6 @@ void MarkCellPatch(int32_t cellIndex, int32_t col, int32_t row) {
 void StampLineNumber(int32_t *slot) {
   int32_t line = gSubLevel != 0 ? gNcLineCounter : gCurrentMove.lineNo;
   *slot = gMoveFromLookAhead ? -line : line;
-}
-
-int32_t CombineCutSide(int32_t current, int32_t code) {
-  if (code == CUT_SIDE_NONE) return current;
-  if (current == CUT_SIDE_NONE) return code;
-  if (current == CUT_SIDE_UP && (code == CUT_SIDE_DOWN || code == CUT_SIDE_MIXED)) return CUT_SIDE_MIXED;
-  if (current == CUT_SIDE_DOWN && (code == CUT_SIDE_UP || code == CUT_SIDE_MIXED)) return CUT_SIDE_MIXED;
-  return current;
 }
 
 // ---- the step ---------------------------------------------------------------
@@ -711,6 +853,10 @@ int CutVolumeCounted() {
 
 void CutToolMove(float *heights, uint8_t *attrs, int32_t *lineNumbers, int nx, int ny, int lastX, int lastY,
                  double pitch, double cellArea, int runMode, int stepIndex, double dx, double dy, double dz) {
+  // A step that may be shared is timed whole: the sharing must pay for
+  // its own set-up and merge as well.
+  const bool timed = gNcThreadCount > 0 && !gFastRun && gWorkersRunning && gCut.stepThreads > 1;
+  const int64_t entered = timed ? NowNs() : 0;
   int sweep = SweepModeOf(dx, dy, dz);
   if (gCurTool.kind == TOOL_KIND_KEGAKI) {
     if (gCurrentMove.motion != 0) ScribeMove(heights, attrs, lineNumbers, runMode, stepIndex);
@@ -754,33 +900,48 @@ void CutToolMove(float *heights, uint8_t *attrs, int32_t *lineNumbers, int nx, i
     gCutRowTorque.assign(ny, 0.0);
   }
 
-  int count = 1;
+  int count = 1, threads = 1;
+  bool wantShare = false;
   MergeState merge = {0, 0, gArborLengthLimit < 0};
-  if (gNcThreadCount > 0 && !gFastRun && gWorkersRunning && gCut.stepThreads > 1) {
-    int64_t rows = (int64_t)y1 - y0 + 1, nodes = rows * ((int64_t)x1 - x0 + 1);
-    int64_t work = gCutStepEvaluated + nodes / 32;
-    int64_t want = std::max<int64_t>(1, work / std::max(gCutMinBandNodes, 1));
-    int64_t most = std::min<int64_t>((int64_t)gCut.stepThreads * kChunksPerThread, gCut.chunkCapacity);
-    count = (int)std::max<int64_t>(1, std::min(std::min(want, rows), most));
+  const bool parallel = gNcThreadCount > 0 && !gFastRun && gWorkersRunning && gCut.stepThreads > 1;
+  if (parallel) {
+    // Each thread must get enough of the step to pay for its hand-over;
+    // the work of a step is taken from the steps before (consecutive steps
+    // are alike).
+    threads = gCut.stepThreads;
+    if (gCutMinThreadWorkNs > 0)
+      threads = (int)std::min<double>(threads, std::max(1.0, gCutStepWorkNs / (double)gCutMinThreadWorkNs));
+    wantShare = gCutMinThreadWorkNs > 0 && threads > 1;
+    if (wantShare && !ShareStep()) threads = 1;
+    int64_t rows = (int64_t)y1 - y0 + 1;
+    int64_t most = std::min<int64_t>((int64_t)threads * kChunksPerThread, gCut.chunkCapacity);
+    count = (int)std::max<int64_t>(1, std::min(rows, most));
     // Whole runs per thread keep each thread on the same rows from step to
     // step, and so in its own cache.
-    if (count >= gCut.stepThreads) count -= count % gCut.stepThreads;
+    if (count >= threads) count -= count % threads;
+    threads = std::min(threads, count);
   }
-  if (count == 1) {
+  if (count == 1 || threads == 1) {
     gSingleCutBand.firstRow = y0;
     gSingleCutBand.lastRow = y1;
     gSingleCutBand.hasThread = 0;
+    int64_t start = parallel ? NowNs() : 0;
     CutRowBand(&gSingleCutBand);
+    if (parallel) {
+      double took = (double)(NowNs() - start);
+      KeepStepWork(took);
+    }
     CutBandHead head;
     FillBandHead(&head, gSingleCutBand.results, 1);
     MergeBand(head, gSingleCutBand.results, &merge);
     EndMerge(&merge, y0, y1);
   } else {
     PrepareCutKernel();
-    PublishCutChunks(count, y0, y1);
+    PublishCutChunks(count, threads, y0, y1);
     WorkCutChunks(gCut.stepThreads - 1, 1);
     JoinCutChunks(count);
-    KeepCutChunkCosts(count);
+    double work = KeepCutChunkCosts(count);
+    KeepStepWork(work);
     gCutStepEvaluated = 0;
     for (int i = 0; i < count; i = gCut.heads[i].lastChunk + 1) {
       MergeBand(gCut.heads[i], gCut.chunks[i].results, &merge);
@@ -789,6 +950,7 @@ void CutToolMove(float *heights, uint8_t *attrs, int32_t *lineNumbers, int nx, i
     EndMerge(&merge, y0, y1);
   }
   if (gMoveCutSomething) gWorkState = WORK_STATE_MODIFIED;
+  if (wantShare) CountShareStep((double)(NowNs() - entered));
 }
 
 void ResetCutStepState() {
@@ -807,6 +969,9 @@ void ResetCutStepState() {
   gContactExtent = ContactExtent{-1, -1, 100000.0, 0, 0, 0, {0, 0, 0}};
   gCutRowVolume.clear();
   gCutRowTorque.clear();
-  gCutMinBandNodes = 128;
+  gCutMinThreadWorkNs = 8000;
+  gCutWorkerStartLimit = -1;
+  gCutStepWorkNs = 0;
+  gShare = kShareStart;
   gCutStepEvaluated = 0;
 }

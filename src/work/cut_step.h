@@ -140,11 +140,12 @@ extern int32_t gCutBandCount;
 extern CutBand gSingleCutBand;  // the band the calling thread cuts
 extern std::thread *gCutWorkerHandles;  // one per worker (and offset worker)
 extern int32_t gCutWorkerHandleCount;
-// Below this much work per band a worker's hand-over costs more than it
-// saves, so a small step uses fewer bands. The work of a step is taken from
-// the step before (consecutive steps are alike): the nodes that passed the
-// skip test, plus 1 per 32 nodes scanned.
-extern int32_t gCutMinBandNodes;
+// Below this much work per thread (ns) a worker's hand-over costs more
+// than it saves, so a light step is shared by fewer threads, or cut by the
+// caller alone; 0: every step by every thread. The work of a step is taken
+// from the steps before (consecutive steps are alike).
+extern int64_t gCutMinThreadWorkNs;
+extern double gCutStepWorkNs;
 extern int64_t gCutStepEvaluated;  // nodes past the skip test in the last step
 
 // CutMoveResults: reset at each step.
@@ -191,17 +192,27 @@ int ComputeCellRange(const double *pos, double radius, double pitch, int nx, int
 // Rows of band index of count bands over y0..y1.
 void ComputeBandRows(int y0, int y1, int count, int index, int *firstRow, int *lastRow);
 
-void StartCutWorkers();
+// Starts the workers of a run; returns how many were started, and in
+// *wanted how many it tried (fewer are started when the system refuses a
+// thread: the run then shares its steps among those it has).
+int StartCutWorkers(int *wanted = nullptr);
 void StopCutWorkers();
+// Tests: the most workers a start may create, as if the system refused the
+// others; -1 no limit.
+extern int32_t gCutWorkerStartLimit;
 // Worker side of the hand-over: wait for a new step (CUT_BAND_WORK) or
 // CUT_BAND_QUIT (returned); report the band done once it has started.
 int32_t AwaitCutBandOrder(CutBand *band);
+// The time a thread (a worker or the caller) just spent cutting earns it a
+// share of spin time for its next wait.
+void EarnCutSpinTime(int64_t workedNs);
 void ReportCutBandDone(CutBand *band);
 // The chunks of rows of a step, claimed one at a time: a thread (the workers
 // 0.., the caller last) takes its own chunks first and then helps the others.
 struct CutChunkCursor {
   uint64_t step;
   int32_t count;
+  int32_t threads;  // that own chunks of this step
   int32_t self;
   int32_t tried;
 };
@@ -230,7 +241,14 @@ void StampLineNumber(int32_t *slot);
 // Band-local forms used by the row-band kernel.
 void RecordContactInto(ContactExtent *contact, double d2, double profileZ, double tipZ);
 void ApplyCellPatch(uint8_t *attrs, int32_t cellIndex, int32_t col, int32_t row);
-int32_t CombineCutSide(int32_t current, int32_t code);
+// The step's side code after one more node's (or band's) code.
+inline int32_t CombineCutSide(int32_t current, int32_t code) {
+  if (code == CUT_SIDE_NONE) return current;
+  if (current == CUT_SIDE_NONE) return code;
+  if (current == CUT_SIDE_UP && (code == CUT_SIDE_DOWN || code == CUT_SIDE_MIXED)) return CUT_SIDE_MIXED;
+  if (current == CUT_SIDE_DOWN && (code == CUT_SIDE_UP || code == CUT_SIDE_MIXED)) return CUT_SIDE_MIXED;
+  return current;
+}
 
 // The row-band kernel (cut_kernel.cpp): works the band's rows, or as a
 // worker's procedure loops until told to quit. Returns 0.

@@ -229,6 +229,27 @@ TEST_F(Settings, PitchesLightAndMagazine) {
   EXPECT_EQ(CountRecordedMessageBoxes(), 0);
 }
 
+TEST_F(Settings, CuttingThreadsAtMostOnePerProcessorAndSixtyFour) {
+  struct {
+    int processors;
+    const char *value;
+    int threads;
+  } cases[] = {
+      {8, "700", 8},  {8, "8", 8},      {8, "3", 3},      {8, "1", 1},     {8, "0", 0},
+      {1, "4", 1},    {100, "700", 64}, {100, "YES", 64}, {100, "63", 63}, {0, "ON", 1},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(testing::Message() << c.processors << " processors, threadnc=" << c.value);
+    Restart();
+    gProcessorCount = c.processors;
+    int messages = CountRecordedMessageBoxes();
+    ReadIni(std::string("[Define]\nthreadnc=") + c.value + "\n");
+    EXPECT_EQ(gNcThreadCount, c.threads);
+    EXPECT_EQ(gNcWorkerCount, c.threads > 0 ? c.threads - 1 : 0);
+    EXPECT_EQ(CountRecordedMessageBoxes(), messages);
+  }
+}
+
 TEST_F(Settings, ValuesThatWouldBreakTheProgramAreRefused) {
   struct Case {
     const char *ini;

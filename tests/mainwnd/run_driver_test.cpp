@@ -11,6 +11,7 @@
 #include "app/batch_job.h"
 #include "app/command_report.h"
 #include "defs/controller.h"
+#include "nc/compensation.h"
 #include "nc/interpreter.h"
 #include "../nc/reports_test_support.h"  // ReadReportFile
 #include "run_test_support.h"
@@ -193,6 +194,15 @@ class RunProgramTest : public RunDriverTest {
  protected:
   void SetUp() override {
     RunDriverTest::SetUp();
+    PrepareBlock();
+  }
+  // A table of cases starts each one afresh in the same scratch folder (a
+  // nested SetUp would leave the test in a folder below its own).
+  void StartAgain() {
+    ResetRunTestState();
+    PrepareBlock();
+  }
+  void PrepareBlock() {
     ASSERT_EQ(BuildGrid(41, 21, 1.0), 1);
     gWorkTopZ = 0.0;
     gWorkBottomZ = -20.0;
@@ -241,7 +251,7 @@ TEST_F(RunProgramTest, LineAboveTheWorkTopIsOneAirMove) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
-    SetUp();
+    StartAgain();
     Run(c.program, c.command);
     EXPECT_EQ(gNcErrorCode, 0);
     EXPECT_EQ(gRunMode, RUN_MODE_IDLE);
@@ -254,7 +264,6 @@ TEST_F(RunProgramTest, LineAboveTheWorkTopIsOneAirMove) {
     } else {
       EXPECT_FALSE(FileExists("OPTNC.NC"));
     }
-    TearDown();
   }
 }
 
@@ -292,6 +301,53 @@ TEST_F(RunProgramTest, PreReadRunCutsEveryBlock) {
   EXPECT_DOUBLE_EQ(gControlPoint[2], 5.0);
 }
 
+// A pass along y = 15 with G42 and D1 = 5: the D10 tool runs at y = 10 and
+// leaves its wall on the programmed line; without PRE READ and with it.
+TEST_F(RunProgramTest, CompensatedPassWallOnTheLine) {
+  const char *program = "T1M06\nG00X5.Y15.\nG01Z-1.F100.\nG42D1X10.Y15.\nX30.\nG40X35.Y15.\nG00Z5.\nM30\n";
+  for (int preRead = 0; preRead < 2; preRead++) {
+    SCOPED_TRACE(preRead ? "PRE READ" : "one block ahead");
+    StartAgain();
+    gPreReadBlocks = preRead ? 10 : 0;
+    gDOffsetGeom[1] = 5.0f;
+    Run(program, IDM_RUN_RESULT);
+    gPreReadBlocks = 0;
+    EXPECT_EQ(gNcErrorCode, 0);
+    EXPECT_EQ(gCompState, 0);
+    // Middle of the pass: cut from y = 5 to y = 15, untouched beyond.
+    for (int x = 15; x <= 25; x++) {
+      EXPECT_FLOAT_EQ(At(x, 16), 0.0f) << x;
+      EXPECT_FLOAT_EQ(At(x, 14), -1.0f) << x;
+      EXPECT_FLOAT_EQ(At(x, 6), -1.0f) << x;
+      EXPECT_FLOAT_EQ(At(x, 4), 0.0f) << x;
+    }
+    EXPECT_DOUBLE_EQ(gControlPoint[0], 35.0);
+    EXPECT_DOUBLE_EQ(gControlPoint[1], 15.0);
+    EXPECT_DOUBLE_EQ(gControlPoint[2], 5.0);
+  }
+}
+
+// With a stop option on the run reads a block ahead before each move; when
+// that read meets the end of the text while compensation still holds its
+// last element, the element is still cut and the run ends.
+TEST_F(RunProgramTest, StopReadMeetsEndOfCompensation) {
+  for (int preRead = 0; preRead < 2; preRead++) {
+    SCOPED_TRACE(preRead ? "PRE READ" : "one block ahead");
+    StartAgain();
+    gPreReadBlocks = preRead ? 10 : 0;
+    gStopOption = 1;  // NORMAL: no block here stops
+    gDOffsetGeom[1] = 5.0f;
+    Run("T1M06\nG00X5.Y15.\nG01Z-1.F100.\nG42D1X10.Y15.\nX30.", IDM_RUN_RESULT);
+    gPreReadBlocks = 0;
+    EXPECT_EQ(gRunMode, RUN_MODE_IDLE);
+    EXPECT_EQ(gBlockHeld, 0);
+    EXPECT_FLOAT_EQ(At(25, 14), -1.0f);
+    EXPECT_FLOAT_EQ(At(25, 16), 0.0f);
+    EXPECT_DOUBLE_EQ(gControlPoint[0], 30.0);
+    EXPECT_DOUBLE_EQ(gControlPoint[1], 10.0);
+  }
+}
+
 TEST_F(RunProgramTest, ControlPointAfterTheRun) {
   const char *program = "T1M06\nG01Z-1.F100.\nG01X20.\nG00Z5.\nM30\n";
   struct Case {
@@ -310,7 +366,7 @@ TEST_F(RunProgramTest, ControlPointAfterTheRun) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
-    SetUp();
+    StartAgain();
     // The start frame has a work offset, in force before the run as after a
     // load; an abort must give it back.
     gWorkOffsets[0][0] = gActiveWorkOffset[0] = 1.0;
@@ -331,7 +387,6 @@ TEST_F(RunProgramTest, ControlPointAfterTheRun) {
     if (c.checkF0) {
       EXPECT_EQ(gAlarmCode, 102);
     }
-    TearDown();
   }
 }
 

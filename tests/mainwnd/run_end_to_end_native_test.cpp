@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "../../resources/resource.h"
+#include "app/batch_job.h"
 #include "nc/interpreter.h"
 #include "nc/move_gen.h"
 #include "run_test_support.h"
@@ -38,14 +40,25 @@ const char kProgram[] =
 class RunEndToEndTest : public RunFixture {
  protected:
 
-  // Cuts the program with `threads` bands and returns the heights.
-  std::vector<float> RunWithThreads(int threads) {
+  // Cuts the program with `threads` bands and returns the heights. With
+  // workers, the system lets at most startLimit of them start.
+  std::vector<float> RunWithThreads(int threads, bool workers = false, int startLimit = -1) {
     PrepareBlockRun(51, threads);
     DefineRunTool(1, TOOL_KIND_FLAT, 10.0f, 0.0f);
     DefineRunTool(2, TOOL_KIND_BALL, 6.0f, 3.0f);
     WriteWholeFile("e2e.nc", kProgram);
     strcpy(gNcFilePath, "e2e.nc");
+    if (workers) {
+      EXPECT_EQ(AllocCutBands(), 1);
+      // Every step shared; with fewer workers the run's own choice of which
+      // steps to share (which must not change the cut either).
+      if (startLimit < 0) gCutMinThreadWorkNs = 0;
+      gCutWorkerStartLimit = startLimit;
+    }
     HandleRunCommand(IDM_RUN_RESULT);
+    FreeCutBands();
+    gCutMinThreadWorkNs = 8000;
+    gCutWorkerStartLimit = -1;
     return std::vector<float>(gHeights, gHeights + gGridCellCount);
   }
   static float At(const std::vector<float> &h, int x, int y) { return h[y * 51 + x]; }
@@ -83,6 +96,22 @@ TEST_F(RunEndToEndTest, CutsTheProgramAndLeavesTheToolAtItsLastPosition) {
   EXPECT_NEAR(At(one, 37, 38), 2.0 - sqrt5, 1e-4) << "2 mm outside the circle at its start";
   std::vector<float> four = RunWithThreads(4);
   EXPECT_EQ(0, memcmp(one.data(), four.data(), one.size() * sizeof(float)));
+}
+
+TEST_F(RunEndToEndTest, ThreadsTheSystemRefusesLeaveFewerWorkersAndALogLine) {
+  std::vector<float> one = RunWithThreads(1);
+  EXPECT_FALSE(FileExists("paxlom.log"));
+  std::vector<float> all = RunWithThreads(4, true);
+  EXPECT_FALSE(FileExists("paxlom.log"));
+  EXPECT_EQ(0, memcmp(one.data(), all.data(), one.size() * sizeof(float)));
+  // Workers 0 and 1 start, the third is refused: the caller and two workers.
+  std::vector<float> fewer = RunWithThreads(4, true, 2);
+  EXPECT_EQ(0, memcmp(one.data(), fewer.data(), one.size() * sizeof(float)));
+  std::string log = ReadWholeFile("paxlom.log");
+  const std::string line = "Only 3 of 4 cutting threads could be started; the run goes on with 3.\n";
+  ASSERT_GE(log.size(), line.size());
+  EXPECT_EQ(log.substr(log.size() - line.size()), line);
+  EXPECT_EQ(gLogFile, nullptr);
 }
 
 }  // namespace

@@ -1,13 +1,13 @@
 // The move generator against a corpus of short NC programs whose elementary
 // moves were worked out by hand: lines, arcs in the three planes, G91, G92,
 // G52, G54-G59, G10 L2, G68, G51.1, G43/G49, G28/G29, G53, the end-of-record
-// gate, the rapid splitting of each G00MODE, PRE READ, and blocks whose G
-// words stand in any order.
+// gate, the rapid splitting of each G00MODE, and blocks whose G words stand
+// in any order; each program also with PRE READ, which must not change them.
 #include <cmath>
 
 #include "defs/machine.h"
 #include "move_test_support.h"
-#include "nc/pending_movegen.h"
+#include "nc/compensation.h"  // gCornerArcCentre
 
 namespace {
 const char kNormal[] = "DECIMAL POINT=NORMAL\n";
@@ -106,11 +106,16 @@ TEST_F(MoveTest, Corpus) {
        "G00 X10. Y20. Z5.\n",
        {{0, 0, 0, 5}, {0, 0, 20, 5}, {0, 10, 20, 5}, {0, 0, 0, 5}, {0, 10, 0, 5}, {0, 10, 20, 5}}},
   };
+  // Without compensation "PRE READ" changes nothing: the same moves, and the
+  // look-ahead keeps no block.
   for (const ProgramCase &c : cases) {
-    SCOPED_TRACE(c.name);
-    ResetInterp();
-    StartRun(std::string(kNormal) + c.controller);
-    ExpectMoves(RunProgram(c.program), c.moves);
+    for (int preRead = 0; preRead < 2; preRead++) {
+      SCOPED_TRACE(std::string(c.name) + (preRead ? " with PRE READ" : ""));
+      ResetInterp();
+      StartRun(std::string(kNormal) + (preRead ? "PRE READ=NEW\n" : "") + c.controller);
+      ExpectMoves(RunProgram(c.program), c.moves);
+      EXPECT_EQ(largestBuffer, 0);
+    }
   }
 }
 

@@ -1,7 +1,8 @@
 // Shared set-up of the move generator tests: a reset interpreter at the
 // origin, an NC program written to a file and run through NextMove and
 // AdvanceBlockPosition as the run loop does, collecting the moves that the
-// run loop would process.
+// run loop would process (with "PRE READ", not the look-ahead's calls that
+// hand out no move).
 #ifndef PAXLOM_TESTS_NC_MOVE_TEST_SUPPORT_H
 #define PAXLOM_TESTS_NC_MOVE_TEST_SUPPORT_H
 
@@ -10,14 +11,18 @@
 
 #include "defs/define_settings.h"
 #include "interp_test_support.h"
+#include "nc/comp_lookahead.h"
 #include "nc/move_gen.h"
 #include "nc/move_transform.h"
 
 // One elementary move as it lands on the work: the machine end plus the
-// active work offset.
+// active work offset; for an arc also its start radius and sweep, compared
+// when the expected move gives a radius.
 struct Move {
   int motion;
   double x, y, z;
+  double radius = 0, sweep = 0;
+  double feed = 0;  // compared when given
 };
 
 class MoveTest : public InterpTest {
@@ -36,24 +41,28 @@ class MoveTest : public InterpTest {
     Controller(controller);
     ResetMoveGenState();
   }
-  // Runs the program to its end; moves of length 0 are left out, as the run
-  // loop skips them. At most 1000 calls, so a generator that never ends
-  // fails instead of hanging.
+  // Runs the program to its end; moves the run loop cuts nothing of (a line
+  // shorter than half the NC increment, an arc of length 0) are left out.
+  // At most 2000 calls, so a generator that never ends fails instead of
+  // hanging. largestBuffer: the most blocks the look-ahead held.
   std::vector<Move> RunProgram(const std::string &program) {
     std::vector<Move> moves;
+    largestBuffer = 0;
     OpenNc(program);
-    for (int call = 0; call < 1000 && gProgramEndState != 2 && !gNcErrorCode; call++) {
+    for (int call = 0; call < 2000 && gProgramEndState != 2 && !gNcErrorCode; call++) {
       NextMove();
-      if (!gStartCodeSeen || gStartCodeBlock) continue;
+      if (gPreReadBuffer.count > largestBuffer) largestBuffer = gPreReadBuffer.count;
+      if (!gStartCodeSeen || gStartCodeBlock || (gPreReadBlocks > 0 && HasPendingCompSegmentsAtEnd())) continue;
       AdvanceBlockPosition();
       const CurrentMove &mv = gCurrentMove;
       const int arc = mv.motion == MOTION_CW || mv.motion == MOTION_CCW;
-      const int moved = mv.machineEnd[0] != mv.machineStart[0] || mv.machineEnd[1] != mv.machineStart[1] ||
-                        mv.machineEnd[2] != mv.machineStart[2];
+      double d2 = 0;
+      for (int a = 0; a < 3; a++) d2 += (mv.machineEnd[a] - mv.machineStart[a]) * (mv.machineEnd[a] - mv.machineStart[a]);
       for (int a = 0; a < 3; a++) gControlPoint[a] = mv.machineEnd[a];
-      if (arc ? mv.length == 0 : !moved) continue;
+      if (arc ? mv.length == 0 : d2 < gUnitHalfStep * gUnitHalfStep) continue;
       moves.push_back({mv.motion, mv.machineEnd[0] + gActiveWorkOffset[0], mv.machineEnd[1] + gActiveWorkOffset[1],
-                       mv.machineEnd[2] + gActiveWorkOffset[2]});
+                       mv.machineEnd[2] + gActiveWorkOffset[2], arc ? mv.startRadius : 0.0, arc ? mv.sweep : 0.0,
+                       mv.feed});
     }
     EXPECT_EQ(gProgramEndState, 2) << "the program did not end";
     return moves;
@@ -66,8 +75,16 @@ class MoveTest : public InterpTest {
       EXPECT_NEAR(got[i].x, want[i].x, tolerance);
       EXPECT_NEAR(got[i].y, want[i].y, tolerance);
       EXPECT_NEAR(got[i].z, want[i].z, tolerance);
+      if (want[i].radius != 0) {
+        EXPECT_NEAR(got[i].radius, want[i].radius, tolerance);
+        EXPECT_NEAR(got[i].sweep, want[i].sweep, tolerance);
+      }
+      if (want[i].feed != 0) {
+        EXPECT_NEAR(got[i].feed, want[i].feed, tolerance);
+      }
     }
   }
+  int largestBuffer = 0;
 };
 
 #endif

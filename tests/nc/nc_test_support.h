@@ -51,6 +51,10 @@ class NcReadingTest : public ScratchFolderTest {
     ASSERT_EQ(gControllerFileStatus, 1);
   }
   void OpenNc(const std::string &text, const char *name = "main.nc") {
+    // A test that runs several programs must not pile up open files (the
+    // C library of Windows has room for 512).
+    if (gNcFile) fclose(gNcFile);
+    gNcFile = nullptr;
     ASSERT_TRUE(WriteWholeFile(name, text));
     strcpy(gNcFilePath, name);
     gNcFile = OpenStream(name, "rb");

@@ -24,6 +24,11 @@ TEST_F(PortFiles, CreateStatRenameRemove) {
   // Some time after 2000-01-01 in 100 ns units since 1601.
   EXPECT_GT(t, 125911584000000000LL);
   EXPECT_EQ(GetFileWriteTime(Path("none").c_str(), &t), 0);
+  uint64_t size = 7;
+  ASSERT_EQ(GetFileSize64(a.c_str(), &size), 1);
+  EXPECT_EQ(size, 5u);
+  EXPECT_EQ(GetFileSize64(Path("none").c_str(), &size), 0);
+  EXPECT_EQ(GetFileSize64(folder_.c_str(), &size), 0);  // a folder has no file size
 
   ASSERT_TRUE(WriteWholeFile(b, "other"));
   EXPECT_EQ(RenameFile(a.c_str(), b.c_str()), 0);  // target exists

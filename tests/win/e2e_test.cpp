@@ -1,7 +1,7 @@
 // End to end: paxlom.exe runs a job from its command line in a scratch folder
 // that holds a small shop and NC program, and its outputs are compared with
 // values worked out by hand: the exit code, heights of the saved work model,
-// the run log and the optimised NC file.
+// the run log, the optimised NC file and the verification report.
 //
 // The shop: pitch 1 mm, a flat mill of diameter 6 (tool 1, current from the
 // start), UNIT 1/1000 without work offsets, so the programmed Z is the tip Z.
@@ -466,7 +466,8 @@ std::string OneLineCutReference() {
 // The work model the edits are given: 3 x 2 nodes at pitch 1, one node cut.
 std::string SmallWork() { return BuildDmf(3, 2, 1.0, {10, 10, 10, 10, 4, 10}, 0.0f); }
 
-enum OutputCheck { OUTPUT_ABSENT, OUTPUT_IS_WORK, OUTPUT_IS_ONE_LINE_CUT, OUTPUT_IS_UNCUT_BLOCK };
+// OUTPUT_WRITTEN: the file is there; its content is checked by a test of its own.
+enum OutputCheck { OUTPUT_ABSENT, OUTPUT_IS_WORK, OUTPUT_IS_ONE_LINE_CUT, OUTPUT_IS_UNCUT_BLOCK, OUTPUT_WRITTEN };
 
 struct JobOutcomeCase {
   const char *name;
@@ -474,7 +475,7 @@ struct JobOutcomeCase {
   DWORD exitCode;
   const char *lastLineStarts;  // of the run log's last line; null: no log at all
   const char *lastLineEnds;
-  const char *output;  // the file the job names with -O
+  const char *output;  // the file the job names with -O, or the report it writes
   OutputCheck check;
 };
 
@@ -489,6 +490,11 @@ const JobOutcomeCase kJobOutcomes[] = {
     {"fast run", "-D (20,10,10,0,0,0) -X6f p.nc -O out.dmf", 0, "", "p.nc", "out.dmf", OUTPUT_IS_ONE_LINE_CUT},
     // 172 bytes: the header, the one height 10, the trailer.
     {"uncut block", "-D (20,10,10,0,0,0) -O block.dmf", 0, nullptr, nullptr, "block.dmf", OUTPUT_IS_UNCUT_BLOCK},
+    {"report", "-V5 p.nc", 0, nullptr, nullptr, "verify.txt", OUTPUT_WRITTEN},
+    {"batch report", "-V6 p.nc", 0, nullptr, nullptr, "verify.txt", OUTPUT_WRITTEN},
+    {"report after the run", "-D (20,10,10,0,0,0) -X6 p.nc -VA -O out.dmf", 0, "", "p.nc", "out.dmf",
+     OUTPUT_IS_ONE_LINE_CUT},
+    {"run without a work model", "-X5 p.nc -O out.dmf", 0, "", "p.nc", "out.dmf", OUTPUT_WRITTEN},
     // Batch edits that are not served yet.
     {"rotate", "-D work.dmf -XR2 -O rot.dmf", 1, "被切削材の回転・ミラー", kNotAvailable, "rot.dmf", OUTPUT_ABSENT},
     {"strip paint", "-D work.dmf -XPC -O o.dmf", 1, "塗装はがし", kNotAvailable, "o.dmf", OUTPUT_ABSENT},
@@ -498,14 +504,6 @@ const JobOutcomeCase kJobOutcomes[] = {
     {"strip pen", "-D work.dmf -XP3c -O o.dmf", 1, "ペン色はがし", kNotAvailable, "o.dmf", OUTPUT_ABSENT},
     {"difference paint", "-K work.dmf -D work.dmf -XD+0.05nk3,2 -O o.dmf", 1, "差分塗装", kNotAvailable, "o.dmf",
      OUTPUT_ABSENT},
-    // Runs and reports that are not served yet: nothing is saved after them.
-
-    {"report", "-V5 p.nc", 1, "レポート出力", kNotAvailable, "", OUTPUT_ABSENT},
-    {"batch report", "-V6 p.nc", 1, "レポート出力", kNotAvailable, "", OUTPUT_ABSENT},
-    {"report after the run", "-D (20,10,10,0,0,0) -X6 p.nc -VA -O out.dmf", 1, "レポート出力", kNotAvailable,
-     "out.dmf", OUTPUT_ABSENT},
-    {"run without a work model", "-X5 p.nc -O out.dmf", 1, "NCデータの選択",
-     ": データチェックと最適な被切削材の設定はこの版では使えません", "out.dmf", OUTPUT_ABSENT},
     {"STL output", "-D work.dmf -O work.stl", 1, "被切削材の保存", ": STL・VRML出力はこの版では使えません",
      "work.stl", OUTPUT_ABSENT},
     // Definition files named on the command line that do not exist.
@@ -590,6 +588,9 @@ TEST_P(JobOutcomeTest, EndsAsItsWorkWent) {
       case OUTPUT_IS_UNCUT_BLOCK:
         EXPECT_TRUE(written == BuildDmf(21, 11, 1.0, {10.0f}, 0.0f)) << c.output << " is not the uniform block";
         break;
+      case OUTPUT_WRITTEN:
+        EXPECT_FALSE(written.empty()) << c.output;
+        break;
     }
   }
   // The program folder's copy is never asked about: the file in the shop
@@ -667,6 +668,249 @@ TEST_F(EndToEndTest, PostedProgramStartsAtTheTopAndRetractsToMachineZero) {
   std::vector<std::string> log = ReadLogLines();
   ASSERT_EQ(log.size(), 1u);  // the start line alone: no alarm
   EXPECT_TRUE(NamesNcFile(log[0], "post.nc")) << log[0];
+}
+
+// A pass whose upper wall is programmed along Y7 from X4 to X16, cut with
+// G42 D1 (3, the radius of the D6 mill): the tool runs along Y4, so the
+// block is cut from Y1 to Y7 and keeps its top beyond the programmed wall
+// (without compensation Y8 would be cut). The same with "PRE READ".
+TEST_F(EndToEndTest, CompensatedPassLeavesItsWallOnTheProgrammedLine) {
+  ASSERT_TRUE(WriteWholeFile(Path("p.nc"),
+                             "G00 Z15.\n"
+                             "X2. Y7.\n"
+                             "G01 Z7. F300.\n"
+                             "G42 D1 X4. Y7.\n"
+                             "X16.\n"
+                             "G40 X18. Y7.\n"
+                             "G00 Z15.\n"
+                             "M30\n"));
+  for (const char *preRead : {"", "PRE READ NEW\n"}) {
+    SCOPED_TRACE(*preRead ? "PRE READ" : "one block ahead");
+    remove(Path("out.dmf").c_str());
+    ASSERT_TRUE(WriteWholeFile(Path("e2e.ctl"),
+                               std::string("UNIT 1/1000\nDECIMAL POINT NO\nCHECK F0 YES\nMEMORY D1=3.0\n") + preRead));
+    ProgramRun run = Run(std::string(kBlock) + " -X6 p.nc -O out.dmf");
+    ASSERT_TRUE(run.ended);
+    EXPECT_EQ(run.exitCode, 0u);
+    const NodeHeight nodes[] = {{10, 4, 7},  {10, 6, 7},  {10, 2, 7},  {8, 6, 7},  {12, 2, 7},
+                                {10, 8, 10}, {10, 0, 10}, {8, 8, 10},  {12, 8, 10}, {13, 9, 10},
+                                {18, 9, 7},  {2, 9, 7}};
+    ExpectHeights(ReadSavedWork("out.dmf"), nodes, sizeof nodes / sizeof nodes[0]);
+  }
+}
+
+// More cutting threads than the machine can start (700 used to end the
+// program with exit code 3 and no log): the count is capped at the
+// processor count, the run cuts as one thread does.
+TEST_F(EndToEndTest, SevenHundredCuttingThreadsCutLikeOne) {
+  std::string ini = ReadWholeFile(Path("paxlom.ini"));
+  ASSERT_TRUE(WriteWholeFile(Path("paxlom.ini"), ini + "threadnc=700\n"));
+  ASSERT_TRUE(WriteWholeFile(Path("p.nc"), kOneLineProgram));
+  ProgramRun run = Run(std::string(kBlock) + " -X6 p.nc -O out.dmf");
+  ASSERT_TRUE(run.ended);
+  EXPECT_EQ(run.exitCode, 0u);
+  ExpectHeights(ReadSavedWork("out.dmf"), kOneLineHeights, sizeof kOneLineHeights / sizeof kOneLineHeights[0]);
+  std::vector<std::string> log = ReadLogLines();
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_TRUE(NamesNcFile(log[0], "p.nc")) << log[0];
+}
+
+// -X6 without a work model: the NC selection fits a block to what the
+// program cuts. Cut extents X 4..16, Y 5, Z 7 with margins 5, 5, 3 give
+// X -1..21 (23 nodes), Y 0..10 (11 nodes), top 7 + 3; the flat mill of
+// radius 3 lowers the nodes nearer than 3 to the path to 7.
+TEST_F(EndToEndTest, ExitingRunWithoutWorkCutsAFittedBlock) {
+  ASSERT_TRUE(WriteWholeFile(Path("paxlom.ini"),
+                             "[Table]\nTOOL_TABLE=e2e.ttl\nCONTROLLER_TABLE=e2e.ctl\nMACHINE_TABLE=e2e.mtl\n"
+                             "[Define]\nPITCH(WORK)=1.0\nPITCH(MOVE)=1.0\nPROGRESS BAR=OFF\nSOUND=OFF\n"
+                             "WORK MARGIN(X)=5\nWORK MARGIN(Y)=5\nWORK MARGIN(Z)=3\n"));
+  ASSERT_TRUE(WriteWholeFile(Path("p.nc"), kOneLineProgram));
+  ProgramRun run = Run("-X6 p.nc -O out.dmf");
+  ASSERT_TRUE(run.ended);
+  EXPECT_EQ(run.exitCode, 0u);
+  SavedWork work = ReadSavedWork("out.dmf");
+  ASSERT_EQ(work.nx, 23);
+  ASSERT_EQ(work.ny, 11);
+  EXPECT_DOUBLE_EQ(work.origin[0], -1);
+  EXPECT_DOUBLE_EQ(work.origin[1], 0);
+  const NodeHeight nodes[] = {{10, 5, 7}, {10, 3, 7}, {10, 0, 10}, {10, 10, 10}, {-1, 5, 10}, {21, 5, 10}, {18, 5, 7}};
+  for (const NodeHeight &n : nodes) EXPECT_NEAR(work.At(n.x, n.y), n.z, 1e-3) << n.x << ", " << n.y;
+}
+
+// -V5: the data check and the verification report of a program with two
+// tools, from a template that uses every keyword, then the program ends.
+//
+// The shop: rapids at 600 mm/min and feeds at F600 run at 10 mm/s, the
+// speed every ramp starts from, so each takes its length / 10 s; the F1200
+// line (20 mm/s, 0.1 G = 980 mm/s^2) ramps 0.0102 s over 0.1531 mm at each
+// end: (40 - 0.3061) / 20 + 0.0204 = 2.0051 s. "RAPID FEEDRATE" 1000 makes
+// it a fast feed. Tool changes take 5 s. Work offsets EXOFS (0.5, 1, 2) and
+// G54 (10, 20, -100): the tool tip stands at the program point plus
+// (10.5, 21, -98). The program starts at (0, 0, 20) (-S).
+//
+//   line  block                 counts
+//   1     T1M06                 change 5 s (tool 1's entry has no time yet)
+//   2     G90G54G00X0.Y0.Z20.   no length
+//   4     G01Z-5.F600.H01       feed 25 mm, 2.5 s      tip (10.5, 21, -103) cut
+//   5     X50.D02               feed 50 mm, 5 s        (60.5, 21, -103) cut
+//   6     G04X2.                dwell in feed 2 s
+//   7     G00Z20.               rapid 25 mm, 2.5 s     (60.5, 21, -78)
+//   8     T12M06                change 5 s, entry 2
+//   10    G00X50.Y40.           rapid 40 mm, 4 s       (60.5, 61, -78)
+//   11    G01Z-2.F600.          feed 22 mm, 2.2 s      (60.5, 61, -100) cut
+//   12    Y0.F1200.             fast feed 40 mm, 2.0051 s  (60.5, 21, -100)
+//   13    G00Z20.               rapid 22 mm, 2.2 s     (60.5, 21, -78)
+//
+// Rapid 87 mm, feed 137 (97 below 1000, 127 with the rapids at or above);
+// rapid time 5 + 2.5 + 5 + 4 + 2.2 = 18.7 s, feed 2.5 + 5 + 2 + 2.2 +
+// 2.0051 = 13.7051 s (11.7 below 1000, 20.7051 with the rapid time).
+// Tool 1: 12 s, 100 mm of which 75 cut; tool 12: 10.4051 s, 124 mm, 22 cut.
+const char kTwoToolProgram[] =
+    "T1M06\n"
+    "G90G54G00X0.Y0.Z20.\n"
+    "S2000M03\n"
+    "G01Z-5.F600.H01\n"
+    "X50.D02\n"
+    "G04X2.\n"
+    "G00Z20.\n"
+    "T12M06\n"
+    "S8000M03\n"
+    "G00X50.Y40.\n"
+    "G01Z-2.F600.\n"
+    "Y0.F1200.\n"
+    "G00Z20.\n"
+    "M30\n";
+
+const char kEveryKeywordTemplate[] =
+    "NC $NC\nTTL $TTL\nCTL $CTL\nMTL $MTL\n"
+    "D $DCODE H $HCODE T $TCODE\n"
+    "G54-59 $GCODEW G $GCODE M $MCODE\n"
+    "length $LENR|$LENF|$LEN1|$LEN2|$LEN\n"
+    "time $TIMER|$TIMEF|$TIME1|$TIME2|$TIME\n"
+    "hms $TIMR|$TIMF|$TIM1|$TIM2|$TIM\n"
+    "max2e $MAXX2E|$MAXY2E|$MAXZ2E\n"
+    "max2 $MAXX2|$MAXY2|$MAXZ2\n"
+    "maxe $MAXXE|$MAXYE|$MAXZE\n"
+    "max $MAXX|$MAXY|$MAXZ\n"
+    "min2e $MINX2E|$MINY2E|$MINZ2E\n"
+    "min2 $MINX2|$MINY2|$MINZ2\n"
+    "mine $MINXE|$MINYE|$MINZE\n"
+    "min $MINX|$MINY|$MINZ\n"
+    "feed $MAXF2|$MAXF|$MINF spindle $MAXS\n"
+    "rapid $RAPIDFEEDRATE|$RAPIDFX|$RAPIDFY|$RAPIDFZ\n"
+    "size $SIZE lines $LINES\n"
+    "offsets $EXOFS $G54 $G55 $WK1\n"
+    "volume $VOLUME\n"
+    "$EP_INFO\n"
+    "$EP_SUMMERY\n"
+    "end\n";
+
+TEST_F(EndToEndTest, ReportOfATwoToolProgramFromAFullTemplate) {
+  ASSERT_TRUE(WriteWholeFile(Path("paxlom.ini"),
+                             "[Table]\nTOOL_TABLE=rep.ttl\nCONTROLLER_TABLE=rep.ctl\nMACHINE_TABLE=rep.mtl\n"
+                             "[OUTPUTdata]\nNAMING MODE(VERIFY)=AUTO\nVERIFY SUFFIX=rep\n"
+                             "[Define]\nPITCH(WORK)=1.0\nPROGRESS BAR=OFF\nSOUND=OFF\nRAPID FEEDRATE=1000\n"));
+  ASSERT_TRUE(WriteWholeFile(Path("rep.ttl"),
+                             "I 1\nMAGAZINE 1\n FLAT 10,30 \"Flat D10\"\n LENGTH 60\n"
+                             "MAGAZINE 12\n BALL 6,20 \"Ball R3\"\n LENGTH 60\n"));
+  ASSERT_TRUE(WriteWholeFile(Path("rep.ctl"),
+                             "UNIT 1/1000\nDECIMAL POINT NO\n"
+                             "MEMORY EXOFS= (0.5,1.0,2.0)\nMEMORY G54= (10.0,20.0,-100.0)\n"));
+  ASSERT_TRUE(WriteWholeFile(Path("rep.mtl"),
+                             "NAME=REPORT\nATC TYPE=DIRECT\nTOOL CHANGE TIME=5.0\n"
+                             "RAPID(X)=600\nRAPID(Y)=600\nRAPID(Z)=600\n"
+                             "ACCELERATION(X)=0.1\nACCELERATION(Y)=0.1\nACCELERATION(Z)=0.1\n"));
+  ASSERT_TRUE(WriteWholeFile(Path("p.nc"), kTwoToolProgram));
+  ASSERT_TRUE(WriteWholeFile(Path("verify_form.def"), kEveryKeywordTemplate));
+  ProgramRun run = Run("-S (0,0,20) -V5 p.nc");
+  ASSERT_TRUE(run.ended);
+  EXPECT_EQ(run.exitCode, 0u);
+  std::string report = ReadWholeFile(Path("p_verify.rep"));
+  std::string lines;
+  for (char c : report)
+    if (c != '\r') lines += c;
+  std::vector<std::string> got;
+  for (size_t at = 0; at < lines.size();) {
+    size_t end = lines.find('\n', at);
+    if (end == std::string::npos) end = lines.size();
+    got.push_back(lines.substr(at, end - at));
+    at = end + 1;
+  }
+  char size[32];
+  snprintf(size, sizeof size, "%9u", (unsigned)strlen(kTwoToolProgram));
+  const std::string offsetG54 = "(   10.000,   20.000, -100.000)";
+  const std::string expected[] = {
+      "",  // the four paths, checked below
+      "",
+      "",
+      "",
+      "D 02 H 01 T 01,12",
+      "G54-59 54 G 00,01,04,90 M 03,06,30",
+      "length     127|     97|     87|    137|    224",
+      "time      21|     12|     19|     14|     33",
+      "hms  00:00:21| 00:00:12| 00:00:19| 00:00:14| 00:00:33",
+      "max2e    60.000|   60.000| -102.000",
+      "max2    60.500|   61.000| -100.000",
+      "maxe    60.000|   60.000|  -80.000",
+      "max    60.500|   61.000|  -78.000",
+      "min2e    10.000|   20.000| -105.000",
+      "min2    10.500|   21.000| -103.000",
+      "mine    10.000|   20.000| -105.000",
+      "min    10.500|   21.000| -103.000",
+      "feed     600|   1200|    600 spindle     8000",
+      "rapid    1000|    600|    600|    600",
+      std::string("size ") + size + " lines       14",
+      "offsets (    0.500,    1.000,    2.000) " + offsetG54 + " (    0.000,    0.000,    0.000) " + offsetG54,
+      "volume 0.000",
+      "  1 | T01  | 00:00:12",
+      "  2 | T12  | 00:00:10",
+      "",
+      "  1 | T01  |      100 |       75 | 00:00:12",
+      "  2 | T12  |      124 |       22 | 00:00:10",
+      "",
+      "end",
+  };
+  const size_t count = sizeof expected / sizeof expected[0];
+  ASSERT_EQ(got.size(), count) << lines;
+  const char *paths[4][2] = {{"NC ", "\\p.nc"}, {"TTL ", "\\rep.ttl"}, {"CTL ", "\\rep.ctl"}, {"MTL ", "\\rep.mtl"}};
+  for (int i = 0; i < 4; i++) {
+    EXPECT_EQ(got[i].compare(0, strlen(paths[i][0]), paths[i][0]), 0) << got[i];
+    EXPECT_TRUE(EndsWith(got[i], paths[i][1])) << got[i];
+  }
+  for (size_t i = 4; i < count; i++) EXPECT_EQ(got[i], expected[i]) << "line " << i + 1;
+  // Nothing went wrong, so the run log stays empty.
+  EXPECT_TRUE(ReadLogLines().empty());
+}
+
+// An unattended report that cannot be made fails the job: -V5 of a program
+// with an NC error (line 2 feeds with F0, "CHECK F0" YES) and -V6 (batch
+// mode) with a report folder two levels deep, of which only one is made.
+TEST_F(EndToEndTest, UnattendedReportFailuresEndTheJobWithFailure) {
+  ASSERT_TRUE(WriteWholeFile(Path("bad.nc"), "G00 Z15.\nG01 X16. F0\nM30\n"));
+  ProgramRun run = Run("-V5 bad.nc");
+  ASSERT_TRUE(run.ended);
+  EXPECT_EQ(run.exitCode, (DWORD)JOB_EXIT_FAILED);
+  std::vector<std::string> log = ReadLogLines();
+  ASSERT_EQ(log.size(), 2u);
+  std::string tail = "(2) - 送り速度が0です!";
+  ASSERT_TRUE(EndsWith(log[0], tail)) << log[0];
+  EXPECT_TRUE(NamesNcFile(log[0].substr(0, log[0].size() - tail.size()), "bad.nc")) << log[0];
+  EXPECT_EQ(log[1].rfind("レポート出力: ALARM 102 (2) - 送り速度が0です!: ", 0), 0u) << log[1];
+  EXPECT_FALSE(FileExists(Path("verify.txt").c_str()));
+
+  RemoveFile(Path("paxlom.log").c_str());
+  ASSERT_TRUE(WriteWholeFile(Path("p.nc"), kOneLineProgram));
+  ASSERT_TRUE(WriteWholeFile(Path("paxlom.ini"),
+                             "[Table]\nTOOL_TABLE=e2e.ttl\nCONTROLLER_TABLE=e2e.ctl\nMACHINE_TABLE=e2e.mtl\n"
+                             "[OUTPUTdata]\nTarget_VERIFYdir=no\\such\n"
+                             "[Define]\nPITCH(WORK)=1.0\nPROGRESS BAR=OFF\nSOUND=OFF\n"));
+  run = Run("-V6 p.nc");
+  ASSERT_TRUE(run.ended);
+  EXPECT_EQ(run.exitCode, (DWORD)JOB_EXIT_FAILED);
+  log = ReadLogLines();
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_EQ(log[0], "no\\such\\verify.txt: 書き込み保護されています");
+  EXPECT_EQ(log[1], "レポート出力: 書き込めません: no\\such\\verify.txt");
 }
 
 }  // namespace

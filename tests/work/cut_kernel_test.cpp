@@ -1,6 +1,7 @@
 // The row-band kernel: profiles, attributes, volume, the machining checks and
 // the requirement values, worked out by hand; and random steps checked
 // against a brute-force cut of every node by the tool's profile.
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -279,6 +280,87 @@ TEST_F(CutReference, TaperCutsWithArborCheckYes) {
   gArborCheck = 3;
   Select();
   Check(RefTool{2, 2, 3, 0.5, 4}, 5);
+}
+
+}  // namespace
+
+namespace {
+
+// A batch run cuts the nodes of a step four at a time; every other run cuts
+// them one by one. Both must leave the same grid and the same results.
+class BlockCut : public CutTest {
+ protected:
+  struct Outcome {
+    std::vector<float> heights;
+    std::vector<uint8_t> attrs;
+    std::vector<int32_t> lines;
+    std::vector<double> results;
+  };
+  Outcome Run(int batch, int fastRun, int seed) {
+    Block(97, 83, 0.125, 30);
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<double> u(0, 1);
+    for (int i = 0; i < gGridCellCount; i++) {
+      gHeights[i] = (float)(26 + 4 * u(rng));
+      gCellAttrs[i] = (uint8_t)(rng() & 0xFF);
+    }
+    gBatchMode = batch;
+    gFastRun = fastRun;
+    gHeightCheck = 1;
+    gMaxCutHeight = 0;
+    Outcome out;
+    double x = 6, y = 5, z = 28;
+    for (int i = 0; i < 160; i++) {
+      double px = x, py = y, pz = z;
+      switch (i % 5) {
+        case 0: x = u(rng) * 13 - 0.5; break;
+        case 1: y = u(rng) * 11 - 0.5; break;
+        case 2: x += u(rng) * 2 - 1, y += u(rng) * 2 - 1, z += u(rng) - 0.5; break;
+        case 3: break;  // no XY motion: vertical marks
+        default: z = 25 + u(rng) * 5; break;
+      }
+      gCurrentMove.lineNo = 100 + i;
+      gCurrentMove.motion = 1;
+      // Draw mode 3 projects nothing, so only the batch flag differs.
+      Step(x, y, z, px, py, pz, 3, 0);
+      out.results.insert(out.results.end(), {(double)gMoveCutSomething, (double)gMoveCutSide, gMaxCutHeight});
+    }
+    out.heights.assign(gHeights, gHeights + gGridCellCount);
+    out.attrs.assign(gCellAttrs, gCellAttrs + gGridCellCount);
+    out.lines.assign(gCellLineNumbers, gCellLineNumbers + gGridCellCount);
+    gBatchMode = gFastRun = 0;
+    return out;
+  }
+};
+
+TEST_F(BlockCut, SameGridAndResultsAsNodeByNode) {
+  struct {
+    const char *what;
+    int kind;
+    float d, r, bottomAngle, sideAngle;
+  } tools[] = {
+      {"ball", TOOL_KIND_BALL, 6, 3, 0, 0},      {"flat", TOOL_KIND_FLAT, 5, 0, 0, 0},
+      {"bull", TOOL_KIND_BULL, 6, 1.5, 0, 0},    {"cone tip", TOOL_KIND_GENERAL, 6, 0, 30, 0},
+      {"sides", TOOL_KIND_GENERAL, 4, 1, 0, 10},
+  };
+  int seed = 3;
+  for (auto &tl : tools) {
+    for (int fast = 0; fast <= 1; fast++) {
+      SCOPED_TRACE(testing::Message() << tl.what << (fast ? " fast run" : ""));
+      ToolRecord &t = DefineTool(tl.kind, tl.d, tl.r);
+      t.bottomAngle = tl.bottomAngle;
+      t.sideAngle = tl.sideAngle;
+      gArborCheck = 0;
+      Select();
+      Outcome one = Run(0, fast, seed), four = Run(1, fast, seed);
+      seed++;
+      EXPECT_TRUE(std::any_of(one.results.begin(), one.results.end(), [](double v) { return v == 1; }));
+      EXPECT_TRUE(four.heights == one.heights);
+      EXPECT_TRUE(four.attrs == one.attrs);
+      EXPECT_TRUE(four.lines == one.lines);
+      EXPECT_TRUE(four.results == one.results);
+    }
+  }
 }
 
 }  // namespace

@@ -156,7 +156,7 @@ class ThreadEquivalence : public CutTest {
     gContactExtent = ContactExtent{-1, -1, 100000.0, 0, 0, 0, {0, 0, 0}};
     gNcThreadCount = threads;
     gNcWorkerCount = threads - 1;
-    gCutMinBandNodes = 1;
+    gCutMinThreadWorkNs = 0;
     EXPECT_EQ(AllocCutBands(), 1);
     StartCutWorkers();
     std::mt19937 rng(11);

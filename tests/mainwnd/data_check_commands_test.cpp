@@ -1,0 +1,285 @@
+// The report command and the work fitted to an NC program at its selection:
+// the fitted block's grid worked out by hand from the program's extents,
+// margins and pitch, the rapid-only block, NC errors that leave the work
+// model alone and are shown or logged, and the report written, opened or
+// not, with the control point back at the start.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "../../resources/resource.h"
+#include "../nc/reports_test_support.h"
+#include "../work/grid_test_support.h"
+#include "app/command_report.h"
+#include "defs/settings.h"
+#include "mainwnd/commands.h"
+#include "mainwnd/data_check_commands.h"
+#include "mainwnd/main_window.h"
+#include "mainwnd/pending_progress.h"  // gNcSelected
+#include "mainwnd/pending_run.h"       // gStartControlPoint
+#include "mainwnd/run_driver.h"
+#include "nc/interpreter.h"
+
+namespace {
+
+// Plunge at the origin to Z -2, then cut 100 along X and 40 along Y.
+const char kCutProgram[] =
+    "G00X0.Y0.Z10.\n"
+    "G01Z-2.F100\n"
+    "G01X100.\n"
+    "G01Y40.\n"
+    "G00Z10.\n"
+    "M30\n";
+
+// Line 2 feeds with F0: NC error 2 with "CHECK F0".
+const char kZeroFeedProgram[] =
+    "G00X0.Y0.Z10.\n"
+    "G01X10.F0\n"
+    "M30\n";
+
+void Ignore(void *, uint32_t, uintptr_t, intptr_t) {}
+const CommandSink kNoWindow = {Ignore, nullptr};
+
+class DataCheckCommandTest : public ReportsTest {
+ protected:
+  void SetUp() override {
+    ReportsTest::SetUp();
+    ResetGridTestState();
+    ResetSettingsState();
+    ResetMainWindowState();
+    ResetRunState();
+    gNcSelected = 0;
+    gLogDir[0] = gNcDir[0] = gDmfDir[0] = 0;
+    gWindowSink = &kNoWindow;
+    for (int a = 0; a < 3; a++) gStartControlPoint[a] = 0;
+  }
+  void TearDown() override {
+    CloseLogFile();
+    gWindowSink = nullptr;
+    gBlockHeld = 0;
+    ResetWorkGridState();
+    ReportsTest::TearDown();
+  }
+  // Runs the command as a job step; its outcome stays in outcome_ and reason_.
+  intptr_t Command(int id, intptr_t lParam = 0) {
+    intptr_t result = -7;
+    BeginCommandReport();
+    EXPECT_TRUE(DispatchMainCommand(nullptr, (uintptr_t)id, lParam, &result)) << id;
+    outcome_ = gCommandReport.outcome;
+    reason_ = gCommandReport.reason;
+    EndCommandReport();
+    return result;
+  }
+  // The NC file as the command line gives it, selected by the command.
+  void Select(int id, const char *program) {
+    ASSERT_TRUE(WriteWholeFile(Path("p.nc"), program));
+    strcpy(gNcFilePath, "p.nc");
+    gNcFileGiven = 1;
+    EXPECT_EQ(Command(id), 0);
+  }
+  // A 4 x 3 block at pitch 1, as a loaded work model.
+  void LoadBlock() {
+    gWorkBoxMin[0] = gWorkBoxMin[1] = gWorkBoxMin[2] = 0;
+    gWorkBoxMax[0] = 3, gWorkBoxMax[1] = 2, gWorkBoxMax[2] = 10;
+    gWorkFilePath[0] = 0;
+    gWorkFileGiven = 1;
+    ASSERT_EQ(Command(IDM_WORK_LOAD), 0);
+    ASSERT_EQ(gGridCountX, 4);
+    gWorkFileGiven = 0;
+  }
+  int32_t outcome_ = COMMAND_NOT_REPORTED;
+  std::string reason_;
+  static std::string Log() {
+    CloseLogFile();
+    return ReadReportFile("paxlom.log");
+  }
+};
+
+TEST_F(DataCheckCommandTest, SelectionWithoutWorkFitsABlockToTheCut) {
+  // Cut extents X 0..100, Y 0..40, Z -2; margins 5, 5, 3 at pitch 0.5:
+  // X -5..105 has trunc(110 / 0.5 + 1.5) = 221 nodes, Y -5..45 101; the
+  // block goes 10 below the deepest cut (-12) and 3 above the highest (1).
+  struct Case {
+    int id, runMode, runModeAfter;
+  } cases[] = {
+      {IDM_NC_SELECT_FIT_WORK, -1, -1},
+      {IDM_NC_SELECT, 5, 5},  // -X5 without a work model
+      {IDM_NC_SELECT, 1, -1},
+  };
+  for (const Case &c : cases) {
+    ResetWorkGridState();
+    gWorkPitchSetting = 0.5;
+    gWorkMargin[0] = gWorkMargin[1] = 5, gWorkMargin[2] = 3;
+    gControlPoint[0] = 1, gControlPoint[1] = 2, gControlPoint[2] = 30;
+    gCommandLineRunMode = c.runMode;
+    Select(c.id, kCutProgram);
+    ASSERT_EQ(gNcErrorCode, 0);
+    EXPECT_EQ(outcome_, COMMAND_DONE);
+    EXPECT_EQ(gCommandLineRunMode, c.runModeAfter);
+    EXPECT_EQ(gGridCountX, 221);
+    EXPECT_EQ(gGridCountY, 101);
+    EXPECT_EQ(gGridCellCount, 221 * 101);
+    EXPECT_DOUBLE_EQ(gWorkOriginX, -5);
+    EXPECT_DOUBLE_EQ(gWorkOriginY, -5);
+    EXPECT_DOUBLE_EQ(gWorkMaxX, 105);
+    EXPECT_DOUBLE_EQ(gWorkBoxMax[0], 105);
+    EXPECT_DOUBLE_EQ(gWorkMaxY, 45);
+    EXPECT_DOUBLE_EQ(gWorkBaseZ, -12);
+    EXPECT_DOUBLE_EQ(gWorkTopZ, 1);
+    EXPECT_DOUBLE_EQ(gWorkPitch, 0.5);
+    EXPECT_EQ(gWorkState, WORK_STATE_UNIFORM);
+    EXPECT_FLOAT_EQ(gHeights[0], 1.0f);
+    EXPECT_FLOAT_EQ(gHeights[gGridCellCount - 1], 1.0f);
+    // Where the program starts, not where it ended.
+    for (int a = 0; a < 3; a++) {
+      EXPECT_DOUBLE_EQ(gControlPoint[a], (a == 0 ? 1 : a == 1 ? 2 : 30));
+      EXPECT_DOUBLE_EQ(gStartControlPoint[a], gControlPoint[a]);
+    }
+    EXPECT_EQ(CountRecordedMessageBoxes(), 0);
+  }
+}
+
+TEST_F(DataCheckCommandTest, RapidOnlyProgramGetsABlockBelowItsLowestPoint) {
+  // Move ends (10, 20, 50) and (30, 60, 40): with margins 1, 1, 2 the block
+  // spans X 9..31 (23 nodes), Y 19..61 (43 nodes); 5 below the lowest point
+  // 40 is 35, plus the Z margin the top 37; the bottom 40 - 15 - 10 = 15.
+  gWorkPitchSetting = 1;
+  gWorkMargin[0] = gWorkMargin[1] = 1, gWorkMargin[2] = 2;
+  Select(IDM_NC_SELECT_FIT_WORK, "G00X10.Y20.Z50.\nG00X30.Y60.Z40.\nM30\n");
+  ASSERT_EQ(gNcErrorCode, 0);
+  EXPECT_EQ(gGridCountX, 23);
+  EXPECT_EQ(gGridCountY, 43);
+  EXPECT_DOUBLE_EQ(gWorkOriginX, 9);
+  EXPECT_DOUBLE_EQ(gWorkOriginY, 19);
+  EXPECT_DOUBLE_EQ(gWorkMaxX, 31);
+  EXPECT_DOUBLE_EQ(gWorkMaxY, 61);
+  EXPECT_DOUBLE_EQ(gWorkTopZ, 37);
+  EXPECT_DOUBLE_EQ(gWorkBaseZ, 15);
+}
+
+TEST_F(DataCheckCommandTest, NcErrorOfTheFitLeavesTheWorkAndIsShownOrLogged) {
+  struct Case {
+    int runMode;
+    bool logged;
+  } cases[] = {{-1, false}, {5, true}};
+  for (const Case &c : cases) {
+    ResetWorkGridState();
+    RemoveFile("paxlom.log");
+    ClearRecordedMessageBoxes();
+    gWorkPitchSetting = 1;
+    LoadBlock();
+    gCheckF0 = 1;
+    gNcErrorCode = 0;
+    gCommandLineRunMode = c.runMode;
+    if (!c.logged) QueueMessageBoxAnswer(MSGBOX_ANSWER_YES);  // "Do you update the work?"
+    Select(IDM_NC_SELECT_FIT_WORK, kZeroFeedProgram);
+    EXPECT_EQ(gNcErrorCode, 2);
+    EXPECT_EQ(outcome_, COMMAND_FAILED);
+    EXPECT_EQ(reason_, "ALARM 102 (2) - Zero Feedrate!: p.nc");
+    EXPECT_EQ(gGridCountX, 4);
+    EXPECT_EQ(gGridCountY, 3);
+    EXPECT_DOUBLE_EQ(gWorkBoxMax[0], 3);
+    EXPECT_DOUBLE_EQ(gWorkTopZ, 10);
+    EXPECT_EQ(gWorkState, WORK_STATE_UNIFORM);
+    if (c.logged) {
+      EXPECT_EQ(CountRecordedMessageBoxes(), 0);  // a run mode asks nothing
+      std::string log = Log();
+      EXPECT_NE(log.find("p.nc(2) - Zero Feedrate!\n"), std::string::npos) << log;
+    } else {
+      ASSERT_EQ(CountRecordedMessageBoxes(), 2);
+      EXPECT_STREQ(GetRecordedMessageBox(0)->text, "Do you update the work?");
+      EXPECT_STREQ(GetRecordedMessageBox(1)->caption, "Zero Feedrate!");
+      EXPECT_STREQ(GetRecordedMessageBox(1)->text, "p.nc");
+      EXPECT_FALSE(FileExists("paxlom.log"));
+    }
+  }
+}
+
+TEST_F(DataCheckCommandTest, ReportIsWrittenOpenedOnlyWhenAskedAndTheControlPointReturns) {
+  gWorkPitchSetting = 1;
+  gWorkFileGiven = 1;  // a work came with the program: no data check at the selection
+  Select(IDM_NC_SELECT, kCutProgram);
+  ASSERT_TRUE(WriteWholeFile("verify_form.def", "feed $LEN2 rapid $LEN1\n"));
+  struct Case {
+    intptr_t quiet;
+    int opens;
+  } cases[] = {{1, 0}, {0, 1}};
+  for (const Case &c : cases) {
+    ClearRecordedNotifications();
+    RemoveFile("verify.txt");
+    gControlPoint[0] = 3, gControlPoint[1] = 4, gControlPoint[2] = 22;
+    EXPECT_EQ(Command(IDM_NC_REPORT, c.quiet), 0);
+    EXPECT_EQ(outcome_, COMMAND_DONE);
+    // Rapids from (3, 4, 22) to (0, 0, 10), 13, and back up 12; feeds 12 + 100 + 40.
+    EXPECT_EQ(ReadReportFile("verify.txt"), "feed     152 rapid      25\n");
+    EXPECT_EQ(CountRecordedShellOpens(), c.opens);
+    EXPECT_DOUBLE_EQ(gControlPoint[0], 3);
+    EXPECT_DOUBLE_EQ(gControlPoint[1], 4);
+    EXPECT_DOUBLE_EQ(gControlPoint[2], 22);
+    EXPECT_EQ(gDataCheckMode, 0);
+  }
+}
+
+TEST_F(DataCheckCommandTest, ReportThatCannotBeWrittenFailsTheStep) {
+  gWorkFileGiven = 1;
+  Select(IDM_NC_SELECT, kCutProgram);
+  strcpy(gVerifyReportDir, "no\\such");  // two levels: only one is created
+  Command(IDM_NC_REPORT, 1);
+  EXPECT_EQ(outcome_, COMMAND_FAILED);
+  EXPECT_EQ(reason_, "not written: no\\such\\verify.txt");
+  ASSERT_EQ(CountRecordedMessageBoxes(), 1);
+  EXPECT_STREQ(GetRecordedMessageBox(0)->text, "Write protect");
+}
+
+TEST_F(DataCheckCommandTest, ReportOfAProgramWithAnNcErrorShowsOrLogsTheAlarm) {
+  struct Case {
+    int runMode, request, batch;
+    bool logged;
+  } cases[] = {
+      {-1, 1, 0, false},  // -V
+      {-1, 5, 0, true},   // -V5
+      {-1, 6, 1, true},   // -V6: batch mode
+      {2, 1, 0, false},   // -X2 -V
+      {5, 1, 0, true},    // -X5 -V
+  };
+  gCheckF0 = 1;
+  gWorkFileGiven = 1;
+  Select(IDM_NC_SELECT, kZeroFeedProgram);
+  for (const Case &c : cases) {
+    ClearRecordedMessageBoxes();
+    RemoveFile("paxlom.log");
+    RemoveFile("verify.txt");
+    gNcErrorCode = 0;
+    gCommandLineRunMode = c.runMode;
+    gReportRequest = c.request;
+    gBatchMode = c.batch;
+    Command(IDM_NC_REPORT, 1);
+    EXPECT_EQ(gNcErrorCode, 2);
+    EXPECT_EQ(outcome_, COMMAND_FAILED);
+    EXPECT_EQ(reason_, "ALARM 102 (2) - Zero Feedrate!: p.nc");
+    EXPECT_FALSE(FileExists("verify.txt"));
+    if (c.logged) {
+      EXPECT_EQ(CountRecordedMessageBoxes(), 0) << c.runMode << " " << c.request;
+      std::string log = Log();
+      EXPECT_NE(log.find("p.nc(2) - Zero Feedrate!\n"), std::string::npos) << log;
+    } else {
+      ASSERT_EQ(CountRecordedMessageBoxes(), 1) << c.runMode << " " << c.request;
+      EXPECT_STREQ(GetRecordedMessageBox(0)->caption, "Zero Feedrate!");
+      EXPECT_FALSE(FileExists("paxlom.log"));
+    }
+  }
+}
+
+TEST_F(DataCheckCommandTest, ReportWaitsForAPausedRun) {
+  gWorkFileGiven = 1;
+  Select(IDM_NC_SELECT, kCutProgram);
+  gBlockHeld = 1;
+  EXPECT_EQ(Command(IDM_NC_REPORT, 1), 0);
+  EXPECT_EQ(outcome_, COMMAND_FAILED);
+  EXPECT_EQ(reason_, "another run is in progress or paused");
+  EXPECT_FALSE(FileExists("verify.txt"));
+  EXPECT_EQ(gBlockHeld, 1);
+}
+
+}  // namespace
