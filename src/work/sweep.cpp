@@ -10,6 +10,9 @@
 
 #include <algorithm>
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "app/command_line.h"  // gBatchMode
 #include "defs/controller.h"
@@ -201,6 +204,151 @@ void SweepObliqueLine(SweepMove &m) {
 // across the move the ball's section is a circle of radius w whose centre
 // runs from the start to the end; its lowest surface is the common lower
 // tangent of the start and end circles, then the end circle.
+//
+// Each row is walked from where that surface is lowest (the start tangent
+// point of a rising move, the end centre of a falling one, from which a
+// second walk goes on to the far edge), so the surface only rises along a
+// walk: a cell not above the last height computed is passed over at once.
+// Short moves of a chain cover the cells of the move before, most of them
+// already at about that height.
+// One row of a sloped axis line: the section's tangent line and end circle.
+struct SlopedRow {
+  double su, eu, sigma, slope, cs, ce, drop, w2;
+  double tauStart, tauEnd;
+  float lineAtJoin, circleAtJoin;  // below either piece where they meet
+  int32_t base, stride, across, along;
+};
+
+// One walk of a row from node j toward `last` by `step` (+1 or -1); `low`
+// lies below every height the walk computes.
+void WalkSlopedRow(SweepMove &move, const SlopedRow &r, int32_t j, int32_t last, int32_t step, float low) {
+  if (step > 0 ? j > last : j < last) return;
+  // A copy of its own: the attribute stores could change any memory the
+  // walk reaches through a pointer, so the move's fields would be read
+  // again after every cell.
+  SweepMove m = move;
+  m.cutSomething = m.watchedCut = 0;
+  struct Merge {
+    SweepMove &to, &from;
+    ~Merge() {
+      to.cutSomething |= from.cutSomething;
+      to.watchedCut |= from.watchedCut;
+    }
+  } merge{move, m};
+  const double su = r.su, eu = r.eu, sigma = r.sigma, slope = r.slope, cs = r.cs, ce = r.ce, drop = r.drop;
+  const double w2 = r.w2, tauStart = r.tauStart, tauEnd = r.tauEnd;
+  const float *heights = m.heights;
+  const double *coord = m.coord;
+  const int32_t stride = r.stride;
+  int32_t index = r.base + j * stride;
+  const int32_t indexStep = step * stride;
+  bool onLine = sigma * (coord[j] - su) < tauEnd;
+  float lagging = low;  // the height of the last cell computed
+  for (;;) {
+    // Cells the moves before left at or below this walk's surface.
+    while (!(heights[index] > low)) {
+      if (j == last) return;
+      j += step;
+      index += indexStep;
+    }
+    const double u = coord[j], tau = sigma * (u - su);
+    double z = 0;
+    bool inside = tau >= tauStart;
+    if (tau < tauEnd) {
+      if (!onLine) low = std::min(low, r.lineAtJoin), lagging = std::min(lagging, low), onLine = true;
+      z = cs + tau * slope - drop;
+    } else {
+      if (onLine) low = std::min(low, r.circleAtJoin), lagging = std::min(lagging, low), onLine = false;
+      const double du = u - eu;
+      inside = inside && du * du <= w2;
+      if (inside) z = ce - std::sqrt(w2 - du * du);
+    }
+    if (inside) {
+      const float zf = (float)z;
+      // The bound follows a cell behind, so that the next cell's test need
+      // not wait for this one's root.
+      low = std::max(low, lagging);
+      lagging = zf;
+      SweepCell(m, r.along == 0 ? j : r.across, r.along == 0 ? r.across : j, index, zf, 0.0);
+    }
+    if (j == last) return;
+    j += step;
+    index += indexStep;
+  }
+}
+
+#if defined(__SSE2__)
+// A row along X of a sloped axis line in a run that draws nothing, where a
+// cut only writes the cell: four nodes at a time, every node computed, since
+// each short move of a chain lowers nearly all of them again. The same
+// operations as the walks, so the same heights. Returns 1 when it cut.
+int SweepSlopedRowPacked(SweepMove &m, const SlopedRow &r, int32_t j0, int32_t j1, float lowest) {
+  float *heights = m.heights + r.base;
+  uint8_t *attrs = m.attrs + r.base;
+  int32_t *lines = m.lineNumbers ? m.lineNumbers + r.base : nullptr;
+  const double *coord = m.coord;
+  const __m128d su = _mm_set1_pd(r.su), eu = _mm_set1_pd(r.eu), sigma = _mm_set1_pd(r.sigma);
+  const __m128d slope = _mm_set1_pd(r.slope), cs = _mm_set1_pd(r.cs), ce = _mm_set1_pd(r.ce);
+  const __m128d drop = _mm_set1_pd(r.drop), w2 = _mm_set1_pd(r.w2), zero = _mm_setzero_pd();
+  const __m128d tauStart = _mm_set1_pd(r.tauStart), tauEnd = _mm_set1_pd(r.tauEnd);
+  const uint8_t pen = m.pen;
+  const int32_t stamp = m.stamp;
+  int cut = 0;
+  int32_t j = j0;
+  auto heightsOf = [&](int32_t at, __m128d *insideMask) {
+    const __m128d u = _mm_loadu_pd(coord + at);
+    const __m128d tau = _mm_mul_pd(sigma, _mm_sub_pd(u, su));
+    const __m128d line = _mm_sub_pd(_mm_add_pd(cs, _mm_mul_pd(tau, slope)), drop);
+    const __m128d du = _mm_sub_pd(u, eu);
+    const __m128d q = _mm_sub_pd(w2, _mm_mul_pd(du, du));
+    const __m128d circle = _mm_sub_pd(ce, _mm_sqrt_pd(_mm_max_pd(q, zero)));
+    const __m128d onLine = _mm_cmplt_pd(tau, tauEnd);
+    *insideMask = _mm_and_pd(_mm_cmpge_pd(tau, tauStart), _mm_or_pd(onLine, _mm_cmpge_pd(q, zero)));
+    return _mm_cvtpd_ps(_mm_or_pd(_mm_and_pd(onLine, line), _mm_andnot_pd(onLine, circle)));
+  };
+  const __m128 bound = _mm_set1_ps(lowest);
+  for (; j + 3 <= j1; j += 4) {
+    // Cells the moves before left at or below the row's lowest surface
+    // (the cut of the pass before, beside this one) need nothing computed.
+    const __m128 h = _mm_loadu_ps(heights + j);
+    if (!_mm_movemask_ps(_mm_cmpgt_ps(h, bound))) continue;
+    __m128d in0, in1;
+    const __m128 z = _mm_movelh_ps(heightsOf(j, &in0), heightsOf(j + 2, &in1));
+    const int inside = _mm_movemask_pd(in0) | _mm_movemask_pd(in1) << 2;
+    const int lower = _mm_movemask_ps(_mm_cmplt_ps(z, h)) & inside;
+    if (!lower) continue;
+    cut = 1;
+    float zf[4];
+    _mm_storeu_ps(zf, z);
+    for (int k = 0; k < 4; k++) {
+      const bool c = lower >> k & 1;
+      heights[j + k] = c ? zf[k] : heights[j + k];
+      attrs[j + k] = c ? pen : attrs[j + k];
+      if (lines) lines[j + k] = c ? stamp : lines[j + k];
+    }
+  }
+  for (; j <= j1; j++) {
+    const double u = coord[j], tau = r.sigma * (u - r.su);
+    if (!(tau >= r.tauStart)) continue;
+    double z;
+    if (tau < r.tauEnd) {
+      z = r.cs + tau * r.slope - r.drop;
+    } else {
+      const double du = u - r.eu;
+      if (!(r.w2 - du * du >= 0)) continue;
+      z = r.ce - std::sqrt(r.w2 - du * du);
+    }
+    const float zf = (float)z;
+    if (!(zf < heights[j])) continue;
+    heights[j] = zf;
+    attrs[j] = pen;
+    if (lines) lines[j] = stamp;
+    cut = 1;
+  }
+  return cut;
+}
+#endif
+
 void SweepSlopedAxisLine(SweepMove &m, int along) {
   const int across = 1 - along;
   const double rc = gCutRadius, cch = gCutCornerCentreHeight;
@@ -208,8 +356,14 @@ void SweepSlopedAxisLine(SweepMove &m, int along) {
   const double run = eu - su, rise = m.E[2] - m.S[2];
   const double sigma = run > 0 ? 1.0 : -1.0, runAbs = std::fabs(run);
   const double len = std::sqrt(run * run + rise * rise);
-  const double cs = m.S[2] + cch, ce = m.E[2] + cch;
+  const double touch = std::fabs(rise) / len, sink = len / runAbs;  // per unit of w
   const int32_t alongCount = along == 0 ? m.nx : m.ny, acrossCount = along == 0 ? m.ny : m.nx;
+  const int dj = sigma > 0 ? 1 : -1;  // j step of a walk with the motion
+  SlopedRow r;
+  r.su = su, r.eu = eu, r.sigma = sigma, r.slope = rise / runAbs;
+  r.cs = m.S[2] + cch, r.ce = m.E[2] + cch;
+  r.stride = along == 0 ? 1 : m.nx;
+  r.along = along;
   int32_t i0, i1;
   if (!SweepNodeRange(v - rc, v + rc, m.pitch, acrossCount, &i0, &i1)) return;
   for (int32_t i = i0; i <= i1; i++) {
@@ -218,29 +372,36 @@ void SweepSlopedAxisLine(SweepMove &m, int along) {
     const double w = std::sqrt(w2);
     // The tangent touches each circle a along-units from its centre, ahead
     // of it for a rising move and behind it for a falling one.
-    const double a = w * std::fabs(rise) / len, off = rise > 0 ? a : -a;
-    const double tauStart = off, tauEnd = runAbs + off;
-    const double drop = w * len / runAbs;  // the tangent line below the centre line
-    const float lowest = FloatBelow(rise > 0 ? cs - drop + tauStart * rise / runAbs : ce - w);
+    const double a = w * touch, off = rise > 0 ? a : -a;
+    r.tauStart = off, r.tauEnd = runAbs + off;
+    r.drop = w * sink;  // the tangent line below the centre line
+    r.w2 = w2;
     int32_t j0, j1;
-    const double ua = sigma > 0 ? su + tauStart : eu - w, ub = sigma > 0 ? eu + w : su - tauStart;
+    const double ua = sigma > 0 ? su + r.tauStart : eu - w, ub = sigma > 0 ? eu + w : su - r.tauStart;
     if (!SweepNodeRange(ua, ub, m.pitch, alongCount, &j0, &j1)) continue;
-    for (int32_t j = j0; j <= j1; j++) {
-      int32_t col, row;
-      const int32_t index = NodeIndex(m, along, j, i, &col, &row);
-      if (!(m.heights[index] > lowest)) continue;
-      const double u = m.coord[j], tau = sigma * (u - su);
-      if (tau < tauStart) continue;
-      double z;
-      if (tau < tauEnd) {
-        z = cs + tau * rise / runAbs - drop;
-      } else {
-        const double du = u - eu;
-        if (du * du > w2) continue;
-        z = ce - std::sqrt(w2 - du * du);
-      }
-      SweepCell(m, col, row, index, (float)z, 0.0);
+    r.base = along == 0 ? i * m.nx : i;
+    r.across = i;
+#if defined(__SSE2__)
+    // Nothing but the cell to write: no drawing, marks or watched cell.
+    if (along == 0 && !m.reproject && !m.alarmPatch && !m.rapidMark &&
+        (m.watchedIndex < r.base + j0 || m.watchedIndex > r.base + j1)) {
+      const float lowest = FloatBelow(rise > 0 ? r.cs + r.tauStart * r.slope - r.drop : r.ce - w);
+      if (SweepSlopedRowPacked(m, r, j0, j1, lowest)) m.cutSomething = 1;
+      continue;
     }
+#endif
+    r.lineAtJoin = FloatBelow(r.cs + r.tauEnd * r.slope - r.drop);
+    r.circleAtJoin = FloatBelow(r.ce - std::sqrt(std::max(0.0, w2 - off * off)));
+    const int32_t first = dj > 0 ? j0 : j1, far = dj > 0 ? j1 : j0;
+    if (rise > 0) {
+      WalkSlopedRow(m, r, first, far, dj, FloatBelow(r.cs + r.tauStart * r.slope - r.drop));
+      continue;
+    }
+    // The last node (with the motion) not beyond the end point.
+    int32_t split = first - dj;
+    while (split != far && sigma * (m.coord[split + dj] - su) <= runAbs) split += dj;
+    WalkSlopedRow(m, r, split, first, -dj, FloatBelow(r.ce - w));
+    WalkSlopedRow(m, r, split + dj, far, dj, FloatBelow(r.ce - w));
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "work/cut_step.h"
 #include "work/sweep.h"
@@ -42,7 +43,16 @@ void SweepGridPoint(const double machine[3], double out[3]);
 
 // The largest float below v: a pre-test bound that rounding in the
 // candidate heights cannot undercut.
-inline float FloatBelow(double v) { return std::nextafter((float)v, -INFINITY); }
+inline float FloatBelow(double v) {
+  float f = (float)v;
+  if (!(f == f) || f == -INFINITY) return f;
+  if (f == 0) return -1e-45f;
+  uint32_t bits;
+  memcpy(&bits, &f, sizeof bits);
+  bits += f > 0 ? -1 : 1;  // the neighbour toward minus infinity
+  memcpy(&f, &bits, sizeof f);
+  return f;
+}
 
 // A coordinate interval [a, b] as the node indices ceil(a / p) ..
 // trunc(b / p), clamped to 0 .. count - 1. 0 when it misses the grid (or a

@@ -470,6 +470,73 @@ TEST_F(SweepTest, RandomMovesAgainstTheToolPlacedAlongThePath) {
     }
     ASSERT_EQ(Sweep(), 0);
     ExpectLikeReference(ref, before, 2e-4, false);
+    if (kind == 1) {
+      // The run that draws walks each row from its lowest point; the one
+      // that does not computes every node: the same heights.
+      std::vector<float> undrawn = Heights();
+      std::copy(before.begin(), before.end(), gHeights);
+      ProjectAllNodes();
+      ASSERT_EQ(Sweep(2), 0);
+      EXPECT_EQ(Heights(), undrawn);
+    }
+  }
+}
+
+// A chain of short moves of a ball over one grid, as a finishing program
+// cuts: each move finds the cells the moves before left, most of them just
+// above its own surface. The run that draws and the one that does not
+// leave the same heights, those of the ball placed along the whole chain
+// after the plunge at its start.
+TEST_F(SweepTest, ChainOfShortMovesAgainstTheBallPlacedAlongIt) {
+  std::mt19937 rng(1234);
+  std::uniform_real_distribution<double> U(0, 1);
+  for (int chain = 0; chain < 4; chain++) {
+    SCOPED_TRACE(chain);
+    Block(61, 61, 0.5, 0);
+    DefineTool(TOOL_KIND_BALL, 6, 3);
+    SelectPlain();
+    std::vector<double> points = {10, 10, -1.5};
+    for (int k = 0; k < 40; k++) {
+      const double *p = &points[points.size() - 3];
+      double step = 0.2 + 0.6 * U(rng), dz = 0.3 * (U(rng) - 0.5);
+      int way = chain % 2 ? (int)(3 * U(rng)) : 0;  // along X, along Y, oblique
+      double dx = way == 1 ? 0 : step, dy = way == 0 ? 0 : way == 1 ? step : 0.4 * step;
+      if (k % 10 >= 5) dx = -dx;
+      points.insert(points.end(), {p[0] + dx, p[1] + dy, std::min(-0.3, std::max(-2.5, p[2] + dz))});
+    }
+    // The plunge before the chain has cut the ball's shape at its start.
+    Reference all = PlaceToolAlong(
+        [&](double, double p[3]) {
+          for (int i = 0; i < 3; i++) p[i] = points[i];
+        },
+        0, gCutRadius);
+    for (int i = 0; i < gGridCellCount; i++) gHeights[i] = std::min(gHeights[i], (float)all.z[i]);
+    const std::vector<float> block = Heights();
+    for (size_t k = 0; k + 3 < points.size(); k += 3) {
+      const double *a = &points[k], *b = &points[k + 3];
+      Reference ref = PlaceToolAlong(
+          [&](double u, double p[3]) {
+            for (int i = 0; i < 3; i++) p[i] = a[i] + u * (b[i] - a[i]);
+          },
+          1000, gCutRadius);
+      for (int i = 0; i < gGridCellCount; i++) all.z[i] = std::min(all.z[i], ref.z[i]);
+    }
+    std::vector<float> drawn;
+    for (int runMode : {3, 2}) {
+      std::copy(block.begin(), block.end(), gHeights);
+      ProjectAllNodes();
+      for (size_t k = 0; k + 3 < points.size(); k += 3) {
+        const double *a = &points[k], *b = &points[k + 3];
+        Line(a[0], a[1], a[2], b[0], b[1], b[2]);
+        ASSERT_EQ(Sweep(runMode), 0);
+      }
+      if (runMode == 3) {
+        ExpectLikeReference(all, block, 2e-4, true);
+        drawn = Heights();
+      } else {
+        EXPECT_EQ(Heights(), drawn);
+      }
+    }
   }
 }
 
