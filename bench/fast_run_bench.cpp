@@ -4,7 +4,7 @@
 // (1001 x 1001 nodes) with a ball end mill of D6, as unattended result-only
 // runs (no drawing): IDM_RUN_RESULT on the window thread alone ("threadnc"
 // 0) and with four threads, and IDM_FAST_RUN_RESULT, each from the uncut
-// block, in turns within each iteration so that both see the same machine.
+// block, in turns within each iteration so that all see the same machine.
 // "PITCH(MOVE)" is the work pitch (AUTO1.0, as the example shop has it;
 // each 0.23 mm segment is 5 steps) and, apart, 1.0 (one step a segment).
 // Reports the best time of each run and the ratio stepped / fast.
@@ -108,29 +108,34 @@ double TimeRun(int command, int threads, double movePitch, float *probe) {
 }
 
 // Arg 0: "PITCH(MOVE)" in hundredths of a millimetre. The counters are the
-// best time of each run over the iterations (other jobs share the machine).
+// best time of each run over the iterations (other jobs share the machine),
+// wall and the window thread's processor time. With the environment's
+// FAST_ONLY set only the fast run is timed (for profiling it).
 void BM_FastAgainstStepped(benchmark::State &state) {
   const double movePitch = state.range(0) / 100.0;
+  const bool fastOnly = getenv("FAST_ONLY") != nullptr;
   double stepped1 = 1e300, stepped4 = 1e300, fast = 1e300, steppedCpu = 1e300, fastCpu = 1e300;
   for (auto _ : state) {
-    float a, b, c;
-    a = -1.5f; if (!getenv("FAST_ONLY")) stepped1 = std::min(stepped1, TimeRun(IDM_RUN_RESULT, 0, movePitch, &a)), steppedCpu = std::min(steppedCpu, gLastCpu);
+    float a = 0, b = 0, c = 0;
     fast = std::min(fast, TimeRun(IDM_FAST_RUN_RESULT, 0, movePitch, &b));
     fastCpu = std::min(fastCpu, gLastCpu);
-    c = a; if (!getenv("FAST_ONLY")) stepped4 = std::min(stepped4, TimeRun(IDM_RUN_RESULT, 4, movePitch, &c));
-    // The surface lies between -2.5 and -0.5; both runs leave the same.
-    if (getenv("FAST_ONLY")) continue;
+    if (fastOnly) continue;
+    stepped1 = std::min(stepped1, TimeRun(IDM_RUN_RESULT, 0, movePitch, &a));
+    steppedCpu = std::min(steppedCpu, gLastCpu);
+    stepped4 = std::min(stepped4, TimeRun(IDM_RUN_RESULT, 4, movePitch, &c));
+    // The surface lies between -2.5 and -0.5; the runs leave the same.
     if (!(a < -0.4f) || std::fabs(a - b) > 0.01f || std::fabs(a - c) > 1e-6f)
       state.SkipWithError("the raster was not cut alike");
   }
   state.counters["lines"] = gProgramLines;
-  state.counters["stepped ms"] = 1000 * stepped1;
-  state.counters["stepped 4t ms"] = 1000 * stepped4;
   state.counters["fast ms"] = 1000 * fast;
   state.counters["fast cpu ms"] = 1000 * fastCpu;
+  if (fastOnly) return;
+  state.counters["stepped ms"] = 1000 * stepped1;
   state.counters["stepped cpu ms"] = 1000 * steppedCpu;
-  state.counters["cpu stepped/fast"] = steppedCpu / fastCpu;
+  state.counters["stepped 4t ms"] = 1000 * stepped4;
   state.counters["stepped/fast"] = stepped1 / fast;
+  state.counters["cpu stepped/fast"] = steppedCpu / fastCpu;
   state.counters["stepped 4t/fast"] = stepped4 / fast;
 }
 BENCHMARK(BM_FastAgainstStepped)->Arg(5)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(5);
