@@ -16,6 +16,7 @@
 #include <cstring>
 
 #include "app/pending_cmdline.h"
+#include "app/plugin_loader.h"
 #include "app/sysinfo.h"
 #include "defs/define_settings.h"
 #include "defs/controller.h"
@@ -913,8 +914,8 @@ void GetProgramCommandLineEnvironment(CommandLineEnvironment *env) {
   env->getLongPath = GetLongPath;
   env->resolveShortcut = ResolveShortcutIn;
   for (int s = 0; s < 3; s++) {
-    env->loadSuffixes[s] = gLoadPluginModules[s] ? gLoadPluginSuffixes[s] : nullptr;
-    env->saveSuffixes[s] = gSavePluginModules[s] ? gSavePluginSuffixes[s] : nullptr;
+    env->loadSuffixes[s] = gLoadPlugins[s].module ? gLoadPlugins[s].suffixes : nullptr;
+    env->saveSuffixes[s] = gSavePlugins[s].module ? gSavePlugins[s].suffixes : nullptr;
   }
   env->modPluginCount = gModPluginCount;
   for (int k = 0; k < 4; k++) env->modSlotByName[k] = gModPluginSlotByName[k];

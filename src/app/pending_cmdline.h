@@ -1,8 +1,7 @@
-// Stand-ins for globals and functions of parts that the command line and the
-// batch job use before their owners land: the plug-in slots and suffix test,
-// the main window's panel font, the move edit's amounts, the save result, the
-// process exit code and the output-file opener. Values are the owners'
-// documented initial values.
+// Stand-ins for globals of parts that the command line and the batch job use
+// before their owners land: the main window's panel font, the move edit's
+// amounts and the save result. Values are the owners' documented initial
+// values.
 #ifndef PAXLOM_APP_PENDING_CMDLINE_H
 #define PAXLOM_APP_PENDING_CMDLINE_H
 
@@ -10,17 +9,6 @@
 #include <cstdio>
 
 #include "mainwnd/run_driver.h"  // gExitCode
-
-// Plug-in slots: a module that is not null means the slot is in use.
-extern void *gLoadPluginModules[3];
-extern char gLoadPluginSuffixes[3][10];
-extern void *gSavePluginModules[3];
-extern char gSavePluginSuffixes[3][10];
-extern int32_t gModPluginCount;
-extern int32_t gModPluginSlotByName[4];  // "pxmod", "pxmod1".."pxmod3": 1-based slot, 0 none
-// 1 when the module is loaded and the name ends (case-insensitively) in one of
-// the ";"-separated suffixes of the list.
-int MatchPluginSuffix(const void *module, const char *name, const char *suffixList);
 
 // Main window: the panel font's height (0: chosen at WM_CREATE).
 extern int32_t gPanelFontHeight;

@@ -7,8 +7,4 @@ uint8_t *gSyncPositionArea = nullptr;
 void OpenMessageFile() {}
 void TranslateMenus(void *) {}
 void UpdateMenuChecks(void *) {}
-void LoadPluginLibraries() {}
-void InitPluginsAndMenus(WindowHandle, void *, int32_t) {}
-void CallPluginFreeEntries() {}
-void UnloadPluginLibraries() {}
 void CloseEditorWindow(int32_t) {}

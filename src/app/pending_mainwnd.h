@@ -1,7 +1,7 @@
 // Stand-ins for the application shell's pieces that start-up, shutdown and
 // the main window call before their owners land: the message file and menus,
-// the plug-in loader, the instance synchronisation areas and the editor
-// link. Functions do the least harmful thing (nothing).
+// the instance synchronisation areas and the editor link. Functions do the
+// least harmful thing (nothing).
 #ifndef PAXLOM_APP_PENDING_MAINWND_H
 #define PAXLOM_APP_PENDING_MAINWND_H
 
@@ -13,12 +13,6 @@
 void OpenMessageFile();
 void TranslateMenus(void *menu);
 void UpdateMenuChecks(void *menu);
-
-// Plug-in libraries.
-void LoadPluginLibraries();
-void InitPluginsAndMenus(WindowHandle window, void *menu, int32_t english);
-void CallPluginFreeEntries();
-void UnloadPluginLibraries();
 
 // Instance synchronisation areas, mapped at start by "SYNC MODE".
 extern uint8_t *gSyncBarrier;       // 9 bytes with SYNC

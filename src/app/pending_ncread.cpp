@@ -5,5 +5,3 @@ int32_t gEditorLinked = 0;
 int32_t gEditorCanJump = 0;
 void StepEditorLine(int32_t, int32_t) {}
 void JumpEditorToLine(int32_t, int32_t, int32_t) {}
-ReadPlugin gReadPlugins[3];
-int32_t gReadPluginIndex = -1;

@@ -7,10 +7,6 @@ int32_t gEnglishUi = 0;
 int32_t gEditorKind = 0;
 int32_t gSyncMachineAccepted = 0;
 
-int CallSyncPluginGetName(const char *) { return 0; }
-int CallEditorPluginProgram(const char *) { return 0; }
-int CallEditorPluginOption(const char *) { return 0; }
-
 void CopyColorsToEdit() {
   for (int i = 0; i < COLOR_SLOT_COUNT; i++) *kColorSlots[i].edit = *kColorSlots[i].active;
 }

@@ -1,5 +1,5 @@
 // Stand-ins for globals and functions of the application shell (start-up,
-// system information, message file, plug-ins, colour dialog) that the
+// system information, message file, colour dialog) that the
 // settings and definition-file readers use before those parts exist.
 // Values are the owners' documented initial values.
 #ifndef PAXLOM_APP_PENDING_SETTINGS_H
@@ -18,12 +18,6 @@ extern int32_t gEnglishUi;
 extern int32_t gEditorKind;
 // Set by the sync plug-in's answer to the machine name.
 extern int32_t gSyncMachineAccepted;
-
-// Plug-in entries the readers call. Each returns 1 when a loaded plug-in took
-// the text, 0 when no plug-in offers the entry (always, until plug-ins load).
-int CallSyncPluginGetName(const char *machineName);
-int CallEditorPluginProgram(const char *program);
-int CallEditorPluginOption(const char *option);
 
 // Colour dialog: every active colour into its editing copy, and back.
 void CopyColorsToEdit();

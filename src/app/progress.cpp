@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/pending_ncread.h"    // read plug-in slots
 #include "app/pending_settings.h"  // gBatchMode, gEnglishUi
+#include "app/plugin_loader.h"
 #include "app/sysinfo.h"
 #include "defs/define_settings.h"
 #include "mainwnd/pending_progress.h"

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "app/pending_settings.h"
+#include "app/plugin_loader.h"
 #include "defs/settings.h"
 #include "defs/text_fields.h"
 #include "port/port.h"

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "app/pending_settings.h"
+#include "app/plugin_loader.h"
 #include "defs/colors.h"
 #include "defs/define_settings.h"
 #include "defs/machine.h"

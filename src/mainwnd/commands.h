@@ -1,8 +1,9 @@
 // The command table of the main window: every WM_COMMAND id with its
 // handler. MainWindowProc looks the id (LOWORD of wParam) up here; an id the
-// table does not hold goes on to DefWindowProcA. Handlers of commands whose
-// owners have not landed yet are routed to a stand-in that tells the user
-// the command is not there yet. Every handler says through the command
+// table does not hold goes on to DefWindowProcA. Every id has a handler of
+// its own kind; those whose owners have not landed yet are stand-ins
+// (pending_commands.h) that tell the user the command is not there yet.
+// Every handler says through the command
 // report (app/command_report.h) whether it did its work; the batch job
 // fails a step that reports nothing.
 //
@@ -28,6 +29,9 @@ struct MainCommand {
   int32_t firstId, lastId;  // a range of ids served by one handler
   CommandHandler handler;
 };
+
+// The six cutting-run commands (and a paused run's own command, posted again).
+int HandleCuttingRun(WindowHandle window, int id, intptr_t lParam);
 
 // The entry of the id; null when the table has none.
 const MainCommand *FindMainCommand(int id);

@@ -11,6 +11,7 @@
 #include "app/pending_cmdline.h"
 #include "app/pending_mainwnd.h"
 #include "app/pending_reports.h"
+#include "app/plugin_loader.h"
 #include "app/sounds.h"
 #include "app/pending_settings.h"
 #include "app/progress.h"  // gCloseRequested

@@ -10,6 +10,7 @@
 #include "app/pending_mainwnd_win.h"
 #include "app/pending_ncread.h"
 #include "app/pending_settings.h"
+#include "app/plugin_loader.h"
 #include "app/startup.h"
 #include "defs/pending_mainwnd.h"
 #include "defs/settings_writer.h"

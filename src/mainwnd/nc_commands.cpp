@@ -10,8 +10,8 @@
 #include "app/batch_job.h"
 #include "app/command_line.h"
 #include "app/command_report.h"
-#include "app/pending_ncread.h"   // gReadPluginIndex
 #include "app/pending_settings.h"
+#include "app/plugin_loader.h"
 #include "app/title.h"
 #include "defs/controller.h"
 #include "defs/settings.h"
@@ -41,9 +41,12 @@ int CanRead(const char *path) {
   return 1;
 }
 
-// The read plug-in whose suffix list matches; the loader keeps no suffix
-// lists for read plug-ins yet, so the built-in reader serves every file.
-int ChooseReadPlugin(const char *) { return -1; }
+// The first read plug-in whose suffix list matches; -1 the built-in reader.
+int ChooseReadPlugin(const char *path) {
+  for (int s = 0; s < PLUGIN_SLOTS; s++)
+    if (MatchPluginSuffix(gReadPlugins[s].module, path, gReadPlugins[s].suffixes)) return s;
+  return -1;
+}
 
 int Failed() {
   gFileCommandBusy = 0;
@@ -108,6 +111,8 @@ void EnableRunCommands() {
                             IDM_RUN_RESULT,     IDM_FAST_RUN_SKIP,   IDM_FAST_RUN_RESULT, IDM_RUN_OPTIMIZE,
                             IDM_RUN_TIP_PATH,   IDM_RUN_COMMAND_PATH};
   for (int id : ids) gCommandHooks.enableCommand(id, 1);
+  for (int s = 0; s < PLUGIN_SLOTS; s++)
+    if (gSimPlugins[s].module) gCommandHooks.enableCommand(IDM_SIM_PLUGIN_1 + s, 1);
 }
 
 // 1 when the data check with the best-fitting work follows the selection.
@@ -136,6 +141,12 @@ int WantsDataCheck(WindowHandle window, int id) {
 }
 
 }  // namespace
+
+int HandleExit(WindowHandle, int, intptr_t) {
+  if (gCommandHooks.destroyWindow) gCommandHooks.destroyWindow();
+  ReportCommandDone();
+  return 0;
+}
 
 int HandleNcSelect(WindowHandle window, int id, intptr_t) {
   char filter[258];

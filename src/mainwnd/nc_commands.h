@@ -17,5 +17,7 @@ enum { NC_ERROR_FILE_MISSING = 101 };
 // 0, or 1 when the file does not exist or its program-folder copy was
 // refused (gCommandLineRunMode is then -1).
 int HandleNcSelect(WindowHandle window, int id, intptr_t lParam);
+// IDM_EXIT: the main window is destroyed, which ends the program.
+int HandleExit(WindowHandle window, int id, intptr_t lParam);
 
 #endif

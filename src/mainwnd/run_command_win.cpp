@@ -10,11 +10,30 @@
 
 static HWND sRunWindow = nullptr;
 
-static int IsRunKeyDown(int key) {
+static int ReadRunKey(int key) {
   if (key == RUN_KEY_SHIFT) return (GetAsyncKeyState(VK_SHIFT) & 0x8000) != 0;
   if (GetForegroundWindow() != sRunWindow) return 0;
   int vk = key == RUN_KEY_ESCAPE ? gEscapeKeyCode : key == RUN_KEY_STOP ? gStopKeyCode : VK_TAB;
   return (GetAsyncKeyState(vk) & 0x8000) != 0;
+}
+
+// A run asks for its keys at every block; each answer is a round trip to the
+// window system, which costs more than a short block itself. A key held by a
+// hand stays down far longer than the few milliseconds an answer is kept.
+enum { RUN_KEY_COUNT = 4, KEY_ANSWER_MS = 20 };
+static DWORD sKeyAskedAt[RUN_KEY_COUNT];
+static int sKeyAnswer[RUN_KEY_COUNT];
+static int sKeyAsked[RUN_KEY_COUNT];
+
+static int IsRunKeyDown(int key) {
+  if (key < 0 || key >= RUN_KEY_COUNT) return ReadRunKey(key);
+  DWORD now = GetTickCount();
+  if (!sKeyAsked[key] || now - sKeyAskedAt[key] >= KEY_ANSWER_MS) {
+    sKeyAnswer[key] = ReadRunKey(key);
+    sKeyAskedAt[key] = now;
+    sKeyAsked[key] = 1;
+  }
+  return sKeyAnswer[key];
 }
 
 static void FocusRunWindow() { SetFocus(sRunWindow); }

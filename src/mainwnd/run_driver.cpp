@@ -13,6 +13,7 @@
 #include "app/command_report.h"
 #include "app/pending_progress.h"
 #include "app/pending_reports.h"
+#include "app/plugin_loader.h"
 #include "app/progress.h"
 #include "app/title_paths.h"
 #include "defs/controller.h"
@@ -31,6 +32,7 @@
 #include "nc/cut_data.h"
 #include "nc/nc_source.h"
 #include "nc/nc_output.h"
+#include "nc/plugin_tools.h"
 #include "nc/pending_run.h"
 #include "nc/tool_usage.h"
 #include "port/port.h"
@@ -554,6 +556,8 @@ static void ResetControlPointToStart() {
 }
 
 void CloseRunNcInput() {
+  // A read plug-in's file is its own to close.
+  if (CloseReadPluginInput()) return;
   if (gNcFile) {
     fclose(gNcFile);
     gNcFile = nullptr;

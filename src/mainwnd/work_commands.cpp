@@ -17,6 +17,7 @@
 #include "app/pending_cmdline.h"  // gSaveResult
 #include "app/pending_mainwnd.h"  // UpdateMenuChecks
 #include "app/pending_settings.h"
+#include "app/plugin_loader.h"
 #include "app/progress.h"
 #include "app/sounds.h"
 #include "app/title_paths.h"
@@ -30,14 +31,17 @@
 #include "mainwnd/pending_progress.h"  // gPumpMessages
 #include "mainwnd/pending_run.h"  // gStartControlPoint
 #include "mainwnd/pending_wiring.h"
+#include "mainwnd/plugin_commands.h"  // gPluginStatus
 #include "nc/interpreter.h"   // ResetWorkOffset
 #include "nc/pending_grid.h"  // gControlPoint
 #include "port/port.h"
-#include "view/picking.h"  // gPointCount
+#include "view/picking.h"     // gPointCount
+#include "view/quad_color.h"  // ComputeVisibleSubgrid
 #include "view/render.h"           // gDifferenceShown
 #include "view/view_state.h"
 #include "work/dmf.h"
 #include "work/dmfz.h"
+#include "work/model_load.h"
 #include "work/snapshot.h"
 #include "work/stl_import.h"
 #include "work/work_grid.h"
@@ -84,20 +88,181 @@ int AcceptGridSides(double nx, double ny) {
   return 0;
 }
 
+// What a fresh attribute byte holds: no paint, no pen, no direction.
+const uint8_t kBackgroundAttribute = 0;
+
+// The first load plug-in whose suffix list the name matches; -1 none.
+int LoadPluginSlotOf(const char *path) {
+  for (int s = 0; s < PLUGIN_SLOTS; s++)
+    if (MatchPluginSuffix(gLoadPlugins[s].module, path, gLoadPlugins[s].suffixes) && gLoadPlugins[s].getWorkSize &&
+        gLoadPlugins[s].loadWork)
+      return s;
+  return -1;
+}
+
+// The grid for gGridCountX x gGridCountY nodes with its coordinate table;
+// the difference display is off. 0, with no usable model, when it cannot
+// be allocated (told).
+int AllocateNewGrid() {
+  gDifferenceShown = 0;
+  if (AllocateWorkGridLayers(1)) return 1;
+  gWorkState = WORK_STATE_EMPTY;
+  gGridAllocated = 0;
+  ShowMemoryOver();
+  return 0;
+}
+
 // The control point a load leaves, by [Define] "NEW CONTROL POINTD". The
 // points are places on the work; the control point holds them less the work
 // offset in force, as the run and the view read it.
-void SetLoadControlPoint() {
+void SetLoadControlPoint(int32_t mode, const double point[3]) {
   const double *offset = gActiveWorkOffset;
-  if (gLoadControlPointMode == 0) {
+  if (mode == 0) {
     gControlPoint[0] = gWorkOriginX - offset[0];
     gControlPoint[1] = gWorkOriginY - offset[1];
     gControlPoint[2] = gWorkTopZ - offset[2];
-  } else if (gLoadControlPointMode == 1) {
+  } else if (mode == 1) {
     if (gControlPoint[2] + offset[2] < gWorkTopZ) gControlPoint[2] = gWorkTopZ - offset[2];
-  } else if (gLoadControlPointMode == 2) {
-    for (int a = 0; a < 3; a++) gControlPoint[a] = gLoadSpecifiedPoint[a] - offset[a];
+  } else if (mode == 2) {
+    for (int a = 0; a < 3; a++) gControlPoint[a] = point[a] - offset[a];
   }
+}
+void SetLoadControlPoint() { SetLoadControlPoint(gLoadControlPointMode, gLoadSpecifiedPoint); }
+
+// The load plug-in's box and pitch into the grid globals. 0 when the
+// plug-in refused (pitch below 0) or gave a box no grid can hold (told),
+// with nothing changed.
+int TakePluginWorkSize(const LoadPlugin &plugin, const char *path) {
+  double maximum[3] = {gWorkMaxX, gWorkMaxY, gWorkTopZ};
+  double origin[3] = {gWorkOriginX, gWorkOriginY, gWorkBaseZ};
+  double pitch = 0.0;
+  plugin.getWorkSize(path, maximum, origin, &pitch);
+  if (pitch < 0.0) {
+    ReportCommandFailed("%s: %s", Text("refused by the plug-in", "プラグインが読み込みを拒否しました"), path);
+    return 0;
+  }
+  int finite = std::isfinite(pitch);
+  for (int a = 0; a < 3; a++) finite = finite && std::isfinite(maximum[a]) && std::isfinite(origin[a]);
+  if (!finite) {
+    ShowMessageOrLog("Data error", "Data Destroyed!", MSGBOX_OK | MSGBOX_TOPMOST);
+    ReportCommandFailed("Data Destroyed!: %s", path);
+    return 0;
+  }
+  // The automatic pitch reads the box from the globals; a refused size puts
+  // everything back.
+  double boxMin[3], boxMax[3];
+  memcpy(boxMin, gWorkBoxMin, sizeof boxMin);
+  memcpy(boxMax, gWorkBoxMax, sizeof boxMax);
+  const double workPitch = gWorkPitch, pitchSetting = gWorkPitchSetting, movePitch = gMovePitch;
+  for (int a = 0; a < 3; a++) {
+    gWorkBoxMin[a] = origin[a];
+    gWorkBoxMax[a] = maximum[a];
+  }
+  if (pitch == 0.0)
+    ChooseAutoPitch();
+  else
+    gWorkPitch = pitch;
+  int64_t nx = CountGridNodes(maximum[0] - origin[0], gWorkPitch);
+  int64_t ny = CountGridNodes(maximum[1] - origin[1], gWorkPitch);
+  int sides = gWorkPitch > 0.0 && AcceptGridSides(std::floor((maximum[0] - origin[0]) / gWorkPitch + 1.5),
+                                                  std::floor((maximum[1] - origin[1]) / gWorkPitch + 1.5));
+  if (sides && nx * ny > WORK_GRID_MAX_CELLS) ShowMemoryOver(nx, ny);
+  if (!sides || nx * ny > WORK_GRID_MAX_CELLS) {
+    memcpy(gWorkBoxMin, boxMin, sizeof boxMin);
+    memcpy(gWorkBoxMax, boxMax, sizeof boxMax);
+    gWorkPitch = workPitch;
+    gWorkPitchSetting = pitchSetting;
+    gMovePitch = movePitch;
+    return 0;
+  }
+  if (pitch > 0.0 && gMovePitchAuto) gMovePitch = pitch * gMovePitchFactor;
+  gWorkOriginX = origin[0];
+  gWorkOriginY = origin[1];
+  gWorkBaseZ = gWorkBottomZ = origin[2];
+  gWorkMaxX = maximum[0];
+  gWorkMaxY = maximum[1];
+  gWorkTopZ = maximum[2];
+  return 1;
+}
+
+// The model written out and read back tilted; the untilted model stays
+// when it cannot be written.
+void TiltPluginWork() {
+  char temp[260];
+  int made = CreateTempFile(temp, sizeof temp);
+  gSaveResult = made ? SaveDmfFile(temp) : 0;
+  if (gSaveResult == 1) {
+    if (OpenDmfForRead(temp) && ScanTransformedDmf() == 1) {
+      gDifferenceShown = 0;
+      if (AllocateWorkGridLayers(0)) {
+        RasteriseTransformedDmf();
+      } else {
+        gWorkState = WORK_STATE_EMPTY;
+        ShowMemoryOver();
+      }
+    }
+    CloseDmfFile();
+  } else {
+    ShowMessageOrLog("Disk Over?", "Write Error", MSGBOX_OK | MSGBOX_TOPMOST);
+    ReportCommandFailed("Disk Over?: Write Error: %s", made ? temp : Text("no temporary file", "一時ファイルがありません"));
+  }
+  if (made) RemoveFile(temp);
+  ResetHeightMap();
+  ClearLineNumberLayer();
+  ClearAttributeLayers();
+}
+
+// A model of the load plug-in of the slot. 1 loaded (the control point set
+// from the plug-in's start point); 0 refused (nothing changed) or failed.
+int LoadPluginWork(int slot, const char *path) {
+  const LoadPlugin &plugin = gLoadPlugins[slot];
+  gPluginStatus = 1;
+  if (plugin.parameter) plugin.parameter(&gPluginStatus);
+  if (gPluginStatus != 1) {
+    ReportCommandFailed("%s: %s", Text("cancelled by the plug-in", "プラグインで取り消されました"), path);
+    return 0;
+  }
+  SetWait(1);
+  int32_t startMode = 0;
+  double startPoint[3] = {0, 0, 0};
+  if (plugin.startPoint) plugin.startPoint(&startMode, startPoint);
+  if (!TakePluginWorkSize(plugin, path)) return 0;
+  gCellArea = gWorkPitch * gWorkPitch;
+  SelectTool(gCurrentToolNo, 0, gWorkPitch);
+  // Within the limits TakePluginWorkSize held the counts to.
+  gGridCountX = (int32_t)CountGridNodes(gWorkMaxX - gWorkOriginX, gWorkPitch);
+  gGridCountY = (int32_t)CountGridNodes(gWorkMaxY - gWorkOriginY, gWorkPitch);
+  gGridLastX = gGridCountX - 1;
+  gGridLastY = gGridCountY - 1;
+  gGridCellCount = gGridCountX * gGridCountY;
+  if (!AllocateNewGrid()) return 0;
+  memset(gCellAttrs, kBackgroundAttribute, (size_t)gGridCellCount);
+  // Heights the plug-in does not write stay at the base rather than be
+  // whatever the memory held.
+  for (int32_t i = 0; i < gGridCellCount; i++) gHeights[i] = (float)gWorkBaseZ;
+  double pitch = gWorkPitch;
+  int32_t nx = gGridCountX, ny = gGridCountY;
+  plugin.loadWork(path, &pitch, &nx, &ny, gHeights, gCellAttrs, gCellLineNumbers);
+  if (!AdoptPluginGrid(nx, ny, pitch, gWorkOriginX, gWorkOriginY)) {
+    gWorkState = WORK_STATE_EMPTY;
+    return 0;
+  }
+  gWorkState = gShareMode ? WORK_STATE_MODIFIED : WORK_STATE_UNIFORM;
+  double top = -999999.0;
+  for (int32_t i = 0; i < gGridCellCount; i++)
+    if (gHeights[i] > top) top = gHeights[i];
+  gWorkTopZ = gWorkBoxMax[2] = top;
+  for (int32_t i = 0; i < gGridCellCount; i++) {
+    if (gHeights[i] != (float)top || gCellAttrs[i] != 0) {
+      gWorkState = WORK_STATE_MODIFIED;
+      break;
+    }
+  }
+  ResetHeightMap();
+  if (gLoadTilt) TiltPluginWork();
+  if (gWorkState == WORK_STATE_EMPTY) return 0;
+  SetLoadControlPoint(startMode, startPoint);
+  return 1;
 }
 
 // The given file: the work folder first, then the program folder's copy,
@@ -238,6 +403,8 @@ int LoadWork(WindowHandle window) {
       ReportCommandFailed("%s: %s: %s", caption, text, gWorkFilePath);
       return 0;
     }
+  } else if (int slot = LoadPluginSlotOf(gWorkFilePath); slot >= 0) {
+    gLoadKind = LOAD_KIND_PLUGIN + slot;
   } else if (HasSuffixNoCase(gWorkFilePath, ".DME")) {
     gLoadKind = LOAD_KIND_DME;
   } else {
@@ -259,6 +426,8 @@ int LoadWork(WindowHandle window) {
       if (!ok) return 0;
       gWorkPitchSetting = gWorkPitch;
       if (gMovePitchAuto) gMovePitch = gWorkPitch * gMovePitchFactor;
+    } else if (gLoadKind >= LOAD_KIND_PLUGIN) {
+      if (!LoadPluginWork(gLoadKind - LOAD_KIND_PLUGIN, gWorkFilePath)) return 0;
     } else {
       int kind = gLoadKind == LOAD_KIND_STL ? DetectStlKind(gWorkFilePath) : LOAD_KIND_DME;
       if (kind == 0) {
@@ -273,12 +442,7 @@ int LoadWork(WindowHandle window) {
         ReportCommandFailed("Data Destroyed!: %s", gWorkFilePath);
         return 0;
       }
-      gDifferenceShown = 0;
-      if (!AllocateWorkGridLayers(1)) {
-        gWorkState = WORK_STATE_EMPTY;
-        ShowMemoryOver();
-        return 0;
-      }
+      if (!AllocateNewGrid()) return 0;
       CalculateWorkZ(window, kind, gWorkFilePath);
       ResetHeightMap();
       ClearLineNumberLayer();
@@ -288,7 +452,7 @@ int LoadWork(WindowHandle window) {
       TurnWorkOver(gTurnOverKind);
       if (gSoundOn) PlaySoundBlock(gSoundPress, 0);
     }
-    if (!gControlPointGiven) SetLoadControlPoint();
+    if (!gControlPointGiven && gLoadKind < LOAD_KIND_PLUGIN) SetLoadControlPoint();
   }
 
   gControlPointGiven = 0;
@@ -303,6 +467,8 @@ int LoadWork(WindowHandle window) {
   for (int a = 0; a < 3; a++) before[a] = gActiveWorkOffset[a];
   ResetWorkOffset();
   for (int a = 0; a < 3; a++) gControlPoint[a] += before[a] - gActiveWorkOffset[a];
+  if (gLoadKind >= LOAD_KIND_PLUGIN && gLoadKind < LOAD_KIND_DME)
+    memcpy(gStartControlPoint, gControlPoint, sizeof gStartControlPoint);
 
   if (!gBatchMode) {
     UpdateViewRotation();
@@ -351,12 +517,7 @@ int DefineBoxWork() {
   gWorkMaxX = gWorkBoxMax[0] = gWorkOriginX + gGridLastX * gWorkPitch;
   gWorkMaxY = gWorkBoxMax[1] = gWorkOriginY + gGridLastY * gWorkPitch;
   gWorkTopZ = gWorkBoxMax[2];
-  if (!AllocateWorkGridLayers(1)) {
-    gWorkState = WORK_STATE_EMPTY;
-    gGridAllocated = 0;
-    ShowMemoryOver();
-    return 0;
-  }
+  if (!AllocateNewGrid()) return 0;
   gPointCount = 0;
   gGridAllocated = 1;
   gCellMarkState = 0;
@@ -365,6 +526,33 @@ int DefineBoxWork() {
   ClearLineNumberLayer();
   ClearAttributeLayers();
   return 1;
+}
+
+void UpdateGridBookkeeping(int recomputeState) {
+  gGridLastX = gGridCountX - 1;
+  gGridLastY = gGridCountY - 1;
+  gGridCellCount = gGridCountX * gGridCountY;
+  int32_t side = gGridCountX > gGridCountY ? gGridCountX : gGridCountY;
+  if (gCellCoord)
+    for (int32_t i = 0; i < side; i++) gCellCoord[i] = (double)i * gWorkPitch;
+  gWorkPitchSetting = gWorkPitch;
+  if (gMovePitchAuto) gMovePitch = gWorkPitch * gMovePitchFactor;
+  gCellArea = gWorkPitch * gWorkPitch;
+  SelectTool(gCurrentToolNo, 1, gWorkPitch);
+  ComputeDrawStep(1);
+  ComputeVisibleSubgrid();
+  if (!recomputeState || !gHeights) return;
+  gWorkState = gShareMode ? WORK_STATE_MODIFIED : WORK_STATE_UNIFORM;
+  double top = -999999.9;
+  for (int32_t i = 0; i < gGridCellCount; i++)
+    if (gHeights[i] > top) top = gHeights[i];
+  gWorkTopZ = top;
+  for (int32_t i = 0; i < gGridCellCount; i++) {
+    if (gHeights[i] != (float)top || (gCellAttrs && gCellAttrs[i] != 0)) {
+      gWorkState = WORK_STATE_MODIFIED;
+      break;
+    }
+  }
 }
 
 int HandleWorkLoad(WindowHandle window, int id, intptr_t) {
@@ -446,6 +634,47 @@ int HasWorkToSave() {
   return 0;
 }
 
+// The work through the save plug-in of the slot. The plug-in gets copies
+// of the grid's counts and pitch: a save leaves the work as it is.
+void SavePluginWork(WindowHandle window, int slot, int interactive) {
+  gSaveResult = 0;
+  const SavePlugin *plugin = slot >= 0 && slot < PLUGIN_SLOTS && gSavePlugins[slot].module ? &gSavePlugins[slot] : nullptr;
+  if (!plugin) {
+    ReportCommandFailed(Text("no save plug-in in slot %d: %s", "保存プラグイン%dがありません: %s"), slot + 1,
+                        gWorkOutputPath);
+    return;
+  }
+  gPluginStatus = 1;
+  if (plugin->parameter) plugin->parameter(&gPluginStatus);
+  if (gPluginStatus == 0) {
+    ReportCommandFailed("%s: %s", Text("cancelled by the plug-in", "プラグインで取り消されました"), gWorkOutputPath);
+    return;
+  }
+  if (plugin->getBasicModel) {
+    if (gBasicModelPath[0] && LoadBasicOrMergeModel(window, gBasicModelPath, &gBasicHeights) == 1 &&
+        gCommandHooks.enableCommand)
+      gCommandHooks.enableCommand(IDM_WORK_DIFFERENCE_PAINT, 1);
+    plugin->getBasicModel(gBasicHeights);
+    if (!gBasicHeights) {
+      if (interactive) ShowMessageOrLog("Basic Model", "Please select!", MSGBOX_OK | MSGBOX_TOPMOST);
+      ReportCommandFailed("Basic Model: Please select!: %s", gWorkOutputPath);
+      return;
+    }
+  }
+  if (plugin->getSaveLevel) plugin->getSaveLevel(&gDmfSaveLevel);
+  double maximum[3] = {gWorkMaxX, gWorkMaxY, gWorkTopZ};
+  double origin[3] = {gWorkOriginX, gWorkOriginY, gWorkBaseZ};
+  double pitch = gWorkPitch;
+  int32_t nx = gGridCountX, ny = gGridCountY;
+  plugin->saveWork(gWorkOutputPath, maximum, origin, &pitch, &nx, &ny, gHeights, gCellAttrs, gCellLineNumbers);
+  // The entry tells nothing; a save that left no file is no save.
+  gSaveResult = FileExists(gWorkOutputPath) ? 1 : 0;
+  if (gSaveResult)
+    ReportCommandDone();
+  else
+    ReportCommandFailed("%s: %s", Text("not written", "書き込めません"), gWorkOutputPath);
+}
+
 void SaveBatch(int kind) {
   if (!strchr(gWorkOutputPath, '\\')) {
     char joined[260];
@@ -471,8 +700,7 @@ void SaveBatch(int kind) {
     return;
   }
   if (kind > 6) {
-    gSaveResult = 0;
-    ReportCommandFailed("%s: %s", Text("no save plug-in is loaded", "保存プラグインがありません"), gWorkOutputPath);
+    SavePluginWork(nullptr, kind - 7, 0);
     return;
   }
   gSaveResult = SaveWorkDmf(gWorkOutputPath);
@@ -496,6 +724,8 @@ int HandleWorkSave(WindowHandle window, int, intptr_t lParam) {
         ExportElevationGrid();
       } else if (gSaveKind >= 2 && gSaveKind <= 5) {
         ExportWorkMesh(gSaveKind);
+      } else if (gSaveKind >= 7) {
+        SavePluginWork(window, gSaveKind - 7, 1);
       }
     }
   }

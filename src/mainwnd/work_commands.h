@@ -15,6 +15,7 @@
 enum LoadKind : int32_t {
   LOAD_KIND_DMF = 1,
   LOAD_KIND_STL = 2,  // 2, 3, 4: text, binary Intel order, binary Motorola order
+  LOAD_KIND_PLUGIN = 6,  // 6, 7, 8: the load plug-in of slot 0, 1, 2
   LOAD_KIND_DME = 101,
 };
 
@@ -35,6 +36,13 @@ int HandleWorkLoad(WindowHandle window, int id, intptr_t lParam);
 // IDM_WORK_SAVE: lParam > 0 is the batch road with that format and
 // gWorkOutputPath. Leaves the writer's result in gSaveResult. Always 0.
 int HandleWorkSave(WindowHandle window, int id, intptr_t lParam);
+
+// After an edit that may change the node counts or the pitch: the last
+// indices, cell count, coordinate table, pitch settings, cell area, tool and
+// display step follow gGridCountX, gGridCountY and gWorkPitch. With
+// recomputeState the top becomes the highest node and the state 1 (2 when
+// shared) unless a node lies below the top or carries an attribute.
+void UpdateGridBookkeeping(int recomputeState);
 
 // Gives the model loaders and the STL import (subsystem 2) the progress
 // display, the message pump and the messages of the main window, which go

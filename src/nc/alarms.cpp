@@ -31,6 +31,7 @@ const AlarmText kFixedTexts[] = {
     {ALARM_TOO_FAST, "RAPID Interference(Too fast Feedrate).", "早送り干渉(送り速度が速すぎます)"},
     {ALARM_ATTACHMENT, "Attachment interfered", "アタッチメントが干渉しました"},
     {ALARM_SPINDLE_STOP, "Spindle Stop", "主軸回転停止中に干渉しました"},
+    {ALARM_PLUGIN_FAILED, "The simulation plug-in stopped the cutting.", "シミュレーションプラグインが切削を中止しました"},
     {ALARM_NC_ERROR + 1, "G02/G03 IJK Error - Invalid IJK Value.",
      "G02/G03 IJK Error - 始点の半径と終点の半径が大きく異なる"},
     {ALARM_NC_ERROR + 2, "Zero Feedrate!", "送り速度が0です!"},
@@ -134,6 +135,13 @@ void ShowAlarm(WindowHandle, int32_t logFlag, const char *caption, int32_t code)
     return;
   }
   ShowMessageBox(text, caption ? caption : "", MSGBOX_TOPMOST);
+}
+
+int32_t AlarmCodeOfPluginStatus(int32_t status) {
+  char text[256];
+  // -INT32_MIN does not exist; such a status names no alarm either.
+  int32_t code = status < 0 && status > INT32_MIN ? -status : 0;
+  return code > 0 && ReportAlarmText(code, 0, text, sizeof text) ? code : ALARM_PLUGIN_FAILED;
 }
 
 void PlayAlarmSound() {

@@ -29,6 +29,7 @@ enum ALARM : int32_t {
   ALARM_ATTACHMENT = 8,
   ALARM_SPINDLE_STOP = 9,
   ALARM_SPINDLE_RANGE = 10,
+  ALARM_PLUGIN_FAILED = 11,  // a sim plug-in's status that names no alarm of this table
   ALARM_NC_ERROR = 100,  // + the NC error code 1-8
 };
 
@@ -84,6 +85,10 @@ int ReportAlarmText(int32_t code, int32_t logForm, char *buffer, size_t capacity
 // path) as its text. logFlag 1: "(line) - " and the text into the run log
 // without a line end. A code without text shows nothing.
 void ShowAlarm(WindowHandle window, int32_t logFlag, const char *caption, int32_t code);
+// The alarm of a sim plug-in's negative status: the code -status when the
+// table has a text for it, else ALARM_PLUGIN_FAILED, so that a plug-in's
+// failure is never shown as nothing.
+int32_t AlarmCodeOfPluginStatus(int32_t status);
 // The run's alert: "SystemHand" with "SOUND" on.
 void PlayAlarmSound();
 

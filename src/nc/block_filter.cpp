@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "app/pending_ncread.h"
+#include "app/plugin_loader.h"
 #include "defs/controller.h"
 #include "mainwnd/run_driver.h"
 #include "nc/nc_source.h"

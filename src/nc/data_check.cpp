@@ -7,6 +7,7 @@
 
 #include "app/pending_ncread.h"
 #include "app/pending_reports.h"
+#include "app/plugin_loader.h"
 #include "defs/controller.h"
 #include "defs/current_tool.h"
 #include "defs/define_settings.h"
@@ -14,6 +15,7 @@
 #include "defs/tool_table.h"
 #include "nc/alarms.h"
 #include "nc/nc_source.h"
+#include "nc/plugin_tools.h"
 #include "nc/pending_reports.h"
 #include "nc/time_estimate.h"
 #include "port/port.h"
@@ -279,7 +281,7 @@ void RunDataCheckScan(WindowHandle) {
   if (!gStartCodeSeen) gNcErrorCode = 3;
   int32_t endLevel = gSubLevel;
   while (gSubLevel > 0) LeaveSubProgramLevel();
-  if (gNcFile) fclose(gNcFile);
+  if (!CloseReadPluginInput() && gNcFile) fclose(gNcFile);
   gNcFile = nullptr;
   if (!gTempTool) {
     gCurrentToolNo = savedTool;

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/plugin_loader.h"
 #include "defs/controller.h"
 #include "defs/current_tool.h"
 #include "nc/drill_cycles.h"

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "app/pending_ncread.h"
+#include "app/plugin_loader.h"
 #include "defs/controller.h"
 #include "defs/current_tool.h"
 #include "defs/machine.h"

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "app/pending_ncread.h"
+#include "app/plugin_loader.h"
 #include "defs/controller.h"
 #include "nc/comp_lookahead.h"
 #include "nc/compensation.h"

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "app/pending_ncread.h"
+#include "app/plugin_loader.h"
 #include "defs/controller.h"
 #include "defs/controller.h"
 #include "defs/define_settings.h"

@@ -8,7 +8,6 @@
 int32_t gNurbsBuffersAllocated = 0;
 
 double MeasureNurbsCurve() { return 0.0; }
-void DefineToolFromPathReader() {}
 void FreeNurbsBuffers() { gNurbsBuffersAllocated = 0; }
 
 void ResetPendingNcForReports() {

@@ -15,8 +15,6 @@ extern int32_t gNurbsBuffersAllocated;
 
 // Stand-in: a curve of no length.
 double MeasureNurbsCurve();
-// Stand-in: the read plug-in's start entry; nothing is opened.
-void DefineToolFromPathReader();
 void FreeNurbsBuffers();
 
 void ResetPendingNcForReports();

@@ -62,6 +62,10 @@ int CopyOut(const std::string &s, char *buffer, size_t capacity, bool backslashe
 }
 }  // namespace
 
+int MakeHostPath(const char *path, char *buffer, size_t capacity) {
+  return CopyOut(ToPosix(path), buffer, capacity, false);
+}
+
 FILE *OpenPlatformStream(const char *path, const char *mode) { return fopen(ToPosix(path).c_str(), mode); }
 
 int FileExists(const char *path) {

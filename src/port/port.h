@@ -167,6 +167,22 @@ int ProbeCompressionApi();
 // folder (null: from the system folder again). The program never calls it.
 void SetCompressionLibraryForTest(const char *path);
 
+// ---- Plug-in libraries (library_win.cpp / library_posix.cpp) ---------------
+
+// A loaded library: the HMODULE on Windows, the dlopen handle natively. The
+// same path opened twice gives the same handle (the system counts the opens).
+struct LibraryModule;
+typedef void (*LibraryEntry)();
+
+// Loads the library at a full path; it is never searched for, and the
+// libraries it needs are looked for beside it first. Null when the file is
+// missing or does not load. Does not show UI.
+LibraryModule *OpenLibrary(const char *path);
+// The exported entry of that name, or null.
+LibraryEntry FindLibraryEntry(LibraryModule *module, const char *name);
+// Releases one open of the library. Null does nothing.
+void CloseLibrary(LibraryModule *module);
+
 // ---- Clock, threads and time (clock_win.cpp / clock_posix.cpp) -------------
 
 // Milliseconds from an arbitrary start; wraps like GetTickCount.

@@ -33,4 +33,8 @@ uint32_t GetPlatformError();
 void SetPlatformError(uint32_t code);
 void SetPlatformDiskFullError();
 
+// POSIX only: the host path of a program path ("\\" separators, case
+// matched as Windows would). 1 done, 0 when it does not fit.
+int MakeHostPath(const char *path, char *buffer, size_t capacity);
+
 #endif

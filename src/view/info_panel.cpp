@@ -9,8 +9,8 @@
 #include <cstring>
 
 #include "app/pending_ncread.h"
-#include "app/pending_overlay.h"
 #include "app/pending_settings.h"
+#include "app/plugin_loader.h"
 #include "defs/controller.h"
 #include "mainwnd/pending_render.h"
 #include "mainwnd/run_driver.h"

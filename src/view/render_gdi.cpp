@@ -6,7 +6,7 @@
 #include <mmsystem.h>
 
 #include "app/pending_settings.h"
-#include "app/pending_render.h"
+#include "app/sounds.h"
 #include "defs/colors.h"
 #include "defs/define_settings.h"
 #include "mainwnd/pending_render.h"

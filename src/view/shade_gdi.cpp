@@ -6,7 +6,7 @@
 
 #include "../../resources/resource.h"
 
-#include "app/pending_render.h"
+#include "app/plugin_loader.h"
 #include "defs/colors.h"
 #include "defs/define_settings.h"
 #include "defs/tool_table.h"
@@ -121,9 +121,9 @@ void CreateGdiResources(HINSTANCE instance) {
   gPlusPen = CreatePen(PS_SOLID, 1, gPlusColor);
   gMinusPen = CreatePen(PS_SOLID, 1, gMinusColor);
 
-  for (int k = 0; k < gReadPluginCount && k < 3; k++)
-    for (int j = 0; j < gReadPluginPathColorCount[k] && j < 10; j++)
-      CreatePathPens(gReadPluginPathColors[k][j], &gPluginPathPens[k][j], &gPluginPathDotPens[k][j],
+  for (int k = 0; k < gReadPluginCount && k < PLUGIN_SLOTS; k++)
+    for (int j = 0; j < gReadPlugins[k].pathColorCount && j < PX_PATH_COLORS; j++)
+      CreatePathPens(gReadPlugins[k].pathColors[j], &gPluginPathPens[k][j], &gPluginPathDotPens[k][j],
                      &gPluginPathDashPens[k][j]);
 
   for (int base = 0; base < SHADE_BRUSH_COUNT; base += SHADE_RAMP_SIZE) CreateShadeBrushes(base, GetRampColour(base));

@@ -7,11 +7,11 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "app/plugin_loader.h"
 #include "defs/text_fields.h"
 #include "port/port.h"
 #include "work/dmf.h"
 #include "work/dmfz.h"
-#include "work/pending_model_load.h"
 #include "work/stl_import.h"
 #include "work/work_grid.h"
 #include "work/work_shell.h"
@@ -87,16 +87,16 @@ int32_t PluginNodeCount(double extent, double pitch) {
 
 int LoadPluginModel(void *owner, const char *path, float *model) {
   int slot = 0;
-  while (slot < 3 && !(MatchPluginSuffix(gLoadPluginModules[slot], path, gLoadPluginSuffixes[slot]) &&
-                       gLoadPluginGetWorkSize[slot] && gLoadPluginLoadWork[slot]))
+  while (slot < PLUGIN_SLOTS && !(MatchPluginSuffix(gLoadPlugins[slot].module, path, gLoadPlugins[slot].suffixes) &&
+                                  gLoadPlugins[slot].getWorkSize && gLoadPlugins[slot].loadWork))
     slot++;
-  if (slot == 3) {
+  if (slot == PLUGIN_SLOTS) {
     ShowUnknownKind();
     return 0;
   }
   gModelFileType = MODEL_FILE_PLUGIN + slot;
   double maximum[3] = {0, 0, 0}, minimum[3] = {0, 0, 0}, pitch = 0.0;
-  gLoadPluginGetWorkSize[slot](path, maximum, minimum, &pitch);
+  gLoadPlugins[slot].getWorkSize(path, maximum, minimum, &pitch);
   if (pitch == 0.0) pitch = gWorkPitch;
   if (!(pitch > 0.0) || !std::isfinite(pitch)) return 0;
   int32_t nx = PluginNodeCount(maximum[0] - minimum[0], pitch);
@@ -119,7 +119,7 @@ int LoadPluginModel(void *owner, const char *path, float *model) {
   // The plug-in may rewrite what it is given; the buffers keep these sizes.
   double givenPitch = pitch;
   int32_t givenX = nx, givenY = ny;
-  gLoadPluginLoadWork[slot](path, &givenPitch, &givenX, &givenY, heights, attributes, nullptr);
+  gLoadPlugins[slot].loadWork(path, &givenPitch, &givenX, &givenY, heights, attributes, nullptr);
   if (!same) {
     ResampleOntoWork(owner, nx, ny, minimum, pitch, heights, model);
     free(heights);

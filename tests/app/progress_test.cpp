@@ -9,6 +9,7 @@
 
 #include "app/pending_ncread.h"
 #include "app/pending_settings.h"
+#include "app/plugin_loader.h"
 #include "app/sysinfo.h"
 #include "defs/define_settings.h"
 #include "mainwnd/pending_progress.h"
@@ -65,7 +66,7 @@ TEST_F(ProgressTest, TotalsByKind) {
   gSubProgramTable.mainProgramBytes = 40;
   EXPECT_EQ(FindProgressTotal(PROGRESS_TOTAL_MAIN_PROGRAM, 0, ""), 40u);
   EXPECT_EQ(FindProgressTotal(PROGRESS_TOTAL_PLUGIN_BLOCKS, 0, ""), 1u);  // no plug-in
-  gReadPlugins[1].module = &gReadPlugins[1];
+  gReadPlugins[1].module = reinterpret_cast<LibraryModule *>(&gReadPlugins[1]);
   gReadPlugins[1].totalBlock = TwelveBlocks;
   gReadPluginIndex = 1;
   EXPECT_EQ(FindProgressTotal(PROGRESS_TOTAL_PLUGIN_BLOCKS, 0, ""), 12u);
@@ -166,7 +167,7 @@ TEST_F(ProgressTest, RunProgressFollowsTheSource) {
   EXPECT_EQ(gProgress.runReports, 1);
 
   // A read plug-in without a block total: no display interactively.
-  gReadPlugins[0].module = &gReadPlugins[0];
+  gReadPlugins[0].module = reinterpret_cast<LibraryModule *>(&gReadPlugins[0]);
   gReadPluginIndex = 0;
   OpenProgressForRun(nullptr, "none.nc", "a", "b");
   EXPECT_EQ(gProgress.runReports, 0);

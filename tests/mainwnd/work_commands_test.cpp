@@ -248,7 +248,7 @@ TEST_F(WorkCommandTest, FailedSavesSayWhyAndAreNotTakenForSaves) {
       {"w.dmf", 1, NO_WORK, "PAXLOM2000", "There is no work model to save.", "There is no work model to save."},
       {"w.dmfz", 1, NO_FAULT, "Compress DMF?", "Please run on Windows 8 or later.", "Compress DMF?"},
       {"w.stl", 2, NO_FAULT, nullptr, nullptr, "STL and VRML output is not available"},
-      {"w.dmf", 7, NO_FAULT, nullptr, nullptr, "no save plug-in is loaded: "},
+      {"w.dmf", 7, NO_FAULT, nullptr, nullptr, "no save plug-in in slot 1: "},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);

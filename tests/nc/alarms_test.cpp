@@ -51,7 +51,8 @@ TEST_F(Alarms, TextsInBothLanguages) {
       {106, 0, "Over Offset - Reverse Arc!(42Line)", "過剰オフセット - 円弧が反転!(42行目)"},
       {106, 1, "Over Offset - Reverse Arc!", "過剰オフセット - 円弧が反転!"},
       {0, 0, "", ""},
-      {11, 0, "", ""},
+      {11, 0, "The simulation plug-in stopped the cutting.", "シミュレーションプラグインが切削を中止しました"},
+      {12, 0, "", ""},
       {107, 0, "5\"H1000\" - Number out of range!", "5文字目\"H1000\" - 番号が範囲外です!"},
       {108, 0, "5\"G20\" - Inch programs are not supported!", "5文字目\"G20\" - インチのプログラムには対応していません!"},
       {109, 0, "", ""},
@@ -62,6 +63,16 @@ TEST_F(Alarms, TextsInBothLanguages) {
     gEnglishUi = 0;
     EXPECT_EQ(Text(c.code, c.logForm), c.japanese) << c.code;
   }
+}
+
+// A sim plug-in's negative status names an alarm of the table, or becomes
+// the plug-in's own alarm: never a code without text.
+TEST_F(Alarms, PluginStatusesBecomeAlarmsWithText) {
+  struct Case {
+    int32_t status, code;
+  } cases[] = {{-1, 1},   {-10, 10},  {-102, 102}, {-106, 106}, {-11, 11},        {-12, 11},
+               {-99, 11}, {-100, 11}, {-109, 11},  {-500, 11},  {INT32_MIN, 11}, {0, 11}};
+  for (const Case &c : cases) EXPECT_EQ(AlarmCodeOfPluginStatus(c.status), c.code) << c.status;
 }
 
 TEST_F(Alarms, TextsThatDependOnTheRun) {

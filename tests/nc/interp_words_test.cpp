@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/pending_settings.h"  // gEnglishUi
+#include "app/plugin_loader.h"
 #include "interp_test_support.h"
 #include "nc/alarms.h"
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/plugin_loader.h"
 #include "nc_test_support.h"
 
 class NcSource : public NcReadingTest {
@@ -259,7 +260,7 @@ void PX_CALL FakePath(int32_t *line, int32_t *motion, int32_t *, double target[3
 }  // namespace
 
 TEST_F(NcSource, ReadPluginRecords) {
-  gReadPlugins[0].module = (void *)1;
+  gReadPlugins[0].module = reinterpret_cast<LibraryModule *>(1);
   gReadPlugins[0].path = FakePath;
   gReadPluginIndex = 0;
   gRecordsLeft = 2;

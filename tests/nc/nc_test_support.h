@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/pending_ncread.h"
+#include "app/plugin_loader.h"
 #include "defs/controller.h"
 #include "defs/controller.h"
 #include "defs/define_settings.h"

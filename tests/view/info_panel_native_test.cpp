@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/pending_ncread.h"
+#include "app/plugin_loader.h"
 #include "defs/controller.h"
 #include "mainwnd/run_driver.h"
 #include "mainwnd/pending_render.h"

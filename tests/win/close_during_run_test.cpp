@@ -5,8 +5,9 @@
 // the exit code of a job that ends the program -1 as after the escape key,
 // 0 for one that would have stayed open.
 //
-// The program cuts a 100 x 100 block at pitch 0.5 in steps of 0.1 mm with a
-// D10 flat, which takes far longer than the test waits for the close.
+// The program cuts a 100 x 100 block at pitch 0.5 in steps of 0.02 mm with a
+// D10 flat, which takes far longer than the test waits for the close (in
+// steps of 0.1 mm the whole run took about as long as the close may).
 #include <windows.h>
 
 #include <cstdio>
@@ -65,7 +66,7 @@ class CloseDuringRunTest : public ScratchFolderTest {
     ScratchFolderTest::SetUp();
     ASSERT_TRUE(WriteWholeFile(Path("paxlom.ini"),
                                "[Table]\nTOOL_TABLE=e2e.ttl\nCONTROLLER_TABLE=e2e.ctl\nMACHINE_TABLE=e2e.mtl\n"
-                               "[Define]\nPITCH(WORK)=0.5\nPITCH(MOVE)=0.1\nPROGRESS BAR=ON\nSOUND=OFF\n"
+                               "[Define]\nPITCH(WORK)=0.5\nPITCH(MOVE)=0.02\nPROGRESS BAR=ON\nSOUND=OFF\n"
                                "HEIGHT CHECK=OUTPUT\n"));
     ASSERT_TRUE(WriteWholeFile(Path("e2e.ttl"), "I 1\nMAGAZINE 1\n FLAT 10,20 \"Flat D10\"\n LENGTH 50\n"));
     ASSERT_TRUE(WriteWholeFile(Path("e2e.ctl"), "UNIT 1/1000\nDECIMAL POINT NO\nCHECK F0 YES\n"));

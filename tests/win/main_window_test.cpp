@@ -264,7 +264,7 @@ TEST_F(SystemLibraryTest, ALibraryInTheCurrentFolderIsNeverTaken) {
   GetModuleFileNameA(nullptr, self, MAX_PATH);
   std::string dir(self);
   dir.erase(dir.find_last_of('\\') + 1);
-  ASSERT_TRUE(CopyFileA((dir + "pxtest_plain.dll").c_str(), Path("pxfake.dll").c_str(), FALSE));
+  ASSERT_TRUE(CopyFileA((dir + "pxtest_read.dll").c_str(), Path("pxfake.dll").c_str(), FALSE));
   EXPECT_EQ(LoadSystemLibrary("pxfake.dll"), nullptr);
   // The file itself loads, so the refusal comes from where it lies.
   HMODULE direct = LoadLibraryA(Path("pxfake.dll").c_str());

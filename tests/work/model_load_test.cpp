@@ -11,7 +11,7 @@
 #include "dmf_test_support.h"
 #include "stl_test_support.h"
 #include "work/dmfz.h"
-#include "work/pending_model_load.h"
+#include "app/plugin_loader.h"
 #include "work/stl_import.h"
 #include "work/work_shell.h"
 
@@ -35,12 +35,7 @@ class ModelLoad : public DmfTest {
     SetCompressionLibraryForTest(nullptr);
     ResetDmfzState();
     ResetModelLoadState();
-    for (int s = 0; s < 3; s++) {
-      gLoadPluginModules[s] = nullptr;
-      gLoadPluginSuffixes[s][0] = 0;
-      gLoadPluginGetWorkSize[s] = nullptr;
-      gLoadPluginLoadWork[s] = nullptr;
-    }
+    ResetPluginLoaderState();
     DmfTest::TearDown();
   }
   // The work: 4 x 3 nodes from (0, 0) at pitch 1, base 0, top 10.
@@ -201,10 +196,10 @@ void PX_CALL TestLoadWork(const char *, double *, int32_t *nx, int32_t *ny, floa
 TEST_F(ModelLoad, LoadPluginModelsStraightOrResampled) {
   MakeWork();
   static int module;
-  gLoadPluginModules[1] = &module;
-  strcpy(gLoadPluginSuffixes[1], ".ABC;.XYZ");
-  gLoadPluginGetWorkSize[1] = TestGetWorkSize;
-  gLoadPluginLoadWork[1] = TestLoadWork;
+  gLoadPlugins[1].module = reinterpret_cast<LibraryModule *>(&module);
+  strcpy(gLoadPlugins[1].suffixes, ".ABC;.XYZ");
+  gLoadPlugins[1].getWorkSize = TestGetWorkSize;
+  gLoadPlugins[1].loadWork = TestLoadWork;
   gPluginShift = 0.0;
   ASSERT_EQ(LoadBasicOrMergeModel(nullptr, Path("m.xyz").c_str(), &gBasicHeights), 1);
   EXPECT_EQ(gModelFileType, MODEL_FILE_PLUGIN + 1);

@@ -1,0 +1,83 @@
+// Stand-ins; see pending_commands.h.
+#include "mainwnd/pending_commands.h"
+
+#include "app/command_line.h"  // gBatchMode
+#include "app/command_report.h"
+#include "app/pending_settings.h"  // gEnglishUi
+#include "port/port.h"
+
+namespace {
+// A user who picks it sees that nothing was done; a batch job tells it in
+// its log.
+int NotBuilt() {
+  if (!gBatchMode && !gCommandReport.inJob)
+    ShowMessageBox("PAXLOM2000",
+                   gEnglishUi ? "This command is not available in this version."
+                              : "このコマンドはこの版では使えません。",
+                   MSGBOX_OK | MSGBOX_TOPMOST);
+  return 0;
+}
+}  // namespace
+
+int HandleNcEdit(WindowHandle, int, intptr_t) { return NotBuilt(); }
+int HandleOutputNc(WindowHandle, int, intptr_t) { return NotBuilt(); }
+int HandleHelp(WindowHandle, int, intptr_t) { return NotBuilt(); }
+int HandleHomePage(WindowHandle, int, intptr_t) { return NotBuilt(); }
+int HandleVersionInfo(WindowHandle, int, intptr_t) { return NotBuilt(); }
+
+int HandleSimPluginRun(WindowHandle, int, intptr_t) { return NotBuilt(); }
+
+int HandleWorkDefineTwoPoints(WindowHandle, int, intptr_t) { return NotBuilt(); }
+int HandleWorkDefineByOrigin(WindowHandle, int, intptr_t) { return NotBuilt(); }
+int HandleWorkBasicModel(WindowHandle, int, intptr_t) { return NotBuilt(); }
+int HandleWorkMerge(WindowHandle, int, intptr_t) { return NotBuilt(); }
+
+int HandlePrint(WindowHandle, int, intptr_t) { return NotBuilt(); }
+int HandleSaveImage(WindowHandle, int, intptr_t) { return NotBuilt(); }
+
+int HandleWorkOffset(WindowHandle, int, intptr_t) { return NotBuilt(); }
+int HandleWorkPaintAll(WindowHandle, int, intptr_t) { return NotBuilt(); }
+int HandleWorkStripPaint(WindowHandle, int, intptr_t) { return NotBuilt(); }
+int HandleWorkXyzCut(WindowHandle, int, intptr_t) { return NotBuilt(); }
+int HandleWorkStripPen(WindowHandle, int, intptr_t) { return NotBuilt(); }
+int HandleRemovedVolume(WindowHandle, int, intptr_t) { return NotBuilt(); }
+int HandleWorkRotateMirror(WindowHandle, int, intptr_t) { return NotBuilt(); }
+int HandleWorkMove(WindowHandle, int, intptr_t) { return NotBuilt(); }
+int HandleWorkDifferencePaint(WindowHandle, int, intptr_t) { return NotBuilt(); }
+int HandleWorkEmphasis(WindowHandle, int, intptr_t) { return NotBuilt(); }
+int HandleWorkThin(WindowHandle, int, intptr_t) { return NotBuilt(); }
+
+int HandlePopupMouseMode(WindowHandle, int, intptr_t) { return NotBuilt(); }
+int HandleToolDisplay(WindowHandle, int, intptr_t) { return NotBuilt(); }
+
+int HandleAutoResize(WindowHandle, int, intptr_t) { return NotBuilt(); }
+int HandleHandToolParams(WindowHandle, int, intptr_t) { return NotBuilt(); }
+int HandlePitch(WindowHandle, int, intptr_t) { return NotBuilt(); }
+int HandleControlPoint(WindowHandle, int, intptr_t) { return NotBuilt(); }
+int HandleStartupState(WindowHandle, int, intptr_t) { return NotBuilt(); }
+int HandleShowCommandMenu(WindowHandle, int, intptr_t) { return NotBuilt(); }
+int HandleColorSettings(WindowHandle, int, intptr_t) { return NotBuilt(); }
+int HandleSelectDefinitionFile(WindowHandle, int, intptr_t) { return NotBuilt(); }
+int HandleSound(WindowHandle, int, intptr_t) { return NotBuilt(); }
+int HandlePathToggle(WindowHandle, int, intptr_t) { return NotBuilt(); }
+int HandleExpandRate(WindowHandle, int, intptr_t) { return NotBuilt(); }
+int HandleShowToolDialog(WindowHandle, int, intptr_t) { return NotBuilt(); }
+int HandleDiscoloration(WindowHandle, int, intptr_t) { return NotBuilt(); }
+int HandleShowAxes(WindowHandle, int, intptr_t) { return NotBuilt(); }
+int HandleShowProgress(WindowHandle, int, intptr_t) { return NotBuilt(); }
+int HandleShowBoundaryBox(WindowHandle, int, intptr_t) { return NotBuilt(); }
+int HandleRapidCheck(WindowHandle, int, intptr_t) { return NotBuilt(); }
+int HandleArborCheck(WindowHandle, int, intptr_t) { return NotBuilt(); }
+int HandleFluteCheck(WindowHandle, int, intptr_t) { return NotBuilt(); }
+int HandleChipCheck(WindowHandle, int, intptr_t) { return NotBuilt(); }
+int HandleOffsetTable(WindowHandle, int, intptr_t) { return NotBuilt(); }
+int HandleWorkCoordinates(WindowHandle, int, intptr_t) { return NotBuilt(); }
+int HandleColorMode(WindowHandle, int, intptr_t) { return NotBuilt(); }
+int HandleMesh(WindowHandle, int, intptr_t) { return NotBuilt(); }
+int HandleOptimizeDrawing(WindowHandle, int, intptr_t) { return NotBuilt(); }
+int HandleDifferenceMode(WindowHandle, int, intptr_t) { return NotBuilt(); }
+int HandleBlockSkip(WindowHandle, int, intptr_t) { return NotBuilt(); }
+int HandleStopOption(WindowHandle, int, intptr_t) { return NotBuilt(); }
+int HandleSaveLevel(WindowHandle, int, intptr_t) { return NotBuilt(); }
+int HandleDataLevel(WindowHandle, int, intptr_t) { return NotBuilt(); }
+int HandleDisableNcCom(WindowHandle, int, intptr_t) { return NotBuilt(); }
