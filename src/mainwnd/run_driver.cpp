@@ -306,15 +306,7 @@ static void StartCuttingThreads() {
   if (!wasOpen) CloseLogFile();
 }
 
-// Start of a fresh run. 0 when no run starts.
-static int StartRun(int commandId) {
-  if (gWorkState == WORK_STATE_EMPTY) return 0;
-  // First: the clearance and the kernels depend on it.
-  const int fast = IsFastRunCommand(commandId);
-  gFastRun = fast;
-  if (gRunHooks.setWaitCursor) gRunHooks.setWaitCursor(1);
-  SetCutTargetMaps(gHeights, gCellAttrs, gCellLineNumbers, gGridCountX, gGridCountY, gGridLastX, gGridLastY, gCellArea);
-  gHideRapidPaths = KeyDown(RUN_KEY_SHIFT);
+void TakeRunStartFromCommandLine() {
   if (gCommandLineRunMode > 4) {
     // A line of its own, so that a run that never ends still leaves it whole.
     OpenLogFile();
@@ -325,6 +317,28 @@ static int StartRun(int commandId) {
     gAutoStartedRun = 0;
   }
   gCommandLineRunMode = -1;
+}
+
+void OpenRunNcInput() {
+  if (gReadPluginIndex >= 0) {
+    DefineToolFromPathReader();
+  } else {
+    if (gNcFile) fclose(gNcFile);
+    gNcFile = OpenStream(gNcFilePath, "rb");
+    GetDirectoryOfPath(gNcFilePath, gNcDir, sizeof gNcDir);
+  }
+}
+
+// Start of a fresh run. 0 when no run starts.
+static int StartRun(int commandId) {
+  if (gWorkState == WORK_STATE_EMPTY) return 0;
+  // First: the clearance and the kernels depend on it.
+  const int fast = IsFastRunCommand(commandId);
+  gFastRun = fast;
+  if (gRunHooks.setWaitCursor) gRunHooks.setWaitCursor(1);
+  SetCutTargetMaps(gHeights, gCellAttrs, gCellLineNumbers, gGridCountX, gGridCountY, gGridLastX, gGridLastY, gCellArea);
+  gHideRapidPaths = KeyDown(RUN_KEY_SHIFT);
+  TakeRunStartFromCommandLine();
   // A stop asked for in an earlier run belongs to that run.
   gStopRequest = 0;
   gRunAborted = 0;
@@ -371,13 +385,7 @@ static int StartRun(int commandId) {
   if (gOptimizeOutput) OpenNcOutputs();
   gLimitLogFile = nullptr;
   if (!fast) OpenLimitLog(gCurrentToolNo);
-  if (gReadPluginIndex >= 0) {
-    DefineToolFromPathReader();
-  } else {
-    if (gNcFile) fclose(gNcFile);
-    gNcFile = OpenStream(gNcFilePath, "rb");
-    GetDirectoryOfPath(gNcFilePath, gNcDir, sizeof gNcDir);
-  }
+  OpenRunNcInput();
   return 1;
 }
 
@@ -402,10 +410,10 @@ static void RedrawToolAt(const double point[3]) {
 static int IsArcMotion(int motion) { return motion == MOTION_CW || motion == MOTION_CCW; }
 
 // Steps 4-13 of one move. Returns a RunOutcome to end the loop, or -1 to go on.
-static int ProcessMove() {
+int PrepareRunMove(double delta[3], int *pureZMove) {
   CurrentMove &m = gCurrentMove;
   gMoveCutSide = CUT_SIDE_NONE;
-  if (!gStartCodeSeen || gStartCodeBlock || (gPreReadBlocks > 0 && HasPendingCompSegmentsAtEnd())) return -1;
+  if (!gStartCodeSeen || gStartCodeBlock || (gPreReadBlocks > 0 && HasPendingCompSegmentsAtEnd())) return 0;
   ChangeToolForBlock();
   if (gCode == 92) {
     ForgetToolColumn();
@@ -413,17 +421,17 @@ static int ProcessMove() {
       WriteNcStartBlock();
       gOptimizeRequested = 0;
     }
-    return -1;
+    return 0;
   }
-  if (gCode == 68) return -1;
+  if (gCode == 68) return 0;
   if (gRotationState == 2) {
-    if ((m.motion == MOTION_RAPID || m.motion == MOTION_LINE) && !gAxisWordInBlock) return -1;
-    if (IsArcMotion(m.motion) && m.length == 0.0) return -1;
+    if ((m.motion == MOTION_RAPID || m.motion == MOTION_LINE) && !gAxisWordInBlock) return 0;
+    if (IsArcMotion(m.motion) && m.length == 0.0) return 0;
   }
   if (gLengthOffsetPending == 1) {
     ForgetToolColumn();
     ShiftFrameForLengthChange();
-    return -1;
+    return 0;
   }
   if (gLengthOffsetPending == 2) gLengthOffsetPending = 0;
   AdvanceBlockPosition();
@@ -432,7 +440,6 @@ static int ProcessMove() {
     else if (gSubLevel == 1) UpdateSubProgramProgress(0);
   }
   if (gPumpMessages) PumpMessages();
-  double delta[3];
   for (int a = 0; a < 3; a++) delta[a] = m.machineEnd[a] - m.machineStart[a];
   NcModalState &s = gNcModalState;
   if (gOptimizeOutput) WriteNcCodeLine(s.toolWord, gBlockMCodes, gBlockMCodeCount, gSpindleWord);
@@ -440,19 +447,29 @@ static int ProcessMove() {
   if (m.motion == MOTION_RAPID || m.motion == MOTION_LINE) {
     if (!gG53Block && gRefReturnStage != 2 && delta[0] == 0.0 && delta[1] == 0.0 && delta[2] == 0.0) {
       RedrawToolAt(m.machineEnd);
-      return -1;
+      return 0;
     }
     pureZ = delta[0] == 0.0 && delta[1] == 0.0;
   } else if (IsArcMotion(m.motion) && m.length == 0.0) {
-    return -1;
+    return 0;
   }
-  gPureZMove = pureZ;
+  gPureZMove = *pureZMove = pureZ;
   for (int a = 0; a < 3; a++) gControlPoint[a] = m.machineEnd[a];
   gToolMoved = 1;
-  if (gNcErrorCode > 0) return RUN_OUTCOME_ABORTED;
+  if (gNcErrorCode > 0) return -1;
   int drawPath = ((gRunMode == RUN_MODE_REAL || gRunMode == RUN_MODE_SKIP) && gPathWhileCutting) ||
                  (gRunMode == RUN_MODE_RESULT && gPathWithResult) || gRunMode >= RUN_MODE_TIP_PATH;
   if (drawPath && gRunHooks.drawMove) gRunHooks.drawMove();
+  return 1;
+}
+
+static int ProcessMove() {
+  CurrentMove &m = gCurrentMove;
+  double delta[3];
+  int pureZ = 0;
+  int prepared = PrepareRunMove(delta, &pureZ);
+  if (prepared < 0) return RUN_OUTCOME_ABORTED;
+  if (prepared == 0) return -1;
   if (gRunMode >= RUN_MODE_TIP_PATH) {
     if (m.motion == MOTION_NURBS) m.motion = MOTION_RAPID;
     return -1;
@@ -573,9 +590,7 @@ void CloseRunProgress() {
   CloseProgressForRun();
 }
 
-// The alarm of the run: a message box, or for a run started by the command
-// line a log line that names the NC file and its line.
-static void ShowRunAlarm() {
+void ShowRunAlarm() {
   if (!gAutoStartedRun) {
     ShowAlarm(gMainWindow, 0, gNcFilePath, gAlarmCode);
     return;
