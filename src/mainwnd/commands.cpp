@@ -16,6 +16,7 @@
 #include "mainwnd/pending_commands.h"
 #include "mainwnd/plugin_commands.h"
 #include "mainwnd/run_driver.h"
+#include "mainwnd/sim_plugin_run.h"
 #include "mainwnd/work_commands.h"
 #include "port/port.h"
 

@@ -390,10 +390,9 @@ static int EvaluateNurbsPoint(int span, double u, double point[3]) {
   return 1;
 }
 
-int CutNurbsMove() {
+int StepNurbsMove(int (*step)(const double delta[3], double length, void *context), void *context) {
   const NurbsCurve &c = gNurbsCurve;
   int result = 0;
-  gVolumeWeightOn = 0;
   if (gNurbsBuffersAllocated && c.knots && c.x && c.y && c.z && c.weights) {
     for (int span = c.order - 1; span < c.knotCount - c.order && result == 0; span++) {
       double t0 = c.knots[span], t1 = c.knots[span + 1];
@@ -406,7 +405,6 @@ int CutNurbsMove() {
         double u = k == n ? t1 : t0 + (t1 - t0) * (double)k / (double)n;
         if (!EvaluateNurbsPoint(span, u, gCurrentMove.end)) continue;
         AdvanceBlockPosition();
-        double inc[3];
         const CurrentMove &m = gCurrentMove;
         for (int a = 0; a < 3; a++) {
           gPrevControlPoint[a] = m.machineStart[a];
@@ -414,14 +412,20 @@ int CutNurbsMove() {
         }
         double d[3] = {m.machineEnd[0] - m.machineStart[0], m.machineEnd[1] - m.machineStart[1],
                        m.machineEnd[2] - m.machineStart[2]};
-        inc[0] = d[gPlaneAxis1];
-        inc[1] = d[gPlaneAxis2];
-        inc[2] = d[gPlaneNormalAxis];
-        double s = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
-        result = CutOneStep(1, 1, inc, s);
+        result = step(d, std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]), context);
       }
     }
   }
   gCurrentMove.motion = MOTION_RAPID;
   return result;
+}
+
+int CutNurbsMove() {
+  gVolumeWeightOn = 0;
+  return StepNurbsMove(
+      [](const double d[3], double length, void *) {
+        double inc[3] = {d[gPlaneAxis1], d[gPlaneAxis2], d[gPlaneNormalAxis]};
+        return CutOneStep(1, 1, inc, length);
+      },
+      nullptr);
 }

@@ -67,5 +67,10 @@ int CutMoveInSteps(const double delta[3], int pureZ);
 int CutPlannedSteps(const MoveStepPlan &plan, const double delta[3], int pureZ);
 // Cuts a NURBS move span by span; results as CutMoveInSteps.
 int CutNurbsMove();
+// Steps a NURBS move span by span: at each step the move's machine start
+// and end (and gPrevControlPoint, gControlPoint) hold the step, and `step`
+// gets its delta and length; a result other than 0 ends the stepping and is
+// returned. The motion is a rapid afterwards.
+int StepNurbsMove(int (*step)(const double delta[3], double length, void *context), void *context);
 
 #endif

@@ -133,6 +133,33 @@ void ToolLengthRecordFromPluginArgs(ToolLengthRecord *length, const float values
   }
 }
 
+void ToolRecordToPluginArgs(const ToolRecord &t, PluginToolArgs *args) {
+  PluginToolArgs &a = *args;
+  a.kind = t.upperDiameter > 0 ? 100 + t.kind : t.kind;
+  a.diameter = t.diameter;
+  a.radii[0] = t.cornerRadius;
+  a.radii[1] = t.extraRadius;
+  a.cornerCentreRadius = t.cornerCentreRadius;
+  a.cornerCentreHeight = t.cornerCentreHeight;
+  a.bottomAngle = t.bottomAngle;
+  a.side[0] = t.sideAngle;
+  a.side[1] = t.upperDiameter;
+  a.values[0] = t.verticalValue;
+  a.values[1] = 0;
+  a.cuttingLength = t.cuttingLength;
+}
+
+void ToolLengthRecordToPluginArgs(const ToolLengthRecord &l, PluginToolLengthArgs *args) {
+  PluginToolLengthArgs &a = *args;
+  a.kind = l.kind;
+  a.length = l.length;
+  a.neckLength = l.neckLength;
+  a.taperLength = l.taperLength;
+  a.values[0] = l.shankDiameter;
+  a.values[1] = l.kind == LENGTH_KIND_NECK_TAPER ? l.neckAngle : 0;
+  a.values[2] = l.kind == LENGTH_KIND_NECK_TAPER ? l.taperAngle : 0;
+}
+
 void CompleteToolGeometry(ToolRecord *tool) {
   ToolRecord &t = *tool;
   float d = t.diameter, r = t.cornerRadius;

@@ -29,6 +29,21 @@ void ToolRecordFromPluginArgs(ToolRecord *tool, const float radii[2], const floa
                               const float values[2]);
 // Shank diameter, and for LENGTH3 the neck and taper angles.
 void ToolLengthRecordFromPluginArgs(ToolLengthRecord *length, const float values[3]);
+
+// The other way, for the sim plug-ins' GETTOOL and GETTOOLLEN: a record as
+// the argument slots. The kind is 100 + kind when an upper diameter is
+// given (side[1]); the entries have no slot for a tip diameter.
+struct PluginToolArgs {
+  int32_t kind;
+  float diameter, radii[2], cornerCentreRadius, cornerCentreHeight, bottomAngle, side[2], values[2];
+  float cuttingLength;
+};
+void ToolRecordToPluginArgs(const ToolRecord &tool, PluginToolArgs *args);
+struct PluginToolLengthArgs {
+  int32_t kind;
+  float length, neckLength, taperLength, values[3];
+};
+void ToolLengthRecordToPluginArgs(const ToolLengthRecord &length, PluginToolLengthArgs *args);
 // The sizes that follow from the kind: corner-centre height and radius of
 // ball, bull-nose and radius mills, the diameter of a taper ball and the
 // upper diameter of tapered cutters.

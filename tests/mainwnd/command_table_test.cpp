@@ -15,6 +15,7 @@
 #include "app/command_report.h"
 #include "app/plugin_loader.h"
 #include "mainwnd/commands.h"
+#include "mainwnd/sim_plugin_run.h"
 #include "mainwnd/data_check_commands.h"
 #include "mainwnd/nc_commands.h"
 #include "mainwnd/pending_commands.h"
@@ -103,7 +104,7 @@ const std::vector<Route> &Routes() {
 // The handlers of the commands whose owners have not landed yet.
 const std::set<CommandHandler> &StandIns() {
   static const std::set<CommandHandler> built = {HandleExit,     HandleNcSelect, HandleNcReport, HandleCuttingRun,
-                                                 HandleWorkLoad, HandleWorkSave, HandleModPlugin};
+                                                 HandleWorkLoad, HandleWorkSave, HandleModPlugin, HandleSimPluginRun};
   static std::set<CommandHandler> standIns;
   if (standIns.empty())
     for (const Route &r : Routes())
