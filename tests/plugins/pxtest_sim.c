@@ -3,10 +3,15 @@
    2 MENUITEM writes past its buffer, 3 INIT refuses, 4 MENUITEM writes 25
    double-byte characters (one byte more than the buffer holds); 10 and 11
    for CUTWORK below. */
+#include <stdlib.h>
+
 #include "px_test.h"
 
 PX_API PX_ENTRY(PXSIMINIT)(int32_t *ok) {
   PxLog("INIT");
+  /* A program started by a test takes its mode from the environment. */
+  const char *mode = getenv("PXTEST_SIM_MODE");
+  if (mode) gPxMode = atoi(mode);
   *ok = gPxMode == 3 ? 0 : 1;
 }
 PX_API PX_ENTRY(PXSIMMENUITEM)(int32_t *englishFlag, char *text) {
