@@ -27,6 +27,7 @@
 #include "nc/nc_source.h"
 #include "nc/pending_grid.h"
 #include "port/port.h"
+#include "work/work_edits.h"  // gMoveWorkAmount, gMoveWorkMinimum
 #include "work/work_grid.h"
 
 char gSettingsFileName[260] = "paxlom.ini";

@@ -1,7 +1,6 @@
 // Stand-ins for globals of parts that the command line and the batch job use
-// before their owners land: the main window's panel font, the move edit's
-// amounts and the save result. Values are the owners' documented initial
-// values.
+// before their owners land: the main window's panel font and the save
+// result. Values are the owners' documented initial values.
 #ifndef PAXLOM_APP_PENDING_CMDLINE_H
 #define PAXLOM_APP_PENDING_CMDLINE_H
 
@@ -12,10 +11,6 @@
 
 // Main window: the panel font's height (0: chosen at WM_CREATE).
 extern int32_t gPanelFontHeight;
-
-// Move edit: by an amount (kind 1) or to a minimum position (kind 2).
-extern double gMoveWorkAmount[3];
-extern double gMoveWorkMinimum[3];
 
 // Save command: 1 written, 0 write error, -9 out of resources, -99 no
 // compression.

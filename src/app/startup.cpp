@@ -15,7 +15,7 @@
 #include "port/port.h"
 #include "view/picking.h"
 #include "work/cut_step.h"
-#include "work/pending_mainwnd.h"
+#include "work/offset.h"
 
 char gClassName[CLASS_NAME_SIZE] = "";
 void *gInstance = nullptr;
@@ -37,24 +37,16 @@ int AllocThreadBuffers() {
   FreeThreadBuffers();
   // The cutting step lays out its own bands and the shared handle array.
   if (!AllocCutBands()) return 0;
-  int offset = gOffsetThreadCount > 0 ? gOffsetThreadCount : 0;
-  if (offset > 0) {
-    gOffsetBands = (OffsetBand *)calloc((size_t)offset, sizeof *gOffsetBands);
-    gOffsetExitCodes = (uint32_t *)calloc((size_t)offset, sizeof *gOffsetExitCodes);
-    if (!gOffsetBands || !gOffsetExitCodes) {
-      FreeThreadBuffers();
-      return 0;
-    }
+  if (!AllocOffsetBands()) {
+    FreeThreadBuffers();
+    return 0;
   }
   return 1;
 }
 
 void FreeThreadBuffers() {
   FreeCutBands();
-  free(gOffsetExitCodes);
-  free(gOffsetBands);
-  gOffsetExitCodes = nullptr;
-  gOffsetBands = nullptr;
+  FreeOffsetBands();
 }
 
 int AllocPointList() {

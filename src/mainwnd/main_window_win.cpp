@@ -173,6 +173,7 @@ void HandleCreate(HWND hwnd) {
     CreateToolWindows(hwnd);
   }
   InstallRunHooks(hwnd);
+  InstallWorkWindowHooks();
   gWindowCreated = 1;
 }
 

@@ -56,4 +56,8 @@ void HandleViewTimer(HWND hwnd, WPARAM id);
 void HandlePanelRepeatTimer(HWND hwnd);
 void RepostWheelMessage(HWND hwnd, WPARAM wParam, LPARAM lParam);
 
+// work_hooks_win.cpp: the work layer's shell hooks, with the view's clip
+// region for the comparison with the basic model.
+void InstallWorkWindowHooks();
+
 #endif

@@ -24,5 +24,4 @@ int ExportElevationGrid() {
   return 0;
 }
 
-void TurnWorkOver(int) {}
 void EnableWorkEditMenus(void *) {}

@@ -1,7 +1,7 @@
 // Stand-ins for the pieces that the work and NC commands call before their
-// owners land: the file dialogs, the STL exporters, the turn-over edit and
-// the edit menus. Each does the least harmful thing: dialogs choose nothing,
-// writers report that nothing was written.
+// owners land: the file dialogs, the STL exporters and the edit menus. Each
+// does the least harmful thing: dialogs choose nothing, writers report that
+// nothing was written.
 #ifndef PAXLOM_MAINWND_PENDING_WIRING_H
 #define PAXLOM_MAINWND_PENDING_WIRING_H
 
@@ -19,7 +19,6 @@ int ShowOpenNcDialog(WindowHandle owner, char *folder, char *nameFilter);
 int ExportWorkMesh(int kind);
 int ExportElevationGrid();
 
-void TurnWorkOver(int kind);
 void EnableWorkEditMenus(void *menu);
 
 extern int32_t gDroppedWorkLoaded;  // a dropped work model came with the NC file

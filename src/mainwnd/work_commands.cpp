@@ -32,6 +32,7 @@
 #include "mainwnd/pending_run.h"  // gStartControlPoint
 #include "mainwnd/pending_wiring.h"
 #include "mainwnd/plugin_commands.h"  // gPluginStatus
+#include "mainwnd/run_driver.h"  // gRunHooks
 #include "nc/interpreter.h"   // ResetWorkOffset
 #include "nc/pending_grid.h"  // gControlPoint
 #include "port/port.h"
@@ -44,6 +45,7 @@
 #include "work/model_load.h"
 #include "work/snapshot.h"
 #include "work/stl_import.h"
+#include "work/work_edits.h"  // TurnWorkOver
 #include "work/work_grid.h"
 #include "work/work_shell.h"
 
@@ -741,6 +743,13 @@ void OpenCountedProgress(void *owner, uint32_t total, const char *japanese, cons
 void PumpWhenAllowed() {
   if (gPumpMessages) PumpMessages();
 }
+
+// A long edit ends on the escape key, or when the window waits to close;
+// never in a batch job.
+int IsEditEscapeDown() {
+  if (gBatchMode) return 0;
+  return gCloseRequested || (gRunHooks.isKeyDown && gRunHooks.isKeyDown(RUN_KEY_ESCAPE));
+}
 }  // namespace
 
 void InstallWorkShellHooks() {
@@ -750,6 +759,7 @@ void InstallWorkShellHooks() {
   gWorkShellHooks.closeProgress = CloseProgressWindow;
   gWorkShellHooks.pumpMessages = PumpWhenAllowed;
   gWorkShellHooks.showMessage = ShowMessageOrLog;
+  gWorkShellHooks.isEscapeDown = IsEditEscapeDown;
 }
 
 void ResetWorkCommandState() {

@@ -16,6 +16,7 @@
 #include "view/info_panel.h"
 #include "view/paths.h"
 #include "view/pending_picking.h"
+#include "work/basic_distance.h"
 #include "work/work_grid.h"
 
 int32_t gPointCount = 0;

@@ -7,6 +7,7 @@
 #include "work/dmf.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -555,6 +556,24 @@ int ReadDmfHeights(int32_t nx, int32_t ny, double *pitch, float *out) {
   if (!ReadStoredValues(&height, 1, h.unit)) return 0;
   std::fill(out, out + cells, height);
   return 1;
+}
+
+int32_t GetDmfBodyForm() { return gDmfFile && gBodyHeaderValid ? gBodyHeader.form : -1; }
+
+int ReadDmfHeightRow(int32_t row, float *out) {
+  if (!gDmfFile || !gBodyHeaderValid) return 0;
+  const DmfHeader &h = gBodyHeader;
+  SetIntegerMode(h.unit);
+  if (h.form == DMF_FORM_UNIFORM) {
+    float height = 0.0f;
+    if (fseek(gDmfFile, DMF_HEADER_BYTES, SEEK_SET) != 0 || !ReadStoredValues(&height, 1, h.unit)) return 0;
+    std::fill(out, out + h.countX, height);
+    return 1;
+  }
+  if (row < 0 || row >= h.countY) return 0;
+  int64_t at = DMF_HEADER_BYTES + (int64_t)row * h.countX * 4;
+  if (at > LONG_MAX) return 0;
+  return fseek(gDmfFile, (long)at, SEEK_SET) == 0 && ReadStoredValues(out, (size_t)h.countX, h.unit);
 }
 
 int CheckDmfGridMatch(const char *path) {

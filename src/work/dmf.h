@@ -87,6 +87,13 @@ int RasteriseTransformedDmf();
 // counts are not the file's or there is no stream.
 int ReadDmfHeights(int32_t nx, int32_t ny, double *pitch, float *out);
 
+// After ReadDmfHeader: the form of the open file's body (DMF_FORM; -1
+// without an accepted header), and one row of its heights (nx values
+// converted by the unit; for a uniform file the block's one height in every
+// column), which also takes the file's unit as a load does. 1 read, 0 not.
+int32_t GetDmfBodyForm();
+int ReadDmfHeightRow(int32_t row, float *out);
+
 // 0 same grid, 1 cannot open (or no whole header to compare), 2 origin
 // differs by more than 0.001 in X or Y, 3 node counts differ, 4 pitch differs.
 int CheckDmfGridMatch(const char *path);

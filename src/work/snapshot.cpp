@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -28,6 +29,29 @@ static int HasSnapshotBuffers() {
 
 static float *OtherHeights() { return gHeights == gHeightsA ? gHeightsB : gHeightsA; }
 static uint8_t *OtherAttrs() { return gCellAttrs == gCellAttrsA ? gCellAttrsB : gCellAttrsA; }
+
+float *GetSnapshotHeights() { return HasSnapshotBuffers() ? OtherHeights() : nullptr; }
+uint8_t *GetSnapshotAttrs() { return HasSnapshotBuffers() ? OtherAttrs() : nullptr; }
+
+int WorkEditSource::Take(int withAttrs) {
+  heights = GetSnapshotHeights();
+  attrs = GetSnapshotAttrs();
+  if (heights && attrs) return 1;
+  size_t cells = gGridCellCount > 0 ? (size_t)gGridCellCount : 0;
+  heightCopy = (float *)malloc(cells * sizeof(float));
+  attrCopy = withAttrs ? (uint8_t *)malloc(cells) : nullptr;
+  if (!heightCopy || (withAttrs && !attrCopy)) return 0;
+  memcpy(heightCopy, gHeights, cells * sizeof(float));
+  heights = heightCopy;
+  if (withAttrs) memcpy(attrCopy, gCellAttrs, cells);
+  attrs = attrCopy;
+  return 1;
+}
+
+WorkEditSource::~WorkEditSource() {
+  free(heightCopy);
+  free(attrCopy);
+}
 
 void SaveWorkSnapshot() {
   if (!HasSnapshotBuffers()) return;

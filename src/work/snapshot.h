@@ -31,6 +31,23 @@ extern WorkSnapshot gWorkSnapshot;
 extern double gVolumeDifference;
 
 void SaveWorkSnapshot();
+// The snapshot buffer set (the one not current), which the edits read while
+// they write the current one; null without the reference layer.
+float *GetSnapshotHeights();
+uint8_t *GetSnapshotAttrs();
+
+// What an edit reads: the snapshot buffers, or without the reference layer
+// copies of the current heights (and attributes) taken by Take, which
+// returns 0 when they could not be made.
+struct WorkEditSource {
+  const float *heights = nullptr;
+  const uint8_t *attrs = nullptr;
+  float *heightCopy = nullptr;
+  uint8_t *attrCopy = nullptr;
+
+  int Take(int withAttrs);
+  ~WorkEditSource();
+};
 // Undo: exchanges the live model with the snapshot; twice restores it.
 void SwapWorkSnapshot();
 // Thins the grid to gThinCount times the pitch, in place.

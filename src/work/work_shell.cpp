@@ -29,3 +29,9 @@ int ShowWorkMessage(const char *caption, const char *text, unsigned flags) {
   if (gWorkShellHooks.showMessage) return gWorkShellHooks.showMessage(caption, text, flags);
   return ShowMessageBox(caption, text, flags);
 }
+
+int IsWorkEscapeDown() { return gWorkShellHooks.isEscapeDown ? gWorkShellHooks.isEscapeDown() : 0; }
+
+void SelectWorkViewClip(void *dc) {
+  if (gWorkShellHooks.selectViewClip && dc) gWorkShellHooks.selectViewClip(dc);
+}

@@ -1,6 +1,7 @@
-// What the model loaders and the STL import need from the shell above them:
-// the progress display, the message pump and the messages (which go to the
-// run log in batch mode). The main window fills gWorkShellHooks before its
+// What the model loaders, the STL import and the work edits need from the
+// shell above them: the progress display, the message pump, the escape key,
+// the messages (which go to the run log in batch mode) and the view's clip
+// region. The main window fills gWorkShellHooks before its
 // commands run (InstallWorkShellHooks); tests fill it with recorders. An
 // empty entry does nothing, except that a message without a hook is shown
 // in a plain message box.
@@ -19,6 +20,11 @@ struct WorkShellHooks {
   void (*pumpMessages)();
   // Returns the button pressed (MessageBoxAnswer).
   int (*showMessage)(const char *caption, const char *text, unsigned flags);
+  // 1 when a long edit should end now: the escape key is down with the main
+  // window in front (or the window is waiting to close); 0 in batch mode.
+  int (*isEscapeDown)();
+  // Selects the view's clip region into a device context (an HDC).
+  void (*selectViewClip)(void *dc);
 };
 extern WorkShellHooks gWorkShellHooks;
 
@@ -28,5 +34,7 @@ void UpdateWorkProgress();
 void CloseWorkProgress();
 void PumpWorkMessages();
 int ShowWorkMessage(const char *caption, const char *text, unsigned flags);
+int IsWorkEscapeDown();
+void SelectWorkViewClip(void *dc);
 
 #endif

@@ -16,6 +16,7 @@
 #include "defs/tool_table.h"
 #include "nc/nc_source.h"
 #include "nc/pending_grid.h"
+#include "work/work_edits.h"
 #include "nc/pending_ncread.h"
 #include "work/work_grid.h"
 

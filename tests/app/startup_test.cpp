@@ -15,7 +15,7 @@
 #include "test_support.h"
 #include "view/picking.h"
 #include "work/cut_step.h"
-#include "work/pending_mainwnd.h"
+#include "work/offset.h"
 
 namespace {
 class StartupTest : public testing::Test {

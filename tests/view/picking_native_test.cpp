@@ -16,6 +16,7 @@
 #include "view/info_panel.h"
 #include "view/info_panel_record.h"
 #include "view/pending_picking.h"
+#include "work/basic_distance.h"
 
 namespace {
 
@@ -196,10 +197,18 @@ TEST_F(PickWork, InspectShowsTheCuttingLine) {
   // Stored at the list's end without counting it.
   EXPECT_EQ(gPointCount, 0);
   EXPECT_EQ(gPointXyz[0][0], 129.0f);
-  // The distance to the basic model is not built: the user is told, the
-  // panel shows none.
-  EXPECT_EQ(CountRecordedMessageBoxes(), 1);
+  // No basic model, neither held nor named: the panel shows none.
+  EXPECT_EQ(CountRecordedMessageBoxes(), 0);
   EXPECT_EQ(PanelText(gPanelRectsMeasureValues[7]), "\t-");
+  EXPECT_EQ(PanelText(gPanelRectsMeasureValues[8]), "\t-");
+  // A basic model 4 under the untouched block's top 10.
+  ASSERT_EQ(EnsureBasicModelGrid(), 1);
+  for (int i = 0; i < gGridCellCount; i++) gBasicHeights[i] = 4.0f;
+  ClearRecordedPanelBoxes();
+  ClickNode(3, 4);
+  EXPECT_EQ(PanelText(gPanelRectsMeasureValues[7]), "\t\t   6.00000");
+  EXPECT_EQ(PanelText(gPanelRectsMeasureValues[8]), "\t\t   6.00000");
+  FreeBasicModelGrid();
 }
 
 TEST_F(PickWork, PaletteKeysPickNothing) {

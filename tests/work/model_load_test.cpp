@@ -84,7 +84,7 @@ TEST(Resample, PlanesOfTheTwoTrianglesOfACell) {
 }
 
 TEST(Resample, CountsTheNodesOfRowsInsideTheSource) {
-  gWorkShellHooks = WorkShellHooks{nullptr, CountProgress, nullptr, nullptr, nullptr, nullptr};
+  gWorkShellHooks = WorkShellHooks{nullptr, CountProgress, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
   gProgressCounter = 0;
   const float source[6] = {0, 1, 2, 3, 4, 5};  // 3 x 2 at pitch 2 from (0, 0)
   const double srcOrigin[2] = {0, 0}, origin[2] = {-1, -1};
@@ -113,7 +113,7 @@ TEST_F(ModelLoad, DmfOfAnotherGridIsResampled) {
   // 2 x 2 nodes at pitch 2 from (1, 0): it covers X 1 ... 3, Y 0 ... 2.
   std::string path = SaveNumbered("b.dmf", 2, 2, 2.0, 1, 0);
   MakeWork();
-  gWorkShellHooks = WorkShellHooks{nullptr, CountProgress, nullptr, nullptr, nullptr, nullptr};
+  gWorkShellHooks = WorkShellHooks{nullptr, CountProgress, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
   ASSERT_EQ(LoadBasicOrMergeModel(nullptr, path.c_str(), &gBasicHeights), 1);
   EXPECT_FLOAT_EQ(Basic(0, 0), MODEL_NO_DATA);  // X 0 lies left of the model
   EXPECT_FLOAT_EQ(Basic(1, 0), 0.0f);

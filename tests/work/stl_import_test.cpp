@@ -291,7 +291,7 @@ void RecordClose() { gShell.closed++; }
 void RecordPump() { gShell.pumps++; }
 
 TEST_F(StlImport, ProgressFollowsTheBytesRead) {
-  gWorkShellHooks = WorkShellHooks{RecordOpen, RecordAdd, nullptr, RecordClose, RecordPump, nullptr};
+  gWorkShellHooks = WorkShellHooks{RecordOpen, RecordAdd, nullptr, RecordClose, RecordPump, nullptr, nullptr, nullptr};
   gShell = ShellRecord{};
   std::string text = TextStl(kCube);
   std::string path = Write("c.stl", text);
