@@ -12,7 +12,6 @@
 #include "../../resources/resource.h"
 #include "app/command_line.h"     // gBasicModelPath, gBatchMode
 #include "app/pending_mainwnd.h"  // UpdateMenuChecks
-#include "app/plugin_loader.h"    // gSimPlugins
 #include "app/pending_runview.h"  // OpenFileInEditor
 #include "app/pending_settings.h"  // gEnglishUi
 #include "app/progress.h"          // AskDetailDisplay
@@ -27,6 +26,7 @@
 #include "mainwnd/main_window_win.h"
 #include "mainwnd/mouse_modes.h"
 #include "mainwnd/pending_progress.h"  // gNcSelected
+#include "mainwnd/run_keys.h"
 #include "mainwnd/run_pause_win.h"
 #include "mainwnd/view_keys.h"
 #include "mainwnd/work_commands.h"  // UpdateGridBookkeeping
@@ -119,8 +119,6 @@ void StartZoomBox(HWND hwnd) {
   ClipCursor(AsRect(&gZoomBoxClip));
 }
 
-int SimPluginLoaded(int slot) { return gSimPlugins[slot].module != nullptr; }
-
 // The keys handled before the view keys; 1 when one acted.
 int HandleCommandKey(HWND hwnd, WPARAM vk, int ch) {
   if (ch == 'Z') {
@@ -160,17 +158,14 @@ int HandleCommandKey(HWND hwnd, WPARAM vk, int ch) {
       return 1;
     case VK_F5:
     case VK_F6:
-    case VK_F7: {
-      if (gNcSelected <= 0) return 0;
-      static const int kRuns[] = {IDM_RUN_RESULT, IDM_RUN_TIP_PATH, IDM_FAST_RUN_RESULT};
-      Post(hwnd, kRuns[vk - VK_F5]);
-      return 1;
-    }
+    case VK_F7:
     case VK_F8:
     case VK_F9:
-      if (!SimPluginLoaded((int)(vk - VK_F8)) || gNcSelected <= 0) return 0;
-      Post(hwnd, vk == VK_F8 ? IDM_SIM_PLUGIN_1 : IDM_SIM_PLUGIN_2);
-      return 1;
+      if (int id = RunKeyCommand((uint32_t)vk)) {
+        Post(hwnd, id);
+        return 1;
+      }
+      return 0;
     default: break;
   }
   if (HandleRunPauseKey(hwnd, vk)) return 1;

@@ -25,8 +25,6 @@ int HandleHelp(WindowHandle, int, intptr_t) { return NotBuilt(); }
 int HandleHomePage(WindowHandle, int, intptr_t) { return NotBuilt(); }
 int HandleVersionInfo(WindowHandle, int, intptr_t) { return NotBuilt(); }
 
-int HandleFastRun(WindowHandle, int, intptr_t) { return NotBuilt(); }
-int HandleSimPluginRun(WindowHandle, int, intptr_t) { return NotBuilt(); }
 
 int HandleWorkDefineTwoPoints(WindowHandle, int, intptr_t) { return NotBuilt(); }
 int HandleWorkDefineByOrigin(WindowHandle, int, intptr_t) { return NotBuilt(); }

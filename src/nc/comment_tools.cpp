@@ -38,22 +38,27 @@ int TakeTool(PxNcComToolFn entry, const char *text, int32_t *lastStatus) {
   if (!entry || Muted(lastStatus)) return 0;
   ToolRecord t = gToolRecords[0];
   t.name = nullptr;
-  int32_t kind, pen = gToolPens[0], status = 0;
-  float radii[2], side[2], values[2], shift = gToolShifts[0];
-  ToolRecordToPluginArgs(&t, &kind, radii, &side[0], values);
-  side[1] = t.upperDiameter;
+  int32_t pen = gToolPens[0], status = 0;
+  float shift = gToolShifts[0];
+  PluginToolArgs a;
+  ToolRecordToPluginArgs(t, &a);
   // Room past the entry's 256 bytes, for a plug-in that writes too much.
   char name[PX_TOOL_NAME_SIZE + 256] = {};
-  entry(text, &kind, &t.diameter, radii, &t.cornerCentreRadius, &t.cornerCentreHeight, &t.bottomAngle, side, values,
-        &t.cuttingLength, name, &shift, &pen, &status);
+  entry(text, &a.kind, &a.diameter, a.radii, &a.cornerCentreRadius, &a.cornerCentreHeight, &a.bottomAngle, a.side,
+        a.values, &a.cuttingLength, name, &shift, &pen, &status);
   KeepStatus(lastStatus, status);
   if (status <= 0) return 0;
   name[PX_TOOL_NAME_SIZE - 1] = 0;
-  t.kind = kind;
+  t.kind = a.kind;
+  t.diameter = a.diameter;
+  t.cornerCentreRadius = a.cornerCentreRadius;
+  t.cornerCentreHeight = a.cornerCentreHeight;
+  t.bottomAngle = a.bottomAngle;
+  t.cuttingLength = a.cuttingLength;
   // The entry writes the bottom angle into the record; the angle pair
   // carries it on.
   const float angles[2] = {t.bottomAngle, 0};
-  ToolRecordFromPluginArgs(&t, radii, angles, side, values);
+  ToolRecordFromPluginArgs(&t, a.radii, angles, a.side, a.values);
   CompleteToolGeometry(&t);
   t.defined = 1;
   t.name = name[0] ? strdup(name) : nullptr;
@@ -69,13 +74,17 @@ int TakeTool(PxNcComToolFn entry, const char *text, int32_t *lastStatus) {
 int TakeLength(PxNcComToolLenFn entry, const char *text, int32_t *lastStatus) {
   if (!entry || Muted(lastStatus)) return 0;
   ToolLengthRecord l = gToolLengths[0];
-  float values[3];
-  ToolLengthRecordToPluginArgs(&l, values);
+  PluginToolLengthArgs a;
+  ToolLengthRecordToPluginArgs(l, &a);
   int32_t status = 0;
-  entry(text, &l.kind, &l.length, &l.neckLength, &l.taperLength, values, &status);
+  entry(text, &a.kind, &a.length, &a.neckLength, &a.taperLength, a.values, &status);
   KeepStatus(lastStatus, status);
   if (status <= 0) return 0;
-  ToolLengthRecordFromPluginArgs(&l, values);
+  l.kind = a.kind;
+  l.length = a.length;
+  l.neckLength = a.neckLength;
+  l.taperLength = a.taperLength;
+  ToolLengthRecordFromPluginArgs(&l, a.values);
   gToolLengths[0] = l;
   return 1;
 }

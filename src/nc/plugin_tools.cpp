@@ -134,29 +134,36 @@ void ToolLengthRecordFromPluginArgs(ToolLengthRecord *length, const float values
   }
 }
 
-void ToolRecordToPluginArgs(const ToolRecord *tool, int32_t *type, float radii[2], float *sideAngle,
-                            float values[2]) {
-  const ToolRecord &t = *tool;
-  *type = t.upperDiameter > 0 ? t.kind + 100 : t.kind;
-  radii[0] = t.cornerRadius;
-  radii[1] = 0;
-  *sideAngle = t.sideAngle;
-  values[0] = t.verticalValue;
-  values[1] = 0;
+void ToolRecordToPluginArgs(const ToolRecord &t, PluginToolArgs *args) {
+  PluginToolArgs &a = *args;
+  a.kind = t.upperDiameter > 0 ? 100 + t.kind : t.kind;
+  a.diameter = t.diameter;
+  a.radii[0] = t.cornerRadius;
+  a.radii[1] = 0;
+  a.cornerCentreRadius = t.cornerCentreRadius;
+  a.cornerCentreHeight = t.cornerCentreHeight;
+  a.bottomAngle = t.bottomAngle;
+  a.side[0] = t.sideAngle;
+  a.side[1] = t.upperDiameter;
+  a.values[0] = t.verticalValue;
+  a.values[1] = 0;
+  a.cuttingLength = t.cuttingLength;
   if (t.kind == TOOL_KIND_7) {
-    radii[1] = t.extraRadius;
-    values[0] = t.extraValue1;
-    values[1] = t.extraValue2;
+    a.radii[1] = t.extraRadius;
+    a.values[0] = t.extraValue1;
+    a.values[1] = t.extraValue2;
   }
 }
 
-void ToolLengthRecordToPluginArgs(const ToolLengthRecord *length, float values[3]) {
-  values[0] = length->shankDiameter;
-  values[1] = values[2] = 0;
-  if (length->kind == LENGTH_KIND_NECK_TAPER) {
-    values[1] = length->neckAngle;
-    values[2] = length->taperAngle;
-  }
+void ToolLengthRecordToPluginArgs(const ToolLengthRecord &l, PluginToolLengthArgs *args) {
+  PluginToolLengthArgs &a = *args;
+  a.kind = l.kind;
+  a.length = l.length;
+  a.neckLength = l.neckLength;
+  a.taperLength = l.taperLength;
+  a.values[0] = l.shankDiameter;
+  a.values[1] = l.kind == LENGTH_KIND_NECK_TAPER ? l.neckAngle : 0;
+  a.values[2] = l.kind == LENGTH_KIND_NECK_TAPER ? l.taperAngle : 0;
 }
 
 void CompleteToolGeometry(ToolRecord *tool) {

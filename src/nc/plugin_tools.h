@@ -31,13 +31,22 @@ void ToolRecordFromPluginArgs(ToolRecord *tool, const float radii[2], const floa
                               const float values[2]);
 // Shank diameter, and for LENGTH3 the neck and taper angles.
 void ToolLengthRecordFromPluginArgs(ToolLengthRecord *length, const float values[3]);
-// The record as a plug-in takes it: the kind (+100 with an upper diameter),
-// the corner radius (and kind 7's second one), the side angle, the vertical
-// value (and kind 7's extra values); the slots a kind has no use for are 0.
-void ToolRecordToPluginArgs(const ToolRecord *tool, int32_t *type, float radii[2], float *sideAngle,
-                            float values[2]);
-// The reverse of ToolLengthRecordFromPluginArgs; unused slots are 0.
-void ToolLengthRecordToPluginArgs(const ToolLengthRecord *length, float values[3]);
+// The other way, for the entries that take a tool (the comment and file
+// tools, GETTOOL and GETTOOLLEN of the sim plug-ins): a record as the
+// argument slots. The kind is 100 + kind when an upper diameter is given
+// (side[1]); the slots a kind has no use for are 0 (kind 7 alone carries a
+// second radius and two extra values); there is no slot for a tip diameter.
+struct PluginToolArgs {
+  int32_t kind;
+  float diameter, radii[2], cornerCentreRadius, cornerCentreHeight, bottomAngle, side[2], values[2];
+  float cuttingLength;
+};
+void ToolRecordToPluginArgs(const ToolRecord &tool, PluginToolArgs *args);
+struct PluginToolLengthArgs {
+  int32_t kind;
+  float length, neckLength, taperLength, values[3];
+};
+void ToolLengthRecordToPluginArgs(const ToolLengthRecord &length, PluginToolLengthArgs *args);
 // The sizes that follow from the kind: corner-centre height and radius of
 // ball, bull-nose and radius mills, the diameter of a taper ball and the
 // upper diameter of tapered cutters.

@@ -353,32 +353,34 @@ TEST(PluginToolArgs, RecordsToPluginArgs) {
   t.sideAngle = 5;
   t.upperDiameter = 14;
   t.verticalValue = 0.5f;
-  int32_t type;
-  float radii[2] = {9, 9}, side, values[2] = {9, 9};
-  ToolRecordToPluginArgs(&t, &type, radii, &side, values);
-  EXPECT_EQ(type, 100);  // an upper diameter is set
-  EXPECT_FLOAT_EQ(radii[0], 1);
-  EXPECT_FLOAT_EQ(radii[1], 0);
-  EXPECT_FLOAT_EQ(side, 5);
-  EXPECT_FLOAT_EQ(values[0], 0.5f);
-  EXPECT_FLOAT_EQ(values[1], 0);
+  t.extraRadius = 2;  // not kind 7's: no slot carries it
+  PluginToolArgs a;
+  ToolRecordToPluginArgs(t, &a);
+  EXPECT_EQ(a.kind, 100);  // an upper diameter is set
+  EXPECT_FLOAT_EQ(a.radii[0], 1);
+  EXPECT_FLOAT_EQ(a.radii[1], 0);
+  EXPECT_FLOAT_EQ(a.side[0], 5);
+  EXPECT_FLOAT_EQ(a.side[1], 14);
+  EXPECT_FLOAT_EQ(a.values[0], 0.5f);
+  EXPECT_FLOAT_EQ(a.values[1], 0);
   t.kind = TOOL_KIND_7;
   t.upperDiameter = 0;
   t.extraRadius = 2;
   t.extraValue1 = 3;
   t.extraValue2 = 4;
-  ToolRecordToPluginArgs(&t, &type, radii, &side, values);
-  EXPECT_EQ(type, 7);
-  EXPECT_FLOAT_EQ(radii[1], 2);
-  EXPECT_FLOAT_EQ(values[0], 3);
-  EXPECT_FLOAT_EQ(values[1], 4);
+  ToolRecordToPluginArgs(t, &a);
+  EXPECT_EQ(a.kind, 7);
+  EXPECT_FLOAT_EQ(a.radii[1], 2);
+  EXPECT_FLOAT_EQ(a.values[0], 3);
+  EXPECT_FLOAT_EQ(a.values[1], 4);
 
   // The length record and back: the angles only for LENGTH3.
   for (int32_t kind : {LENGTH_KIND_NECK_TAPER, LENGTH_KIND_NECK}) {
     SCOPED_TRACE(kind);
     ToolLengthRecord l = {kind, 80, 20, 10, 3, 4, 16};
-    float v[3] = {9, 9, 9};
-    ToolLengthRecordToPluginArgs(&l, v);
+    PluginToolLengthArgs a;
+    ToolLengthRecordToPluginArgs(l, &a);
+    const float *v = a.values;
     const int taper = kind == LENGTH_KIND_NECK_TAPER;
     EXPECT_FLOAT_EQ(v[0], 16);
     EXPECT_FLOAT_EQ(v[1], taper ? 3 : 0);
