@@ -16,7 +16,7 @@
 #include "app/title_paths.h"  // StopViewSpin
 #include "defs/current_tool.h"
 #include "defs/tool_table.h"
-#include "mainwnd/pending_mainwnd.h"  // gSpinTimerId
+#include "mainwnd/mouse_modes.h"  // gSpinTimerId
 #include "mainwnd/plugin_commands.h"  // gPluginStatus, AdoptPluginGrid
 #include "mainwnd/run_driver.h"
 #include "mainwnd/run_pause.h"

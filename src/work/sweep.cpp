@@ -23,7 +23,7 @@
 #include "nc/interpreter.h"
 #include "nc/move_gen.h"
 #include "nc/nc_source.h"
-#include "nc/pending_ncread.h"  // gAlarmRaised
+#include "nc/alarms.h"  // gAlarmRaised
 #include "nc/pending_grid.h"
 #include "view/dirty_redraw.h"
 #include "view/view_state.h"
