@@ -25,8 +25,6 @@ int HandleHelp(WindowHandle, int, intptr_t) { return NotBuilt(); }
 int HandleHomePage(WindowHandle, int, intptr_t) { return NotBuilt(); }
 int HandleVersionInfo(WindowHandle, int, intptr_t) { return NotBuilt(); }
 
-int HandleFastRun(WindowHandle, int, intptr_t) { return NotBuilt(); }
-int HandleSimPluginRun(WindowHandle, int, intptr_t) { return NotBuilt(); }
 
 int HandleWorkDefineTwoPoints(WindowHandle, int, intptr_t) { return NotBuilt(); }
 int HandleWorkDefineByOrigin(WindowHandle, int, intptr_t) { return NotBuilt(); }
@@ -47,9 +45,6 @@ int HandleWorkMove(WindowHandle, int, intptr_t) { return NotBuilt(); }
 int HandleWorkDifferencePaint(WindowHandle, int, intptr_t) { return NotBuilt(); }
 int HandleWorkEmphasis(WindowHandle, int, intptr_t) { return NotBuilt(); }
 int HandleWorkThin(WindowHandle, int, intptr_t) { return NotBuilt(); }
-
-int HandlePopupMouseMode(WindowHandle, int, intptr_t) { return NotBuilt(); }
-int HandleToolDisplay(WindowHandle, int, intptr_t) { return NotBuilt(); }
 
 int HandleAutoResize(WindowHandle, int, intptr_t) { return NotBuilt(); }
 int HandleHandToolParams(WindowHandle, int, intptr_t) { return NotBuilt(); }
