@@ -23,16 +23,6 @@ int HandleHomePage(WindowHandle window, int id, intptr_t lParam);
 int HandleVersionInfo(WindowHandle window, int id, intptr_t lParam);
 
 
-// Work definition and loading.
-// IDM_WORK_DEFINE_TWO_POINTS
-int HandleWorkDefineTwoPoints(WindowHandle window, int id, intptr_t lParam);
-// IDM_WORK_DEFINE_BY_ORIGIN
-int HandleWorkDefineByOrigin(WindowHandle window, int id, intptr_t lParam);
-// IDM_WORK_BASIC_MODEL
-int HandleWorkBasicModel(WindowHandle window, int id, intptr_t lParam);
-// IDM_WORK_MERGE (lParam: batch side)
-int HandleWorkMerge(WindowHandle window, int id, intptr_t lParam);
-
 // Work output.
 // IDM_PRINT
 int HandlePrint(WindowHandle window, int id, intptr_t lParam);

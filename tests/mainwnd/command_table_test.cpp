@@ -23,6 +23,7 @@
 #include "mainwnd/plugin_commands.h"
 #include "mainwnd/view_keys.h"
 #include "mainwnd/work_commands.h"
+#include "mainwnd/work_define.h"
 #include "test_support.h"
 
 namespace {
@@ -107,7 +108,8 @@ const std::vector<Route> &Routes() {
 const std::set<CommandHandler> &StandIns() {
   static const std::set<CommandHandler> built = {
       HandleExit,      HandleNcSelect,       HandleNcReport,    HandleCuttingRun,  HandleWorkLoad,
-      HandleWorkSave,  HandleModPlugin,      HandleSimPluginRun, HandlePopupMouseMode, HandleToolDisplay};
+      HandleWorkSave,  HandleModPlugin,      HandleSimPluginRun, HandlePopupMouseMode, HandleToolDisplay,
+      HandleWorkDefineTwoPoints, HandleWorkDefineByOrigin, HandleWorkBasicModel, HandleWorkMerge};
   static std::set<CommandHandler> standIns;
   if (standIns.empty())
     for (const Route &r : Routes())
