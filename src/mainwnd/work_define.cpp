@@ -64,6 +64,19 @@ void ShowDefinedWork(int workset) {
   if (workset && gSoundOn) PlaySoundBlock(gSoundWorkset, SOUND_ASYNC);
 }
 
+// The box of the model before a definition, for a refused one to put back.
+struct SavedBox {
+  double lo[3], hi[3];
+  SavedBox() {
+    memcpy(lo, gWorkBoxMin, sizeof lo);
+    memcpy(hi, gWorkBoxMax, sizeof hi);
+  }
+  void Restore() const {
+    memcpy(gWorkBoxMin, lo, sizeof lo);
+    memcpy(gWorkBoxMax, hi, sizeof hi);
+  }
+};
+
 // The block of gWorkBoxMin / gWorkBoxMax set up and kept as the snapshot.
 // 0 when refused or out of memory (told); a refusal keeps the old model.
 int DefineBlockFromBox() {
@@ -80,6 +93,7 @@ int DefineBlockFromBox() {
 int HandleWorkDefineTwoPoints(WindowHandle window, int, intptr_t) {
   InstallWorkShellHooks();
   if (!MayAskUser()) return 0;
+  const SavedBox old;
   if (ShowDefineWorkByTwoPointsDialog(window) != 1) {
     ReportCommandFailed("%s", Text("cancelled", "取り消されました"));
     DrawWorkBoxRaised();
@@ -95,11 +109,17 @@ int HandleWorkDefineTwoPoints(WindowHandle window, int, intptr_t) {
       const char *text = Text(kEnglish[a], kJapanese[a]);
       ShowMessageOrLog("PAXLOM2000", text, MSGBOX_OK | MSGBOX_TOPMOST);
       ReportCommandFailed("%s", text);
+      // The model stays, and so does the box that describes it (the
+      // settings keep it as the next block).
+      old.Restore();
       DrawWorkBoxRaised();
       return 0;
     }
   }
   if (!DefineBlockFromBox()) {
+    if (gWorkState != WORK_STATE_EMPTY) {  // refused: the old model and its box stay
+      old.Restore();
+    }
     SetWait(0);
     DrawWorkBoxRaised();
     return 0;
@@ -149,14 +169,11 @@ int HandleWorkDefineByOrigin(WindowHandle window, int, intptr_t) {
   }
   // The new block's box is in place before the automatic pitch is chosen,
   // so that the pitch fits this block and not the one before.
-  double oldMin[3], oldMax[3];
-  memcpy(oldMin, gWorkBoxMin, sizeof oldMin);
-  memcpy(oldMax, gWorkBoxMax, sizeof oldMax);
+  const SavedBox old;
   ComputeOriginBlock(gWorkBoxMin, gWorkBoxMax);
   if (!DefineBlockFromBox()) {
     if (gWorkState != WORK_STATE_EMPTY) {  // refused: the old model and its box stay
-      memcpy(gWorkBoxMin, oldMin, sizeof oldMin);
-      memcpy(gWorkBoxMax, oldMax, sizeof oldMax);
+      old.Restore();
     }
     SetWait(0);
     return 0;

@@ -169,6 +169,9 @@ TEST_F(WorkDefineTest, TwoPointBlockSnapsToTheGridAndRefusesReversedBounds) {
       EXPECT_EQ(gGridCountX, 3);
       EXPECT_DOUBLE_EQ(gWorkMaxX, 2);
       EXPECT_DOUBLE_EQ(gWorkTopZ, 1);
+      EXPECT_DOUBLE_EQ(gWorkBoxMin[0], 0);  // the box still describes the model
+      EXPECT_DOUBLE_EQ(gWorkBoxMax[0], 2);
+      EXPECT_DOUBLE_EQ(gWorkBoxMax[2], 1);
       continue;
     }
     EXPECT_EQ(outcome, COMMAND_DONE);
