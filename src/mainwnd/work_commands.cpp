@@ -53,6 +53,8 @@
 #include "work/work_shell.h"
 
 int32_t gLoadKind = 0;
+int32_t gPluginStartPointMode = 0;
+double gPluginStartPoint[3] = {0, 0, 0};
 char gImagePath[260] = "";
 int32_t gSaveKind = 1;
 
@@ -219,9 +221,8 @@ int LoadPluginWork(int slot, const char *path) {
     return 0;
   }
   SetWait(1);
-  int32_t startMode = 0;
-  double startPoint[3] = {0, 0, 0};
-  if (plugin.startPoint) plugin.startPoint(&startMode, startPoint);
+  gPluginStartPointMode = 0;
+  if (plugin.startPoint) plugin.startPoint(&gPluginStartPointMode, gPluginStartPoint);
   if (!TakePluginWorkSize(plugin, path)) return 0;
   gCellArea = gWorkPitch * gWorkPitch;
   SelectTool(gCurrentToolNo, 0, gWorkPitch);
@@ -257,7 +258,7 @@ int LoadPluginWork(int slot, const char *path) {
   ResetHeightMap();
   if (gLoadTilt) TiltPluginWork();
   if (gWorkState == WORK_STATE_EMPTY) return 0;
-  PlaceControlPoint(startMode, startPoint);
+  PlaceControlPoint(gPluginStartPointMode, gPluginStartPoint);
   return 1;
 }
 
@@ -805,6 +806,8 @@ void InstallWorkShellHooks() {
 
 void ResetWorkCommandState() {
   gLoadKind = 0;
+  gPluginStartPointMode = 0;
+  for (double &v : gPluginStartPoint) v = 0;
   gImagePath[0] = 0;
   gSaveKind = 1;
 }

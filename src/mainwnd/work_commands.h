@@ -20,6 +20,10 @@ enum LoadKind : int32_t {
 };
 
 extern int32_t gLoadKind;
+// The load plug-in's start point: 0 the block's origin corner on its top,
+// 1 the current point raised to the top, 2 gPluginStartPoint.
+extern int32_t gPluginStartPointMode;
+extern double gPluginStartPoint[3];
 extern char gImagePath[260];    // the loaded file's name, default of the image command
 extern int32_t gSaveKind;       // output format of the last save, 1 DMF ... 9
 
