@@ -101,6 +101,16 @@ class WorkMenusTest : public ScratchFolderTest {
     GetPrivateProfileStringA(section, key, "(none)", value, sizeof value, Path("paxlom.ini").c_str());
     return value;
   }
+  // The setting once the program has written it (the command goes on after
+  // its dialog has closed); "(none)" after the limit.
+  std::string WaitForSetting(const char *section, const char *key) {
+    std::string value = Setting(section, key);
+    for (int waited = 0; waited < 20000 && value == "(none)"; waited += 50) {
+      Sleep(50);
+      value = Setting(section, key);
+    }
+    return value;
+  }
   static void Shoot(const std::string &path) {
     Sleep(1500);  // let it paint
     int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
@@ -130,7 +140,7 @@ TEST_F(WorkMenusTest, TwoPointDefinitionThroughItsDialog) {
   SendMessageA(GetDlgItem(dialog, IDC_CP_BOX_TOP), BM_CLICK, 0, 0);
   Confirm(dialog);
   ASSERT_TRUE(WaitGone(dialog));
-  EXPECT_EQ(Setting("Define", "NEW CONTROL POINT"), "BOX-TOP");
+  EXPECT_EQ(WaitForSetting("Define", "NEW CONTROL POINT"), "BOX-TOP");
   if (shot) Shoot(std::string(shot) + ".block.bmp");
 
   // Equal X bounds are refused with a message; the block stays.
