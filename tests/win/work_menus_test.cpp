@@ -165,6 +165,50 @@ TEST_F(WorkMenusTest, TwoPointDefinitionThroughItsDialog) {
   EXPECT_EQ(Setting("DMFdata", "INITIAL SIZE"), "(0,0,-5,9,9,20)");
 }
 
+// The origin dialog places a centred block about the origin; its control
+// point button edits the specified point, which is written at once, also
+// when the definition is then cancelled.
+TEST_F(WorkMenusTest, OriginDefinitionAndSpecifiedPointThroughTheirDialogs) {
+  Start();
+  Menu(IDM_WORK_DEFINE_BY_ORIGIN);
+  HWND dialog = WaitForDialog(IDC_X_SIZE);
+  ASSERT_NE(dialog, nullptr);
+  const int fields[] = {IDC_X_SIZE, IDC_X_MARGIN_LOW, IDC_X_MARGIN_HIGH, IDC_Y_SIZE, IDC_Y_MARGIN_LOW,
+                        IDC_Y_MARGIN_HIGH, IDC_Z_SIZE, IDC_Z_MARGIN_LOW, IDC_Z_MARGIN_HIGH, IDC_WORK_PITCH};
+  const char *const values[] = {"200", "0", "0", "100", "0", "0", "50", "0", "0", "2"};
+  Fill(dialog, fields, values, 10);
+  for (int radio : {IDC_X_CENTER, IDC_Y_LOW, IDC_Z_LOW, IDC_CP_BOX_TOP})
+    SendMessageA(GetDlgItem(dialog, radio), BM_CLICK, 0, 0);
+  Confirm(dialog);
+  ASSERT_TRUE(WaitGone(dialog));
+  EXPECT_EQ(WaitForSetting("Define", "NEW CONTROL POINT"), "BOX-TOP");
+
+  Menu(IDM_WORK_DEFINE_TWO_POINTS);
+  dialog = WaitForDialog(IDC_CP_EDIT);
+  ASSERT_NE(dialog, nullptr);
+  // Posted: the point dialog runs its own loop inside the click.
+  PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDC_CP_EDIT, BN_CLICKED), (LPARAM)GetDlgItem(dialog, IDC_CP_EDIT));
+  HWND point = WaitForDialog(IDC_POINT_X);
+  ASSERT_NE(point, nullptr);
+  const int coordinates[] = {IDC_POINT_X, IDC_POINT_Y, IDC_POINT_Z};
+  const char *const typed[] = {"1.5", "-2", "80"};
+  Fill(point, coordinates, typed, 3);
+  Confirm(point);
+  ASSERT_TRUE(WaitGone(point));
+  EXPECT_EQ(WaitForSetting("Define", "SPECIFIED POINT"), "(1.500,-2.000,80.000)");
+  char shown[64] = "";
+  GetDlgItemTextA(dialog, IDC_CP_TEXT, shown, sizeof shown);
+  EXPECT_STREQ(shown, "( 1.500, -2.000, 80.000 )");
+  PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+  ASSERT_TRUE(WaitGone(dialog));
+
+  // The cancelled definition left the block: -100..100 in X about the origin.
+  CloseProgram();
+  EXPECT_EQ(Setting("DMFdata", "INITIAL SIZE"), "(-100,0,0,100,100,50)");
+  EXPECT_EQ(Setting("DMFdata", "INITIAL SIZE2"), "(CENTER,200,0,0,FRONT,100,0,0,BOTTOM,50,0,0)");
+  EXPECT_EQ(Setting("Define", "SPECIFIED POINT"), "(1.500,-2.000,80.000)");
+}
+
 TEST_F(WorkMenusTest, LoadsThroughTheOpenDialogPlainAndTilted) {
   // A model of 5 x 4 nodes at pitch 1, top 3, written by the test.
   ResetGridTestState();
