@@ -16,6 +16,7 @@
 #include "app/plugin_loader.h"
 #include "mainwnd/commands.h"
 #include "mainwnd/data_check_commands.h"
+#include "mainwnd/edit_commands.h"
 #include "mainwnd/nc_commands.h"
 #include "mainwnd/pending_commands.h"
 #include "mainwnd/plugin_commands.h"
@@ -104,10 +105,15 @@ const std::vector<Route> &Routes() {
 const std::set<CommandHandler> &StandIns() {
   static const std::set<CommandHandler> built = {HandleExit,     HandleNcSelect, HandleNcReport, HandleCuttingRun,
                                                  HandleWorkLoad, HandleWorkSave, HandleModPlugin};
+  // The work edits.
+  static const std::set<CommandHandler> edits = {
+      HandleWorkOffset,     HandleWorkXyzCut,  HandleWorkRotateMirror,    HandleWorkMove,
+      HandleWorkThin,       HandleWorkPaintAll, HandleWorkStripPaint,     HandleWorkStripPen,
+      HandleWorkEmphasis,   HandleWorkDifferencePaint, HandleRemovedVolume};
   static std::set<CommandHandler> standIns;
   if (standIns.empty())
     for (const Route &r : Routes())
-      if (!built.count(r.handler)) standIns.insert(r.handler);
+      if (!built.count(r.handler) && !edits.count(r.handler)) standIns.insert(r.handler);
   return standIns;
 }
 
