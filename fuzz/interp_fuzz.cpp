@@ -13,7 +13,7 @@
 #include "defs/machine.h"
 #include "nc/interpreter.h"
 #include "nc/nc_source.h"
-#include "nc/pending_ncread.h"
+#include "nc/alarms.h"
 #include "port/port.h"
 
 #include "controller_input.h"

@@ -15,7 +15,7 @@
 #include "nc/block_filter.h"
 #include "nc/nc_source.h"
 #include "nc/nc_words.h"
-#include "nc/pending_ncread.h"
+#include "nc/alarms.h"
 #include "port/port.h"
 
 #include "controller_input.h"

@@ -19,7 +19,7 @@
 #include "defs/text_fields.h"
 #include "mainwnd/run_driver.h"
 #include "nc/nc_source.h"
-#include "nc/pending_ncread.h"
+#include "nc/interpreter.h"
 #include "work/work_grid.h"
 
 FILE *gLogFile = nullptr;

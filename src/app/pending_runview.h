@@ -7,7 +7,8 @@
 
 // Stand-in: the menus greyed during a paused run stay as they are.
 void EnableMenusAfterRun(WindowHandle window, void *menu);
-// Stand-in: opens nothing.
+// Stand-in: tells the user that the file cannot be opened in the editor
+// yet (nothing in batch mode).
 void OpenFileInEditor(WindowHandle window, const char *program, const char *file);
 
 #endif

@@ -76,10 +76,15 @@ typedef void(PX_CALL *PxSimGetToolLenFn)(int32_t *kind, float *length, float *ne
                                          float values[3]);
 typedef void(PX_CALL *PxSimGetArborFn)(int32_t *present, int32_t *kind, int32_t *stepCount, float diameters[11],
                                        float lengths[10], int32_t stepCodes[10]);
-// One cutting step: start and end of the step (machine frame), arc centre,
-// motion code; ok < 0 is an alarm code, 0 ends the run.
-typedef void(PX_CALL *PxSimCutWorkFn)(double start[3], double end[3], double centre[3], int32_t *motion,
-                                      int32_t *ok);
+// One cut: the NC line number, the motion code (0 rapid, 1 line, 2 and 3
+// arcs), start and end (machine frame), the arc centre, the plane (17, 18,
+// 19), the feed, a result buffer the plug-in may fill (the run reads none
+// of it), and the status: above 0 go on, 0 ends the run, below 0 ends it
+// with the alarm of that code.
+enum { PX_SIM_RESULT_SIZE = 8 };
+typedef void(PX_CALL *PxSimCutWorkFn)(int32_t *line, int32_t *motion, double start[3], double end[3],
+                                      double centre[3], int32_t *plane, double *feed,
+                                      double result[PX_SIM_RESULT_SIZE], int32_t *status);
 typedef void(PX_CALL *PxSimEndFn)();
 typedef void(PX_CALL *PxSimFreeFn)();
 

@@ -15,7 +15,6 @@
 #include "defs/tool_table.h"
 #include "mainwnd/pending_progress.h"
 #include "nc/nc_source.h"
-#include "nc/pending_ncread.h"      // gAlarmRaised
 #include "nc/alarms.h"              // gInterferenceState
 #include "work/work_grid.h"
 

@@ -16,7 +16,8 @@
 #include "defs/settings.h"
 #include "defs/text_fields.h"
 #include "nc/nc_source.h"
-#include "nc/pending_ncread.h"
+#include "nc/alarms.h"
+#include "nc/interpreter.h"
 #include "port/port.h"
 
 float gDOffsetGeom[OFFSET_TABLE_SIZE];

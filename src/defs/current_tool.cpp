@@ -13,7 +13,7 @@
 #include "app/pending_tools.h"
 #include "defs/roots.h"
 #include "mainwnd/run_driver.h"
-#include "nc/pending_tools.h"
+#include "nc/comment_tools.h"
 #include "port/port.h"
 #include "view/pending_tools.h"
 #include "work/pending_tools.h"

@@ -20,7 +20,7 @@
 #include "defs/settings.h"
 #include "defs/text_fields.h"
 #include "defs/tool_table.h"
-#include "nc/pending_tools.h"
+#include "nc/comment_tools.h"
 #include "port/port.h"
 #include "view/pending_tools.h"
 #include "work/pending_tools.h"

@@ -13,10 +13,13 @@
 #include "defs/text_fields.h"
 #include "mainwnd/data_check_commands.h"
 #include "mainwnd/edit_commands.h"
+#include "mainwnd/mouse_modes.h"
 #include "mainwnd/nc_commands.h"
 #include "mainwnd/pending_commands.h"
 #include "mainwnd/plugin_commands.h"
+#include "mainwnd/view_keys.h"
 #include "mainwnd/run_driver.h"
+#include "mainwnd/sim_plugin_run.h"
 #include "mainwnd/work_commands.h"
 #include "port/port.h"
 
@@ -124,7 +127,7 @@ const MainCommand kCommands[] = {
     {IDM_CHIP_CHECK_OFF, IDM_CHIP_CHECK_ABORT, HandleChipCheck},
     {IDM_OPTIMIZE_DRAWING, IDM_OPTIMIZE_DRAWING, HandleOptimizeDrawing},
     {IDM_ARBOR_CHECK_FORCE, IDM_ARBOR_CHECK_FORCE, HandleArborCheck},
-    {IDM_FAST_RUN_SKIP, IDM_FAST_RUN_RESULT, HandleFastRun},
+    {IDM_FAST_RUN_SKIP, IDM_FAST_RUN_RESULT, HandleCuttingRun},
     {IDM_TOOL_DISPLAY, IDM_TOOL_DISPLAY, HandleToolDisplay},
     {IDM_WORK_COORDINATES, IDM_WORK_COORDINATES, HandleWorkCoordinates},
     {IDM_SAVE_IMAGE, IDM_SAVE_IMAGE, HandleSaveImage},

@@ -15,7 +15,7 @@
 #include "defs/define_settings.h"
 #include "mainwnd/commands.h"
 #include "mainwnd/main_window.h"
-#include "mainwnd/pending_run.h"  // gStartControlPoint
+#include "mainwnd/view_keys.h"  // gStartControlPoint
 #include "mainwnd/pending_wiring.h"  // EnableWorkEditMenus
 #include "mainwnd/run_driver.h"
 #include "mainwnd/work_commands.h"
@@ -24,7 +24,6 @@
 #include "nc/interpreter.h"
 #include "nc/nc_source.h"
 #include "nc/pending_grid.h"  // gControlPoint
-#include "nc/pending_ncread.h"  // gNcErrorCode
 #include "nc/verify_report.h"
 #include "port/port.h"
 #include "view/view_state.h"

@@ -1,24 +1,17 @@
-// The main window's input messages: keys, mouse, dropped files, the panel
-// and view timers, the paused-run timer and the wheel driver's own message.
-// The keys, mouse modes and dropped files fill these handlers; until then
-// only the keys of a paused run are served. Commands are in commands_win.cpp;
-// the paused-run timer is run_pause_win.cpp's.
+// The main window's input messages besides the keys and the mouse: dropped
+// files, the panel's repeat timer and the wheel driver's own message. The
+// keys are main_window_keys_win.cpp's, the mouse and the view timers
+// main_window_mouse_win.cpp's, commands commands_win.cpp's; the paused-run
+// timer is run_pause_win.cpp's.
 #include <windows.h>
 #include <shellapi.h>
 
 #include "mainwnd/main_window_win.h"
-#include "mainwnd/run_command_win.h"
-#include "mainwnd/run_pause_win.h"
 
-void HandleKey(HWND hwnd, UINT message, WPARAM wParam, LPARAM) {
-  if (message == WM_KEYDOWN) HandleRunPauseKey(hwnd, wParam);
-}
-void HandleMouse(HWND, UINT, WPARAM, LPARAM) {}
 void HandleDropFiles(HWND, WPARAM drop) {
   // Nothing takes files yet; the drop's memory is still released.
   DragFinish((HDROP)drop);
 }
-void HandleViewTimer(HWND, WPARAM) {}
 void HandlePanelRepeatTimer(HWND) {}
 
 void RepostWheelMessage(HWND hwnd, WPARAM wParam, LPARAM lParam) {

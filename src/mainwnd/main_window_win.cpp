@@ -18,6 +18,7 @@
 #include "app/command_line.h"
 #include "app/pending_cmdline.h"
 #include "app/title_paths.h"
+#include "mainwnd/mouse_modes.h"  // gSpinTimerId
 #include "mainwnd/pending_mainwnd.h"
 #include "mainwnd/pending_progress.h"
 #include "mainwnd/run_driver.h"  // PrepareMainWindowClose
@@ -173,6 +174,7 @@ void HandleCreate(HWND hwnd) {
     CreateToolWindows(hwnd);
   }
   InstallRunHooks(hwnd);
+  InstallInputHooks(hwnd);
   InstallWorkWindowHooks();
   gWindowCreated = 1;
 }

@@ -46,13 +46,19 @@ void WatchDefinitionFiles(HWND hwnd);
 // procedure can pass it on; else 1 with the handler's result.
 int HandleCommand(HWND hwnd, WPARAM wParam, LPARAM lParam, LRESULT *result);
 
-// main_window_input_win.cpp: keys, mouse, dropped files and the wheel
-// driver's message.
+// main_window_keys_win.cpp: WM_KEYDOWN and WM_KEYUP.
 void HandleKey(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+// main_window_mouse_win.cpp: the mouse messages and the spin and
+// wheel-settle timers; the window services of the input commands.
 void HandleMouse(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+void HandleViewTimer(HWND hwnd, WPARAM id);
+void InstallInputHooks(HWND hwnd);
+
+// main_window_input_win.cpp: dropped files, the panel's repeat timer and
+// the wheel driver's message.
 void HandleDropFiles(HWND hwnd, WPARAM wParam);
 void HandleRunWaitTimer(HWND hwnd);
-void HandleViewTimer(HWND hwnd, WPARAM id);
 void HandlePanelRepeatTimer(HWND hwnd);
 void RepostWheelMessage(HWND hwnd, WPARAM wParam, LPARAM lParam);
 

@@ -24,8 +24,8 @@
 #include "mainwnd/pending_progress.h"  // gNcSelected
 #include "mainwnd/pending_wiring.h"
 #include "nc/nc_source.h"
-#include "nc/pending_ncread.h"  // gNcErrorCode
-#include "nc/pending_tools.h"
+#include "nc/comment_tools.h"
+#include "nc/interpreter.h"
 #include "port/port.h"
 #include "view/info_panel.h"  // gNcPanelState
 #include "work/work_grid.h"
@@ -103,6 +103,8 @@ void ResetNcPositionState() {
   }
   gTempToolKept = 0;
   gTempToolIsFileTool = 0;
+  // The NC file may describe its tool as a whole.
+  if (gNcComPlugin.module && gNcComEnabled) DefineToolFromPluginFile();
 }
 
 void EnableRunCommands() {

@@ -25,9 +25,6 @@ int HandleHelp(WindowHandle, int, intptr_t) { return NotBuilt(); }
 int HandleHomePage(WindowHandle, int, intptr_t) { return NotBuilt(); }
 int HandleVersionInfo(WindowHandle, int, intptr_t) { return NotBuilt(); }
 
-int HandleFastRun(WindowHandle, int, intptr_t) { return NotBuilt(); }
-int HandleSimPluginRun(WindowHandle, int, intptr_t) { return NotBuilt(); }
-
 int HandleWorkDefineTwoPoints(WindowHandle, int, intptr_t) { return NotBuilt(); }
 int HandleWorkDefineByOrigin(WindowHandle, int, intptr_t) { return NotBuilt(); }
 int HandleWorkBasicModel(WindowHandle, int, intptr_t) { return NotBuilt(); }
@@ -35,9 +32,6 @@ int HandleWorkMerge(WindowHandle, int, intptr_t) { return NotBuilt(); }
 
 int HandlePrint(WindowHandle, int, intptr_t) { return NotBuilt(); }
 int HandleSaveImage(WindowHandle, int, intptr_t) { return NotBuilt(); }
-
-int HandlePopupMouseMode(WindowHandle, int, intptr_t) { return NotBuilt(); }
-int HandleToolDisplay(WindowHandle, int, intptr_t) { return NotBuilt(); }
 
 int HandleAutoResize(WindowHandle, int, intptr_t) { return NotBuilt(); }
 int HandleHandToolParams(WindowHandle, int, intptr_t) { return NotBuilt(); }

@@ -22,12 +22,6 @@ int HandleHomePage(WindowHandle window, int id, intptr_t lParam);
 // IDM_VERSION_INFO: the version and environment dialog
 int HandleVersionInfo(WindowHandle window, int id, intptr_t lParam);
 
-// Fast and plug-in runs.
-// IDM_FAST_RUN_SKIP, IDM_FAST_RUN_RESULT
-int HandleFastRun(WindowHandle window, int id, intptr_t lParam);
-// IDM_SIM_PLUGIN_1 to _3: the cutting run of that sim plug-in slot
-int HandleSimPluginRun(WindowHandle window, int id, intptr_t lParam);
-
 // Work definition and loading.
 // IDM_WORK_DEFINE_TWO_POINTS
 int HandleWorkDefineTwoPoints(WindowHandle window, int id, intptr_t lParam);
@@ -43,12 +37,6 @@ int HandleWorkMerge(WindowHandle window, int id, intptr_t lParam);
 int HandlePrint(WindowHandle window, int id, intptr_t lParam);
 // IDM_SAVE_IMAGE
 int HandleSaveImage(WindowHandle window, int id, intptr_t lParam);
-
-// Mouse modes and keys.
-// IDM_POPUP_*: the mouse mode of the view popup's item
-int HandlePopupMouseMode(WindowHandle window, int id, intptr_t lParam);
-// IDM_TOOL_DISPLAY: the T key
-int HandleToolDisplay(WindowHandle window, int id, intptr_t lParam);
 
 // Settings and definition files.
 // IDM_AUTO_RESIZE

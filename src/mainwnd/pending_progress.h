@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "mainwnd/pending_render.h"  // gSpinActive
+#include "view/input_state.h"  // gSpinActive
 #include "mainwnd/run_driver.h"     // run state
 
 extern int32_t gNcSelected;       // above 0 once an NC file is selected

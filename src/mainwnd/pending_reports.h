@@ -5,8 +5,7 @@
 
 #include <cstdint>
 
-#include "mainwnd/pending_render.h"  // gCutSoundState
-#include "mainwnd/run_driver.h"  // gAutoStartedRun, gPureZMove
+#include "mainwnd/run_driver.h"  // gCutSoundState, gAutoStartedRun, gPureZMove
 
 
 void ResetPendingRunForReports();

@@ -23,6 +23,36 @@
 
 int32_t gPluginStatus = 0;
 
+bool PluginGridCopy::Take() {
+  cells = (size_t)gGridCellCount;
+  heights = (float *)malloc(cells * sizeof(float));
+  attributes = (uint8_t *)malloc(cells);
+  lines = gCellLineNumbers ? (int32_t *)malloc(cells * sizeof(int32_t)) : nullptr;
+  if (!heights || !attributes || (gCellLineNumbers && !lines)) {
+    ShowMessageOrLog("Work Size", "Memory over! Try again!", MSGBOX_OK | MSGBOX_TOPMOST);
+    ReportCommandFailed("Memory over: %d x %d %s", (int)gGridCountX, (int)gGridCountY,
+                        gEnglishUi ? "nodes" : "格子点");
+    return false;
+  }
+  memcpy(heights, gHeights, cells * sizeof(float));
+  memcpy(attributes, gCellAttrs, cells);
+  if (lines) memcpy(lines, gCellLineNumbers, cells * sizeof(int32_t));
+  return true;
+}
+
+void PluginGridCopy::PutBack() const {
+  memcpy(gHeights, heights, cells * sizeof(float));
+  memcpy(gCellAttrs, attributes, cells);
+  if (lines && gCellLineNumbers) memcpy(gCellLineNumbers, lines, cells * sizeof(int32_t));
+}
+
+PluginGridCopy::~PluginGridCopy() {
+  free(heights);
+  free(attributes);
+  free(lines);
+}
+
+
 namespace {
 
 const char *Text(const char *english, const char *japanese) { return gEnglishUi ? english : japanese; }
@@ -31,45 +61,12 @@ void SetWait(int on) {
   if (gCommandHooks.setWaitCursor) gCommandHooks.setWaitCursor(on);
 }
 
-// The work's three layers as they were before the plug-in ran.
-struct GridCopy {
-  size_t cells = 0;
-  float *heights = nullptr;
-  uint8_t *attributes = nullptr;
-  int32_t *lines = nullptr;
-  bool Take() {
-    cells = (size_t)gGridCellCount;
-    heights = (float *)malloc(cells * sizeof(float));
-    attributes = (uint8_t *)malloc(cells);
-    lines = gCellLineNumbers ? (int32_t *)malloc(cells * sizeof(int32_t)) : nullptr;
-    if (!heights || !attributes || (gCellLineNumbers && !lines)) return false;
-    memcpy(heights, gHeights, cells * sizeof(float));
-    memcpy(attributes, gCellAttrs, cells);
-    if (lines) memcpy(lines, gCellLineNumbers, cells * sizeof(int32_t));
-    return true;
-  }
-  void PutBack() const {
-    memcpy(gHeights, heights, cells * sizeof(float));
-    memcpy(gCellAttrs, attributes, cells);
-    if (lines && gCellLineNumbers) memcpy(gCellLineNumbers, lines, cells * sizeof(int32_t));
-  }
-  ~GridCopy() {
-    free(heights);
-    free(attributes);
-    free(lines);
-  }
-};
-
 bool IsFinite3(const double v[3]) { return std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]); }
 
 // MODWORK on the work, its result taken when it fits.
 void RunModWork(const ModPlugin &plugin) {
-  GridCopy copy;
-  if (!copy.Take()) {
-    ShowMessageOrLog("Work Size", "Memory over! Try again!", MSGBOX_OK | MSGBOX_TOPMOST);
-    ReportCommandFailed("Memory over: %d x %d %s", (int)gGridCountX, (int)gGridCountY, Text("nodes", "格子点"));
-    return;
-  }
+  PluginGridCopy copy;
+  if (!copy.Take()) return;
   double maximum[3] = {gWorkMaxX, gWorkMaxY, gWorkTopZ};
   double origin[3] = {gWorkOriginX, gWorkOriginY, gWorkBaseZ};
   double pitch = gWorkPitch;

@@ -6,12 +6,24 @@
 #ifndef PAXLOM_MAINWND_PLUGIN_COMMANDS_H
 #define PAXLOM_MAINWND_PLUGIN_COMMANDS_H
 
+#include <cstddef>
 #include <cstdint>
 
 #include "view/view_state.h"  // WindowHandle
 
 // Out-value of the plug-ins' PARAMETER, START and CUTWORK entries.
 extern int32_t gPluginStatus;
+
+// The work's three layers as they were before a plug-in was given them.
+struct PluginGridCopy {
+  size_t cells = 0;
+  float *heights = nullptr;
+  uint8_t *attributes = nullptr;
+  int32_t *lines = nullptr;
+  bool Take();  // false when memory ran short, which it shows and reports
+  void PutBack() const;
+  ~PluginGridCopy();
+};
 
 // 1 when a grid of nx x ny nodes at that pitch fits the allocated work
 // layers (at least 2 and at most GRID_SIDE_MAX nodes per axis, no more nodes

@@ -59,6 +59,8 @@ int HandleRunCommandMessage(HWND hwnd, WPARAM wParam, LRESULT *result) {
     case IDM_RUN_TIP_PATH:
     case IDM_RUN_COMMAND_PATH:
     case IDM_RUN_OPTIMIZE:
+    case IDM_FAST_RUN_SKIP:
+    case IDM_FAST_RUN_RESULT:
       break;
     default:
       return 0;

@@ -23,7 +23,10 @@
 #include "defs/settings.h"
 #include "defs/text_fields.h"
 #include "defs/tool_table.h"
-#include "mainwnd/pending_run.h"
+#include "mainwnd/fast_run.h"
+#include "mainwnd/pending_progress.h"  // gPumpMessages, gNcSelected
+#include "mainwnd/view_keys.h"  // gStartControlPoint
+#include "view/info_panel.h"  // gNcPanelState, gPanelBlockText
 #include "mainwnd/run_pause.h"
 #include "nc/alarms.h"
 #include "mainwnd/run_steps.h"
@@ -31,6 +34,7 @@
 #include "nc/cut_data.h"
 #include "nc/nc_source.h"
 #include "nc/nc_output.h"
+#include "nc/nurbs.h"
 #include "nc/plugin_tools.h"
 #include "nc/pending_run.h"
 #include "nc/tool_usage.h"
@@ -51,11 +55,17 @@ static void FocusMainWindow() {
   if (!gBatchMode && gRunHooks.focusMainWindow) gRunHooks.focusMainWindow();
 }
 
+int IsFastRunCommand(int commandId) {
+  return commandId == IDM_FAST_RUN_SKIP || commandId == IDM_FAST_RUN_RESULT;
+}
+
 static int RunModeOfCommand(int id) {
   switch (id) {
     case IDM_RUN_REAL: return RUN_MODE_REAL;
-    case IDM_RUN_SKIP: return RUN_MODE_SKIP;
+    case IDM_RUN_SKIP:
+    case IDM_FAST_RUN_SKIP: return RUN_MODE_SKIP;
     case IDM_RUN_RESULT:
+    case IDM_FAST_RUN_RESULT:
     case IDM_RUN_OPTIMIZE: return RUN_MODE_RESULT;
     case IDM_RUN_TIP_PATH: return RUN_MODE_TIP_PATH;
     case IDM_RUN_COMMAND_PATH: return RUN_MODE_COMMAND_PATH;
@@ -67,10 +77,13 @@ int IsRunCommandRefused(int commandId) {
   if (RunModeOfCommand(commandId) == RUN_MODE_IDLE) return 1;
   if (gRunBusy) return 1;
   if (!gBlockHeld) return 0;
+  if (gRunMode == RUN_MODE_IDLE) return 1;
+  // A paused fast run continues only as a fast run, in the mode of the
+  // command (skip or result), and a paused normal run only as a normal one.
+  if (IsFastRunCommand(commandId) || gFastRun) return !IsFastRunCommand(commandId) || !gFastRun;
   // A paused run continues in the mode of the command that continues it
   // (its own resume id or another run mode); an optimising run cannot take
   // over, since its outputs open only at the start.
-  if (gFastRun || gRunMode == RUN_MODE_IDLE) return 1;
   return commandId == IDM_RUN_OPTIMIZE;
 }
 
@@ -245,21 +258,39 @@ void ChangeToolForBlock() {
   }
 }
 
+// The spindle rules of the alarm choice: 9 or 10, else 0.
+static int32_t SpindleAlarm() {
+  if (gSpindleCheck == 1 && gNcModalState.spindleDir == 0 && gMoveCutSomething) return 9;
+  if (gSpindleCheck && gMoveCutSomething && gSpindleCheckLimits && gNcModalState.spindleDir == 1 &&
+      (gSpindleSpeed < gSpindleLowerLimit || gSpindleSpeed > gSpindleUpperLimit))
+    return 10;
+  return 0;
+}
+
 int32_t ChooseRunAlarm() {
   if (gTaperHit && gArborCheck == 3) return 5;
   if (gAttachmentHit && gArborCheck == 3) return 8;
   if (gArborHit && gArborCheck == 3) return 2;
   if (gOverLengthHit && gHeightCheck == 2) return 3;
   if (gOverChipHit && gChipWidthCheck == 2) return 4;
-  if (gSpindleCheck == 1 && gNcModalState.spindleDir == 0 && gMoveCutSomething) return 9;
-  if (gSpindleCheck && gMoveCutSomething && gSpindleCheckLimits && gNcModalState.spindleDir == 1 &&
-      (gSpindleSpeed < gSpindleLowerLimit || gSpindleSpeed > gSpindleUpperLimit))
-    return 10;
+  if (int32_t spindle = SpindleAlarm()) return spindle;
   if (gNcErrorCode > 0) return 100 + gNcErrorCode;
   PlayRunSound(RUN_SOUND_POKIN);
   if (gCurrentMove.motion == MOTION_RAPID && gRapidCutCheck == 1) return 1;
   if (gLimitOverload) return 7;
   return 6;
+}
+
+int32_t ChooseFastRunAlarm() {
+  if (gTaperHit) return 5;
+  if (gAttachmentHit) return 8;
+  if (gArborHit) return 2;
+  if (gOverLengthHit) return 3;
+  if (gOverChipHit) return 4;
+  if (int32_t spindle = SpindleAlarm()) return spindle;
+  if (gNcErrorCode > 0) return 100 + gNcErrorCode;
+  PlayRunSound(RUN_SOUND_POKIN);
+  return gCurrentMove.motion == MOTION_RAPID ? 1 : 6;
 }
 
 // The run's cutting workers. The system may refuse threads (too many for
@@ -278,12 +309,7 @@ static void StartCuttingThreads() {
   if (!wasOpen) CloseLogFile();
 }
 
-// Start of a fresh run. 0 when no run starts.
-static int StartRun(int commandId) {
-  if (gWorkState == WORK_STATE_EMPTY) return 0;
-  if (gRunHooks.setWaitCursor) gRunHooks.setWaitCursor(1);
-  SetCutTargetMaps(gHeights, gCellAttrs, gCellLineNumbers, gGridCountX, gGridCountY, gGridLastX, gGridLastY, gCellArea);
-  gHideRapidPaths = KeyDown(RUN_KEY_SHIFT);
+void TakeRunStartFromCommandLine() {
   if (gCommandLineRunMode > 4) {
     // A line of its own, so that a run that never ends still leaves it whole.
     OpenLogFile();
@@ -294,6 +320,28 @@ static int StartRun(int commandId) {
     gAutoStartedRun = 0;
   }
   gCommandLineRunMode = -1;
+}
+
+void OpenRunNcInput() {
+  if (gReadPluginIndex >= 0) {
+    DefineToolFromPathReader();
+  } else {
+    if (gNcFile) fclose(gNcFile);
+    gNcFile = OpenStream(gNcFilePath, "rb");
+    GetDirectoryOfPath(gNcFilePath, gNcDir, sizeof gNcDir);
+  }
+}
+
+// Start of a fresh run. 0 when no run starts.
+static int StartRun(int commandId) {
+  if (gWorkState == WORK_STATE_EMPTY) return 0;
+  // First: the clearance and the kernels depend on it.
+  const int fast = IsFastRunCommand(commandId);
+  gFastRun = fast;
+  if (gRunHooks.setWaitCursor) gRunHooks.setWaitCursor(1);
+  SetCutTargetMaps(gHeights, gCellAttrs, gCellLineNumbers, gGridCountX, gGridCountY, gGridLastX, gGridLastY, gCellArea);
+  gHideRapidPaths = KeyDown(RUN_KEY_SHIFT);
+  TakeRunStartFromCommandLine();
   // A stop asked for in an earlier run belongs to that run.
   gStopRequest = 0;
   gRunAborted = 0;
@@ -317,6 +365,8 @@ static int StartRun(int commandId) {
       OpenProgressForRun(gMainWindow, gNcFilePath, "工具先端パス表示", "Drawing Path");
     else if (mode == RUN_MODE_COMMAND_PATH)
       OpenProgressForRun(gMainWindow, gNcFilePath, "指令点パス表示", "Drawing Path");
+    else if (fast)
+      OpenProgressForRun(gMainWindow, gNcFilePath, "加工状況", "Cutting");
     else
       OpenProgressForRun(gMainWindow, gNcFilePath, "加工中", "Cutting");
   }
@@ -327,22 +377,18 @@ static int StartRun(int commandId) {
     gOptimizeOutput = 1;
     DeriveClearanceRadii();
   }
-  OpenLengthReport();
-  if (gSubProgramsInFile) PrescanNcFile();
+  // The fast runs keep no tool requirement list and no limit log and cut on
+  // the window thread alone.
+  if (!fast) OpenLengthReport();
+  if (gSubProgramsInFile && !fast) PrescanNcFile();
   ResetNcState();
-  if (gNcThreadCount > 0) StartCuttingThreads();
+  if (gNcThreadCount > 0 && !fast) StartCuttingThreads();
   gSyncDisplayCounter = 0;
   ClearSyncBarrierForRun();
   if (gOptimizeOutput) OpenNcOutputs();
   gLimitLogFile = nullptr;
-  OpenLimitLog(gCurrentToolNo);
-  if (gReadPluginIndex >= 0) {
-    DefineToolFromPathReader();
-  } else {
-    if (gNcFile) fclose(gNcFile);
-    gNcFile = OpenStream(gNcFilePath, "rb");
-    GetDirectoryOfPath(gNcFilePath, gNcDir, sizeof gNcDir);
-  }
+  if (!fast) OpenLimitLog(gCurrentToolNo);
+  OpenRunNcInput();
   return 1;
 }
 
@@ -367,10 +413,10 @@ static void RedrawToolAt(const double point[3]) {
 static int IsArcMotion(int motion) { return motion == MOTION_CW || motion == MOTION_CCW; }
 
 // Steps 4-13 of one move. Returns a RunOutcome to end the loop, or -1 to go on.
-static int ProcessMove() {
+int PrepareRunMove(double delta[3], int *pureZMove) {
   CurrentMove &m = gCurrentMove;
   gMoveCutSide = CUT_SIDE_NONE;
-  if (!gStartCodeSeen || gStartCodeBlock || (gPreReadBlocks > 0 && HasPendingCompSegmentsAtEnd())) return -1;
+  if (!gStartCodeSeen || gStartCodeBlock || (gPreReadBlocks > 0 && HasPendingCompSegmentsAtEnd())) return 0;
   ChangeToolForBlock();
   if (gCode == 92) {
     ForgetToolColumn();
@@ -378,17 +424,17 @@ static int ProcessMove() {
       WriteNcStartBlock();
       gOptimizeRequested = 0;
     }
-    return -1;
+    return 0;
   }
-  if (gCode == 68) return -1;
+  if (gCode == 68) return 0;
   if (gRotationState == 2) {
-    if ((m.motion == MOTION_RAPID || m.motion == MOTION_LINE) && !gAxisWordInBlock) return -1;
-    if (IsArcMotion(m.motion) && m.length == 0.0) return -1;
+    if ((m.motion == MOTION_RAPID || m.motion == MOTION_LINE) && !gAxisWordInBlock) return 0;
+    if (IsArcMotion(m.motion) && m.length == 0.0) return 0;
   }
   if (gLengthOffsetPending == 1) {
     ForgetToolColumn();
     ShiftFrameForLengthChange();
-    return -1;
+    return 0;
   }
   if (gLengthOffsetPending == 2) gLengthOffsetPending = 0;
   AdvanceBlockPosition();
@@ -397,7 +443,6 @@ static int ProcessMove() {
     else if (gSubLevel == 1) UpdateSubProgramProgress(0);
   }
   if (gPumpMessages) PumpMessages();
-  double delta[3];
   for (int a = 0; a < 3; a++) delta[a] = m.machineEnd[a] - m.machineStart[a];
   NcModalState &s = gNcModalState;
   if (gOptimizeOutput) WriteNcCodeLine(s.toolWord, gBlockMCodes, gBlockMCodeCount, gSpindleWord);
@@ -405,19 +450,29 @@ static int ProcessMove() {
   if (m.motion == MOTION_RAPID || m.motion == MOTION_LINE) {
     if (!gG53Block && gRefReturnStage != 2 && delta[0] == 0.0 && delta[1] == 0.0 && delta[2] == 0.0) {
       RedrawToolAt(m.machineEnd);
-      return -1;
+      return 0;
     }
     pureZ = delta[0] == 0.0 && delta[1] == 0.0;
   } else if (IsArcMotion(m.motion) && m.length == 0.0) {
-    return -1;
+    return 0;
   }
-  gPureZMove = pureZ;
+  gPureZMove = *pureZMove = pureZ;
   for (int a = 0; a < 3; a++) gControlPoint[a] = m.machineEnd[a];
   gToolMoved = 1;
-  if (gNcErrorCode > 0) return RUN_OUTCOME_ABORTED;
+  if (gNcErrorCode > 0) return -1;
   int drawPath = ((gRunMode == RUN_MODE_REAL || gRunMode == RUN_MODE_SKIP) && gPathWhileCutting) ||
                  (gRunMode == RUN_MODE_RESULT && gPathWithResult) || gRunMode >= RUN_MODE_TIP_PATH;
   if (drawPath && gRunHooks.drawMove) gRunHooks.drawMove();
+  return 1;
+}
+
+static int ProcessMove() {
+  CurrentMove &m = gCurrentMove;
+  double delta[3];
+  int pureZ = 0;
+  int prepared = PrepareRunMove(delta, &pureZ);
+  if (prepared < 0) return RUN_OUTCOME_ABORTED;
+  if (prepared == 0) return -1;
   if (gRunMode >= RUN_MODE_TIP_PATH) {
     if (m.motion == MOTION_NURBS) m.motion = MOTION_RAPID;
     return -1;
@@ -448,7 +503,7 @@ static int ProcessMove() {
       RedrawToolAt(m.machineEnd);
       return -1;
     }
-    result = CutMoveInSteps(delta, pureZ);
+    result = gFastRun ? CutFastMove(delta, pureZ) : CutMoveInSteps(delta, pureZ);
   }
   if (result < 0) return RUN_OUTCOME_ABORTED;
   if (result > 0) return RUN_OUTCOME_CHECK;
@@ -493,7 +548,7 @@ static int RunBlockLoop(int commandId, int continuation) {
       }
     } else {
       continuation = 0;
-      gRunMode = commandId - IDM_NC_REPORT;
+      gRunMode = commandId - (gFastRun ? RUN_FAST_RESUME_BASE : IDM_NC_REPORT);
       NextMove();
       ShowCurrentBlock();
       // After NextMove: the title tells a paused run by the held block.
@@ -538,9 +593,7 @@ void CloseRunProgress() {
   CloseProgressForRun();
 }
 
-// The alarm of the run: a message box, or for a run started by the command
-// line a log line that names the NC file and its line.
-static void ShowRunAlarm() {
+void ShowRunAlarm() {
   if (!gAutoStartedRun) {
     ShowAlarm(gMainWindow, 0, gNcFilePath, gAlarmCode);
     return;
@@ -555,7 +608,7 @@ static void ShowRunAlarm() {
 }
 
 static void EndRun() {
-  if (gBottomFilter == 2) ClampHeightsToBottom();
+  if (gBottomFilter == 2 && !gFastRun) ClampHeightsToBottom();
   EndSyncBarrierForRun();
   gBlockHeld = 0;
   gCode = 0;
@@ -594,7 +647,7 @@ static void EndRun() {
     RepaintToolBrowser();
     PlayRunSound(RUN_SOUND_SYSTEM_HAND);
     if (gSoundOn && gNcErrorCode <= 0) SleepMilliseconds(0);
-    gAlarmCode = ChooseRunAlarm();
+    gAlarmCode = gFastRun ? ChooseFastRunAlarm() : ChooseRunAlarm();
     if (gRunMode < RUN_MODE_RESULT || (gRunMode > RUN_MODE_RESULT && gNcErrorCode > 0)) ShowRunAlarm();
   }
   CloseRunProgress();
@@ -606,7 +659,7 @@ static void EndRun() {
     }
     ShowRunAlarm();
   }
-  WriteToolUsageLine(gRunAborted, gAlarmCode);
+  if (!gFastRun) WriteToolUsageLine(gRunAborted, gAlarmCode);
   CloseLengthReport();
   if (gOptimizeOutput) {
     sOutputsWritten = CloseNcOutputs();
@@ -631,6 +684,10 @@ static void EndRun() {
   gRunMode = RUN_MODE_IDLE;
   gRunAborted = 0;
   gOptimizeOutput = 0;
+  if (gFastRun) {
+    gFastRun = 0;
+    DeriveClearanceRadii();
+  }
 }
 
 static const char *Text(const char *english, const char *japanese) { return gEnglishUi ? english : japanese; }
@@ -674,7 +731,7 @@ int HandleRunCommand(int commandId) {
     ReportCommandFailed("%s", Text("another run is in progress or paused", "他の加工が実行中または一時停止中です"));
     return 0;
   }
-  if (gBlockHeld && commandId != IDM_NC_REPORT + gRunMode) return ChangePausedRunMode(commandId);
+  if (gBlockHeld && !gFastRun && commandId != IDM_NC_REPORT + gRunMode) return ChangePausedRunMode(commandId);
   int continuation = gBlockHeld;
   sAbortedByEscape = 0;
   sOutputsWritten = 1;

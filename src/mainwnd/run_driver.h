@@ -90,8 +90,8 @@ struct RunHooks {
 };
 extern RunHooks gRunHooks;
 
-// The handler of IDM_RUN_REAL ... IDM_RUN_OPTIMIZE and of their resumed ids.
-// Always 0.
+// The handler of IDM_RUN_REAL ... IDM_RUN_OPTIMIZE, of the fast runs and of
+// their resumed ids. Always 0.
 int HandleRunCommand(int commandId);
 
 // 1 when the command must not start or continue a run now: a run is inside
@@ -116,8 +116,30 @@ int PrepareMainWindowClose();
 // The tool change of the current block as "ATC TYPE" decides.
 void ChangeToolForBlock();
 
-// The alarm of an end that was not clean.
+// The alarm of an end that was not clean; the fast runs choose it without
+// the check modes.
 int32_t ChooseRunAlarm();
+int32_t ChooseFastRunAlarm();
+
+// IDM_FAST_RUN_SKIP and IDM_FAST_RUN_RESULT: the run loop with the fast
+// cut of a move (fast_run.h).
+int IsFastRunCommand(int commandId);
+
+// Pieces of the start of a run that the plug-in run shares: the run log line
+// and gAutoStartedRun of a run the command line started; the NC input (a
+// read plug-in or the NC file).
+void TakeRunStartFromCommandLine();
+void OpenRunNcInput();
+// Steps 4-12 of the block loop for the current move: the start code, the
+// tool change, G92, G68 and the length-offset rules, the machine start and
+// end (AdvanceBlockPosition), progress and message pumping, the zero move,
+// the control point and the path drawing. 1 with a move to cut (its machine
+// delta and whether it moves in Z only), 0 when there is none, -1 for an NC
+// error.
+int PrepareRunMove(double delta[3], int *pureZ);
+// The alarm gAlarmCode of the run: a message box, or for a run started by
+// the command line a log line that names the NC file and its line.
+void ShowRunAlarm();
 
 // Pieces of the end of a run that ending a paused run shares.
 void TakePanelBlockText();  // the panel's NC line from the current block

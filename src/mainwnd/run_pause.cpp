@@ -14,12 +14,15 @@
 #include "defs/define_settings.h"
 #include "defs/settings.h"
 #include "mainwnd/pending_cut.h"
-#include "mainwnd/pending_pause.h"
-#include "mainwnd/pending_run.h"
+#include "mainwnd/mouse_modes.h"  // gDragRotate, gDragLight, gSpinTimerId
+#include "mainwnd/pending_progress.h"  // gPumpMessages, gNcSelected
+#include "mainwnd/view_keys.h"  // gStartControlPoint
+#include "view/info_panel.h"  // gNcPanelState, gPanelBlockText
 #include "mainwnd/run_driver.h"
 #include "nc/alarms.h"
 #include "nc/nc_source.h"
 #include "nc/pending_grid.h"
+#include "nc/nurbs.h"
 #include "nc/pending_run.h"
 #include "nc/tool_usage.h"
 #include "port/port.h"

@@ -2,9 +2,14 @@
 #include "mainwnd/run_pause_win.h"
 
 #include "defs/define_settings.h"
+#include "mainwnd/main_window_win.h"
+#include "mainwnd/run_driver.h"
 #include "mainwnd/run_pause.h"
+#include "nc/pending_grid.h"
+#include "view/paths.h"
 #include "view/quad_color.h"
 #include "view/shade_gdi.h"
+#include "view/tool_outline.h"
 #include "view/view_state.h"
 
 static HWND sPauseWindow = nullptr;
@@ -23,6 +28,17 @@ static void ActivateMainWindow() {
 }
 
 static void ShowPausedView() {
+  if (gFastRun && gRunMode == RUN_MODE_SKIP) {
+    // A fast skip run drew nothing but the swept moves: the tool and the
+    // triad show where it stopped.
+    BeginViewDc(sPauseWindow);
+    ProjectToolOutline(gControlPoint);
+    DrawToolOutline(gPaint.hdc);
+    DrawOrientationTriad(gPaint.hdc);
+    EndViewDc(sPauseWindow);
+    UpdateViewCursor();
+    return;
+  }
   ProjectGridToScreen();
   gRerender = 1;
   InvalidateRect(sPauseWindow, nullptr, FALSE);

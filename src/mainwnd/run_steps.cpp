@@ -20,6 +20,7 @@
 #include "mainwnd/run_driver.h"
 #include "nc/nc_source.h"
 #include "nc/nc_output.h"
+#include "nc/nurbs.h"
 #include "nc/pending_run.h"
 #include "view/paths.h"
 #include "mainwnd/pending_cut.h"
@@ -72,17 +73,31 @@ int64_t PlanMoveSteps(const double delta[3], MoveStepPlan *plan) {
     double scribe = std::trunc(2.0 * length / gCurTool.diameter + 0.99);
     if (scribe > (double)n) n = (int64_t)std::min(scribe, kMaxMoveSteps);
   }
+  SetMoveStepCount(plan, delta, n);
+  return n;
+}
+
+int64_t CountFastMoveSteps(double length, int pureZ) {
+  if (pureZ) return 1;
+  double n = std::trunc(length / StepPitch() + 0.99);
+  if (!(n >= 1.0)) return 1;
+  return (int64_t)std::min(n, kMaxMoveSteps);
+}
+
+void SetMoveStepCount(MoveStepPlan *plan, const double delta[3], int64_t n) {
+  const CurrentMove &m = gCurrentMove;
   plan->count = n;
-  plan->stepLength = length / n;
+  plan->stepLength = plan->length / (double)n;
+  for (int a = 0; a < 3; a++) plan->increment[a] = 0.0;
+  plan->angleStep = 0.0;
   if (plan->arcKind == 0) {
-    for (int a = 0; a < 3; a++) plan->increment[a] = delta[a] / n;
+    for (int a = 0; a < 3; a++) plan->increment[a] = delta[a] / (double)n;
   } else {
     plan->angleStep = m.sweep / (double)n;
     if (m.motion == MOTION_CW) plan->angleStep = -plan->angleStep;
     double travel = plan->arcKind == 2 ? gArcNormalTravel : delta[gPlaneNormalAxis];
     plan->increment[gPlaneNormalAxis] = travel / (double)n;
   }
-  return n;
 }
 
 void ComputeStepPoint(const MoveStepPlan *plan, int64_t i, double point[3]) {
@@ -206,7 +221,7 @@ static int CutOneStep(int64_t i, int64_t n, const double increments[3], double s
     gStepVolumeRate = stepLength > 0.0 ? gMoveRemovedVolume / stepLength : 0.0;
     gStepTorqueRate = stepLength > 0.0 ? gMoveRemovedTorque / stepLength : 0.0;
     EmitNcMove((gMoveCutSomething || gClearanceResult != 0) ? 1 : 0, (int)std::min<int64_t>(i, INT_MAX));
-  } else if (gCurrentMove.motion > 0 && gMoveCutSomething) {
+  } else if (gCurrentMove.motion > 0 && gMoveCutSomething && !gFastRun) {
     TestToolLimit(stepLength);
   }
   int32_t status = ClassifyCutStep();
@@ -216,8 +231,9 @@ static int CutOneStep(int64_t i, int64_t n, const double increments[3], double s
       (gRunMode == RUN_MODE_REAL || (gRunMode == RUN_MODE_SKIP && (i == n || status == CUT_STATUS_CHECK))))
     gRunHooks.redrawStep(drawTool);
   if (status == CUT_STATUS_CHECK) {
-    if (!gInterferenceFile) OpenInterference2Report();
-    if (gInterference2Active && gInterferenceFile) {
+    // The fast runs keep no step report.
+    if (!gInterferenceFile && !gFastRun) OpenInterference2Report();
+    if (gInterference2Active && gInterferenceFile && !gFastRun) {
       WriteInterference2Entry();
       fprintf(gInterferenceFile, "%" PRId64 "/%" PRId64 ":X%fY%fZ%f\n", i, n, gControlPoint[0], gControlPoint[1],
               gControlPoint[2]);
@@ -292,6 +308,11 @@ int CutMoveInSteps(const double delta[3], int pureZ) {
   int64_t n = PlanMoveSteps(delta, &plan);
   gVolumeWeightOn = 0;
   if (n == 0) return 0;
+  return CutPlannedSteps(plan, delta, pureZ);
+}
+
+int CutPlannedSteps(const MoveStepPlan &plan, const double delta[3], int pureZ) {
+  const int64_t n = plan.count;
   SetVolumeWeighting(plan, delta, pureZ);
   double increments[3];
   if (plan.arcKind == 0) {
@@ -349,31 +370,9 @@ int CutMoveInSteps(const double delta[3], int pureZ) {
   return 0;
 }
 
-// The NURBS curve point at u in knot span `span`; 0 when the weights vanish.
-static int EvaluateNurbsPoint(int span, double u, double point[3]) {
-  const NurbsCurve &c = gNurbsCurve;
-  double basis[32];
-  if (c.order < 1 || c.order > 17) return 0;
-  EvaluateBsplineBasis(c.order, 0, c.knots, span, u, basis);
-  double sum[3] = {0, 0, 0}, weight = 0.0;
-  for (int k = 0; k < c.order; k++) {
-    int j = span - c.order + 1 + k;
-    if (j < 0 || j >= c.controlCount) continue;
-    double w = basis[k] * c.weights[j];
-    sum[0] += w * c.x[j];
-    sum[1] += w * c.y[j];
-    sum[2] += w * c.z[j];
-    weight += w;
-  }
-  if (weight == 0.0) return 0;
-  for (int a = 0; a < 3; a++) point[a] = sum[a] / weight;
-  return 1;
-}
-
-int CutNurbsMove() {
+int StepNurbsMove(int (*step)(const double delta[3], double length, void *context), void *context) {
   const NurbsCurve &c = gNurbsCurve;
   int result = 0;
-  gVolumeWeightOn = 0;
   if (gNurbsBuffersAllocated && c.knots && c.x && c.y && c.z && c.weights) {
     for (int span = c.order - 1; span < c.knotCount - c.order && result == 0; span++) {
       double t0 = c.knots[span], t1 = c.knots[span + 1];
@@ -386,7 +385,6 @@ int CutNurbsMove() {
         double u = k == n ? t1 : t0 + (t1 - t0) * (double)k / (double)n;
         if (!EvaluateNurbsPoint(span, u, gCurrentMove.end)) continue;
         AdvanceBlockPosition();
-        double inc[3];
         const CurrentMove &m = gCurrentMove;
         for (int a = 0; a < 3; a++) {
           gPrevControlPoint[a] = m.machineStart[a];
@@ -394,14 +392,20 @@ int CutNurbsMove() {
         }
         double d[3] = {m.machineEnd[0] - m.machineStart[0], m.machineEnd[1] - m.machineStart[1],
                        m.machineEnd[2] - m.machineStart[2]};
-        inc[0] = d[gPlaneAxis1];
-        inc[1] = d[gPlaneAxis2];
-        inc[2] = d[gPlaneNormalAxis];
-        double s = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
-        result = CutOneStep(1, 1, inc, s);
+        result = step(d, std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]), context);
       }
     }
   }
   gCurrentMove.motion = MOTION_RAPID;
   return result;
+}
+
+int CutNurbsMove() {
+  gVolumeWeightOn = 0;
+  return StepNurbsMove(
+      [](const double d[3], double length, void *) {
+        double inc[3] = {d[gPlaneAxis1], d[gPlaneAxis2], d[gPlaneNormalAxis]};
+        return CutOneStep(1, 1, inc, length);
+      },
+      nullptr);
 }

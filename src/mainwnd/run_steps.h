@@ -40,6 +40,11 @@ extern int32_t gLimitOverload;
 // number), counted in 64 bits and held at 2^53; the pitch is never finer
 // than a thousandth of the work pitch.
 int64_t PlanMoveSteps(const double delta[3], MoveStepPlan *plan);
+// n steps (1 .. 2^53) for a planned move: count, step length and increments.
+void SetMoveStepCount(MoveStepPlan *plan, const double delta[3], int64_t n);
+// The steps of a move that a fast run steps: trunc(L / pitch + 0.99), at
+// least 1, and 1 for a plunge; the pitch as PlanMoveSteps takes it.
+int64_t CountFastMoveSteps(double length, int pureZ);
 // The control point of step i (1..n); step n is the machine end itself.
 void ComputeStepPoint(const MoveStepPlan *plan, int64_t i, double point[3]);
 
@@ -57,7 +62,15 @@ int32_t ClassifyCutStep();
 // those of the whole move. 0 the move is done, 1 a check ends the run, -1
 // the run was aborted.
 int CutMoveInSteps(const double delta[3], int pureZ);
+// Cuts a planned move (PlanMoveSteps, count above 0) in its steps; results
+// as CutMoveInSteps.
+int CutPlannedSteps(const MoveStepPlan &plan, const double delta[3], int pureZ);
 // Cuts a NURBS move span by span; results as CutMoveInSteps.
 int CutNurbsMove();
+// Steps a NURBS move span by span: at each step the move's machine start
+// and end (and gPrevControlPoint, gControlPoint) hold the step, and `step`
+// gets its delta and length; a result other than 0 ends the stepping and is
+// returned. The motion is a rapid afterwards.
+int StepNurbsMove(int (*step)(const double delta[3], double length, void *context), void *context);
 
 #endif

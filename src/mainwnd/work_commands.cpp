@@ -29,7 +29,7 @@
 #include "mainwnd/commands.h"
 #include "mainwnd/main_window.h"
 #include "mainwnd/pending_progress.h"  // gPumpMessages
-#include "mainwnd/pending_run.h"  // gStartControlPoint
+#include "mainwnd/view_keys.h"  // gStartControlPoint
 #include "mainwnd/pending_wiring.h"
 #include "mainwnd/plugin_commands.h"  // gPluginStatus
 #include "mainwnd/run_driver.h"  // gRunHooks

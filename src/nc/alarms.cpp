@@ -11,7 +11,10 @@
 #include "mainwnd/pending_reports.h"
 #include "nc/block_filter.h"
 #include "nc/nc_source.h"
-#include "nc/pending_reports.h"
+#include "nc/comp_lookahead.h"
+#include "nc/move_gen.h"
+#include "nc/interpreter.h"
+#include "nc/move_transform.h"
 #include "port/port.h"
 #include "work/cut_step.h"
 

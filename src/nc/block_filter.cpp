@@ -12,7 +12,8 @@
 #include "mainwnd/run_driver.h"
 #include "nc/nc_source.h"
 #include "nc/nc_words.h"
-#include "nc/pending_ncread.h"
+#include "nc/comment_tools.h"
+#include "nc/interpreter.h"
 
 int32_t gNcErrorColumn = 0;
 char gNcErrorChar = 0;

@@ -15,11 +15,16 @@
 #include "defs/tool_table.h"
 #include "nc/alarms.h"
 #include "nc/nc_source.h"
+#include "nc/nurbs.h"
 #include "nc/plugin_tools.h"
-#include "nc/pending_reports.h"
+#include "nc/comp_lookahead.h"
+#include "nc/move_gen.h"
+#include "nc/move_transform.h"
 #include "nc/time_estimate.h"
 #include "port/port.h"
-#include "nc/pending_tools.h"
+#include "nc/comment_tools.h"
+#include "nc/interpreter.h"
+#include "nc/move_gen.h"
 #include "work/geometry.h"
 #include "work/work_grid.h"
 
@@ -224,11 +229,19 @@ void CountDataCheckMove() {
       AddExtentPoint(hi, cutting);
       return;
     }
-    case 132:
+    case MOTION_NURBS: {
       CountFeedExtremes(mv.feed);
       L = MeasureNurbsCurve();
       MergeFeedMove(L, zero, zero);
+      const NurbsCurve &c = gNurbsCurve;
+      if (!gNurbsBuffersAllocated) return;
+      const double lengthOffset = gNcModalState.lengthDir != 0 ? gNcModalState.lengthOffset : 0.0;
+      for (int32_t i = 0; i < c.controlCount; i++) {
+        const double p[3] = {c.x[i], c.y[i], c.z[i] + lengthOffset};
+        AddExtentPoint(p, cutting);
+      }
       return;
+    }
     default:
       return;
   }
@@ -267,6 +280,8 @@ void RunDataCheckScan(WindowHandle) {
     if (gLengthOffsetPending == 1) continue;
     if (gLengthOffsetPending == 2) gLengthOffsetPending = 0;
     AdvanceBlockPosition();
+    // The curve is measured where the move places it.
+    if (gCurrentMove.motion == MOTION_NURBS) TransformPointList();
     if (gProgressBar) {
       if (gSubLevel == 0)
         UpdateProgressForRun(0);

@@ -52,8 +52,9 @@ double PeckReturnAmount(double q, double setting) {
 }
 
 void DrillPecks(CycleList &l, int32_t code, double rLevel, double bottom, double q) {
-  // The fast and result runs drill in one stroke.
-  const int oneStroke = gRunMode == RUN_MODE_SKIP || gRunMode == RUN_MODE_RESULT;
+  // The fast and result runs drill in one stroke; so does a peck too small
+  // to move the tool, which would only fill the list with pecks in place.
+  const int oneStroke = gRunMode == RUN_MODE_SKIP || gRunMode == RUN_MODE_RESULT || !(q >= gUnitHalfStep);
   const double back = PeckReturnAmount(q, code == 73 ? gCycleDepthG73 : gCycleDepthG83);
   int32_t lastFeed = -1;
   for (int32_t i = 1;; i++) {

@@ -15,8 +15,7 @@
 #include "nc/interpreter.h"
 #include "nc/nc_source.h"
 #include "nc/nc_words.h"
-#include "nc/pending_interp.h"
-#include "nc/pending_ncread.h"
+#include "nc/comment_tools.h"
 #include "app/pending_ncread.h"
 
 namespace {
@@ -126,12 +125,7 @@ void ReadAxisWord(int32_t letter, int32_t axis, int32_t *pos, const char *block)
     }
     return;
   }
-  if (IsAxisReversed(axis)) v = -v;
-  double target = inc && gCode != 92 ? gLastProgrammed[axis] + v : v;
-  gLastProgrammed[axis] = target;
-  if (m.scalingOn && gCode != 92) ScaleCoordinate(axis, &target);
-  mv.end[axis] = target;
-  gTargetGiven = 1;
+  SetAxisTarget(axis, v);
 }
 
 void ReadCycleK(int32_t letter, int32_t *pos, const char *block) {
@@ -420,6 +414,16 @@ void ReadFWord(int32_t letter, int32_t *pos, const char *block) {
 }
 
 }  // namespace
+
+void SetAxisTarget(int32_t axis, double v) {
+  const NcModalState &m = gNcModalState;
+  if (IsAxisReversed(axis)) v = -v;
+  double target = m.incremental && gCode != 92 ? gLastProgrammed[axis] + v : v;
+  gLastProgrammed[axis] = target;
+  if (m.scalingOn && gCode != 92) ScaleCoordinate(axis, &target);
+  gCurrentMove.end[axis] = target;
+  gTargetGiven = 1;
+}
 
 int32_t AxisOfLetter(char c) {
   return c == gAxisLetterX ? 0 : c == gAxisLetterY ? 1 : c == gAxisLetterZ ? 2 : -1;

@@ -20,10 +20,10 @@
 #include "nc/interpreter.h"
 #include "nc/move_gen.h"
 #include "nc/nc_source.h"
-#include "nc/pending_interp.h"
-#include "nc/pending_ncread.h"
-#include "nc/pending_reports.h"
-#include "nc/pending_tools.h"
+#include "nc/comment_tools.h"
+#include "nc/comp_lookahead.h"
+#include "nc/move_gen.h"
+#include "nc/move_transform.h"
 
 double gLocalOffsets[201][3];
 double gG92Shift[3];
@@ -378,6 +378,7 @@ void ResetNcState() {
   for (int i = 0; i < 3; i++) gControlPoint[i] += before[i] - gActiveWorkOffset[i];
   memcpy(gPreviousWorkOffset, gActiveWorkOffset, sizeof gPreviousWorkOffset);
   memcpy(gNewWorkOffset, gActiveWorkOffset, sizeof gNewWorkOffset);
+  ResetNcComStatuses();
   if (!gTempToolKept && gToolRecords) {
     gToolRecords[0].kind = -1;
     gToolPens[0] = -1;

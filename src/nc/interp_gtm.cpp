@@ -23,9 +23,10 @@
 #include "nc/interpreter.h"
 #include "nc/nc_source.h"
 #include "nc/nc_words.h"
-#include "nc/pending_interp.h"
-#include "nc/pending_ncread.h"
-#include "nc/pending_tools.h"
+#include "nc/nurbs.h"
+#include "nc/comment_tools.h"
+#include "nc/compensation.h"
+#include "nc/move_gen.h"
 
 NcModalState gNcModalState;
 int32_t gPlane = 17;
@@ -683,6 +684,6 @@ void InterpretBlock(const char *block) {
     }
     if (stop) break;
   }
-  if (gNurbsStart >= 0) ReadNurbsBlocks(gNurbsStart);
+  if (gNurbsStart >= 0) ReadNurbsBlocksFrom(block, gNurbsStart);
   CompleteBlock();
 }

@@ -193,6 +193,10 @@ extern char gNcErrorWord[16];  // the word of NC error 7
 // NC error 4 at a character the word cannot take (the sign of a negative
 // feed).
 void RaiseCharacterError(const char *block, int32_t position);
+// An axis word's value as the move's target: reversed by the axis code,
+// added to the last programmed position under G91, scaled; also for the
+// control points of a NURBS curve.
+void SetAxisTarget(int32_t axis, double value);
 // Machine axis 0-2 driven by the program letter, or -1.
 int32_t AxisOfLetter(char c);
 int32_t ArcAxisOfLetter(char c);

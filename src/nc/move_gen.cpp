@@ -15,7 +15,6 @@
 #include "nc/drill_cycles.h"
 #include "nc/interpreter.h"
 #include "nc/nc_source.h"
-#include "nc/pending_interp.h"
 
 SegmentList gSegmentList;
 RapidSplitList gRapidSplitList;
@@ -37,6 +36,9 @@ void ClearPerMoveFields() {
   mv.sweep = mv.length = 0.0;
   m.mCode = -1;
   gBlockMCodeCount = 0;
+  // A curve is handed out once; what follows it is rapid until a G word
+  // says otherwise, as the run leaves it after cutting the curve.
+  if (mv.motion == MOTION_NURBS) mv.motion = MOTION_RAPID;
 }
 
 int IsArcKind(int32_t kind) { return kind == MOTION_CW || kind == MOTION_CCW; }

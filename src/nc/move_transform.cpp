@@ -8,7 +8,7 @@
 
 #include "defs/controller.h"
 #include "nc/interpreter.h"
-#include "nc/pending_movegen.h"
+#include "nc/nurbs.h"
 #include "work/geometry.h"
 
 namespace {

@@ -19,7 +19,9 @@
 #include "mainwnd/run_driver.h"
 #include "nc/block_filter.h"
 #include "nc/comp_lookahead.h"
-#include "nc/pending_ncread.h"
+#include "nc/compensation.h"
+#include "nc/interpreter.h"
+#include "nc/move_gen.h"
 #include "port/port.h"
 
 char gBlockText[BLOCK_TEXT_SIZE];

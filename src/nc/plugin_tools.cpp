@@ -1,5 +1,6 @@
-// Tools of a read plug-in; see plugin_tools.h. Every count and index a
-// plug-in hands back is bounded before it is used.
+// Tools of a read plug-in and the plug-in tool conversions; see
+// plugin_tools.h. Every count and index a plug-in hands back is bounded
+// before it is used.
 #include "nc/plugin_tools.h"
 
 #include <cmath>
@@ -13,7 +14,7 @@
 #include "nc/interpreter.h"  // gRunStartPoint, gLastProgrammed, gCurrentMove
 #include "nc/nc_source.h"    // gNcFilePath
 #include "nc/pending_grid.h"  // gControlPoint
-#include "nc/pending_tools.h"  // gTempTool
+#include "nc/comment_tools.h"  // gTempTool
 #include "work/work_grid.h"    // gWorkPitch
 
 namespace {
@@ -131,6 +132,38 @@ void ToolLengthRecordFromPluginArgs(ToolLengthRecord *length, const float values
     length->neckAngle = values[1];
     length->taperAngle = values[2];
   }
+}
+
+void ToolRecordToPluginArgs(const ToolRecord &t, PluginToolArgs *args) {
+  PluginToolArgs &a = *args;
+  a.kind = t.upperDiameter > 0 ? 100 + t.kind : t.kind;
+  a.diameter = t.diameter;
+  a.radii[0] = t.cornerRadius;
+  a.radii[1] = 0;
+  a.cornerCentreRadius = t.cornerCentreRadius;
+  a.cornerCentreHeight = t.cornerCentreHeight;
+  a.bottomAngle = t.bottomAngle;
+  a.side[0] = t.sideAngle;
+  a.side[1] = t.upperDiameter;
+  a.values[0] = t.verticalValue;
+  a.values[1] = 0;
+  a.cuttingLength = t.cuttingLength;
+  if (t.kind == TOOL_KIND_7) {
+    a.radii[1] = t.extraRadius;
+    a.values[0] = t.extraValue1;
+    a.values[1] = t.extraValue2;
+  }
+}
+
+void ToolLengthRecordToPluginArgs(const ToolLengthRecord &l, PluginToolLengthArgs *args) {
+  PluginToolLengthArgs &a = *args;
+  a.kind = l.kind;
+  a.length = l.length;
+  a.neckLength = l.neckLength;
+  a.taperLength = l.taperLength;
+  a.values[0] = l.shankDiameter;
+  a.values[1] = l.kind == LENGTH_KIND_NECK_TAPER ? l.neckAngle : 0;
+  a.values[2] = l.kind == LENGTH_KIND_NECK_TAPER ? l.taperAngle : 0;
 }
 
 void CompleteToolGeometry(ToolRecord *tool) {

@@ -9,7 +9,10 @@
 #include "defs/define_settings.h"
 #include "defs/machine.h"
 #include "nc/data_check.h"
-#include "nc/pending_reports.h"
+#include "nc/comp_lookahead.h"
+#include "nc/move_gen.h"
+#include "nc/interpreter.h"
+#include "nc/move_transform.h"
 #include "work/geometry.h"
 
 TimeSegment gTimeSegment;

@@ -11,7 +11,7 @@
 #include "defs/tool_table.h"
 #include "mainwnd/run_driver.h"  // gRunMode, gLengthReportFile
 #include "nc/alarms.h"
-#include "nc/pending_tools.h"  // gTempTool
+#include "nc/comment_tools.h"
 #include "view/tool_names.h"
 
 double gArborLengthLimit = 0;

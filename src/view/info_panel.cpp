@@ -12,10 +12,11 @@
 #include "app/pending_settings.h"
 #include "app/plugin_loader.h"
 #include "defs/controller.h"
-#include "mainwnd/pending_render.h"
+#include "mainwnd/run_driver.h"  // run state
+#include "view/input_state.h"
 #include "mainwnd/run_driver.h"
 #include "nc/nc_source.h"
-#include "nc/pending_ncread.h"
+#include "nc/interpreter.h"
 #include "view/paths.h"
 #include "view/picking.h"
 #include "work/work_grid.h"

@@ -15,7 +15,7 @@
 #include "nc/interpreter.h"
 #include "nc/pending_run.h"  // gArcNormalTravel
 #include "view/info_panel.h"
-#include "view/pending_paths.h"
+#include "view/nurbs_path.h"
 #include "work/projection.h"
 #include "work/work_grid.h"
 
@@ -23,8 +23,11 @@ int32_t gHideRapidPaths = 0;
 ScreenPoint gTriadOrigin = {0, 0};
 ScreenPoint gTriadAxisEnds[3];
 TriadGlyph gTriadGlyphs[3];
+WorkOriginMark gWorkOriginMark = {-32768, -32768};
 
 namespace {
+
+const WorkOriginMark kNoWorkOriginMark = {-32768, -32768};  // far off any window
 
 ScreenPoint gArcPathPoints[ARC_PATH_SEGMENT_MAX + 1];
 
@@ -35,18 +38,6 @@ void DrawLine(DrawSurface s, ScreenPoint a, ScreenPoint b) {
 
 void DrawWorldLine(DrawSurface s, const double a[3], const double b[3]) {
   DrawLine(s, ProjectViewPoint(a), ProjectViewPoint(b));
-}
-
-// A machine point of the move as the path shows it: on the work model
-// (grid-local, work offset added) and, but for the command-point path, at
-// the tool tip.
-ScreenPoint PathPoint(const double machine[3]) {
-  double p[3];
-  for (int a = 0; a < 3; a++) p[a] = machine[a] + gActiveWorkOffset[a];
-  p[0] -= gWorkOriginX;
-  p[1] -= gWorkOriginY;
-  if (gRunMode != RUN_MODE_COMMAND_PATH && gAxisIndexZ >= 0 && gAxisIndexZ < 3) p[gAxisIndexZ] -= gCurToolShift;
-  return ProjectViewPoint(p);
 }
 
 void DrawArcPath(DrawSurface s, PenHandle pen) {
@@ -96,7 +87,10 @@ void DrawAxisTriple(DrawSurface s, const double origin[3], double a) {
 }
 
 void DrawAxesOn(DrawSurface s) {
-  if (gWorkState == WORK_STATE_EMPTY || !gBasicAxis) return;
+  if (gWorkState == WORK_STATE_EMPTY || !gBasicAxis) {
+    gWorkOriginMark = kNoWorkOriginMark;
+    return;
+  }
   const double a = 30.0 / gViewScale;  // 30 pixels
   const double machine[3] = {-gWorkOriginX, -gWorkOriginY, 0.0};
   double work[3];
@@ -115,6 +109,8 @@ void DrawAxesOn(DrawSurface s) {
     SelectOverlayPen(s, GetOverlayPen(OVERLAY_PEN_RED));
   }
   DrawAxisTriple(s, work, a);
+  const ScreenPoint mark = ProjectViewPoint(work);
+  gWorkOriginMark = WorkOriginMark{(int16_t)mark.x, (int16_t)mark.y};
   ScreenPoint c = ProjectViewPoint(control);
   SelectOverlayPen(s, GetOverlayPen(OVERLAY_PEN_RED));
   DrawLine(s, ScreenPoint{c.x - 2, c.y}, ScreenPoint{c.x + 3, c.y});
@@ -137,6 +133,15 @@ void BuildGlyph(int axis, double ax, double ay, TriadGlyph *g) {
 }
 
 }  // namespace
+
+ScreenPoint PathPoint(const double machine[3]) {
+  double p[3];
+  for (int a = 0; a < 3; a++) p[a] = machine[a] + gActiveWorkOffset[a];
+  p[0] -= gWorkOriginX;
+  p[1] -= gWorkOriginY;
+  if (gRunMode != RUN_MODE_COMMAND_PATH && gAxisIndexZ >= 0 && gAxisIndexZ < 3) p[gAxisIndexZ] -= gCurToolShift;
+  return ProjectViewPoint(p);
+}
 
 ScreenPoint ProjectViewPoint(const double p[3]) {
   int32_t x, y;
@@ -306,4 +311,5 @@ void ResetPathsState() {
   gTriadOrigin = ScreenPoint{0, 0};
   for (ScreenPoint &p : gTriadAxisEnds) p = ScreenPoint{0, 0};
   for (TriadGlyph &g : gTriadGlyphs) g = TriadGlyph{};
+  gWorkOriginMark = kNoWorkOriginMark;
 }

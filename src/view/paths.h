@@ -32,6 +32,13 @@ extern ScreenPoint gTriadOrigin;
 extern ScreenPoint gTriadAxisEnds[3];
 extern TriadGlyph gTriadGlyphs[3];
 
+// Where the work-origin axes were last drawn, screen pixels (-32768 when
+// they were not): a right click near it opens the origin popup.
+struct WorkOriginMark {
+  int16_t x, y;
+};
+extern WorkOriginMark gWorkOriginMark;
+
 // Arcs of a path are drawn in at least 3 and at most this many segments.
 enum : int32_t { ARC_PATH_SEGMENT_MAX = 3600 };
 
@@ -58,6 +65,10 @@ void DrawLightVector(DrawSurface hdc, int thick);
 
 // A grid-local point on the view, through the projection of the kernels.
 ScreenPoint ProjectViewPoint(const double p[3]);
+// A machine point of a move as the path shows it: on the work model
+// (grid-local, work offset added) and, but for the command-point path, at
+// the tool tip.
+ScreenPoint PathPoint(const double machine[3]);
 
 void ResetPathsState();
 

@@ -9,7 +9,7 @@
 #include "app/pending_settings.h"
 #include "app/sounds.h"
 #include "defs/define_settings.h"
-#include "mainwnd/pending_render.h"  // gMouseMode, gDragMeasure
+#include "view/input_state.h"  // gMouseMode, gDragMeasure
 #include "nc/nc_source.h"             // gJumpLine
 #include "nc/pending_grid.h"          // gActiveWorkOffset
 #include "port/port.h"

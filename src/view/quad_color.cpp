@@ -12,7 +12,8 @@
 #include "app/pending_settings.h"
 #include "defs/colors.h"
 #include "defs/define_settings.h"
-#include "mainwnd/pending_render.h"
+#include "mainwnd/run_driver.h"  // run state
+#include "view/input_state.h"
 #include "view/dirty_redraw.h"
 #include "view/shade.h"
 #include "view/view_state.h"

@@ -8,7 +8,8 @@
 #include "app/pending_settings.h"
 #include "defs/define_settings.h"
 #include "defs/colors.h"
-#include "mainwnd/pending_render.h"
+#include "mainwnd/run_driver.h"  // run state
+#include "view/input_state.h"
 #include "mainwnd/run_driver.h"
 #include "nc/nc_source.h"
 #include "view/quad_color.h"

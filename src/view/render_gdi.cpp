@@ -9,7 +9,7 @@
 #include "app/sounds.h"
 #include "defs/colors.h"
 #include "defs/define_settings.h"
-#include "mainwnd/pending_render.h"
+#include "view/input_state.h"
 #include "mainwnd/main_window_win.h"
 #include "nc/pending_grid.h"
 #include "view/info_panel.h"

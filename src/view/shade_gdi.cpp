@@ -10,7 +10,7 @@
 #include "defs/colors.h"
 #include "defs/define_settings.h"
 #include "defs/tool_table.h"
-#include "mainwnd/pending_render.h"
+#include "view/input_state.h"
 #include "mainwnd/main_window_win.h"
 #include "view/info_panel.h"
 

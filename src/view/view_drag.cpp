@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "mainwnd/pending_render.h"  // gMouseMode
+#include "view/input_state.h"  // gMouseMode
 #include "port/port.h"
 #include "work/work_grid.h"
 

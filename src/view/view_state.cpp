@@ -10,7 +10,7 @@
 #include "app/pending_settings.h"
 #include "defs/define_settings.h"
 #include "defs/settings.h"
-#include "mainwnd/pending_grid.h"
+#include "view/input_state.h"  // gCtrlHeld
 #include "view/paths.h"
 #include "view/picking.h"
 #include "work/projection.h"

@@ -29,7 +29,7 @@
 #include "mainwnd/run_driver.h"
 #include "nc/nc_source.h"
 #include "nc/move_gen.h"
-#include "nc/pending_ncread.h"
+#include "nc/interpreter.h"
 #include "nc/tool_usage.h"
 #include "view/dirty_redraw.h"
 #include "work/special_kernels.h"

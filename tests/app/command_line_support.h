@@ -16,8 +16,8 @@
 #include "defs/tool_table.h"
 #include "nc/nc_source.h"
 #include "nc/pending_grid.h"
+#include "nc/interpreter.h"
 #include "work/work_edits.h"
-#include "nc/pending_ncread.h"
 #include "work/work_grid.h"
 
 inline int FakeCanOpen(const char *path) {

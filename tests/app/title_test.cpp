@@ -19,7 +19,6 @@
 #include "mainwnd/pending_progress.h"
 #include "view/view_drag.h"
 #include "nc/nc_source.h"
-#include "nc/pending_ncread.h"
 #include "nc/alarms.h"
 #include "test_support.h"
 #include "work/work_grid.h"

@@ -10,7 +10,7 @@
 #include "defs/define_settings.h"
 #include "defs/settings.h"
 #include "nc/nc_source.h"
-#include "nc/pending_ncread.h"
+#include "nc/interpreter.h"
 #include "test_support.h"
 
 class ControllerFile : public ScratchFolderTest {

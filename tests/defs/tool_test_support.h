@@ -9,7 +9,7 @@
 #include "defs/machine.h"
 #include "defs/tool_table.h"
 #include "mainwnd/run_driver.h"
-#include "nc/pending_tools.h"
+#include "nc/comment_tools.h"
 #include "view/pending_tools.h"
 #include "work/pending_tools.h"
 #include "work/work_grid.h"
@@ -23,7 +23,7 @@ inline void ResetToolGlobals() {
   ResetWorkGridState();
   ResetRunState();
   ResetPendingAppForTools();
-  ResetPendingNcForTools();
+  ResetCommentToolState();
   ResetPendingViewForTools();
 }
 

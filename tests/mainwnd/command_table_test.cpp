@@ -15,11 +15,14 @@
 #include "app/command_report.h"
 #include "app/plugin_loader.h"
 #include "mainwnd/commands.h"
+#include "mainwnd/sim_plugin_run.h"
 #include "mainwnd/data_check_commands.h"
 #include "mainwnd/edit_commands.h"
+#include "mainwnd/mouse_modes.h"
 #include "mainwnd/nc_commands.h"
 #include "mainwnd/pending_commands.h"
 #include "mainwnd/plugin_commands.h"
+#include "mainwnd/view_keys.h"
 #include "mainwnd/work_commands.h"
 #include "test_support.h"
 
@@ -84,7 +87,7 @@ const std::vector<Route> &Routes() {
       {HandleMesh, "mesh", {32872}},
       {HandleChipCheck, "chip check", {32875, 32876, 32877, 32900}},
       {HandleOptimizeDrawing, "display precision", {32879}},
-      {HandleFastRun, "fast runs", {32881, 32882}},
+      {HandleCuttingRun, "fast runs", {32881, 32882}},
       {HandleToolDisplay, "tool display", {32883}},
       {HandleWorkCoordinates, "work coordinates", {32884}},
       {HandleSaveImage, "save image", {32889}},
@@ -103,8 +106,9 @@ const std::vector<Route> &Routes() {
 
 // The handlers of the commands whose owners have not landed yet.
 const std::set<CommandHandler> &StandIns() {
-  static const std::set<CommandHandler> built = {HandleExit,     HandleNcSelect, HandleNcReport, HandleCuttingRun,
-                                                 HandleWorkLoad, HandleWorkSave, HandleModPlugin};
+  static const std::set<CommandHandler> built = {
+      HandleExit,      HandleNcSelect,       HandleNcReport,    HandleCuttingRun,  HandleWorkLoad,
+      HandleWorkSave,  HandleModPlugin,      HandleSimPluginRun, HandlePopupMouseMode, HandleToolDisplay};
   // The work edits.
   static const std::set<CommandHandler> edits = {
       HandleWorkOffset,     HandleWorkXyzCut,  HandleWorkRotateMirror,    HandleWorkMove,

@@ -17,7 +17,7 @@
 #include "mainwnd/data_check_commands.h"
 #include "mainwnd/main_window.h"
 #include "mainwnd/pending_progress.h"  // gNcSelected
-#include "mainwnd/pending_run.h"       // gStartControlPoint
+#include "mainwnd/view_keys.h"         // gStartControlPoint
 #include "mainwnd/run_driver.h"
 #include "nc/interpreter.h"
 

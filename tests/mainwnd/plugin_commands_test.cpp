@@ -22,7 +22,7 @@
 #include "mainwnd/plugin_commands.h"
 #include "mainwnd/work_commands.h"
 #include "nc/pending_grid.h"  // gControlPoint
-#include "mainwnd/pending_run.h"  // gStartControlPoint
+#include "mainwnd/view_keys.h"  // gStartControlPoint
 #include "plugin_test_support.h"
 #include "work/snapshot.h"
 #include "work/work_grid.h"

@@ -12,7 +12,7 @@
 #include "app/plugin_loader.h"
 #include "nc/data_check.h"
 #include "nc/interpreter.h"
-#include "nc/pending_tools.h"  // gTempTool
+#include "nc/comment_tools.h"  // gTempTool
 #include "plugin_test_support.h"
 #include "run_test_support.h"
 

@@ -13,6 +13,7 @@
 #include "defs/controller.h"
 #include "nc/compensation.h"
 #include "nc/interpreter.h"
+#include "nc/nurbs.h"
 #include "../nc/reports_test_support.h"  // ReadReportFile
 #include "run_test_support.h"
 #include "test_support.h"
@@ -346,6 +347,32 @@ TEST_F(RunProgramTest, StopReadMeetsEndOfCompensation) {
     EXPECT_DOUBLE_EQ(gControlPoint[0], 30.0);
     EXPECT_DOUBLE_EQ(gControlPoint[1], 10.0);
   }
+}
+
+// A NURBS of order 2 through (10, 10), (30, 10), (30, 15) at Z-1, knots
+// 0 0 1 2 2: two straight spans, cut step by step by the D10 flat. A curve
+// too large for its tables is an NC error that ends the run before it cuts.
+TEST_F(RunProgramTest, NurbsCurveIsCutSpanBySpan) {
+  Run("T1M06\nG01Z-1.F100.\nG132P2Q0.X10.Y10.\nQ0.X30.\nQ1.Y15.\nQ2.\nQ2.\nG00Z5.\nM30\n", IDM_RUN_RESULT);
+  EXPECT_EQ(gNcErrorCode, 0);
+  EXPECT_FLOAT_EQ(At(20, 10), -1.0f);
+  EXPECT_FLOAT_EQ(At(20, 14), -1.0f);
+  EXPECT_FLOAT_EQ(At(20, 16), 0.0f);  // 6 mm beside the first span
+  EXPECT_FLOAT_EQ(At(20, 4), 0.0f);
+  EXPECT_FLOAT_EQ(At(34, 12), -1.0f);  // 4 mm beside the second
+  EXPECT_FLOAT_EQ(At(36, 12), 0.0f);
+  EXPECT_FLOAT_EQ(At(30, 19), -1.0f);  // 4 mm past its end
+  EXPECT_FLOAT_EQ(At(30, 1), 0.0f);
+  EXPECT_DOUBLE_EQ(gControlPoint[0], 30.0);
+  EXPECT_DOUBLE_EQ(gControlPoint[1], 15.0);
+  EXPECT_DOUBLE_EQ(gControlPoint[2], 5.0);
+  EXPECT_EQ(gNurbsBuffersAllocated, 0);
+
+  StartAgain();
+  Run("T1M06\nG01Z-1.F100.\nG132P18Q0.X10.Y10.\nQ0.X30.\nQ1.Y15.\nQ2.\nQ2.\nG00Z5.\nM30\n", IDM_RUN_RESULT);
+  EXPECT_EQ(gAlarmCode, 107);
+  EXPECT_FLOAT_EQ(At(10, 10), -1.0f);
+  EXPECT_FLOAT_EQ(At(20, 10), 0.0f);
 }
 
 TEST_F(RunProgramTest, ControlPointAfterTheRun) {

@@ -9,9 +9,11 @@
 #include "app/command_line.h"
 #include "defs/controller.h"
 #include "defs/settings.h"
-#include "mainwnd/pending_run.h"
+#include "mainwnd/pending_progress.h"  // gNcSelected
+#include "mainwnd/view_keys.h"  // gStartControlPoint
+#include "view/info_panel.h"  // gNcPanelState, gPanelBlockText
 #include "app/pending_pause.h"
-#include "mainwnd/pending_pause.h"
+#include "mainwnd/mouse_modes.h"  // gDragRotate, gDragLight, gSpinTimerId
 #include "mainwnd/run_driver.h"
 #include "mainwnd/run_pause.h"
 #include "mainwnd/run_steps.h"
@@ -37,12 +39,12 @@ inline void ResetRunTestState() {
   ResetNcOutputGlobals();
   ResetToolUsageValues();
   ResetPendingRunForCut();
-  ResetPendingMainForRun();
+  ResetViewKeyState();
   ResetRunState();
   ResetRunPauseState();
   gSyncBarrier = nullptr;
   gSyncPositionArea = nullptr;
-  ResetPendingMouseForPause();
+  ResetMouseModeState();
   gMovePitch = 1.0;
   gPlane = 17;
   gPlaneAxis1 = 0;

@@ -27,7 +27,6 @@
 #include "mainwnd/work_commands.h"
 #include "nc/interpreter.h"
 #include "nc/nc_source.h"
-#include "nc/pending_ncread.h"
 #include "test_support.h"
 #include "work_command_support.h"
 #include "work/dmf.h"

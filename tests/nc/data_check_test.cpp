@@ -355,3 +355,33 @@ TEST_F(DataCheck, ScanFollowsTheCompensatedPath) {
   }
   gPreReadBlocks = 0;
 }
+
+// A NURBS curve under G68 R90: the cubic Bezier (0,0) (0,10) (10,10) (10,0)
+// turned to (0,0) (-10,0) (-10,10) (0,10). Its feed length is the 10-chord
+// polyline (the turn keeps it); the extents take every turned control point,
+// also (-10, 0) and (0, 10), which the curve itself never reaches.
+TEST_F(DataCheck, ScanMeasuresANurbsCurveWhereItIsCut) {
+  gRapidFeedThreshold = 10000;
+  ASSERT_TRUE(WriteWholeFile("part.nc",
+                             "G68X0Y0R90.\n"
+                             "G06.2P4K0.X0Y0R1.F500.\n"
+                             "K0.X0Y10.\nK0.X10.Y10.\nK0.X10.Y0\n"
+                             "K1.\nK1.\nK1.\nK1.\n"
+                             "M30\n"));
+  strcpy(gNcFilePath, "part.nc");
+  RunDataCheckScan(nullptr);
+  ASSERT_EQ(gNcErrorCode, 0);
+  const RunStatistics &r = gRunStatistics;
+  const double polyline =
+      2 * (std::sqrt(7.3684) + std::sqrt(4.9876) + std::sqrt(3.5044) + std::sqrt(2.6596) + std::sqrt(2.2804));
+  EXPECT_NEAR(r.length2, polyline, 1e-9);
+  EXPECT_NEAR(r.lengthF, polyline, 1e-9);
+  EXPECT_EQ(r.maxCutFeed, 500.0);
+  const double max[3] = {0, 10, 0}, min[3] = {-10, 0, 0};
+  for (int i = 0; i < 3; i++) {
+    EXPECT_NEAR(r.cutExtentMax[i], max[i], 1e-9) << i;
+    EXPECT_NEAR(r.cutExtentMin[i], min[i], 1e-9) << i;
+  }
+  // The buffers go with the scan.
+  EXPECT_EQ(gNurbsBuffersAllocated, 0);
+}

@@ -28,12 +28,15 @@ class DrillCycleTest : public MoveTest {
     gRunMode = RUN_MODE_IDLE;
     MoveTest::TearDown();
   }
+  // Each case also with PRE READ, which without compensation changes nothing.
   void RunCases(const std::vector<CycleCase> &cases) {
     for (const CycleCase &c : cases) {
-      SCOPED_TRACE(c.name);
-      ResetInterp();
-      StartRun(std::string(kNormal) + c.controller);
-      ExpectMoves(RunProgram(c.program), c.moves);
+      for (int preRead = 0; preRead < 2; preRead++) {
+        SCOPED_TRACE(std::string(c.name) + (preRead ? " with PRE READ" : ""));
+        ResetInterp();
+        StartRun(std::string(kNormal) + (preRead ? "PRE READ=NEW\n" : "") + c.controller);
+        ExpectMoves(RunProgram(c.program), c.moves);
+      }
     }
   }
 };
@@ -93,6 +96,17 @@ TEST_F(DrillCycleTest, FanucCycles) {
       {"K0 drills once under CYCLE(K0) IGNORE", "CYCLE(K0)=IGNORE\n",
        "G00 Z50.\nG98 G81 X10. Z-5. R2. K0 F100.\n",
        {{R, 0, 0, 50}, {R, 10, 0, 50}, {R, 10, 0, 2}, {F, 10, 0, -5}, {R, 10, 0, 50}}},
+      // A peck that would not move the tool drills in one feed instead of
+      // filling the list with pecks in place.
+      {"G83 with Q0 feeds to the bottom at once", "",
+       "G00 Z50.\nG99 G83 X10. Z-5. R2. Q0 F100.\n",
+       {{R, 0, 0, 50}, {R, 10, 0, 50}, {R, 10, 0, 2}, {F, 10, 0, -5}, {R, 10, 0, 2}}},
+      {"G73 with a Q below the half step feeds to the bottom at once", "",
+       "G00 Z50.\nG98 G73 X10. Z-5. R2. Q0.0004 F100.\n",
+       {{R, 0, 0, 50}, {R, 10, 0, 50}, {R, 10, 0, 2}, {F, 10, 0, -5}, {R, 10, 0, 50}}},
+      {"G83 with a negative Q feeds to the bottom at once", "",
+       "G00 Z50.\nG99 G83 X10. Z-5. R2. Q-2. F100.\n",
+       {{R, 0, 0, 50}, {R, 10, 0, 50}, {R, 10, 0, 2}, {F, 10, 0, -5}, {R, 10, 0, 2}}},
       {"G18 drills along Y", "",
        "G00 Y50.\nG18 G98 G81 X10. Z10. Y-5. R2. F100.\n",
        {{R, 0, 50, 0}, {R, 10, 50, 10}, {R, 10, 2, 10}, {F, 10, -5, 10}, {R, 10, 50, 10}}},

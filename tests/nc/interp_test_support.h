@@ -12,7 +12,7 @@
 #include "defs/tool_table.h"
 #include "nc/data_check.h"
 #include "nc/interpreter.h"
-#include "nc/pending_interp.h"
+#include "nc/nurbs.h"
 #include "nc_test_support.h"
 
 class InterpTest : public NcReadingTest {
@@ -33,6 +33,7 @@ class InterpTest : public NcReadingTest {
     memset(gWorkOffsets, 0, sizeof gWorkOffsets);
     for (int a = 0; a < 3; a++) gControlPoint[a] = gActiveWorkOffset[a] = 0;
     gDataCheckMode = 0;
+    FreeNurbsBuffers();
     ResetNcState();
   }
   // Reads the controller definition and starts a run on it.

@@ -14,6 +14,7 @@
 #include "nc/comp_lookahead.h"
 #include "nc/move_gen.h"
 #include "nc/move_transform.h"
+#include "nc/nurbs.h"
 
 // One elementary move as it lands on the work: the machine end plus the
 // active work offset; for an arc also its start radius and sweep, compared
@@ -22,7 +23,8 @@ struct Move {
   int motion;
   double x, y, z;
   double radius = 0, sweep = 0;
-  double feed = 0;  // compared when given
+  double feed = 0;    // compared when given
+  double length = 0;  // a NURBS curve's measured length, compared when given
 };
 
 class MoveTest : public InterpTest {
@@ -59,10 +61,12 @@ class MoveTest : public InterpTest {
       double d2 = 0;
       for (int a = 0; a < 3; a++) d2 += (mv.machineEnd[a] - mv.machineStart[a]) * (mv.machineEnd[a] - mv.machineStart[a]);
       for (int a = 0; a < 3; a++) gControlPoint[a] = mv.machineEnd[a];
-      if (arc ? mv.length == 0 : d2 < gUnitHalfStep * gUnitHalfStep) continue;
+      // A curve is cut whatever its ends (a closed one ends where it began).
+      const int curve = mv.motion == MOTION_NURBS;
+      if (arc ? mv.length == 0 : !curve && d2 < gUnitHalfStep * gUnitHalfStep) continue;
       moves.push_back({mv.motion, mv.machineEnd[0] + gActiveWorkOffset[0], mv.machineEnd[1] + gActiveWorkOffset[1],
                        mv.machineEnd[2] + gActiveWorkOffset[2], arc ? mv.startRadius : 0.0, arc ? mv.sweep : 0.0,
-                       mv.feed});
+                       mv.feed, curve ? MeasureNurbsCurve() : 0.0});
     }
     EXPECT_EQ(gProgramEndState, 2) << "the program did not end";
     return moves;
@@ -81,6 +85,9 @@ class MoveTest : public InterpTest {
       }
       if (want[i].feed != 0) {
         EXPECT_NEAR(got[i].feed, want[i].feed, tolerance);
+      }
+      if (want[i].length != 0) {
+        EXPECT_NEAR(got[i].length, want[i].length, tolerance);
       }
     }
   }

@@ -2,7 +2,7 @@
 // rotation and a length offset, and the point transform of the NURBS
 // display.
 #include "move_test_support.h"
-#include "nc/pending_movegen.h"
+#include "nc/nurbs.h"
 
 namespace {
 const char kNormal[] = "DECIMAL POINT=NORMAL\nMEMORY H1=100.\n";

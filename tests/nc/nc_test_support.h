@@ -15,7 +15,9 @@
 #include "mainwnd/run_driver.h"
 #include "nc/block_filter.h"
 #include "nc/nc_source.h"
-#include "nc/pending_ncread.h"
+#include "nc/compensation.h"
+#include "nc/interpreter.h"
+#include "nc/move_gen.h"
 #include "test_support.h"
 
 class NcReadingTest : public ScratchFolderTest {

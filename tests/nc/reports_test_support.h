@@ -18,7 +18,10 @@
 #include "nc/interpreter.h"
 #include "nc/move_gen.h"
 #include "nc/nc_source.h"
-#include "nc/pending_reports.h"
+#include "nc/nurbs.h"
+#include "nc/comp_lookahead.h"
+#include "nc/move_gen.h"
+#include "nc/move_transform.h"
 #include "nc/time_estimate.h"
 #include "test_support.h"
 #include "work/cut_step.h"
@@ -56,7 +59,7 @@ class ReportsTest : public ScratchFolderTest {
     ResetCommandLineState();
     ResetPendingRunForReports();
     ResetCutStepState();
-    ResetPendingNcForReports();
+    FreeNurbsBuffers();
     ResetDataCheckState();
     ResetNcState();
     ClearRecordedNotifications();

@@ -9,7 +9,7 @@
 #include "../mainwnd/run_test_support.h"
 #include "app/pending_settings.h"
 #include "defs/current_tool.h"
-#include "nc/pending_tools.h"
+#include "nc/comment_tools.h"
 #include "nc/tool_usage.h"
 
 namespace {

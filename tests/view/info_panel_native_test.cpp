@@ -9,9 +9,10 @@
 #include "app/plugin_loader.h"
 #include "defs/controller.h"
 #include "mainwnd/run_driver.h"
-#include "mainwnd/pending_render.h"
+#include "mainwnd/run_driver.h"  // run state
+#include "view/input_state.h"
 #include "nc/nc_source.h"
-#include "nc/pending_ncread.h"
+#include "nc/interpreter.h"
 #include "render_test_support.h"
 #include "view/info_panel_record.h"
 #include "view/paths.h"

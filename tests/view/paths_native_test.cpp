@@ -11,6 +11,7 @@
 #include "defs/current_tool.h"
 #include "render_test_support.h"
 #include "nc/interpreter.h"
+#include "nc/nurbs.h"
 #include "nc/pending_run.h"
 #include "view/info_panel.h"
 #include "overlay_log_support.h"
@@ -195,6 +196,98 @@ TEST_F(PathsLog, HelixAndRotatedPlane) {
   m.arcNormal[1] = -1;
   DrawMove();
   EXPECT_EQ(OverlayLogLine(0), "(560,315)(557,305)(550,298)(540,295)");
+}
+
+// NURBS paths: each span in trunc(length / pitch) + 1 equal parameter steps,
+// a later span starting at the last point of the one before.
+class NurbsPathLog : public PathsLog {
+ protected:
+  void TearDown() override {
+    FreeNurbsBuffers();
+    gNcModalState = NcModalState{};
+    gMirrorActive = 0;
+    PathsLog::TearDown();
+  }
+  static void Curve(int order, std::initializer_list<std::initializer_list<double>> points,
+                    std::initializer_list<double> knots) {
+    AllocNurbsBuffers();
+    NurbsCurve &c = gNurbsCurve;
+    c.order = order;
+    c.controlCount = c.knotCount = 0;
+    for (const auto &p : points) {
+      c.x[c.controlCount] = p.begin()[0];
+      c.y[c.controlCount] = p.begin()[1];
+      c.z[c.controlCount] = p.begin()[2];
+      c.weights[c.controlCount++] = 1;
+    }
+    for (double k : knots) c.knots[c.knotCount++] = k;
+    gCurrentMove.motion = MOTION_NURBS;
+  }
+};
+
+TEST_F(NurbsPathLog, SpansInStepsOfTheMovePitch) {
+  View(0, 0, 2);
+  // The cubic Bezier (0,0) (0,10) (10,10) (10,0) is 19.92 long: two steps at
+  // pitch 10, through (5, 7.5).
+  gMovePitch = 10;
+  Curve(4, {{0, 0, 0}, {0, 10, 0}, {10, 10, 0}, {10, 0, 0}}, {0, 0, 0, 0, 1, 1, 1, 1});
+  DrawMove();
+  EXPECT_EQ(OverlayLogSummary(), "B T1 P20 L3 E");
+  EXPECT_EQ(OverlayLogLine(0), "(540,315)(550,300)(560,315)");
+
+  // With construction points: the square at the curve's first point, then
+  // the move's own mark.
+  ClearRecordedDraws();
+  gConstructionPointDisplay = 1;
+  DrawMove();
+  EXPECT_EQ(OverlayLogSummary(), "B T1 P6 L5 P20 L3 P6 L6 E");
+  EXPECT_EQ(OverlayLogLine(0), "(539,314)(539,316)(541,316)(541,314)(539,314)");
+  gConstructionPointDisplay = 0;
+
+  // Order 2 through (0,0), (10,0), (10,10), knots 0 0 1 2 2: two spans of
+  // 10 mm, three steps each at pitch 5; the second starts where the first
+  // ended.
+  ClearRecordedDraws();
+  gMovePitch = 5;
+  Curve(2, {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}}, {0, 0, 1, 2, 2});
+  DrawMove();
+  EXPECT_EQ(OverlayLogSummary(), "B T1 P20 L4 L4 E");
+  EXPECT_EQ(OverlayLogLine(0), "(540,315)(547,315)(553,315)(560,315)");
+  EXPECT_EQ(OverlayLogLine(1), "(560,315)(560,308)(560,302)(560,295)");
+
+  // A zero pitch draws each span in the most steps instead of hanging.
+  ClearRecordedDraws();
+  gMovePitch = 0;
+  DrawMove();
+  const std::string most = "L" + std::to_string(ARC_PATH_SEGMENT_MAX + 1);
+  EXPECT_EQ(OverlayLogSummary(), "B T1 P20 " + most + " " + most + " E");
+}
+
+TEST_F(NurbsPathLog, PointsPlacedAsTheMoveIs) {
+  // Side view: screen x = x, screen y = -z. The straight curve (0,0,0) to
+  // (10,0,10) in one step, mirrored in X, raised by the length offset 100
+  // and, at the tool tip, lowered by the shift 5.
+  View(0, 90, 1);
+  gMovePitch = 20;
+  Curve(2, {{0, 0, 0}, {10, 0, 10}}, {0, 0, 1, 1});
+  gMirrorActive = 1;
+  gNcModalState.mirrorX = 1;
+  gNcModalState.lengthDir = 1;
+  gNcModalState.lengthOffset = 100;
+  gCurToolShift = 5;
+  struct Case {
+    int runMode;
+    const char *points;
+  } cases[] = {
+      {RUN_MODE_TIP_PATH, "(540,220)(530,210)"},
+      {RUN_MODE_COMMAND_PATH, "(540,215)(530,205)"},
+  };
+  for (const Case &c : cases) {
+    ClearRecordedDraws();
+    gRunMode = c.runMode;
+    DrawMove();
+    EXPECT_EQ(OverlayLogLine(0), c.points) << "run mode " << c.runMode;
+  }
 }
 
 TEST_F(PathsLog, DifferenceLinesAtTheDisplayNodes) {

@@ -6,7 +6,8 @@
 #include <cmath>
 
 #include "../view/render_test_support.h"
-#include "mainwnd/pending_render.h"
+#include "mainwnd/run_driver.h"
+#include "view/input_state.h"
 
 namespace {
 

@@ -127,4 +127,51 @@ TEST_F(BatchJobTest, ExampleJobCutsItsHolesTipDown) {
   }
 }
 
+// The example job cut fast (-X6f) saves the same work as the stepped run
+// (-X6), to 1e-4 mm, but beside the walls the contour and pocket arcs leave:
+// the stepped run cuts an arc as discs 0.5 apart (the example's
+// "PITCH(MOVE)"), which leave a sliver of at most 6 - sqrt(36 - 0.25^2) =
+// 0.0052 mm of the D12's swept band, and the sweep cuts the band itself. A
+// node in that sliver is cut by the fast run alone; the stepped run's wall
+// then stands one node over.
+TEST_F(BatchJobTest, ExampleJobFastMatchesTheSteppedRun) {
+  ASSERT_TRUE(CopyFileA(TestDataPath("..\\..\\examples\\example.nc").c_str(), Path("example.nc").c_str(), FALSE));
+  ASSERT_EQ(RunProgram(folder_, "-D (120,80,-200,0,0,-240) -X6 example.nc -O stepped.dmf"), 0u);
+  ASSERT_EQ(RunProgram(folder_, "-D (120,80,-200,0,0,-240) -X6f example.nc -O fast.dmf"), 0u);
+  std::string log = ReadWholeFile(Path("paxlom.log"));
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2) << "two start lines, no alarm: " << log;
+  auto load = [&](const char *name, int32_t *nx, int32_t *ny) {
+    std::vector<float> heights;
+    double origin[3], pitch = 0;
+    if (!OpenDmfForRead(Path(name).c_str())) return heights;
+    if (ReadDmfHeader(origin, nx, ny) == 1) {
+      heights.resize((size_t)*nx * *ny);
+      if (ReadDmfHeights(*nx, *ny, &pitch, heights.data()) != 1) heights.clear();
+    }
+    CloseDmfFile();
+    return heights;
+  };
+  int32_t nx = 0, ny = 0, fx = 0, fy = 0;
+  std::vector<float> stepped = load("stepped.dmf", &nx, &ny), fast = load("fast.dmf", &fx, &fy);
+  ASSERT_EQ(stepped.size(), (size_t)241 * 161);
+  ASSERT_EQ(fast.size(), stepped.size());
+  const double tolerance = 1e-4;
+  int walls = 0, faced = 0;
+  for (int row = 0; row < ny; row++)
+    for (int col = 0; col < nx; col++) {
+      const size_t i = (size_t)row * nx + col;
+      faced += fast[i] <= -200.5f;
+      ASSERT_LE(fast[i], stepped[i] + tolerance) << col << "," << row;
+      if (stepped[i] - fast[i] <= tolerance) continue;
+      walls++;
+      bool nextToIt = false;
+      for (int r = std::max(row - 1, 0); r <= std::min(row + 1, ny - 1); r++)
+        for (int c = std::max(col - 1, 0); c <= std::min(col + 1, nx - 1); c++)
+          nextToIt = nextToIt || std::fabs(stepped[(size_t)r * nx + c] - fast[i]) <= tolerance;
+      EXPECT_TRUE(nextToIt) << "node " << col << "," << row << ": stepped " << stepped[i] << ", fast " << fast[i];
+    }
+  EXPECT_LT(walls, nx * ny / 100);
+  EXPECT_GT(faced, nx * ny / 2);
+}
+
 }  // namespace

@@ -486,6 +486,8 @@ const JobOutcomeCase kJobOutcomes[] = {
     // Jobs that do their work.
     {"conversion", "-D work.dmf -O copy.dmf", 0, nullptr, nullptr, "copy.dmf", OUTPUT_IS_WORK},
     {"cut", "-D (20,10,10,0,0,0) -X6 p.nc -O out.dmf", 0, "", "p.nc", "out.dmf", OUTPUT_IS_ONE_LINE_CUT},
+    // The plunge is stepped (the whole disc), the line swept: the same cut.
+    {"fast run", "-D (20,10,10,0,0,0) -X6f p.nc -O out.dmf", 0, "", "p.nc", "out.dmf", OUTPUT_IS_ONE_LINE_CUT},
     // 172 bytes: the header, the one height 10, the trailer.
     {"uncut block", "-D (20,10,10,0,0,0) -O block.dmf", 0, nullptr, nullptr, "block.dmf", OUTPUT_IS_UNCUT_BLOCK},
     {"report", "-V5 p.nc", 0, nullptr, nullptr, "verify.txt", OUTPUT_WRITTEN},
@@ -501,9 +503,6 @@ const JobOutcomeCase kJobOutcomes[] = {
     {"merge", "-D work.dmf -XAH work.dmf -O o.dmf", 1, "被切削材の合成", kNotAvailable, "o.dmf", OUTPUT_ABSENT},
     {"strip pen", "-D work.dmf -XP3c -O o.dmf", 1, "ペン色はがし", kNotAvailable, "o.dmf", OUTPUT_ABSENT},
     {"difference paint", "-K work.dmf -D work.dmf -XD+0.05nk3,2 -O o.dmf", 1, "差分塗装", kNotAvailable, "o.dmf",
-     OUTPUT_ABSENT},
-    // Runs that are not served yet: nothing is saved after them.
-    {"fast run", "-D (20,10,10,0,0,0) -X6f p.nc -O out.dmf", 1, "高速切削結果表示", kNotAvailable, "out.dmf",
      OUTPUT_ABSENT},
     {"STL output", "-D work.dmf -O work.stl", 1, "被切削材の保存", ": STL・VRML出力はこの版では使えません",
      "work.stl", OUTPUT_ABSENT},

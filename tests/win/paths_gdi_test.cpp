@@ -9,6 +9,7 @@
 #include "../view/render_test_support.h"
 #include "dib_test_support.h"
 #include "nc/interpreter.h"
+#include "nc/nurbs.h"
 #include "view/info_panel.h"
 #include "view/paths.h"
 #include "view/shade_gdi.h"
@@ -149,6 +150,43 @@ TEST_F(PathsGdi, DifferenceLinesOnTheOffscreenPicture) {
   EXPECT_EQ(At(bits_, 320, 150), kBefore);
   EXPECT_EQ(At(window_, 270, 147), kBefore);
   EXPECT_EQ(GetCurrentObject(gMemDc, OBJ_PEN), gNullPen);
+}
+
+// A NURBS path: the cubic Bezier (-150,0) (-150,100) (50,100) (50,0) is
+// about 330 mm long, drawn in 331 steps at pitch 1; it rises from x 120,
+// inside the panel, to its apex (-50, 75) at (220, 82) and comes down to
+// (320, 157). Only the part right of the panel reaches the window.
+TEST_F(PathsGdi, NurbsCurveOnTheWindowClippedToTheView) {
+  AllocNurbsBuffers();
+  NurbsCurve &c = gNurbsCurve;
+  const double x[4] = {-150, -150, 50, 50}, y[4] = {0, 100, 100, 0};
+  for (int i = 0; i < 4; i++) {
+    c.x[i] = x[i];
+    c.y[i] = y[i];
+    c.z[i] = 0;
+    c.weights[i] = 1;
+  }
+  c.order = 4;
+  c.controlCount = 4;
+  c.knotCount = 8;
+  for (int i = 0; i < 8; i++) c.knots[i] = i < 4 ? 0 : 1;
+  gMovePitch = 1;
+  gCurrentMove.motion = MOTION_NURBS;
+  DrawCurrentMove(gTopPathPen, gTopPathDotPen, gTopPathDashPen);
+  const uint32_t path = 0x00A000;
+  EXPECT_EQ(At(window_, 220, 82), path);
+  // Both flanks are there, right of the panel's edge.
+  for (int column : {145, 300}) {
+    int hits = 0;
+    for (int yy = 0; yy < kH; yy++) hits += At(window_, column, yy) == path;
+    EXPECT_GT(hits, 0) << column;
+  }
+  EXPECT_EQ(At(window_, 220, 120), kBefore);  // under the curve
+  for (int yy = 0; yy < kH; yy++)
+    for (int xx = 0; xx < 140; xx++) ASSERT_EQ(At(window_, xx, yy), kBefore) << xx << "," << yy;
+  EXPECT_EQ(At(bits_, 220, 82), kBefore);
+  ExpectDcLeftAsFound();
+  FreeNurbsBuffers();
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // folder of its own ("bin") holds the plug-ins, the job runs in the data
 // folder above it. A read plug-in's path is cut and saved; a save plug-in's
 // file loads back through the load plug-in; a mod plug-in edits a work in a
-// batch job; a plug-in in the data folder is never taken.
+// batch job; a sim plug-in cuts the work of a run; a plug-in in the data
+// folder is never taken.
 //
 // The shop is the end-to-end tests': pitch 1 mm, a flat mill of diameter 6,
 // the block -D (20,10,10,0,0,0) of 21 x 11 nodes, top Z 10. The path plunges
@@ -132,6 +133,24 @@ TEST_F(PluginJobTest, ModPluginEditsTheWorkOfABatchJob) {
   EXPECT_FALSE(FileExists(Path("none.dmf").c_str()));
   EXPECT_NE(ReadWholeFile(Path("paxlom.log")).find("mod plug-in not loaded: -Xpxmod1"), std::string::npos)
       << ReadWholeFile(Path("paxlom.log"));
+}
+
+// The sim plug-in's run of the job's NC program: it lowers the node at each
+// cut's end (the plunge's at (4, 5) and the line's at (16, 5), to Z 7) and
+// nothing between them. With the environment's mode 10 it stops the second
+// cut with status -5: ALARM 5, the job fails and saves nothing.
+TEST_F(PluginJobTest, SimPluginRunCutsAndSavesOrStopsWithItsAlarm) {
+  Plugin("pxtest_sim", "pxsim");
+  ASSERT_TRUE(WriteWholeFile(Path("one.nc"), kOneLineProgram));
+  EXPECT_EQ(Run("-D (20,10,10,0,0,0) -X6s one.nc -O sim.dmf"), 0u) << ReadWholeFile(Path("paxlom.log"));
+  const Node ends[] = {{4, 5, 7}, {16, 5, 7}, {10, 5, 10}, {5, 5, 10}};
+  ExpectSaved("sim.dmf", ends, sizeof ends / sizeof ends[0]);
+  SetEnvironmentVariableA("PXTEST_SIM_MODE", "10");
+  DWORD code = Run("-D (20,10,10,0,0,0) -X6s one.nc -O stopped.dmf");
+  SetEnvironmentVariableA("PXTEST_SIM_MODE", nullptr);
+  EXPECT_EQ(code, 1u);
+  EXPECT_FALSE(FileExists(Path("stopped.dmf").c_str()));
+  EXPECT_NE(ReadWholeFile(Path("paxlom.log")).find("ALARM 5"), std::string::npos) << ReadWholeFile(Path("paxlom.log"));
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "app/startup.h"
 #include "defs/tool_reader.h"
 #include "dib_test_support.h"
+#include "screen_test_support.h"
 #include "mainwnd/main_window.h"
 #include "mainwnd/pending_mainwnd.h"
 #include "mainwnd/pending_progress.h"
@@ -43,45 +44,6 @@ const char kProgram[] =
     "G02X45.Y10.I0.J-15.\n"
     "G00Z5.\n"
     "M30\n";
-
-// Pixels of a window or of the whole display (null) as 0x00RRGGBB, top-down.
-std::vector<uint32_t> GrabPixels(HWND window, int w, int h) {
-  std::vector<uint32_t> pixels((size_t)w * h);
-  HDC source = GetDC(window);
-  HDC dc = CreateCompatibleDC(source);
-  void *bits = nullptr;
-  HBITMAP bitmap = CreateTopDownDib(w, h, &bits);
-  HGDIOBJ old = SelectObject(dc, bitmap);
-  BitBlt(dc, 0, 0, w, h, source, 0, 0, SRCCOPY);
-  GdiFlush();
-  memcpy(pixels.data(), bits, pixels.size() * sizeof(uint32_t));
-  SelectObject(dc, old);
-  DeleteObject(bitmap);
-  DeleteDC(dc);
-  ReleaseDC(window, source);
-  for (uint32_t &p : pixels) p &= 0xFFFFFF;
-  return pixels;
-}
-
-void WriteBmp(const char *path, const std::vector<uint32_t> &pixels, int w, int h) {
-  FILE *f = fopen(path, "wb");
-  if (!f) return;
-  BITMAPFILEHEADER file = {};
-  BITMAPINFOHEADER info = {};
-  info.biSize = sizeof info;
-  info.biWidth = w;
-  info.biHeight = -h;
-  info.biPlanes = 1;
-  info.biBitCount = 32;
-  info.biCompression = BI_RGB;
-  file.bfType = 0x4D42;
-  file.bfOffBits = sizeof file + sizeof info;
-  file.bfSize = file.bfOffBits + (DWORD)(pixels.size() * 4);
-  fwrite(&file, sizeof file, 1, f);
-  fwrite(&info, sizeof info, 1, f);
-  fwrite(pixels.data(), 4, pixels.size(), f);
-  fclose(f);
-}
 
 void PumpWaiting() {
   MSG msg;

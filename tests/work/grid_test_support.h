@@ -9,7 +9,7 @@
 #include "app/pending_settings.h"
 #include "defs/define_settings.h"
 #include "defs/settings.h"
-#include "mainwnd/pending_grid.h"
+#include "view/input_state.h"  // gCtrlHeld
 #include "nc/pending_grid.h"
 #include "test_support.h"
 #include "view/view_state.h"

@@ -1,4 +1,0 @@
-// Stand-in definitions; see pending_ncread.h.
-#include "nc/pending_ncread.h"
-
-void DefineToolFromComment() {}

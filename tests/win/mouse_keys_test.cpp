@@ -1,0 +1,755 @@
+// The mouse modes and the keys of the main window, driven by posting mouse
+// and key messages to a window of the real procedure over a block: the
+// wheel, the zoom box, a quick rotate drag that keeps spinning, Ctrl during
+// a drag, the tilt and turn keys, the measure clicks, the popup's swallowed
+// click, the panel repeat that ends with every release, the inspect click
+// during a paused run, and Ctrl+P writing the picture. The view state, the
+// point list and the picture are checked; values are worked out by hand.
+// Also the light drag, the boundary box, the backup and undo keys, Ctrl+C
+// and the difference keys.
+//
+// With PAXLOM_SCREENSHOT_MOUSE set to a path, the display after the zoom box
+// is written there as a BMP, to look at.
+#include <windows.h>
+#include <png.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "main_class_support.h"
+#include "../../resources/resource.h"
+#include "../mainwnd/run_test_support.h"
+#include "../view/render_test_support.h"
+#include "app/command_line.h"
+#include "app/pending_settings.h"
+#include "app/plugin_loader.h"
+#include "app/startup.h"
+#include "defs/define_settings.h"
+#include "defs/settings.h"
+#include "dib_test_support.h"
+#include "screen_test_support.h"
+#include "mainwnd/main_window.h"
+#include "mainwnd/main_window_win.h"
+#include "mainwnd/mouse_modes.h"
+#include "mainwnd/pending_mainwnd.h"
+#include "mainwnd/pending_panel.h"
+#include "mainwnd/pending_progress.h"
+#include "nc/nc_source.h"
+#include "port/port.h"
+#include "defs/colors.h"
+#include "view/info_panel.h"
+#include "view/quad_color.h"
+#include "view/render.h"
+#include "view/paths.h"
+#include "view/picking.h"
+#include "view/shade_gdi.h"
+#include "view/tool_outline.h"
+#include "view/view_drag.h"
+
+namespace {
+
+const int kClientW = 940, kClientH = 615;  // a view of 800 x 600
+
+// The mouse messages the tests post carry this bit, which no MK_ flag uses;
+// the moves that the display makes of SetCursorPos (with the real buttons,
+// none down) are dropped, so that only the tests' own gestures arrive.
+const WPARAM kPostedMouse = 0x4000;
+
+void PumpWaiting() {
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (msg.message == WM_QUIT) continue;
+    if (msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST && !(msg.wParam & kPostedMouse)) continue;
+    DispatchMessageA(&msg);
+  }
+}
+
+class MouseKeysWin : public RunFixture {
+ protected:
+  HWND window_ = nullptr;
+  uint32_t *bits_ = nullptr;
+  int screenW_ = 0, screenH_ = 0;
+
+  void SetUp() override {
+    RunFixture::SetUp();
+    ResetMainWindowState();
+    ResetRenderTestState();
+    ResetToolOutlineState();
+    ResetInfoPanelState();
+    ResetPickingState();
+    ResetViewDragState();
+    ResetPendingMainWindowState();
+    gBatchMode = 0;
+    gShowCommandMenu = gShowToolDialog = 0;
+    gProgressBar = 0;
+    gPumpMessages = 0;
+    gToolDisplay = 0;
+    gBoundaryBox = 0;
+    gMoveSwitchDown = 1;
+    gWheelReverse = 0;
+    gExpandRate = 5.0f;
+    gBackgroundColor = RGB(230, 240, 250);
+    gEnglishUi = 1;
+    SetMessageBoxRecording(1);
+    ClearRecordedNotifications();
+    gInstance = GetModuleHandleA(nullptr);
+    CreateGdiResources((HINSTANCE)gInstance);
+    ASSERT_EQ(AllocPointList(), 1);
+    RegisterTestMainClass((HINSTANCE)gInstance, "PXMOUSEKEYSTEST");
+    window_ = CreateWindowExA(WS_EX_TOPMOST, "PXMOUSEKEYSTEST", "mouse and keys", WS_POPUP | WS_VISIBLE, 0, 0,
+                              kClientW, kClientH, nullptr, nullptr, (HINSTANCE)gInstance, nullptr);
+    gMainWindow = window_;
+    SetForegroundWindow(window_);
+    PumpWaiting();
+    screenW_ = gScreenRect.right - gScreenRect.left;
+    screenH_ = gScreenRect.bottom - gScreenRect.top;
+    DeleteDC(gMemDc);
+    DeleteObject(gMemBitmap);
+    bits_ = MakeDibPicture(screenW_, screenH_);
+    // 60 x 40 x 20 at pitch 0.5, turned 315 and tilted 40, fitted.
+    ASSERT_EQ(gViewWidth, 800);
+    ASSERT_EQ(gViewHeight, 600);
+    ASSERT_EQ(BuildBlockScene({121, 81, 0.5, 0.0, -20.0, 315.0f, 40.0f, gViewRect}), 1);
+    gMouseMode = MOUSE_MODE_ROTATE;
+    PaintNow();
+  }
+  void TearDown() override {
+    ClipCursor(nullptr);
+    if (window_ && IsWindow(window_)) DestroyWindow(window_);
+    PumpWaiting();
+    FreeToolDrawBuffers();
+    DeleteGdiResources();
+    FreePointList();
+    ResetMouseModeState();
+    ResetPanelForTest();
+    SetMessageBoxRecording(0);
+    ClearRecordedMessageBoxes();
+    ClearRecordedNotifications();
+    gEnglishUi = 0;
+    gMainWindow = nullptr;
+    RunFixture::TearDown();
+  }
+  static void ResetPanelForTest() {
+    gPanelButton = 0;
+    gPanelRepeatTimerId = 0;
+  }
+  void PaintNow() {
+    gRerender = 1;
+    InvalidateRect(window_, nullptr, TRUE);
+    UpdateWindow(window_);
+    GdiFlush();
+  }
+  void Post(UINT message, WPARAM wParam, LPARAM lParam) {
+    PostMessageA(window_, message, wParam, lParam);
+    PumpWaiting();
+    GdiFlush();
+  }
+  void Key(WPARAM vk) { Post(WM_KEYDOWN, vk, 1); }
+  void KeyUp(WPARAM vk) { Post(WM_KEYUP, vk, 0xC0000001); }
+  void Mouse(UINT message, int x, int y, WPARAM keys) {
+    SetCursorPos(x, y);  // the window's client area starts at the screen's corner
+    Post(message, keys | kPostedMouse, MAKELPARAM(x, y));
+  }
+  void Press(int x, int y, WPARAM keys = 0) { Mouse(WM_LBUTTONDOWN, x, y, MK_LBUTTON | keys); }
+  void MoveTo(int x, int y, WPARAM keys = MK_LBUTTON) { Mouse(WM_MOUSEMOVE, x, y, keys); }
+  void Release(int x, int y) { Mouse(WM_LBUTTONUP, x, y, 0); }
+  void Command(int id) { Post(WM_COMMAND, (WPARAM)id, 0); }
+  uint32_t Picture(int x, int y) const { return bits_[y * screenW_ + x] & 0xFFFFFF; }
+  ScreenPoint NodeOnScreen(int col, int row) const {
+    int k = row * gGridCountX + col;
+    return ScreenPoint{gScreenXY[k], gScreenXY[gGridCellCount + k]};
+  }
+};
+
+TEST_F(MouseKeysWin, CursorFollowsSetCursorPos) {
+  // Everything below moves the real cursor; make sure this display does.
+  SetCursorPos(321, 234);
+  POINT p;
+  GetCursorPos(&p);
+  EXPECT_EQ(p.x, 321);
+  EXPECT_EQ(p.y, 234);
+}
+
+TEST_F(MouseKeysWin, WheelZoomsByNotchesAndRendersWhenSettled) {
+  const double scale = gViewScale;
+  Post(WM_MOUSEWHEEL, (WPARAM)(0 << 16) | kPostedMouse, MAKELPARAM(500, 300));  // no turn: nothing
+  EXPECT_EQ(gViewScale, scale);
+  EXPECT_EQ(gWheelTimerId, 0u);
+  EXPECT_EQ(gWheelZooming, 0);
+
+  Post(WM_MOUSEWHEEL, (WPARAM)(240 << 16) | kPostedMouse, MAKELPARAM(500, 300));  // two notches
+  EXPECT_NEAR(gViewScale, scale * 1.1 * 1.1, 1e-9);
+  EXPECT_EQ(gWheelZooming, 1);
+  EXPECT_EQ(gWheelTimerId, (uintptr_t)TIMER_WHEEL_SETTLE);
+  const double zoomed = gViewScale;
+  // Less than a notch back.
+  Post(WM_MOUSEWHEEL, (WPARAM)((uint32_t)(uint16_t)(-60) << 16) | kPostedMouse, MAKELPARAM(500, 300));
+  EXPECT_NEAR(gViewScale, zoomed / 1.1, 1e-9);
+
+  // The picture waits for the settle: more than 200 ms after the first turn.
+  EXPECT_EQ(gRerender, 1);
+  Sleep(250);
+  SendMessageA(window_, WM_TIMER, TIMER_WHEEL_SETTLE, 0);
+  GdiFlush();
+  EXPECT_EQ(gWheelZooming, 0);
+  EXPECT_EQ(gWheelTimerId, 0u);
+  EXPECT_EQ(gRerender, 0);  // rendered
+  EXPECT_FALSE(KillTimer(window_, TIMER_WHEEL_SETTLE));
+}
+
+TEST_F(MouseKeysWin, ZoomBoxOfTheZKey) {
+  const double scale = gViewScale;
+  const std::vector<uint32_t> before = GrabPixels(window_, kClientW, kClientH);
+  Key('Z');
+  EXPECT_EQ(gZoomBoxMode, 1);
+  // The cursor is kept in the view (Wine on a bare X display does not
+  // confine it, so only the rectangle asked for is checked).
+  EXPECT_EQ(gZoomBoxClip.left, 140);
+  EXPECT_EQ(gZoomBoxClip.top, 15);
+  EXPECT_EQ(gZoomBoxClip.right, 940);
+  EXPECT_EQ(gZoomBoxClip.bottom, 615);
+  const float tilt = gViewAngleB;
+  Key('D');  // keys wait for the box
+  EXPECT_EQ(gViewAngleB, tilt);
+
+  Press(500, 300);
+  EXPECT_EQ(gZoomBoxStarted, 1);
+  EXPECT_EQ(gZoomBox[0], 500);
+  EXPECT_EQ(gZoomBox[1], 300);
+  MoveTo(504, 400);
+  EXPECT_EQ(gZoomBox[2], 504);
+  EXPECT_EQ(gZoomBox[3], 400);
+  // The rubber rectangle: red dots on its right edge.
+  std::vector<uint32_t> shown = GrabPixels(window_, kClientW, kClientH);
+  int redPixels = 0;
+  for (int y = 300; y <= 400; y++)
+    for (int x = 503; x <= 505; x++) redPixels += shown[y * kClientW + x] == 0xFF0000;
+  EXPECT_GT(redPixels, 20);
+  Release(504, 400);  // 4 pixels wide: nothing, the box stays
+  EXPECT_EQ(gZoomBoxMode, 1);
+  EXPECT_EQ(gViewScale, scale);
+
+  MoveTo(600, 350);
+  // The previous rectangle was put back from the picture.
+  shown = GrabPixels(window_, kClientW, kClientH);
+  EXPECT_EQ(shown[380 * kClientW + 504], before[380 * kClientW + 504]);
+  Release(600, 350);  // 100 x 50 in 800 x 600: 8 times
+  EXPECT_EQ(gZoomBoxMode, 0);
+  EXPECT_DOUBLE_EQ(gViewScale, scale * 8);
+  // The box's middle was on the top face: now the face fills the whole view.
+  GdiFlush();
+  const uint32_t face = Picture(540, 315);
+  EXPECT_NE(face, 0xE6F0FAu);  // the background
+  EXPECT_EQ(Picture(142, 17), face);
+  EXPECT_EQ(Picture(937, 612), face);
+  if (const char *shot = getenv("PAXLOM_SCREENSHOT_MOUSE"))
+    WriteBmp(shot, GrabPixels(window_, kClientW, kClientH), kClientW, kClientH);
+}
+
+TEST_F(MouseKeysWin, QuickRotateDragKeepsSpinningUntilTheNextPress) {
+  ASSERT_EQ(gViewAngleA, 315.0f);
+  Press(540, 315);
+  EXPECT_EQ(gDragRotate, 1);
+  // 50 pixels right: trunc(50 x 72 / 540 + 0.5) = 7 steps of 2.5 degrees.
+  MoveTo(590, 315);
+  EXPECT_EQ(gDragSteps, 7);
+  EXPECT_EQ(gViewAngleA, 332.5f);
+  Release(590, 315);
+  EXPECT_EQ(gDragRotate, 0);
+  EXPECT_EQ(gSpinActive, 1);
+  EXPECT_EQ(gSpinTimerId, (uintptr_t)TIMER_SPIN_VIEW);
+  EXPECT_EQ((HCURSOR)GetClassLongPtrA(window_, GCLP_HCURSOR), gRotateIdleCursor);
+  SendMessageA(window_, WM_TIMER, TIMER_SPIN_VIEW, 0);
+  EXPECT_EQ(gViewAngleA, 350.0f);
+  SendMessageA(window_, WM_TIMER, TIMER_SPIN_VIEW, 0);
+  EXPECT_EQ(gViewAngleA, 7.5f);  // across 360
+
+  // A vertical spin bounces at the side view and at the top view.
+  gLightDragMode = 2;
+  gViewAngleB = 85.0f;
+  gDragSteps = 2;
+  const float tilts[] = {90.0f, 85.0f};
+  for (float b : tilts) {
+    SendMessageA(window_, WM_TIMER, TIMER_SPIN_VIEW, 0);
+    EXPECT_EQ(gViewAngleB, b);
+  }
+  gViewAngleB = 2.5f;
+  SendMessageA(window_, WM_TIMER, TIMER_SPIN_VIEW, 0);
+  EXPECT_EQ(gViewAngleB, 0.0f);
+  EXPECT_EQ(gDragSteps, 2);
+
+  // The next press in the view stops it.
+  Press(540, 315);
+  EXPECT_EQ(gSpinActive, 0);
+  EXPECT_FALSE(KillTimer(window_, TIMER_SPIN_VIEW));
+  EXPECT_EQ((HCURSOR)GetClassLongPtrA(window_, GCLP_HCURSOR), LoadCursorA(nullptr, (LPCSTR)IDC_ARROW));
+  // A slow release stops the view where it is.
+  MoveTo(540, 365);
+  Sleep(120);
+  Release(540, 365);
+  EXPECT_EQ(gSpinActive, 0);
+  EXPECT_EQ(gSpinTimerId, 0u);
+}
+
+TEST_F(MouseKeysWin, CtrlTurnsARotateDragIntoZoomingWhileHeld) {
+  const double scale = gViewScale;
+  Press(540, 315);
+  Key(VK_CONTROL);
+  EXPECT_EQ(gCtrlHeld, 1);
+  EXPECT_EQ(gMouseMode, MOUSE_MODE_ZOOM);
+  const float tilt = gViewAngleB;
+  Key('D');  // other keys wait for the drag
+  EXPECT_EQ(gViewAngleB, tilt);
+  // 27 pixels right of 540: 1.1 ^ (20 x 27 / 540) = 1.1.
+  MoveTo(567, 315, MK_LBUTTON | MK_CONTROL);
+  EXPECT_EQ(gMouseMode, MOUSE_MODE_ZOOM);
+  EXPECT_NEAR(gViewScale, scale * 1.1, 1e-9);
+  KeyUp(VK_CONTROL);
+  EXPECT_EQ(gCtrlHeld, 0);
+  EXPECT_EQ(gMouseMode, MOUSE_MODE_ROTATE);
+  Release(567, 315);
+  EXPECT_EQ(gMouseMode, MOUSE_MODE_ROTATE);
+  EXPECT_EQ(gDragRotate, 0);
+  EXPECT_EQ(gSpinActive, 0);  // a zoom step does not spin
+}
+
+TEST_F(MouseKeysWin, TiltAndTurnKeys) {
+  Key('0');
+  EXPECT_EQ(gViewAngleA, 0.0f);
+  EXPECT_EQ(gViewAngleB, 0.0f);
+  const float down[] = {5, 15, 25, 35, 45, 55, 65, 75, 85, 90};
+  for (float b : down) {
+    Key('D');
+    EXPECT_EQ(gViewAngleB, b);
+  }
+  Key('D');
+  EXPECT_EQ(gViewAngleB, 90.0f);
+  const float up[] = {85, 75, 65, 55, 45, 35, 25, 15, 5, 0};
+  for (float b : up) {
+    Key('U');
+    EXPECT_EQ(gViewAngleB, b);
+    EXPECT_EQ(gRerender, 0);  // each was drawn at once
+  }
+  gViewAngleA = 10.0f;
+  UpdateViewRotation();
+  Key('5');
+  EXPECT_EQ(gViewAngleA, 355.0f);
+  Key(VK_NUMPAD6);
+  EXPECT_EQ(gViewAngleA, 10.0f);
+
+  // The second press of 1 draws nothing: a mark put on the window stays.
+  Key('1');
+  EXPECT_EQ(gViewAngleA, 225.0f);
+  HDC dc = GetDC(window_);
+  RECT mark = {600, 300, 610, 310};
+  HBRUSH magenta = CreateSolidBrush(RGB(255, 0, 255));
+  FillRect(dc, &mark, magenta);
+  DeleteObject(magenta);
+  ReleaseDC(window_, dc);
+  Key('1');
+  std::vector<uint32_t> shown = GrabPixels(window_, kClientW, kClientH);
+  EXPECT_EQ(shown[305 * kClientW + 605], 0xFF00FFu);
+  Key('0');  // a new view paints over it
+  shown = GrabPixels(window_, kClientW, kClientH);
+  EXPECT_NE(shown[305 * kClientW + 605], 0xFF00FFu);
+}
+
+TEST_F(MouseKeysWin, MeasureClicksCollectThePointList) {
+  gPointCount = 4;
+  Command(IDM_POPUP_MEASURE);
+  EXPECT_EQ(gMouseMode, MOUSE_MODE_MEASURE);
+  EXPECT_EQ(gPointCount, 0);  // emptied: Ctrl is not down
+  // Nodes (10, 10) and (40, 10) of the top face, 15 mm apart.
+  ScreenPoint a = NodeOnScreen(10, 10), b = NodeOnScreen(40, 10);
+  Press(a.x, a.y);
+  Release(a.x, a.y);
+  ASSERT_EQ(gPointCount, 1);
+  EXPECT_EQ(gPointPenDown[0], 0);  // the release ends the stroke
+  Press(b.x, b.y);
+  ASSERT_EQ(gPointCount, 2);
+  EXPECT_EQ(gPointPenDown[1], 1);
+  EXPECT_NEAR(gPointXyz[1][0] - gPointXyz[0][0], 15.0, 1e-4);
+  EXPECT_NEAR(gMeasureDistance, 15.0, 1e-4);
+  // The pick cross is red on the window.
+  std::vector<uint32_t> shown = GrabPixels(window_, kClientW, kClientH);
+  EXPECT_EQ(shown[b.y * kClientW + b.x - 2], 0xFF0000u);
+  EXPECT_EQ(shown[(b.y + 1) * kClientW + b.x], 0xFF0000u);
+  Release(b.x, b.y);
+  EXPECT_EQ(gPointPenDown[1], 0);
+  EXPECT_EQ(gDragMeasure, 0);
+}
+
+// The command keys post their commands, which run after the key.
+TEST_F(MouseKeysWin, CommandKeysPostTheirCommands) {
+  auto posted = [&](WPARAM vk) -> int {
+    SendMessageA(window_, WM_KEYDOWN, vk, 1);
+    MSG msg;
+    if (!PeekMessageA(&msg, window_, WM_COMMAND, WM_COMMAND, PM_REMOVE)) return 0;
+    return (int)msg.wParam;
+  };
+  gNcSelected = 0;
+  EXPECT_EQ(posted(VK_F5), 0);  // without NC data nothing
+  gNcSelected = 1;
+  EXPECT_EQ(posted(VK_F5), IDM_RUN_RESULT);
+  EXPECT_EQ(posted(VK_F6), IDM_RUN_TIP_PATH);
+  EXPECT_EQ(posted(VK_F7), IDM_FAST_RUN_RESULT);
+  EXPECT_EQ(posted(VK_F8), 0);  // no sim plug-in in slot 0
+  gSimPlugins[1].module = reinterpret_cast<LibraryModule *>(&gSimPlugins[1]);  // only tested for null
+  EXPECT_EQ(posted(VK_F9), IDM_SIM_PLUGIN_2);
+  gSimPlugins[1].module = nullptr;
+  EXPECT_EQ(posted('E'), IDM_NC_EDIT);
+  EXPECT_EQ(posted('H'), IDM_MESH);
+  gMeshMode = 0;
+  gColorMode = 0;
+  EXPECT_EQ(posted('Y'), IDM_COLOR_BY_DIRECTION);
+  gColorMode = 1;
+  EXPECT_EQ(posted('Y'), IDM_COLOR_BY_PEN);
+  gMeshMode = 1;
+  EXPECT_EQ(posted('Y'), 0);
+  gOptimizeDots = 1.0f;
+  EXPECT_EQ(posted('N'), 0);
+  gOptimizeDots = 2.0f;
+  EXPECT_EQ(posted('N'), IDM_OPTIMIZE_DRAWING);
+  gNcSelected = 0;
+}
+
+TEST_F(MouseKeysWin, ToolDisplayCommandPostsTheTKey) {
+  ASSERT_EQ(gToolDisplay, 0);
+  Command(IDM_TOOL_DISPLAY);
+  EXPECT_EQ(gToolDisplay, 1);
+  Key('T');
+  EXPECT_EQ(gToolDisplay, 0);
+}
+
+void CALLBACK CloseMenu(HWND, UINT, UINT_PTR id, DWORD) {
+  KillTimer(nullptr, id);
+  EndMenu();
+}
+
+TEST_F(MouseKeysWin, ClickAfterThePopupOnlyClosesIt) {
+  // A right click in the view opens the popup; it closes without a choice.
+  gDragMeasure = 1;
+  gWatchPickKind = 0;
+  SetTimer(nullptr, 0, 200, CloseMenu);
+  Mouse(WM_RBUTTONDOWN, 540, 315, MK_RBUTTON);
+  EXPECT_EQ(gViewPopupShown, 1);
+  EXPECT_EQ(gDragMeasure, 0);  // the stroke flags went with it
+  EXPECT_EQ(gRightButtonHeld, 1);
+  Mouse(WM_RBUTTONUP, 540, 315, 0);
+  EXPECT_EQ(gRightButtonHeld, 0);
+  Press(540, 315);
+  EXPECT_EQ(gViewPopupShown, 0);
+  EXPECT_EQ(gDragRotate, 0);
+  Release(540, 315);
+  Press(540, 315);
+  EXPECT_EQ(gDragRotate, 1);
+  Release(540, 315);
+}
+
+// Near the work-origin axes a right click asks for the origin popup, which
+// is not there yet and says so; a press on a panel box says the same of the
+// panel's buttons.
+TEST_F(MouseKeysWin, OriginPopupAndPanelButtonsTellTheUser) {
+  ASSERT_GT(gWorkOriginMark.x, 140);  // drawn by the paint
+  Mouse(WM_RBUTTONDOWN, gWorkOriginMark.x + 5, gWorkOriginMark.y - 5, MK_RBUTTON);
+  Mouse(WM_RBUTTONUP, gWorkOriginMark.x + 5, gWorkOriginMark.y - 5, 0);
+  EXPECT_EQ(gViewPopupShown, 0);
+  EXPECT_EQ(gBasisPopupShown, 0);
+  ASSERT_EQ(CountRecordedMessageBoxes(), 1);
+  EXPECT_STREQ(GetRecordedMessageBox(0)->text, "The origin popup is not available in this version.");
+  const ScreenRect &box = gPanelRectControlPoint;
+  Press((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+  Release((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+  ASSERT_EQ(CountRecordedMessageBoxes(), 2);
+  EXPECT_STREQ(GetRecordedMessageBox(1)->text, "The buttons of the information panel are not available in this version.");
+  Press(70, 600);  // the panel below its boxes: nothing
+  Release(70, 600);
+  EXPECT_EQ(CountRecordedMessageBoxes(), 2);
+  EXPECT_EQ(gDragRotate, 0);
+}
+
+// A press on the panel's +/- column that hit no row still armed the repeat;
+// its release ends it, so a later stroke's release ends that stroke.
+TEST_F(MouseKeysWin, EveryReleaseEndsThePanelRepeat) {
+  gMouseMode = MOUSE_MODE_MEASURE;
+  gPanelRepeatTimerId = SetTimer(window_, TIMER_PANEL_REPEAT, 500, nullptr);
+  ASSERT_NE(gPanelRepeatTimerId, 0u);
+  Release(540, 315);
+  EXPECT_EQ(gPanelRepeatTimerId, 0u);
+  EXPECT_FALSE(KillTimer(window_, TIMER_PANEL_REPEAT));
+  ScreenPoint a = NodeOnScreen(60, 40);
+  Press(a.x, a.y);
+  EXPECT_EQ(gDragMeasure, 1);
+  Release(a.x, a.y);
+  EXPECT_EQ(gDragMeasure, 0);
+  ASSERT_EQ(gPointCount, 1);
+  EXPECT_EQ(gPointPenDown[0], 0);
+}
+
+// The inspect click finds the NC line that cut the cell with a stream of
+// its own: the paused run's stream, read position and held block stay.
+TEST_F(MouseKeysWin, InspectDuringAPausedRunLeavesTheRunAlone) {
+  ASSERT_TRUE(WriteWholeFile(Path("run.nc"), "G90\r\nG01X1.F100.\r\nG01X2.\r\nG01X3.\r\nM30\r\n"));
+  snprintf(gNcFilePath, sizeof gNcFilePath, "%s", Path("run.nc").c_str());
+  gNcSelected = 1;
+  gNcFile = OpenStream(gNcFilePath, "rb");
+  ASSERT_NE(gNcFile, nullptr);
+  char line[64];
+  ASSERT_NE(fgets(line, sizeof line, gNcFile), nullptr);
+  ASSERT_NE(fgets(line, sizeof line, gNcFile), nullptr);
+  const long at = ftell(gNcFile);
+  gNcLineCounter = 2;
+  strcpy(gBlockText, "G01X2.\n");
+  gBlockHeld = 1;
+  ASSERT_NE(gCellLineNumbers, nullptr);
+  const int col = 60, row = 40;
+  gCellLineNumbers[row * gGridCountX + col] = 4;
+  Command(IDM_POPUP_INSPECT);
+  ASSERT_EQ(gMouseMode, MOUSE_MODE_INSPECT);
+  ScreenPoint p = NodeOnScreen(col, row);
+  Press(p.x, p.y);
+  EXPECT_STREQ(gPanelBlockText, "G01X3.");
+  EXPECT_EQ(gNcPanelState, NC_PANEL_CUT_BY);
+  EXPECT_EQ(ftell(gNcFile), at);
+  EXPECT_STREQ(gBlockText, "G01X2.\n");
+  EXPECT_EQ(gNcLineCounter, 2);
+  ASSERT_NE(fgets(line, sizeof line, gNcFile), nullptr);
+  EXPECT_STREQ(line, "G01X2.\r\n");  // where the run stopped reading
+  Release(p.x, p.y);
+  fclose(gNcFile);
+  gNcFile = nullptr;
+  gBlockHeld = 0;
+}
+
+// The light mode: a drag turns the light, the vector is drawn over the old
+// picture, a quick release keeps it turning.
+TEST_F(MouseKeysWin, LightDragTurnsTheLightAndKeepsSpinning) {
+  Command(IDM_POPUP_LIGHT);
+  ASSERT_EQ(gMouseMode, MOUSE_MODE_LIGHT);
+  gLightAzimuthDeg = 100.0;
+  UpdateLightDirection(1);
+  Key(VK_CONTROL);  // Ctrl means nothing to the light
+  EXPECT_EQ(gCtrlHeld, 0);
+  Press(540, 315);
+  EXPECT_EQ(gDragLight, 1);
+  // 30 pixels right: trunc(30 x 72 / 540 + 0.5) = 4 steps.
+  MoveTo(570, 315);
+  EXPECT_EQ(gLightAzimuthDeg, 110.0);
+  EXPECT_EQ(gRerender, 1);  // only the vector is drawn while dragging
+  std::vector<uint32_t> shown = GrabPixels(window_, kClientW, kClientH);
+  int red = 0;
+  for (int y = 15; y < kClientH; y++)
+    for (int x = 140; x < kClientW; x++) red += shown[y * kClientW + x] == 0xFF0000;
+  EXPECT_GT(red, 20);
+  Release(570, 315);
+  EXPECT_EQ(gDragLight, 0);
+  EXPECT_EQ(gMouseMode, MOUSE_MODE_LIGHT);
+  EXPECT_EQ(gRerender, 0);  // rendered under the new light
+  EXPECT_EQ(gSpinTimerId, (uintptr_t)TIMER_SPIN_LIGHT);
+  EXPECT_EQ((HCURSOR)GetClassLongPtrA(window_, GCLP_HCURSOR), gViewCursor);
+  SendMessageA(window_, WM_TIMER, TIMER_SPIN_LIGHT, 0);
+  EXPECT_EQ(gLightAzimuthDeg, 120.0);
+  Command(IDM_POPUP_ROTATE);
+  EXPECT_EQ(gMouseMode, MOUSE_MODE_ROTATE);
+  Press(540, 315);  // stops the light too
+  EXPECT_EQ(gSpinActive, 0);
+  Release(540, 315);
+}
+
+// With the boundary box a drag draws the work box over the old picture and
+// renders once at the release.
+TEST_F(MouseKeysWin, BoundaryBoxDragRendersAtTheRelease) {
+  gBoundaryBox = 1;
+  const std::vector<uint32_t> before = GrabPixels(window_, kClientW, kClientH);
+  Press(540, 315);
+  MoveTo(540, 265);  // up: tilts towards the side view
+  EXPECT_EQ(gViewAngleB, 55.0f);  // trunc(50 x 36 / 315 + 0.5) = 6 steps
+  EXPECT_EQ(gRerender, 1);
+  const std::vector<uint32_t> dragging = GrabPixels(window_, kClientW, kClientH);
+  // Away from the triad, which turns with the view.
+  auto awayFromTriad = [](int i) { return i % kClientW > 240 || i / kClientW < 500; };
+  int box = 0, changed = 0;
+  for (int i = 0; i < (int)dragging.size(); i++) {
+    if (!awayFromTriad(i)) continue;
+    box += dragging[i] == 0xFF0000 && before[i] != 0xFF0000;
+    changed += dragging[i] != before[i];
+  }
+  EXPECT_GT(box, 1000);           // the red dotted box
+  EXPECT_LT(changed - box, 100);  // besides it only the work axes at the origin
+  EXPECT_EQ(dragging[315 * kClientW + 600], before[315 * kClientW + 600]);  // the old face shade
+  Sleep(120);
+  Release(540, 265);
+  EXPECT_EQ(gRerender, 0);
+  EXPECT_EQ(gSpinActive, 0);
+  const std::vector<uint32_t> after = GrabPixels(window_, kClientW, kClientH);
+  int stillRed = 0;
+  for (int i = 0; i < (int)after.size(); i++)
+    stillRed += awayFromTriad(i) && dragging[i] == 0xFF0000 && before[i] != 0xFF0000 && after[i] == 0xFF0000;
+  EXPECT_LT(stillRed, box / 20);  // the box is gone
+  EXPECT_NE(after[315 * kClientW + 600], before[315 * kClientW + 600]);  // the face under the new tilt
+}
+
+TEST_F(MouseKeysWin, BackupAndUndoKeys) {
+  ASSERT_EQ(gKeepReferenceLayer, 1);
+  ASSERT_NE(gHeightsB, nullptr);
+  Key('B');  // backup of the uniform block
+  const ScreenPoint centre = NodeOnScreen(60, 40);
+  const uint32_t face = Picture(centre.x, centre.y);
+  auto faceAround = [&] {
+    int same = 0;
+    for (int y = centre.y - 15; y <= centre.y + 15; y++)
+      for (int x = centre.x - 15; x <= centre.x + 15; x++) same += Picture(x, y) == face;
+    return same;
+  };
+  ASSERT_EQ(faceAround(), 31 * 31);
+  // A pocket 10 mm square and 10 mm deep: its walls show around the centre.
+  for (int row = 30; row <= 50; row++)
+    for (int col = 50; col <= 70; col++) gHeights[row * gGridCountX + col] = -10.0f;
+  gWorkState = WORK_STATE_MODIFIED;
+  ProjectGridToScreen();
+  PaintNow();
+  EXPECT_NE(NodeOnScreen(60, 40).y, centre.y);
+  EXPECT_LT(faceAround(), 31 * 31 - 50);
+  Key('C');  // undo: the block again, projected from its own heights
+  EXPECT_EQ(gHeights[40 * gGridCountX + 60], 0.0f);
+  EXPECT_EQ(gWorkState, WORK_STATE_UNIFORM);
+  EXPECT_EQ(NodeOnScreen(60, 40).y, centre.y);
+  EXPECT_EQ(faceAround(), 31 * 31);
+  Key('C');  // and again: the pocket
+  EXPECT_EQ(gHeights[40 * gGridCountX + 60], -10.0f);
+  EXPECT_LT(faceAround(), 31 * 31 - 50);
+}
+
+TEST_F(MouseKeysWin, CtrlCCopiesTheViewToTheClipboard) {
+  ASSERT_EQ(GetForegroundWindow(), window_);
+  Key(VK_CONTROL);
+  Key('C');
+  KeyUp(VK_CONTROL);
+  ASSERT_TRUE(OpenClipboard(window_));
+  HBITMAP bitmap = (HBITMAP)GetClipboardData(CF_BITMAP);
+  BITMAP info = {};
+  ASSERT_NE(bitmap, nullptr);
+  GetObjectA(bitmap, sizeof info, &info);
+  EXPECT_EQ(info.bmWidth, 800);
+  EXPECT_EQ(info.bmHeight, 600);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  const COLORREF at = GetPixel(dc, 400, 300);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  EmptyClipboard();
+  CloseClipboard();
+  const uint32_t picture = Picture(540, 315);
+  EXPECT_EQ(at, RGB(picture >> 16, (picture >> 8) & 0xFF, picture & 0xFF));
+}
+
+// The difference keys against a basic model 5 mm below the top: the
+// temporary display draws the plus-side lines once; "ALWAYS" switches them.
+TEST_F(MouseKeysWin, DifferenceKeys) {
+  float *basic = (float *)malloc(sizeof(float) * gGridCellCount);
+  ASSERT_NE(basic, nullptr);
+  for (int i = 0; i < gGridCellCount; i++) basic[i] = -5.0f;
+  AdoptBasicModelGrid(basic);
+  snprintf(gBasicModelPath, sizeof gBasicModelPath, "%s", "basic.dmf");
+  gPlusColor = RGB(0, 200, 0);
+  DeleteObject(gPlusPen);
+  gPlusPen = CreatePen(PS_SOLID, 1, gPlusColor);
+  gDifferenceMode = 0;
+  Key('L');
+  EXPECT_EQ(gDifferenceShown, 1);
+  std::vector<uint32_t> shown = GrabPixels(window_, kClientW, kClientH);
+  int plus = 0;
+  for (uint32_t v : shown) plus += v == 0x00C800;
+  EXPECT_GT(plus, 100);
+  Key(VK_SUBTRACT);  // the minus side: nothing is missing
+  EXPECT_EQ(gDifferenceShown, 3);
+  EXPECT_EQ(CountRecordedMessageBoxes(), 0);
+
+  gDifferenceMode = 1;
+  gDifferenceShown = 0;
+  Key('L');
+  EXPECT_EQ(gDifferenceShown, 1);
+  int inPicture = 0;
+  for (int y = 15; y < 615; y++)
+    for (int x = 140; x < 940; x++) inPicture += Picture(x, y) == 0x00C800;
+  EXPECT_GT(inPicture, 100);
+  Key('L');
+  EXPECT_EQ(gDifferenceShown, 0);
+  Key('L');
+  Key(VK_ADD);
+  EXPECT_EQ(gDifferenceShown, 2);
+  gBasicModelPath[0] = 0;
+}
+
+std::vector<unsigned char> ReadFileBytes(const std::string &path) {
+  std::vector<unsigned char> bytes;
+  FILE *f = OpenStream(path.c_str(), "rb");
+  if (!f) return bytes;
+  int c;
+  while ((c = fgetc(f)) != EOF) bytes.push_back((unsigned char)c);
+  fclose(f);
+  return bytes;
+}
+
+uint32_t BigEndian(const std::vector<unsigned char> &b, size_t at) {
+  return (uint32_t)b[at] << 24 | (uint32_t)b[at + 1] << 16 | (uint32_t)b[at + 2] << 8 | b[at + 3];
+}
+
+TEST_F(MouseKeysWin, CtrlPWritesTheNextNameWhenTmpPngCannotBeWritten) {
+  ASSERT_EQ(GetForegroundWindow(), window_);
+  ASSERT_TRUE(CreateDirectoryA("tmp.png", nullptr));  // not a file that can be written
+  Key(VK_CONTROL);
+  Key('P');
+  KeyUp(VK_CONTROL);
+  EXPECT_EQ(CountRecordedShellOpens(), 1);
+  EXPECT_STREQ(GetLastShellOpenPath(), "tmp1.png");
+  const std::vector<unsigned char> png = ReadFileBytes(Path("tmp1.png"));
+  ASSERT_GT(png.size(), 24u);
+  const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  EXPECT_EQ(memcmp(png.data(), signature, 8), 0);
+  EXPECT_EQ(BigEndian(png, 16), 800u);  // the view's width and height
+  EXPECT_EQ(BigEndian(png, 20), 600u);
+  EXPECT_EQ(png[24], 8);  // 8-bit RGB
+  EXPECT_EQ(png[25], 2);
+  EXPECT_FALSE(FileExists(Path("tmp2.png").c_str()));
+  EXPECT_EQ(CountRecordedMessageBoxes(), 0);
+
+  // Its pixels are the off-screen picture's view, in their own colours.
+  png_image image = {};
+  image.version = PNG_IMAGE_VERSION;
+  ASSERT_TRUE(png_image_begin_read_from_file(&image, Path("tmp1.png").c_str()));
+  image.format = PNG_FORMAT_RGB;
+  std::vector<unsigned char> rgb(PNG_IMAGE_SIZE(image));
+  ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr));
+  int differing = 0, red = 0;
+  for (int y = 0; y < 600; y++)
+    for (int x = 0; x < 800; x++) {
+      const unsigned char *p = &rgb[(y * 800 + x) * 3];
+      const uint32_t v = (uint32_t)p[0] << 16 | p[1] << 8 | p[2];
+      differing += v != Picture(140 + x, 15 + y);
+      red += v == 0xFF0000;  // the triad and the work axes
+    }
+  EXPECT_EQ(differing, 0);
+  EXPECT_GT(red, 30);
+}
+
+TEST_F(MouseKeysWin, CtrlPOpensNothingWhenNoNameCanBeWritten) {
+  ASSERT_TRUE(CreateDirectoryA("tmp.png", nullptr));
+  for (int i = 1; i <= 9; i++) {
+    char name[16];
+    snprintf(name, sizeof name, "tmp%d.png", i);
+    ASSERT_TRUE(CreateDirectoryA(name, nullptr));
+  }
+  Key(VK_CONTROL);
+  Key('P');
+  KeyUp(VK_CONTROL);
+  EXPECT_EQ(CountRecordedShellOpens(), 0);
+  ASSERT_EQ(CountRecordedMessageBoxes(), 1);
+  EXPECT_STREQ(GetRecordedMessageBox(0)->text, "The view could not be saved as tmp.png, nor as tmp1.png to tmp9.png.");
+}
+
+}  // namespace
