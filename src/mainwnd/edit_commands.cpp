@@ -168,11 +168,9 @@ int HandleWorkOffset(WindowHandle window, int, intptr_t lParam) {
   } else {
     ShiftWorkZ();
   }
-  if (!gBatchMode) {
-    SetRotationCentreToWork();
-    RedrawWithCutSound(amount > 0 ? gSoundWelding : gSoundGrinder2, amount > 0 ? gSoundWeldoku : gSoundGrindoff,
-                       gWorkState == WORK_STATE_UNIFORM);
-  }
+  SetRotationCentreToWork();
+  RedrawWithCutSound(amount > 0 ? gSoundWelding : gSoundGrinder2, amount > 0 ? gSoundWeldoku : gSoundGrindoff,
+                     gWorkState == WORK_STATE_UNIFORM);
   ReportOffsetResult(result);
   SetWait(0);
   return 0;
@@ -190,7 +188,7 @@ int HandleWorkXyzCut(WindowHandle window, int, intptr_t) {
     done = CropWork(gXyzCutMinX, gXyzCutMinY, gXyzCutMaxX, gXyzCutMaxY) == WORK_EDIT_DONE;
     ComputeDrawStep(1);
   }
-  if (!gBatchMode) RedrawWithCutSound(gSoundGrinder2, gSoundGrindoff, true);
+  RedrawWithCutSound(gSoundGrinder2, gSoundGrindoff, true);
   if (done)
     ReportCommandDone();
   else

@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "../../resources/resource.h"
+#include "../app/command_line_support.h"
 #include "../work/grid_test_support.h"
+#include "app/batch_job.h"
 #include "app/command_line.h"
 #include "app/command_report.h"
 #include "app/edit_dialogs.h"
@@ -537,6 +539,32 @@ TEST_F(EditCommandTest, EveryEditWithoutAWorkModelSaysSo) {
     EXPECT_EQ(reason_, "there is no work model") << id;
   }
   EXPECT_TRUE(gAnswers.asked.empty());
+}
+
+// ---- Batch requests ----
+
+void SendToTheTable(void *, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+  intptr_t result = 0;
+  if (message == JOB_WM_COMMAND) DispatchMainCommand(nullptr, wParam, lParam, &result);
+}
+
+// A job's difference paint, done or failed (here the basic model is
+// missing), leaves no request behind: the next difference paint from the
+// menu asks its dialog again.
+TEST_F(EditCommandTest, BatchDifferencePaintRequestEndsWithItsJob) {
+  ResetCommandLineWorld();
+  ParseFake("-D (4,3,10,0,0,0) -K missing.dmf -XD+0.5hp -O out.dmf");
+  ASSERT_EQ(gBatchDiffPaint, 1);
+  const CommandSink table = {SendToTheTable, nullptr};
+  RunCommandLineJob(&table);
+  CloseLogFile();
+  EXPECT_EQ(gBatchDiffPaint, 0);
+  ASSERT_EQ(gGridCountX, 5);
+  gBatchMode = 0;
+  gAnswers.ok = 0;
+  EXPECT_EQ(Step(IDM_WORK_DIFFERENCE_PAINT), COMMAND_FAILED);
+  EXPECT_EQ(gAnswers.asked, std::vector<int>{DLG_DIFFERENCE_PAINT});
+  ResetCommandLineWorld();
 }
 
 // ---- Dialog rules ----

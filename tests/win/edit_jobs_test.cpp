@@ -81,21 +81,6 @@ bool ParseDmf(const std::string &b, Saved *s) {
   return true;
 }
 
-DWORD RunProgram(const std::string &folder, const std::string &arguments) {
-  std::string exe = ProgramPath();
-  std::string cmd = "\"" + exe + "\" " + arguments;
-  STARTUPINFOA si = {};
-  si.cb = sizeof si;
-  PROCESS_INFORMATION pi = {};
-  if (!CreateProcessA(exe.c_str(), &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &si, &pi))
-    return 98;
-  ProcessGuard guard = {pi.hProcess};
-  CloseHandle(pi.hThread);
-  DWORD code = 99;
-  if (WaitForSingleObject(pi.hProcess, 60000) == WAIT_OBJECT_0) GetExitCodeProcess(pi.hProcess, &code);
-  return code;
-}
-
 // A node to check: its position in the saved grid and what it holds; an
 // attribute of -1 is not checked.
 struct Node {
