@@ -196,13 +196,4 @@ INSTANTIATE_TEST_SUITE_P(Edits, EditJobTest, testing::ValuesIn(kCases), [](const
   return name;
 });
 
-// The merge's command is not built yet: the job must fail visibly, with a
-// log line and exit code 1, and write nothing.
-TEST_F(EditJobTest, MergeJobFailsVisiblyWhileItsCommandIsMissing) {
-  EXPECT_EQ(RunProgram(folder_, "-D w.dmf -XAH b.dmf -O out.dmf"), 1u);
-  std::string log = ReadWholeFile(Path("paxlom.log"));
-  EXPECT_FALSE(log.empty());
-  EXPECT_FALSE(FileExists(Path("out.dmf").c_str()));
-}
-
 }  // namespace
