@@ -364,6 +364,8 @@ int ReadDmfWork() {
 // (reported), the tilt and reverse flags then cleared.
 int ChooseWorkFile(WindowHandle window) {
   if (!MayAskUser()) return 0;
+  char loaded[sizeof gWorkFilePath];
+  memcpy(loaded, gWorkFilePath, sizeof loaded);
   if (!ShowOpenFileDialog(window, OPEN_KIND_WORK, gDmfDir, gWorkFilePath)) {
     ReportCommandFailed("%s", Text("no file was chosen", "ファイルが選ばれていません"));
     return 0;
@@ -373,6 +375,9 @@ int ChooseWorkFile(WindowHandle window) {
   if (gLoadTilt || gLoadReverse) {
     int ok = gLoadTilt ? ShowRotaryTiltDialog(window, kind) : ShowReverseSettingDialog(window, kind);
     if (!ok) {
+      // The model stays, and so does the name of its file (the title and
+      // the save's proposed name).
+      memcpy(gWorkFilePath, loaded, sizeof loaded);
       gLoadTilt = gLoadReverse = 0;
       ReportCommandFailed("%s", Text("cancelled", "取り消されました"));
       return 0;

@@ -365,8 +365,10 @@ TEST_F(WorkDefineTest, TiltAndReverseDialogsShapeTheLoadAndNeverOutliveIt) {
   // Cancelled: nothing loaded, the flags cleared.
   gAnswer = [](int) { return 0; };
   gDialogsShown.clear();
+  snprintf(gWorkFilePath, sizeof gWorkFilePath, "%s", "before.dmf");
   EXPECT_EQ(Command(IDM_WORK_LOAD_REVERSE), COMMAND_FAILED);
   EXPECT_EQ(gLoadReverse, 0);
+  EXPECT_STREQ(gWorkFilePath, "before.dmf");  // the model's file, not the one chosen
   EXPECT_FLOAT_EQ(gHeights[0], 9.0f);  // still the model SaveModel made
   EXPECT_EQ(gDialogsShown, std::vector<int>{WORK_DIALOG_REVERSE});
   // Turned over in X: the odd node goes to the far end of its row.
