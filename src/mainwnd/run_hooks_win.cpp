@@ -134,13 +134,14 @@ void RedrawTool(const double point[3]) {
 }
 
 void ShowRunState(int running) {
+  // The pause greys the menus in batch mode too, and a job may leave the
+  // window open.
+  if (running) EnableMenusAfterRun(sHookWindow, gMainMenu);
   if (gBatchMode) return;
-  if (running) {
-    EnableMenusAfterRun(sHookWindow, gMainMenu);
+  if (running)
     UpdateMainTitle(sHookWindow);
-  } else {
+  else
     DrawRunModeButtons();
-  }
 }
 
 void OpenInShell(const char *path) { OpenWithShell(path); }
