@@ -23,4 +23,3 @@ int ExportElevationGrid() {
   return 0;
 }
 
-void EnableWorkEditMenus(void *) {}
