@@ -10,7 +10,7 @@
 #include "app/command_report.h"
 #include "app/batch_job.h"  // ShowMessageOrLog
 #include "app/file_dialogs.h"
-#include "app/pending_mainwnd.h"  // UpdateMenuChecks
+#include "app/menus.h"  // UpdateMenuChecks
 #include "app/pending_settings.h"  // gEnglishUi
 #include "app/sounds.h"
 #include "app/work_dialogs.h"
