@@ -47,7 +47,6 @@ int HandleWorkEmphasis(WindowHandle, int, intptr_t) { return NotBuilt(); }
 int HandleWorkThin(WindowHandle, int, intptr_t) { return NotBuilt(); }
 
 int HandleAutoResize(WindowHandle, int, intptr_t) { return NotBuilt(); }
-int HandleHandToolParams(WindowHandle, int, intptr_t) { return NotBuilt(); }
 int HandlePitch(WindowHandle, int, intptr_t) { return NotBuilt(); }
 int HandleControlPoint(WindowHandle, int, intptr_t) { return NotBuilt(); }
 int HandleStartupState(WindowHandle, int, intptr_t) { return NotBuilt(); }
