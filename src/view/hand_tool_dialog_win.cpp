@@ -7,6 +7,7 @@
 #include "../../resources/hand_tools_ids.h"
 #include "app/pending_settings.h"  // gEnglishUi
 #include "port/port.h"
+#include "view/hand_tool_dialog_win.h"
 #include "view/strokes.h"
 
 namespace {
@@ -21,6 +22,8 @@ float ReadField(HWND dlg, int id) {
   GetDlgItemTextA(dlg, id, text, sizeof text);
   return (float)atof(text);
 }
+
+}  // namespace
 
 INT_PTR CALLBACK HandToolParametersDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM) {
   switch (message) {
@@ -66,8 +69,6 @@ INT_PTR CALLBACK HandToolParametersDlgProc(HWND dlg, UINT message, WPARAM wParam
   }
   return FALSE;
 }
-
-}  // namespace
 
 int ShowHandToolParametersDialog(WindowHandle owner) {
   return DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_HAND_TOOL_PARAMS), (HWND)owner,
