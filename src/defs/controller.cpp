@@ -2,17 +2,19 @@
 // OffsetMemory. Keys are matched case-insensitively at the start of a line in
 // a fixed order (a longer key before its prefix); lines that match no key are
 // ignored. The axis mapping is recomputed after every successful read.
-// Writing the MEMORY lines back is not done here.
+// Writing the MEMORY lines back is offset_writeback.cpp's job.
 #include "defs/controller.h"
 
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "app/pending_ncread.h"
 #include "defs/controller.h"
 #include "defs/define_settings.h"
+#include "defs/line_reader.h"
 #include "defs/settings.h"
 #include "defs/text_fields.h"
 #include "nc/nc_source.h"
@@ -776,11 +778,13 @@ void ReadControllerFile() {
     return;
   }
   gControllerFileStatus = 1;
-  char line[1024];
+  // Whole lines, as the offset write-back sees them: the tail of a long
+  // line is never taken for a line of its own.
+  std::string line;
   int lineNumber = 0;
-  while (fgets(line, sizeof line, f)) {
+  while (ReadDefinitionLine(f, &line)) {
     lineNumber++;
-    ReadControllerLine(line, lineNumber);
+    ReadControllerLine(line.c_str(), lineNumber);
   }
   fclose(f);
   for (int i = 0; i < gWaitMCodeCount; i++)
