@@ -7,4 +7,3 @@ uint8_t *gSyncPositionArea = nullptr;
 void OpenMessageFile() {}
 void TranslateMenus(void *) {}
 void UpdateMenuChecks(void *) {}
-void CloseEditorWindow(int32_t) {}

@@ -1,6 +1,6 @@
 // Stand-ins for the application shell's pieces that start-up, shutdown and
 // the main window call before their owners land: the message file and menus,
-// the instance synchronisation areas and the editor link. Functions do the
+// and the instance synchronisation areas. Functions do the
 // least harmful thing (nothing).
 #ifndef PAXLOM_APP_PENDING_MAINWND_H
 #define PAXLOM_APP_PENDING_MAINWND_H
@@ -17,7 +17,5 @@ void UpdateMenuChecks(void *menu);
 // Instance synchronisation areas, mapped at start by "SYNC MODE".
 extern uint8_t *gSyncBarrier;       // 9 bytes with SYNC
 extern uint8_t *gSyncPositionArea;  // 120 bytes with MAPFILE
-
-void CloseEditorWindow(int32_t kind);
 
 #endif

@@ -1,5 +1,5 @@
-// Stand-ins for the menu and editor-link functions that the end and the
-// resume of a run call, until the menus and the editor link land.
+// Stand-in for the menu function that the end and the resume of a run
+// call, until the menus land.
 #ifndef PAXLOM_APP_PENDING_RUNVIEW_H
 #define PAXLOM_APP_PENDING_RUNVIEW_H
 
@@ -7,8 +7,5 @@
 
 // Stand-in: the menus greyed during a paused run stay as they are.
 void EnableMenusAfterRun(WindowHandle window, void *menu);
-// Stand-in: tells the user that the file cannot be opened in the editor
-// yet (nothing in batch mode).
-void OpenFileInEditor(WindowHandle window, const char *program, const char *file);
 
 #endif

@@ -14,8 +14,6 @@
 
 // Message file: 1 when the English texts are used.
 extern int32_t gEnglishUi;
-// External editor link: 99 when the editor plug-in runs the editor.
-extern int32_t gEditorKind;
 // Set by the sync plug-in's answer to the machine name.
 extern int32_t gSyncMachineAccepted;
 

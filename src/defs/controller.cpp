@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/pending_ncread.h"
+#include "app/pending_settings.h"
 #include "defs/controller.h"
 #include "defs/define_settings.h"
 #include "defs/settings.h"

@@ -12,8 +12,8 @@
 
 // File dialogs: 1 when a file was chosen into path (capacity 256).
 int ShowOpenFileDialog(WindowHandle owner, int kind, char *folder, char *path);
+// The save dialog says that it is not there yet (nothing in batch mode).
 int ShowSaveFileDialog(WindowHandle owner, int kind, char *folder, char *path);
-int ShowOpenNcDialog(WindowHandle owner, char *folder, char *nameFilter);
 
 // Exporters: 1 written, 0 not (always 0 here).
 int ExportWorkMesh(int kind);

@@ -5,6 +5,7 @@
 #include "mainwnd/run_hooks_win.h"
 
 #include "app/command_line.h"
+#include "app/editor_link.h"
 #include "app/pending_runview.h"
 #include "app/sounds.h"
 #include "app/title.h"

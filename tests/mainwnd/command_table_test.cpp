@@ -107,7 +107,8 @@ const std::vector<Route> &Routes() {
 const std::set<CommandHandler> &StandIns() {
   static const std::set<CommandHandler> built = {
       HandleExit,      HandleNcSelect,       HandleNcReport,    HandleCuttingRun,  HandleWorkLoad,
-      HandleWorkSave,  HandleModPlugin,      HandleSimPluginRun, HandlePopupMouseMode, HandleToolDisplay};
+      HandleWorkSave,  HandleModPlugin,      HandleSimPluginRun, HandlePopupMouseMode, HandleToolDisplay,
+      HandleNcEdit,    HandleOutputNc,       HandleHelp,        HandleHomePage,    HandleVersionInfo};
   static std::set<CommandHandler> standIns;
   if (standIns.empty())
     for (const Route &r : Routes())
