@@ -114,14 +114,10 @@ TEST_F(PluginMenuTest, ItemsStandWhereTheMenusExpectThem) {
 
 TEST_F(PluginMenuTest, PluginCommandsReachTheirHandlersAndDestroyFreesThePlugins) {
   CreateWithPlugins();
-  // The sim run is not built yet: its command says so.
+  // Without a work model the sim and mod commands do nothing (the sim
+  // plug-in's log below shows no run), also from an accelerator (high word 1).
   ClearRecordedMessageBoxes();
-  SendMessageA(window_, WM_COMMAND, MAKEWPARAM(IDM_SIM_PLUGIN_2, 0), 0);
-  ASSERT_EQ(CountRecordedMessageBoxes(), 1);
-  EXPECT_STREQ(GetRecordedMessageBox(0)->text, "このコマンドはこの版では使えません。");
-  // Without a work model the mod command does nothing, also from an
-  // accelerator (high word 1).
-  ClearRecordedMessageBoxes();
+  SendMessageA(window_, WM_COMMAND, MAKEWPARAM(IDM_SIM_PLUGIN_1, 0), 0);
   SendMessageA(window_, WM_COMMAND, MAKEWPARAM(IDM_MOD_PLUGIN_1, 1), 0);
   EXPECT_EQ(CountRecordedMessageBoxes(), 0);
   EXPECT_EQ(PluginLog(gModPlugins[0].module), "INIT MENUITEM");
