@@ -84,6 +84,14 @@ void FakeSleep(int ms) {
 
 WindowHandle Handle(uintptr_t n) { return (WindowHandle)n; }
 
+// The macro file is a text file: CR LF on Windows.
+std::string ReadText(const std::string &path) {
+  std::string out;
+  for (char c : ReadWholeFile(path))
+    if (c != '\r') out += c;
+  return out;
+}
+
 const uint32_t kCommand = 0x0111, kKeyUp = 0x0101, kTeraPadJump = 0x0400 + 100;
 
 class EditorLinkTest : public ScratchFolderTest {
@@ -247,7 +255,7 @@ TEST_F(EditorLinkTest, HidemaruWindowIsTheNewestMatchingOneOnceItHasStarted) {
   EXPECT_EQ(gEditorWindow, Handle(2));
   EXPECT_EQ(gEditorLinked, 1);
   EXPECT_EQ(gHidemaruMacroCommand, 283);
-  EXPECT_EQ(ReadWholeFile(Path("jump.mac")), "moveto 0,0;\n");
+  EXPECT_EQ(ReadText(Path("jump.mac")), "moveto 0,0;\n");
 }
 
 TEST_F(EditorLinkTest, TitleSuffixesOfMaruoAndHidemaru) {
@@ -334,7 +342,7 @@ TEST_F(EditorLinkTest, JumpMacroLiesNextToTheEditorUnlessNamedWithAFolder) {
   for (auto [line, text] : std::vector<std::pair<int, std::string>>{
            {1, "moveto 0,0;\n"}, {0, "moveto 0,0;\n"}, {25, "moveto 0,24;\n"}}) {
     EXPECT_EQ(WriteJumpMacroFile(EDITOR_KIND_HIDEMARU, line), 1);
-    EXPECT_EQ(ReadWholeFile(Path("PAXLOMJUMP.MAC")), text) << line;
+    EXPECT_EQ(ReadText(Path("PAXLOMJUMP.MAC")), text) << line;
   }
   RemoveFile(Path("PAXLOMJUMP.MAC").c_str());
   EXPECT_EQ(WriteJumpMacroFile(EDITOR_KIND_TERAPAD, 3), 0);
@@ -373,7 +381,7 @@ TEST_F(EditorLinkTest, LinkedEditorFollowsTheRunAndJumps) {
     EXPECT_EQ(gEditor.sent, c.sent) << c.kind << " " << c.jump << " " << c.line;
     EXPECT_EQ(gEditorLinked, 1);
   }
-  EXPECT_EQ(ReadWholeFile(Path("PAXLOMJUMP.MAC")), "moveto 0,8;\n");
+  EXPECT_EQ(ReadText(Path("PAXLOMJUMP.MAC")), "moveto 0,8;\n");
 }
 
 TEST_F(EditorLinkTest, EditorWindowThatWentAwayOrHangsEndsTheLink) {
