@@ -435,13 +435,22 @@ inline void Contact(CutBandResults &res, double d2, double z, double T) {
   res.contactSeen = 1;
 }
 
-// What a half row hands to the nodes it cuts.
+// What a half row hands to the nodes it cuts, and what both half rows of a
+// row share, found once per row.
 struct HalfRow {
   int row;
   double dy;
   bool displayRow;
   float rowWeight;
   double *rowVolume, *rowTorque;
+  double dy2;
+  bool sweptY;     // the row lies in a Y sweep: every node at dx * dx
+  bool plainSkip;  // no clearance test and no taper exception
+  bool clip;       // the half rows end at the holder radius
+  double reach2;   // when clipped and not in an X sweep: the squared reach
+  double reach;    // its columns, with one of margin
+  double tip;      // the tip's column
+  int form;        // the CutterForm of every block cut together
 };
 
 // Lowers node idx (column col, profile z, zone) from h to z, marks and
@@ -552,16 +561,25 @@ inline void CutNode(const Kernel &k, CutBandResults &res, const HalfRow &hr, int
   }
 }
 
+// The cutter zone (tip 0, corner 1, side 2) of a node at d2 <= cutRadiusSq.
+inline int CutterZoneOf(const Kernel &k, double d2) {
+  return d2 <= k.cornerCentreRadiusSq ? 0 : d2 <= k.sideStartRadiusSq ? 1 : 2;
+}
+
+// The nodes of a row lie at d2 >= lo from the axis (in an X sweep at dy2,
+// in a Y sweep at dx * dx, else at dx * dx + dy2): when lo and the block
+// limit are in one zone, so is every block cut together, and its form is
+// fixed for the row.
+int RowCutterForm(const Kernel &k, double lo) {
+  const int zone = CutterZoneOf(k, lo);
+  return zone == CutterZoneOf(k, k.fastLimitSq) ? k.zoneForm[zone] : CUTTER_FORM_NODE;
+}
+
 #if defined(__SSE2__)
-// The cutter profile of four nodes at once: the same operations in the same
-// order as CutterZ, so the heights are the same to the bit. The nodes lie
-// side by side in a row, so the zone of the two outer ones is the zone of
-// all four; where the zones differ, or the zone's formula has no form here,
-// each node takes CutterZ.
-__m128 CutterZ4(const Kernel &k, const double *d2) {
-  auto zoneOf = [&k](double v) { return v <= k.cornerCentreRadiusSq ? 0 : v <= k.sideStartRadiusSq ? 1 : 2; };
-  const int zone = zoneOf(d2[0]);
-  const int form = zone == zoneOf(d2[3]) ? k.zoneForm[zone] : CUTTER_FORM_NODE;
+// The cutter profile of four nodes of one zone at once, by the zone's form:
+// the same operations in the same order as CutterZ, so the heights are the
+// same to the bit. CUTTER_FORM_NODE: each node takes CutterZ.
+__attribute__((always_inline)) inline __m128 CutterForm4(const Kernel &k, int form, const double *d2) {
   const __m128d v0 = _mm_load_pd(d2), v1 = _mm_load_pd(d2 + 2);
   __m128d z0, z1;
   switch (form) {
@@ -604,6 +622,13 @@ __m128 CutterZ4(const Kernel &k, const double *d2) {
   return _mm_movelh_ps(_mm_cvtpd_ps(z0), _mm_cvtpd_ps(z1));
 }
 
+// The nodes lie side by side in a row, so the zone of the two outer ones is
+// the zone of all four; where the zones differ each node takes CutterZ.
+__m128 CutterZ4(const Kernel &k, const double *d2) {
+  const int zone = CutterZoneOf(k, d2[0]);
+  return CutterForm4(k, zone == CutterZoneOf(k, d2[3]) ? k.zoneForm[zone] : CUTTER_FORM_NODE, d2);
+}
+
 // Per four-bit lane mask: 0xFF, 0x10 or 0x20 in the bytes of its lanes.
 struct LaneBytes {
   uint32_t all[16], up[16], down[16];
@@ -621,12 +646,24 @@ struct LaneBytes {
 };
 const LaneBytes kLaneBytes;
 
+// The side codes the blocks of a half row cut with, combined into the band's
+// once at its end: within one step the codes are the vertical one alone or
+// up, down and mixed, and those combine alike in any order.
+enum { CUT_SIDE_SEEN_UP = 1, CUT_SIDE_SEEN_DOWN = 2, CUT_SIDE_SEEN_MIXED = 4, CUT_SIDE_SEEN_VERTICAL = 8 };
+
+inline void CombineSeenCutSides(CutBandResults &res, int sides) {
+  if (sides & CUT_SIDE_SEEN_VERTICAL) res.cutSide = CombineCutSide(res.cutSide, CUT_SIDE_VERTICAL);
+  if (sides & CUT_SIDE_SEEN_UP) res.cutSide = CombineCutSide(res.cutSide, CUT_SIDE_UP);
+  if (sides & CUT_SIDE_SEEN_DOWN) res.cutSide = CombineCutSide(res.cutSide, CUT_SIDE_DOWN);
+  if (sides & CUT_SIDE_SEEN_MIXED) res.cutSide = CombineCutSide(res.cutSide, CUT_SIDE_MIXED);
+}
+
 // Cuts the nodes of `mask` (bits in memory order) of a block at base whose
 // heights are h4 and profile z4, offsets dx from the tip: what CutNode does
 // for a step with k.plainCut, but for the block at once. The cut height
 // goes into *highest (the largest height cut; T is the step's).
-inline void CutBlock(const Kernel &k, CutBandResults &res, int32_t base, int mask, __m128 cut, __m128 h4,
-                     __m128 z4, const double *dx, double dy, __m128 *highest) {
+__attribute__((always_inline)) inline void CutBlock(const Kernel &k, int32_t base, int mask, __m128 cut, __m128 h4, __m128 z4, const double *dx,
+                     double dy, __m128 *highest, int *sides) {
   const CutKernelParams *p = k.p;
   _mm_storeu_ps(p->heights + base, _mm_or_ps(_mm_and_ps(cut, z4), _mm_andnot_ps(cut, h4)));
   if (p->lineNumbers) {
@@ -643,7 +680,7 @@ inline void CutBlock(const Kernel &k, CutBandResults &res, int32_t base, int mas
     uint32_t side;
     if (k.vertical) {
       side = kLaneBytes.all[mask] & 0x30303030u;
-      res.cutSide = CombineCutSide(res.cutSide, CUT_SIDE_VERTICAL);
+      *sides |= CUT_SIDE_SEEN_VERTICAL;
     } else {
       // c = mx dy - my dx: below 0 up-cut, above 0 down-cut, else neither.
       const __m128d mxdy = _mm_set1_pd(k.mx * dy), my = _mm_set1_pd(k.my);
@@ -653,10 +690,8 @@ inline void CutBlock(const Kernel &k, CutBandResults &res, int32_t base, int mas
       const int up = (_mm_movemask_pd(_mm_cmplt_pd(c0, zero)) | _mm_movemask_pd(_mm_cmplt_pd(c1, zero)) << 2) & mask;
       const int down = (_mm_movemask_pd(_mm_cmpgt_pd(c0, zero)) | _mm_movemask_pd(_mm_cmpgt_pd(c1, zero)) << 2) & mask;
       side = kLaneBytes.up[up] | kLaneBytes.down[down];
-      // Codes 0, 2 and 3 combine alike in any order.
-      if (up) res.cutSide = CombineCutSide(res.cutSide, CUT_SIDE_UP);
-      if (down) res.cutSide = CombineCutSide(res.cutSide, CUT_SIDE_DOWN);
-      if (mask & ~(up | down)) res.cutSide = CombineCutSide(res.cutSide, CUT_SIDE_MIXED);
+      *sides |= (up != 0) * CUT_SIDE_SEEN_UP | (down != 0) * CUT_SIDE_SEEN_DOWN |
+                ((mask & ~(up | down)) != 0) * CUT_SIDE_SEEN_MIXED;
     }
     uint32_t old;
     memcpy(&old, p->attrs + base, 4);
@@ -678,8 +713,9 @@ inline void CutBlock(const Kernel &k, CutBandResults &res, int32_t base, int mas
 // of a block together, each where its profile is below its height; other
 // steps take them one by one as the general walk does. Returns the column
 // where the general walk goes on (a node past the cutting part, or the last
-// few columns of the row).
-template <int step>
+// few columns of the row). form: the CutterForm of every block cut together
+// (CUTTER_FORM_NODE: found per block).
+template <int step, int form>
 int WalkCutterNodes(const Kernel &k, CutBandResults &res, const HalfRow &hr, int col, int end, bool sweptX,
                     bool sweptY, double *P, int *evaluated) {
   const CutKernelParams *p = k.p;
@@ -697,8 +733,10 @@ int WalkCutterNodes(const Kernel &k, CutBandResults &res, const HalfRow &hr, int
   alignas(16) double dx[4], d2[4];
   alignas(16) float hs[4], zs[4];
   __m128 highest = _mm_set1_ps(-INFINITY);  // of the nodes cut together
-  // The cut height of the nodes cut together, at every way out.
+  int sides = 0;                            // CUT_SIDE_SEEN_* of the nodes cut together
+  // The cut height and side codes of the nodes cut together, at every way out.
   auto finish = [&] {
+    if (sides) CombineSeenCutSides(res, sides);
     if (k.heightCheck != 1) return;
     __m128 m = _mm_max_ps(highest, _mm_movehl_ps(highest, highest));
     m = _mm_max_ss(m, _mm_shuffle_ps(m, m, 1));
@@ -718,7 +756,7 @@ int WalkCutterNodes(const Kernel &k, CutBandResults &res, const HalfRow &hr, int
       _mm_store_pd(d2 + i, sq);
     }
     if (together && d2[outer] <= k.fastLimitSq) {
-      const __m128 z4 = CutterZ4(k, d2);
+      const __m128 z4 = form != CUTTER_FORM_NODE ? CutterForm4(k, form, d2) : CutterZ4(k, d2);
       const __m128 cut = _mm_cmplt_ps(z4, h4);
       int mask = _mm_movemask_ps(cut);
       *evaluated += (int)(0x4332322132212110ull >> (4 * above) & 0xF);  // bits set in above
@@ -727,7 +765,7 @@ int WalkCutterNodes(const Kernel &k, CutBandResults &res, const HalfRow &hr, int
       lowP = zs[outer];
       low = _mm_set1_ps(zs[outer]);
       if (!mask) continue;
-      CutBlock(k, res, base, mask, cut, h4, z4, dx, hr.dy, &highest);
+      CutBlock(k, base, mask, cut, h4, z4, dx, hr.dy, &highest, &sides);
       res.cutSomething = 1;
       continue;
     }
@@ -758,6 +796,25 @@ int WalkCutterNodes(const Kernel &k, CutBandResults &res, const HalfRow &hr, int
   finish();
   return col;
 }
+
+template <int step>
+int WalkHalfRowBlocks(const Kernel &k, CutBandResults &res, const HalfRow &hr, int col, int end, bool sweptX,
+                      bool sweptY, double *P, int *evaluated) {
+  switch (hr.form) {
+    case CUTTER_FORM_TIP:
+      return WalkCutterNodes<step, CUTTER_FORM_TIP>(k, res, hr, col, end, sweptX, sweptY, P, evaluated);
+    case CUTTER_FORM_CONE:
+      return WalkCutterNodes<step, CUTTER_FORM_CONE>(k, res, hr, col, end, sweptX, sweptY, P, evaluated);
+    case CUTTER_FORM_BALL:
+      return WalkCutterNodes<step, CUTTER_FORM_BALL>(k, res, hr, col, end, sweptX, sweptY, P, evaluated);
+    case CUTTER_FORM_TORUS:
+      return WalkCutterNodes<step, CUTTER_FORM_TORUS>(k, res, hr, col, end, sweptX, sweptY, P, evaluated);
+    case CUTTER_FORM_SIDE:
+      return WalkCutterNodes<step, CUTTER_FORM_SIDE>(k, res, hr, col, end, sweptX, sweptY, P, evaluated);
+    default:
+      return WalkCutterNodes<step, CUTTER_FORM_NODE>(k, res, hr, col, end, sweptX, sweptY, P, evaluated);
+  }
+}
 #endif
 
 // One half row: columns from start toward end by step (+1 or -1).
@@ -768,32 +825,28 @@ int WorkHalfRow(const Kernel &k, CutBandResults &res, const HalfRow &hr, int sta
   float *heights = p->heights;
   const double *coord = k.coord;
   const bool sweptX = behind && (k.sweep == CUT_SWEEP_POS_X || k.sweep == CUT_SWEEP_NEG_X);
-  const bool sweptY = k.sweep == CUT_SWEEP_POS_Y ? hr.dy >= 0 : k.sweep == CUT_SWEEP_NEG_Y ? hr.dy <= 0 : false;
-  const double dy = hr.dy, dy2 = dy * dy;
+  const bool sweptY = hr.sweptY;
+  const double dy = hr.dy, dy2 = hr.dy2;
   const int32_t rowBase = hr.row * p->rowStride;
   double P = k.T;
-  // Without the clearance test and the taper exception a node at or below P
-  // needs nothing at all.
-  const bool plainSkip = !k.taperException && !p->clearanceCheck;
+  const bool plainSkip = hr.plainSkip;
   int evaluated = 0;
   int col = start;
-  if (plainSkip && !k.checkAttachment && k.coordStep > 0) {
+  if (hr.clip) {
     // Past the holder radius a node is either passed over or ends the half
     // row, so the walk ends at the last column that may lie within it (one
     // column of margin; the nodes themselves are still tested).
-    double reach2 = sweptX ? (dy2 <= k.stopSq ? INFINITY : -1) : sweptY ? k.stopSq : k.stopSq - dy2;
+    const double reach2 = sweptX ? (dy2 <= k.stopSq ? INFINITY : -1) : hr.reach2;
     if (reach2 < 0) return 0;
     if (reach2 < INFINITY) {
-      double reach = std::sqrt(reach2) * k.columnsPerMm + 1;
-      double tip = k.X * k.columnsPerMm;
-      if (step > 0) end = (int)std::min((double)end, std::ceil(tip + reach));
-      else end = (int)std::max((double)end, std::floor(tip - reach));
+      if (step > 0) end = (int)std::min((double)end, std::ceil(hr.tip + hr.reach));
+      else end = (int)std::max((double)end, std::floor(hr.tip - hr.reach));
     }
   }
 #if defined(__SSE2__)
   if (plainSkip)
-    col = step > 0 ? WalkCutterNodes<1>(k, res, hr, col, end, sweptX, sweptY, &P, &evaluated)
-                   : WalkCutterNodes<-1>(k, res, hr, col, end, sweptX, sweptY, &P, &evaluated);
+    col = step > 0 ? WalkHalfRowBlocks<1>(k, res, hr, col, end, sweptX, sweptY, &P, &evaluated)
+                   : WalkHalfRowBlocks<-1>(k, res, hr, col, end, sweptX, sweptY, &P, &evaluated);
 #endif
   float lowLimit = P == k.T ? k.lowT : (float)P;
 
@@ -858,13 +911,23 @@ int64_t WorkBandRows(const Kernel &k, int bandFirst, int bandLast, CutBandResult
   const CutKernelParams *p = k.p;
   const int lastRow = p->lastRow;
   const int xs = p->scanStartCol, xe = p->scanEndCol;
+  // Without the clearance test and the taper exception a node at or below
+  // the running profile needs nothing at all.
+  const bool plainSkip = !k.taperException && !p->clearanceCheck;
+  const bool clip = plainSkip && !k.checkAttachment && k.coordStep > 0;
+  const double tip = k.X * k.columnsPerMm;
   for (int row = bandFirst; row <= bandLast; row++) {
     float weight = (float)p->cellArea;
     if (row == 0 || row == lastRow) weight *= 0.5f;
     bool displayRow = k.draw && (row == 0 || row == lastRow || row % k.drawBlock == 0);
     double dy = k.Y - k.coord[row];
     double volume = 0, torque = 0;
-    const HalfRow hr = {row, dy, displayRow, weight, &volume, &torque};
+    const double dy2 = dy * dy;
+    const bool sweptY = k.sweep == CUT_SWEEP_POS_Y ? dy >= 0 : k.sweep == CUT_SWEEP_NEG_Y ? dy <= 0 : false;
+    const double reach2 = sweptY ? k.stopSq : k.stopSq - dy2;
+    const double reach = clip && reach2 >= 0 && reach2 < INFINITY ? std::sqrt(reach2) * k.columnsPerMm + 1 : 0;
+    const HalfRow hr = {row,   dy,      displayRow, weight, &volume, &torque, dy2,
+                        sweptY, plainSkip, clip,     reach2, reach,   tip,     RowCutterForm(k, sweptY ? 0.0 : dy2)};
     if (p->scanLeft) evaluated += WorkHalfRow(k, res, hr, p->leftStartCol, xs, -1, k.sweep == CUT_SWEEP_POS_X);
     if (p->scanRight) evaluated += WorkHalfRow(k, res, hr, p->rightStartCol, xe, +1, k.sweep == CUT_SWEEP_NEG_X);
     if (k.volumeOn && row < k.rowSlots) {
