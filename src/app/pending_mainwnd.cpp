@@ -3,7 +3,3 @@
 
 uint8_t *gSyncBarrier = nullptr;
 uint8_t *gSyncPositionArea = nullptr;
-
-void OpenMessageFile() {}
-void TranslateMenus(void *) {}
-void UpdateMenuChecks(void *) {}

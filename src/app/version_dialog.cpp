@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/edit_dialogs.h"  // AddThousandsSeparators
+
 const char kProductText[] = "PAXLOM2000 Standard";
 
 const char *GetWheelTypeText(int32_t wheelMode) {
@@ -12,20 +14,11 @@ const char *GetWheelTypeText(int32_t wheelMode) {
   return nullptr;
 }
 
-void FormatThousands(long long value, char *out, size_t capacity) {
-  if (!capacity) return;
-  char digits[32];
-  unsigned long long magnitude = value < 0 ? 0ULL - (unsigned long long)value : (unsigned long long)value;
-  int n = snprintf(digits, sizeof digits, "%llu", magnitude);
-  char text[48];
-  size_t o = 0;
-  if (value < 0) text[o++] = '-';
-  for (int i = 0; i < n; i++) {
-    if (i > 0 && (n - i) % 3 == 0) text[o++] = ',';
-    text[o++] = digits[i];
-  }
-  text[o] = 0;
-  snprintf(out, capacity, "%s", text);
+void FormatKbCount(long value, char *out, size_t capacity) {
+  char digits[24];
+  snprintf(digits, sizeof digits, "%ld", value);
+  AddThousandsSeparators(digits);
+  snprintf(out, capacity, "%s", digits);
 }
 
 void FormatWorkSizeKb(unsigned bytes, char *out, size_t capacity) {
@@ -33,7 +26,7 @@ void FormatWorkSizeKb(unsigned bytes, char *out, size_t capacity) {
     snprintf(out, capacity, "%s", "undefined ");
     return;
   }
-  FormatThousands((long long)(bytes >> 10), out, capacity);
+  FormatKbCount((long)(bytes >> 10), out, capacity);
 }
 
 void FormatOsLine(const char *osName, char *out, size_t capacity) { snprintf(out, capacity, "OS: Windows %s", osName); }

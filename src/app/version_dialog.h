@@ -14,9 +14,9 @@
 extern const char kProductText[];  // "PAXLOM2000" and the edition
 // "(Wheel Type/98)", "(Wheel Type/NT)"; null keeps the resource's text.
 const char *GetWheelTypeText(int32_t wheelMode);
-// A count with "," between groups of three digits ("1,234,567"); negative
-// values keep their sign.
-void FormatThousands(long long value, char *out, size_t capacity);
+// A count with "," between groups of three digits ("1,234,567"); out holds
+// at least 24 bytes.
+void FormatKbCount(long value, char *out, size_t capacity);
 // The work model's memory in KB, or "undefined " without one.
 void FormatWorkSizeKb(unsigned bytes, char *out, size_t capacity);
 void FormatOsLine(const char *osName, char *out, size_t capacity);

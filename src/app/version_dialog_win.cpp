@@ -16,7 +16,7 @@ const UINT_PTR kRefreshTimer = 1;
 
 void SetCount(HWND dialog, int control, double kb) {
   char text[48];
-  FormatThousands((long long)(int)kb, text, sizeof text);
+  FormatKbCount((long)(int)kb, text, sizeof text);
   SetDlgItemTextA(dialog, control, text);
 }
 

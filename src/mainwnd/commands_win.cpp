@@ -9,6 +9,7 @@
 #include "app/version_dialog.h"
 #include "nc/interpreter.h"  // gControlPoint
 #include "mainwnd/commands.h"
+#include "mainwnd/edit_commands.h"
 #include "mainwnd/main_window_win.h"
 #include "mainwnd/run_command_win.h"
 #include "view/info_panel.h"
@@ -79,6 +80,7 @@ void InstallCommandHooks() {
   gCommandHooks.openWithShell = OpenWithShell;
   gCommandHooks.showVersionDialog = ShowVersion;
   gCommandHooks.redrawToolAtControlPoint = RedrawToolAtControlPoint;
+  InstallEditCommandHooks();
 }
 }  // namespace
 

@@ -30,4 +30,3 @@ int ExportElevationGrid() {
   return 0;
 }
 
-void EnableWorkEditMenus(void *) {}

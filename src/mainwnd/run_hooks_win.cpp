@@ -6,7 +6,7 @@
 
 #include "app/command_line.h"
 #include "app/editor_link.h"
-#include "app/pending_runview.h"
+#include "app/menus.h"
 #include "app/sounds.h"
 #include "app/title.h"
 #include "defs/define_settings.h"
@@ -134,13 +134,14 @@ void RedrawTool(const double point[3]) {
 }
 
 void ShowRunState(int running) {
+  // The pause greys the menus in batch mode too, and a job may leave the
+  // window open.
+  if (running) EnableMenusAfterRun(sHookWindow, gMainMenu);
   if (gBatchMode) return;
-  if (running) {
-    EnableMenusAfterRun(sHookWindow, gMainMenu);
+  if (running)
     UpdateMainTitle(sHookWindow);
-  } else {
+  else
     DrawRunModeButtons();
-  }
 }
 
 void OpenInShell(const char *path) { OpenWithShell(path); }
