@@ -3,5 +3,3 @@
 
 uint8_t *gSyncBarrier = nullptr;
 uint8_t *gSyncPositionArea = nullptr;
-
-void CloseEditorWindow(int32_t) {}

@@ -10,9 +10,9 @@
 
 #include "view/view_state.h"  // WindowHandle
 
-// Save and NC file dialogs: 1 when a file was chosen into path (capacity 256).
+// The save dialog says that it is not there yet (nothing in batch mode);
+// 1 when a file was chosen into path (capacity 256).
 int ShowSaveFileDialog(WindowHandle owner, int kind, char *folder, char *path);
-int ShowOpenNcDialog(WindowHandle owner, char *folder, char *nameFilter);
 
 // Exporters: 1 written, 0 not (always 0 here).
 int ExportWorkMesh(int kind);

@@ -7,7 +7,9 @@
 #include <cstring>
 
 #include "../../resources/resource.h"
-#include "app/pending_ncread.h"
+#include "app/editor_link.h"
+#include "app/pending_settings.h"
+#include "app/progress.h"
 #include "app/batch_job.h"
 #include "app/command_line.h"
 #include "app/command_report.h"

@@ -4,7 +4,8 @@
 #include <cstring>
 
 #include "app/command_line.h"
-#include "app/pending_ncread.h"
+#include "app/editor_link.h"
+#include "app/pending_settings.h"
 #include "app/pending_pause.h"
 #include "app/pending_progress.h"
 #include "app/title.h"
