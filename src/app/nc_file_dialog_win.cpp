@@ -1,22 +1,8 @@
-// The NC open dialog on Windows (GetOpenFileNameA).
-#include <windows.h>
-#include <commdlg.h>
-
+// The NC open dialog on Windows: the common open dialog with the NC filter.
+#include "app/file_dialogs.h"
 #include "app/nc_file_dialog.h"
 
 int RunNcFileDialog(WindowHandle owner, const char *folder, const char *filter, char *path, size_t capacity,
                     int32_t *filterIndex) {
-  OPENFILENAMEA ofn = {};
-  ofn.lStructSize = sizeof ofn;
-  ofn.hwndOwner = (HWND)owner;
-  ofn.lpstrFilter = filter;
-  ofn.nFilterIndex = (DWORD)*filterIndex;
-  ofn.lpstrFile = path;
-  ofn.nMaxFile = (DWORD)capacity;
-  ofn.lpstrInitialDir = folder && folder[0] ? folder : nullptr;
-  ofn.lpstrTitle = GetNcDialogTitle();
-  ofn.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
-  if (!GetOpenFileNameA(&ofn)) return 0;
-  *filterIndex = (int32_t)ofn.nFilterIndex;
-  return 1;
+  return RunSystemOpenDialog(owner, filter, GetNcDialogTitle(), folder, path, capacity, filterIndex);
 }
