@@ -182,6 +182,30 @@ TEST_F(ToolPanel, BullWithNeckAndHolder) {
   EXPECT_EQ(texts[1].text, "70.00");
 }
 
+// A T-throw disc of 20 (corner 0.5, upper corner 1, height 4, neck 8) on a
+// plain length of 40: w 20, h 40, box 90 x 210 gives the scale 4 about
+// (45, 205). The disc's outer edge joins the corner arcs at d/2.
+TEST_F(ToolPanel, TThrowDiscWithItsOuterEdge) {
+  ToolRecord &t = Tool(6, TOOL_KIND_7, 20, 0.5f);
+  t.extraRadius = 1;
+  t.extraValue1 = 4;
+  t.extraValue2 = 8;
+  gToolLengths[6] = ToolLengthRecord{LENGTH_KIND_PLAIN, 40, 0, 0, 0, 0, 0};
+  Silhouette(6, ScreenRect{0, 0, 90, 210});
+  std::vector<Points> white = Lines(TOOL_PANEL_WHITE);
+  std::string all;
+  for (const Points &p : white) all += Show(p) + "|";
+  EXPECT_EQ(all,
+            "(45,205)(83,205)|"
+            // lower corner about (9.5, 0.5), then the outer edge up to 4 - 1
+            "(83,205)(84,205)(84,204)(85,204)(85,203)(85,193)|"
+            // upper corner about (9, 3), in to the neck radius 4 and up to L
+            "(85,193)(85,192)(85,191)(84,191)(84,190)(83,190)(83,189)(82,189)(81,189)(61,189)(61,45)|"
+            "(29,45)(29,189)(9,189)|"
+            "(9,189)(8,189)(7,189)(7,190)(6,190)(6,191)(5,191)(5,192)(5,193)(5,203)|"
+            "(5,203)(5,204)(6,204)(6,205)(7,205)(45,205)|");
+}
+
 // The holder kinds on the same neck (shank 16, L 50), two steps of 10 each:
 // heights 50, 60, 70 and w 30 keep the scale 2 about (35, 145).
 TEST_F(ToolPanel, HolderStepsByKind) {
