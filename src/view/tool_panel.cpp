@@ -341,15 +341,6 @@ struct LabelsAtStart {
 } gLabelsAtStart;
 }  // namespace
 
-void TranslateToolParamLabels() {
-  static const struct {
-    int index;
-    const char *text;
-  } english[] = {{0, "Dia "}, {1, "C-r "}, {2, "E-w "}, {3, "F-h "},  {4, "BotA"},  {5, "SidA"},
-                 {6, " H  "}, {7, "Len "}, {10, " Lu "}, {11, " Lt "}, {12, " Ds "}, {18, " Du "}};
-  for (const auto &e : english) snprintf(gToolParamLabels[e.index], TOOL_PARAM_LABEL_SIZE, "%s", e.text);
-}
-
 void BuildTipArcPoints(double diameter, double halfWidth, double halfHeight, int *count, ProfilePoint *out,
                        double scale) {
   *count = 0;

@@ -27,7 +27,7 @@ enum : int32_t {
 };
 
 // Labels of the parameter rows; the menu translation puts in the English
-// ones (TranslateToolParamLabels).
+// ones.
 extern char gToolParamLabels[TOOL_PARAM_LABEL_COUNT][TOOL_PARAM_LABEL_SIZE];
 // Large view: 0 the whole tool with its holder, 1 up to the tool length, 2 a
 // square close-up as high as the cutter is wide. The tool window cycles it.
@@ -35,9 +35,6 @@ extern int32_t gSilhouetteMode;
 // Set by the tool window from its client rectangle.
 extern ScreenRect gToolPanelViewRect;
 extern ScreenRect gToolPanelSlotRects[TOOL_PANEL_SLOTS];
-
-// Labels 0-7, 10-12 and 18 in English (the others are the same in both).
-void TranslateToolParamLabels();
 
 // A profile point in pixels from the tip centre: x the radius to the right,
 // y the height upwards.

@@ -354,8 +354,12 @@ TEST_F(ToolPanel, ParameterRowsThatFit) {
     EXPECT_EQ(rows[p.row].rect.right, p.left + 80) << p.row;
   }
 
-  // The English labels.
-  TranslateToolParamLabels();
+  // Whatever the menu translation put in: the English labels.
+  const struct {
+    int index;
+    const char *text;
+  } labels[] = {{0, "Dia "}, {1, "C-r "}, {6, " H  "}, {10, " Lu "}, {11, " Lt "}, {7, "Len "}};
+  for (const auto &e : labels) snprintf(gToolParamLabels[e.index], TOOL_PARAM_LABEL_SIZE, "%s", e.text);
   ClearRecordedToolOps();
   DrawToolParameters(nullptr, box, 5, gToolRecords[5], gToolLengths[5], gToolArbors[5], 0, 0);
   std::vector<std::string> english = Rows();
