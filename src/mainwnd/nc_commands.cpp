@@ -24,11 +24,11 @@
 #include "mainwnd/commands.h"
 #include "mainwnd/data_check_commands.h"
 #include "mainwnd/main_window.h"
-#include "mainwnd/pending_mainwnd.h"  // WritePointPathNc
 #include "mainwnd/pending_wiring.h"
 #include "nc/nc_source.h"
 #include "nc/comment_tools.h"
 #include "nc/interpreter.h"
+#include "nc/point_path.h"
 #include "port/port.h"
 #include "view/info_panel.h"  // gNcPanelState
 #include "defs/define_settings.h"  // gToolDisplay
@@ -179,7 +179,13 @@ int HandleOutputNc(WindowHandle window, int, intptr_t) {
   if (gCommandHooks.setWaitCursor) gCommandHooks.setWaitCursor(1);
   int written = WritePointPathNc();
   if (gCommandHooks.setWaitCursor) gCommandHooks.setWaitCursor(0);
-  if (written) ReportCommandDone();
+  // The writer shows nothing; a job still has to learn that no file came of it.
+  if (written == POINT_PATH_WRITTEN)
+    ReportCommandDone();
+  else if (written == POINT_PATH_EMPTY)
+    ReportCommandFailed("%s", Text("no points are picked", "点が選ばれていません"));
+  else
+    ReportCommandFailed("%s: %s", Text("cannot write", "書けません"), gPointPathNcPath);
   return 0;
 }
 

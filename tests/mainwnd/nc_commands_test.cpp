@@ -206,7 +206,7 @@ TEST_F(NcCommandTest, VersionDialogOnlyWithTheWindow) {
   gBatchMode = 0;
 }
 
-// Until the save dialog and the writer are there, the command says so.
+// Until the save dialog is there, the command says so.
 TEST_F(NcCommandTest, PointPathOutputSaysItIsNotThereYet) {
   CommandReport r = Run(IDM_OUTPUT_NC);
   EXPECT_EQ(r.outcome, COMMAND_FAILED);
