@@ -9,9 +9,12 @@
 #include "../view/render_test_support.h"
 #include "app/pending_settings.h"
 #include "defs/controller.h"
+#include "mainwnd/nc_commands.h"  // gPointPathNcPath
 #include "mainwnd/run_driver.h"
 #include "view/input_state.h"
 #include "nc/nc_source.h"
+#include "nc/pending_grid.h"  // gControlPoint
+#include "nc/point_path.h"
 #include "overlay_log_support.h"
 #include "port/port.h"
 #include "view/info_panel.h"
@@ -237,6 +240,32 @@ TEST_F(PickWork, NothingWithoutAModel) {
   ClickNode(3, 4);
   EXPECT_EQ(gPointCount, 0);
   EXPECT_EQ(OverlayLogSummary(), "");
+}
+
+// Measured points become one stroke of the point-path program.
+TEST_F(PickWork, PickedPointsReadBackFromThePointPathProgram) {
+  ClickNode(3, 4);
+  ClickNode(5, 4);
+  ClickNode(5, 6);
+  ASSERT_EQ(gPointCount, 3);
+  const double savedControlZ = gControlPoint[2];
+  const char savedEor = gEorChar;
+  gControlPoint[2] = 60.0;
+  gEorChar = '%';
+  char folder[1024];
+  ASSERT_TRUE(GetCurrentFolder(folder, sizeof folder));
+  const std::string path = std::string(folder) + "/picked_points_test.nc";
+  ASSERT_LT(path.size(), sizeof gPointPathNcPath);
+  memcpy(gPointPathNcPath, path.c_str(), path.size() + 1);
+  EXPECT_EQ(WritePointPathNc(), POINT_PATH_WRITTEN);
+  // (129, 238, 7), (149, 238, 7), (149, 258, 7) in micrometres.
+  EXPECT_EQ(ReadWholeFile(gPointPathNcPath),
+            "%\nG92X0Y0Z60000\nG00X129000Y238000\nZ12000\nG01X129000Y238000Z7000\n"
+            "X149000Y238000Z7000\nX149000Y258000Z7000\nG00Z60000\nX0Y0\n%\n");
+  RemoveFile(gPointPathNcPath);
+  gPointPathNcPath[0] = 0;
+  gControlPoint[2] = savedControlZ;
+  gEorChar = savedEor;
 }
 
 }  // namespace
