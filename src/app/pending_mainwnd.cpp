@@ -1,9 +1,6 @@
 // Stand-in definitions; see pending_mainwnd.h.
 #include "app/pending_mainwnd.h"
 
-uint8_t *gSyncBarrier = nullptr;
-uint8_t *gSyncPositionArea = nullptr;
-
 void OpenMessageFile() {}
 void TranslateMenus(void *) {}
 void UpdateMenuChecks(void *) {}

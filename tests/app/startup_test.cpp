@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/command_line.h"
-#include "app/pending_mainwnd.h"
+#include "app/sync.h"
 #include "app/pending_settings.h"
 #include "defs/machine.h"
 #include "defs/settings.h"
