@@ -81,13 +81,15 @@ static int32_t PollInstanceBarrier() {
       gStopRequest = 1;
       return RUN_STOP_GO_ON;
     case SYNC_BARRIER_END:
+      ReportCommandFailed(gEnglishUi ? "ended by another instance (NC line %d)" : "他のインスタンスが終了させました (NC行 %d)",
+                          (int)gNcLineCounter);
       return RUN_STOP_ENDED;
     case SYNC_BARRIER_ESCAPED:
       return RUN_STOP_ESCAPED;
     case SYNC_BARRIER_TIMED_OUT:
-      ReportCommandFailed(gEnglishUi ? "the other instances did not reach line %d within %d s"
-                                     : "他のインスタンスが%d行目に%d秒以内に到達しませんでした",
-                          (int)gNcLineCounter, (int)(SYNC_UNATTENDED_TIMEOUT_MS / 1000));
+      ReportCommandFailed(gEnglishUi ? "the other instances did not reach the barrier within %d s (NC line %d)"
+                                     : "他のインスタンスが%d秒以内に同期点に到達しませんでした (NC行 %d)",
+                          (int)(SYNC_UNATTENDED_TIMEOUT_MS / 1000), (int)gNcLineCounter);
       return RUN_STOP_ENDED;
     default:
       return RUN_STOP_GO_ON;
