@@ -24,4 +24,3 @@ int ExportElevationGrid() {
   return 0;
 }
 
-void EnableWorkEditMenus(void *) {}

@@ -1,5 +1,5 @@
 // Stand-ins for the pieces that the work and NC commands call before their
-// owners land: the file dialogs, the STL exporters and the edit menus. Each
+// owners land: the file dialogs and the STL exporters. Each
 // does the least harmful thing: dialogs choose nothing, writers report that
 // nothing was written.
 #ifndef PAXLOM_MAINWND_PENDING_WIRING_H
@@ -18,8 +18,6 @@ int ShowOpenNcDialog(WindowHandle owner, char *folder, char *nameFilter);
 // Exporters: 1 written, 0 not (always 0 here).
 int ExportWorkMesh(int kind);
 int ExportElevationGrid();
-
-void EnableWorkEditMenus(void *menu);
 
 extern int32_t gDroppedWorkLoaded;  // a dropped work model came with the NC file
 
