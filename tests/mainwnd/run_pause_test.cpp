@@ -414,21 +414,34 @@ TEST_F(RunPauseTest, MapfileHandsEveryBlockToAReaderOnAnotherThread) {
     double x;
   };
   std::vector<Taken> taken;
+  auto take = [&] {
+    Taken t;
+    double point[3];
+    memcpy(&t.line, area + SYNC_POSITION_LINE_AT, sizeof t.line);
+    memcpy(point, area + SYNC_POSITION_POINT_AT, sizeof point);
+    t.x = point[0];
+    return t;
+  };
   std::thread reader([&] {
     for (;;) {
       int32_t state = GetSyncPositionState(area);
-      if (state == SYNC_POSITION_ENDED) return;
+      if (state == SYNC_POSITION_ENDED) {
+        // The pass that meets the end of the text does not wait: a reader
+        // too slow for it finds its line and point with state 2.
+        Taken t = take();
+        if (taken.empty() || taken.back().line != t.line) taken.push_back(t);
+        return;
+      }
       if (state != SYNC_POSITION_PUBLISHED) {
         std::this_thread::yield();
         continue;
       }
-      Taken t;
-      double point[3];
-      memcpy(&t.line, area + SYNC_POSITION_LINE_AT, sizeof t.line);
-      memcpy(point, area + SYNC_POSITION_POINT_AT, sizeof point);
-      t.x = point[0];
-      taken.push_back(t);
-      SetSyncPositionState(area, SYNC_POSITION_CONSUMED);
+      taken.push_back(take());
+      // Only a published block is marked taken: the end of the run may
+      // have written state 2 meanwhile.
+      int32_t published = SYNC_POSITION_PUBLISHED;
+      __atomic_compare_exchange_n((int32_t *)(void *)area, &published, (int32_t)SYNC_POSITION_CONSUMED, false,
+                                  __ATOMIC_SEQ_CST, __ATOMIC_SEQ_CST);
     }
   });
   EXPECT_EQ(HandleRunCommand(IDM_RUN_REAL), 0);
