@@ -11,7 +11,6 @@ void ReportNotBuilt(const char *english, const char *japanese) { ReportCommandFa
 
 int32_t gDroppedWorkLoaded = 0;
 
-int ShowOpenFileDialog(WindowHandle, int, char *, char *) { return 0; }
 int ShowSaveFileDialog(WindowHandle, int, char *, char *) { return 0; }
 int ShowOpenNcDialog(WindowHandle, char *, char *) { return 0; }
 
