@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -445,10 +446,15 @@ TEST_F(RunPauseTest, MapfileHandsEveryBlockToAReaderOnAnotherThread) {
     }
   });
   EXPECT_EQ(HandleRunCommand(IDM_RUN_REAL), 0);
-  for (int ticks = 0; gRunMode != RUN_MODE_IDLE && ticks < 1000000; ticks++) {
+  // The run-wait timer, ticking every millisecond; the bound only keeps a
+  // reader that never answers from holding the test.
+  for (int ticks = 0; gRunMode != RUN_MODE_IDLE && ticks < 60000; ticks++) {
     size_t posted = gPosted.size();
     HandleRunWaitTick();
-    if (gPosted.size() > posted) EXPECT_EQ(HandleRunCommand(gPosted.back()), 0);
+    if (gPosted.size() > posted)
+      EXPECT_EQ(HandleRunCommand(gPosted.back()), 0);
+    else
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   EXPECT_EQ(gRunMode, RUN_MODE_IDLE);
   if (gRunMode != RUN_MODE_IDLE) SetSyncPositionState(area, SYNC_POSITION_ENDED);
