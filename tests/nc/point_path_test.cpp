@@ -14,6 +14,21 @@
 
 namespace {
 
+// The program as it lies on the disk: written in text mode, so with the
+// system's line ends.
+std::string OnDisk(const std::string &text) {
+#ifdef _WIN32
+  std::string out;
+  for (char c : text) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+#else
+  return text;
+#endif
+}
+
 struct Point {
   float x, y, z;
   uint8_t penDown;
@@ -105,7 +120,7 @@ TEST_F(PointPathNc, WritesTheStrokesByteForByte) {
     SCOPED_TRACE(c.name);
     Pick(c.unit, c.controlZ, c.eor, c.points);
     EXPECT_EQ(WritePointPathNc(), POINT_PATH_WRITTEN);
-    EXPECT_EQ(ReadWholeFile(target_), c.text);
+    EXPECT_EQ(ReadWholeFile(target_), OnDisk(c.text));
   }
   EXPECT_EQ(CountRecordedMessageBoxes(), 0);
 }
@@ -114,7 +129,7 @@ TEST_F(PointPathNc, ANewProgramReplacesTheOldFileWhole) {
   ASSERT_TRUE(WriteWholeFile(target_, std::string(4000, 'A')));
   Pick(1000, 50.0, ' ', {{1.5f, 2.25f, -0.5f, 1}});
   EXPECT_EQ(WritePointPathNc(), POINT_PATH_WRITTEN);
-  EXPECT_EQ(ReadWholeFile(target_), "G92X0Y0Z50000\nG00X1500Y2250\nZ4500\nG01X1500Y2250Z-500\nG00Z50000\nX0Y0\n");
+  EXPECT_EQ(ReadWholeFile(target_), OnDisk("G92X0Y0Z50000\nG00X1500Y2250\nZ4500\nG01X1500Y2250Z-500\nG00Z50000\nX0Y0\n"));
   EXPECT_EQ(ListFolder(folder_), std::vector<std::string>{"PICKED.NC"});
 }
 
