@@ -1,7 +1,6 @@
 // Stand-ins for the pieces that the work and NC commands call before their
-// owners land: the file dialogs, the STL exporters and the edit menus. Each
-// does the least harmful thing: dialogs choose nothing, writers report that
-// nothing was written.
+// owners land: the file dialogs and the edit menus. Each
+// does the least harmful thing: dialogs choose nothing.
 #ifndef PAXLOM_MAINWND_PENDING_WIRING_H
 #define PAXLOM_MAINWND_PENDING_WIRING_H
 
@@ -14,10 +13,6 @@
 int ShowOpenFileDialog(WindowHandle owner, int kind, char *folder, char *path);
 int ShowSaveFileDialog(WindowHandle owner, int kind, char *folder, char *path);
 int ShowOpenNcDialog(WindowHandle owner, char *folder, char *nameFilter);
-
-// Exporters: 1 written, 0 not (always 0 here).
-int ExportWorkMesh(int kind);
-int ExportElevationGrid();
 
 void EnableWorkEditMenus(void *menu);
 
