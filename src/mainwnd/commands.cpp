@@ -12,6 +12,7 @@
 #include "app/pending_settings.h"  // gEnglishUi
 #include "defs/text_fields.h"
 #include "mainwnd/data_check_commands.h"
+#include "mainwnd/edit_commands.h"
 #include "mainwnd/mouse_modes.h"
 #include "mainwnd/nc_commands.h"
 #include "mainwnd/pending_commands.h"

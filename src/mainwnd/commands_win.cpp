@@ -5,6 +5,7 @@
 
 #include "app/startup.h"  // gMainWindow
 #include "mainwnd/commands.h"
+#include "mainwnd/edit_commands.h"
 #include "mainwnd/main_window_win.h"
 #include "mainwnd/run_command_win.h"
 #include "view/info_panel.h"
@@ -54,6 +55,7 @@ void InstallCommandHooks() {
   gCommandHooks.redrawWork = RedrawWork;
   gCommandHooks.drawNcPanel = DrawNcPanel;
   gCommandHooks.setWaitCursor = SetWaitCursor;
+  InstallEditCommandHooks();
 }
 }  // namespace
 

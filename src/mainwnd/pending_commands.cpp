@@ -25,7 +25,6 @@ int HandleHelp(WindowHandle, int, intptr_t) { return NotBuilt(); }
 int HandleHomePage(WindowHandle, int, intptr_t) { return NotBuilt(); }
 int HandleVersionInfo(WindowHandle, int, intptr_t) { return NotBuilt(); }
 
-
 int HandleWorkDefineTwoPoints(WindowHandle, int, intptr_t) { return NotBuilt(); }
 int HandleWorkDefineByOrigin(WindowHandle, int, intptr_t) { return NotBuilt(); }
 int HandleWorkBasicModel(WindowHandle, int, intptr_t) { return NotBuilt(); }
@@ -33,18 +32,6 @@ int HandleWorkMerge(WindowHandle, int, intptr_t) { return NotBuilt(); }
 
 int HandlePrint(WindowHandle, int, intptr_t) { return NotBuilt(); }
 int HandleSaveImage(WindowHandle, int, intptr_t) { return NotBuilt(); }
-
-int HandleWorkOffset(WindowHandle, int, intptr_t) { return NotBuilt(); }
-int HandleWorkPaintAll(WindowHandle, int, intptr_t) { return NotBuilt(); }
-int HandleWorkStripPaint(WindowHandle, int, intptr_t) { return NotBuilt(); }
-int HandleWorkXyzCut(WindowHandle, int, intptr_t) { return NotBuilt(); }
-int HandleWorkStripPen(WindowHandle, int, intptr_t) { return NotBuilt(); }
-int HandleRemovedVolume(WindowHandle, int, intptr_t) { return NotBuilt(); }
-int HandleWorkRotateMirror(WindowHandle, int, intptr_t) { return NotBuilt(); }
-int HandleWorkMove(WindowHandle, int, intptr_t) { return NotBuilt(); }
-int HandleWorkDifferencePaint(WindowHandle, int, intptr_t) { return NotBuilt(); }
-int HandleWorkEmphasis(WindowHandle, int, intptr_t) { return NotBuilt(); }
-int HandleWorkThin(WindowHandle, int, intptr_t) { return NotBuilt(); }
 
 int HandleAutoResize(WindowHandle, int, intptr_t) { return NotBuilt(); }
 int HandleHandToolParams(WindowHandle, int, intptr_t) { return NotBuilt(); }

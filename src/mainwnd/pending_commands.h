@@ -22,7 +22,6 @@ int HandleHomePage(WindowHandle window, int id, intptr_t lParam);
 // IDM_VERSION_INFO: the version and environment dialog
 int HandleVersionInfo(WindowHandle window, int id, intptr_t lParam);
 
-
 // Work definition and loading.
 // IDM_WORK_DEFINE_TWO_POINTS
 int HandleWorkDefineTwoPoints(WindowHandle window, int id, intptr_t lParam);
@@ -38,30 +37,6 @@ int HandleWorkMerge(WindowHandle window, int id, intptr_t lParam);
 int HandlePrint(WindowHandle window, int id, intptr_t lParam);
 // IDM_SAVE_IMAGE
 int HandleSaveImage(WindowHandle window, int id, intptr_t lParam);
-
-// Work edits.
-// IDM_WORK_OFFSET (lParam: batch offset kind)
-int HandleWorkOffset(WindowHandle window, int id, intptr_t lParam);
-// IDM_WORK_PAINT_ALL
-int HandleWorkPaintAll(WindowHandle window, int id, intptr_t lParam);
-// IDM_WORK_STRIP_PAINT
-int HandleWorkStripPaint(WindowHandle window, int id, intptr_t lParam);
-// IDM_WORK_XYZ_CUT
-int HandleWorkXyzCut(WindowHandle window, int id, intptr_t lParam);
-// IDM_WORK_STRIP_PEN (lParam in batch: pen)
-int HandleWorkStripPen(WindowHandle window, int id, intptr_t lParam);
-// IDM_REMOVED_VOLUME
-int HandleRemovedVolume(WindowHandle window, int id, intptr_t lParam);
-// IDM_WORK_ROTATE_MIRROR (lParam: kind)
-int HandleWorkRotateMirror(WindowHandle window, int id, intptr_t lParam);
-// IDM_WORK_MOVE (lParam: kind)
-int HandleWorkMove(WindowHandle window, int id, intptr_t lParam);
-// IDM_WORK_DIFFERENCE_PAINT
-int HandleWorkDifferencePaint(WindowHandle window, int id, intptr_t lParam);
-// IDM_WORK_EMPHASIS (lParam in batch: pen)
-int HandleWorkEmphasis(WindowHandle window, int id, intptr_t lParam);
-// IDM_WORK_THIN
-int HandleWorkThin(WindowHandle window, int id, intptr_t lParam);
 
 // Settings and definition files.
 // IDM_AUTO_RESIZE

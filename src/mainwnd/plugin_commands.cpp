@@ -150,11 +150,12 @@ int HandleModPlugin(WindowHandle window, int id, intptr_t) {
     plugin->getBasicModel(gBasicHeights);
   }
   SetWait(1);
-  SaveWorkSnapshot();
   if (plugin->getBasicModel && !gBasicHeights) {
+    // The edit never runs: the snapshot keeps what undo would give back.
     ShowMessageOrLog("Basic Model", "Please select!", MSGBOX_OK | MSGBOX_TOPMOST);
     ReportCommandFailed("Basic Model: Please select!");
   } else {
+    SaveWorkSnapshot();
     RunModWork(*plugin);
   }
   UpdateGridBookkeeping(1);

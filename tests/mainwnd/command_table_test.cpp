@@ -17,6 +17,7 @@
 #include "mainwnd/commands.h"
 #include "mainwnd/sim_plugin_run.h"
 #include "mainwnd/data_check_commands.h"
+#include "mainwnd/edit_commands.h"
 #include "mainwnd/mouse_modes.h"
 #include "mainwnd/nc_commands.h"
 #include "mainwnd/pending_commands.h"
@@ -108,10 +109,15 @@ const std::set<CommandHandler> &StandIns() {
   static const std::set<CommandHandler> built = {
       HandleExit,      HandleNcSelect,       HandleNcReport,    HandleCuttingRun,  HandleWorkLoad,
       HandleWorkSave,  HandleModPlugin,      HandleSimPluginRun, HandlePopupMouseMode, HandleToolDisplay};
+  // The work edits.
+  static const std::set<CommandHandler> edits = {
+      HandleWorkOffset,     HandleWorkXyzCut,  HandleWorkRotateMirror,    HandleWorkMove,
+      HandleWorkThin,       HandleWorkPaintAll, HandleWorkStripPaint,     HandleWorkStripPen,
+      HandleWorkEmphasis,   HandleWorkDifferencePaint, HandleRemovedVolume};
   static std::set<CommandHandler> standIns;
   if (standIns.empty())
     for (const Route &r : Routes())
-      if (!built.count(r.handler)) standIns.insert(r.handler);
+      if (!built.count(r.handler) && !edits.count(r.handler)) standIns.insert(r.handler);
   return standIns;
 }
 

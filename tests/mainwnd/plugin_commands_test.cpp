@@ -186,6 +186,26 @@ TEST_F(PluginCommandTest, ModCommandsThatDoNothingSayWhyToTheJob) {
   EXPECT_EQ(CountRecordedMessageBoxes(), 0);
 }
 
+// A plug-in that needs the basic model, without one: "Please select!", the
+// edit is not run and the snapshot still holds what undo gave back before
+// (the model of the last edit, not the one shown now).
+TEST_F(PluginCommandTest, ModPluginWithoutItsBasicModelKeepsTheUndoSnapshot) {
+  LoadPlugins({{"pxtest_mod_basic", "pxmod"}});
+  Block(4, 3, 1.0);
+  SaveWorkSnapshot();
+  gHeights[5] = 4.0f;  // cut after the last snapshot
+  gBasicModelPath[0] = 0;
+  ClearRecordedMessageBoxes();
+  EXPECT_EQ(Step(IDM_MOD_PLUGIN_1), COMMAND_FAILED);
+  EXPECT_NE(reason_.find("Please select!"), std::string::npos) << reason_;
+  ASSERT_EQ(CountRecordedMessageBoxes(), 1);
+  EXPECT_STREQ(GetRecordedMessageBox(0)->caption, "Basic Model");
+  EXPECT_STREQ(GetRecordedMessageBox(0)->text, "Please select!");
+  EXPECT_EQ(PluginLog(gModPlugins[0].module), "INIT MENUITEM PARAMETER NOBASIC");
+  EXPECT_FLOAT_EQ(gHeights[5], 4.0f);
+  EXPECT_FLOAT_EQ(GetSnapshotHeights()[5], 10.0f);
+}
+
 TEST_F(PluginCommandTest, SavePluginFileLoadsBackThroughTheLoadPlugin) {
   LoadPlugins({{"pxtest_save", "pxsave"}, {"pxtest_load", "pxload"}});
   Block(4, 3, 0.5, 2, 3);

@@ -2,7 +2,8 @@
    every second node in X and Y at twice the pitch (half the counts), 2 hands
    back more nodes than the work holds (to be refused, after it has already
    written its result into the buffers), 3 PARAMETER refuses, 4 it refuses in
-   MODWORK (status 0) without changing anything. */
+   MODWORK (status 0) without changing anything. Built with PX_BASIC it also
+   asks for the basic model. */
 #include "px_test.h"
 
 PX_API PX_ENTRY(PXMODINIT)(int32_t *ok) {
@@ -17,6 +18,9 @@ PX_API PX_ENTRY(PXMODPARAMETER)(int32_t *ok) {
   PxLog("PARAMETER");
   *ok = gPxMode == 3 ? 0 : 1;
 }
+#ifdef PX_BASIC
+PX_API PX_ENTRY(PXMODGETBASICMODEL)(float *basic) { PxLog(basic ? "BASIC" : "NOBASIC"); }
+#endif
 PX_API PX_ENTRY(PXMODMODWORK)(double max[3], double origin[3], double *pitch, int32_t *nx, int32_t *ny,
                               float *heights, uint8_t *attributes, int32_t *lineNumbers, int32_t *ok) {
   (void)max, (void)origin, (void)lineNumbers;

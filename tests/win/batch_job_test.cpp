@@ -16,26 +16,6 @@
 #include "work/dmf.h"
 
 namespace {
-// Starts the program in the folder and waits for it to end; 99 when it did
-// not end within the limit (it is then ended).
-DWORD RunProgram(const std::string &folder, const std::string &arguments) {
-  std::string exe = ProgramPath();
-  std::string cmd = "\"" + exe + "\" " + arguments;
-  STARTUPINFOA si = {};
-  si.cb = sizeof si;
-  PROCESS_INFORMATION pi = {};
-  if (!CreateProcessA(exe.c_str(), &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &si, &pi))
-    return 98;
-  DWORD code = 99;
-  if (WaitForSingleObject(pi.hProcess, 60000) == WAIT_OBJECT_0)
-    GetExitCodeProcess(pi.hProcess, &code);
-  else
-    TerminateProcess(pi.hProcess, 99);
-  CloseHandle(pi.hThread);
-  CloseHandle(pi.hProcess);
-  return code;
-}
-
 class BatchJobTest : public ScratchFolderTest {
  protected:
   void SetUp() override {

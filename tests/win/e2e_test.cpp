@@ -495,15 +495,16 @@ const JobOutcomeCase kJobOutcomes[] = {
     {"report after the run", "-D (20,10,10,0,0,0) -X6 p.nc -VA -O out.dmf", 0, "", "p.nc", "out.dmf",
      OUTPUT_IS_ONE_LINE_CUT},
     {"run without a work model", "-X5 p.nc -O out.dmf", 0, "", "p.nc", "out.dmf", OUTPUT_WRITTEN},
+    // Batch edits; what they write is checked by edit_jobs_test.
+    {"rotate", "-D work.dmf -XR2 -O rot.dmf", 0, nullptr, nullptr, "rot.dmf", OUTPUT_WRITTEN},
+    {"strip paint", "-D work.dmf -XPC -O o.dmf", 0, nullptr, nullptr, "o.dmf", OUTPUT_WRITTEN},
+    {"move", "-D work.dmf -XMS(1,2,3) -O o.dmf", 0, nullptr, nullptr, "o.dmf", OUTPUT_WRITTEN},
+    {"offset", "-D work.dmf -XON1.0 -O o.dmf", 0, nullptr, nullptr, "o.dmf", OUTPUT_WRITTEN},
+    {"strip pen", "-D work.dmf -XP3c -O o.dmf", 0, nullptr, nullptr, "o.dmf", OUTPUT_WRITTEN},
+    {"difference paint", "-K work.dmf -D work.dmf -XD+0.05nk3,2 -O o.dmf", 0, nullptr, nullptr, "o.dmf",
+     OUTPUT_WRITTEN},
     // Batch edits that are not served yet.
-    {"rotate", "-D work.dmf -XR2 -O rot.dmf", 1, "被切削材の回転・ミラー", kNotAvailable, "rot.dmf", OUTPUT_ABSENT},
-    {"strip paint", "-D work.dmf -XPC -O o.dmf", 1, "塗装はがし", kNotAvailable, "o.dmf", OUTPUT_ABSENT},
-    {"move", "-D work.dmf -XMS(1,2,3) -O o.dmf", 1, "被切削材の移動", kNotAvailable, "o.dmf", OUTPUT_ABSENT},
-    {"offset", "-D work.dmf -XON1.0 -O o.dmf", 1, "被切削材のオフセット", kNotAvailable, "o.dmf", OUTPUT_ABSENT},
     {"merge", "-D work.dmf -XAH work.dmf -O o.dmf", 1, "被切削材の合成", kNotAvailable, "o.dmf", OUTPUT_ABSENT},
-    {"strip pen", "-D work.dmf -XP3c -O o.dmf", 1, "ペン色はがし", kNotAvailable, "o.dmf", OUTPUT_ABSENT},
-    {"difference paint", "-K work.dmf -D work.dmf -XD+0.05nk3,2 -O o.dmf", 1, "差分塗装", kNotAvailable, "o.dmf",
-     OUTPUT_ABSENT},
     {"STL output", "-D work.dmf -O work.stl", 0, nullptr, nullptr, "work.stl", OUTPUT_WRITTEN},
     // Definition files named on the command line that do not exist.
     {"tool table", "-T nosuch -D (20,10,10,0,0,0) -X6 p.nc -O out.dmf", 1, "ジョブを実行しませんでした: 設定", "",

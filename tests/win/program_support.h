@@ -46,4 +46,25 @@ struct ProcessGuard {
   }
 };
 
+// Starts the program in the folder with the arguments and waits for it to
+// end: its exit code; 98 when it could not start, 99 when it did not end
+// within the limit (it is then ended).
+inline DWORD RunProgram(const std::string &folder, const std::string &arguments, DWORD timeoutMs = 60000) {
+  std::string exe = ProgramPath();
+  std::string cmd = "\"" + exe + "\" " + arguments;
+  STARTUPINFOA si = {};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi = {};
+  if (!CreateProcessA(exe.c_str(), &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &si, &pi))
+    return 98;
+  DWORD code = 99;
+  if (WaitForSingleObject(pi.hProcess, timeoutMs) == WAIT_OBJECT_0)
+    GetExitCodeProcess(pi.hProcess, &code);
+  else
+    TerminateProcess(pi.hProcess, 99);
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
+  return code;
+}
+
 #endif

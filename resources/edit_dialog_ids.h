@@ -1,0 +1,127 @@
+// Resource identifiers of the work edit dialogs. The dialog numbers are the
+// ids the main window's edit commands ask for (app/edit_dialogs.h).
+#ifndef PAXLOM_RESOURCES_EDIT_DIALOG_IDS_H
+#define PAXLOM_RESOURCES_EDIT_DIALOG_IDS_H
+
+#define IDD_OFFSET_WORK 201
+#define IDD_XYZ_CUT 216
+#define IDD_CLEAR_PEN_COLOR 219
+#define IDD_REMOVED_VOLUME 220
+#define IDD_ROTATE_MIRROR 223
+#define IDD_MOVE_WORK 224
+#define IDD_DIFFERENCE_PAINT 271
+#define IDD_EMPHASIS_COLOR 272
+#define IDD_THIN_WORK 274
+
+// Offset
+#define IDC_OFS_DIRECTION_BOX 203
+#define IDC_OFS_NORMAL 204
+#define IDC_OFS_Z 205
+#define IDC_OFS_AMOUNT 206
+#define IDC_OFS_HORIZONTAL 207
+#define IDC_OFS_AMOUNT_LABEL 1230
+#define IDC_OFS_PAINT_ONLY 1264
+#define IDC_OFS_OBSCURE 1265
+
+// XYZ cut
+#define IDC_XYZ_TOP 1014
+#define IDC_XYZ_XMIN 1015
+#define IDC_XYZ_XMAX 1016
+#define IDC_XYZ_YMIN 1017
+#define IDC_XYZ_YMAX 1018
+#define IDC_XYZ_BOTTOM 1019
+#define IDC_XYZ_LOWER_TO_MIN 1181
+#define IDC_XYZ_FOLLOW_BOTTOM 1182
+#define IDC_XYZ_TOP_LABEL 1202
+#define IDC_XYZ_BOTTOM_LABEL 1204
+#define IDC_XYZ_XMIN_SCROLL 1251
+#define IDC_XYZ_YMIN_SCROLL 1252
+#define IDC_XYZ_XMAX_SCROLL 1253
+#define IDC_XYZ_YMAX_SCROLL 1254
+#define IDC_XYZ_XMAX_ON 1255
+#define IDC_XYZ_YMAX_ON 1256
+#define IDC_XYZ_XMIN_ON 1257
+#define IDC_XYZ_YMIN_ON 1258
+
+// Pens 1-7 (buttons or check boxes) and their swatches, the paint
+#define IDC_PEN1 1020
+#define IDC_PEN2 1021
+#define IDC_PEN3 1022
+#define IDC_PEN4 1047
+#define IDC_PEN5 1044
+#define IDC_PEN6 1045
+#define IDC_PEN7 1046
+#define IDC_PEN_ALL 1024
+#define IDC_PENKI 1025
+#define IDC_PENKI_SWATCH 1029
+#define IDC_SWATCH1 1030
+#define IDC_SWATCH2 1031
+#define IDC_SWATCH3 1032
+#define IDC_SWATCH4 1040
+#define IDC_SWATCH5 1041
+#define IDC_SWATCH6 1042
+#define IDC_SWATCH7 1043
+#define IDC_WIDTH_LABEL 1340
+#define IDC_WIDTH 1341
+
+// Removed volume
+#define IDC_VOL_TEXT 1036
+#define IDC_VOL_LABEL 1206
+#define IDC_VOL_PLUS 1207
+#define IDC_VOL_MINUS 1208
+
+// Rotation and mirror
+#define IDC_ROT_MIRROR_X 1038
+#define IDC_ROT_MIRROR_Y 1039
+#define IDC_ROT_90 1040
+#define IDC_ROT_180 1041
+#define IDC_ROT_M90 1042
+
+// Move
+#define IDC_MOVE_SHIFT 1043
+#define IDC_MOVE_POSITION 1044
+#define IDC_MOVE_DX 1045
+#define IDC_MOVE_DY 1046
+#define IDC_MOVE_DZ 1047
+#define IDC_MOVE_MINX 1048
+#define IDC_MOVE_MINZ 1049
+#define IDC_MOVE_MINY 1050
+#define IDC_MOVE_DX_LABEL 1224
+#define IDC_MOVE_DY_LABEL 1225
+#define IDC_MOVE_DZ_LABEL 1226
+#define IDC_MOVE_MINX_LABEL 1227
+#define IDC_MOVE_MINY_LABEL 1228
+#define IDC_MOVE_MINZ_LABEL 1229
+
+// Difference paint
+#define IDC_DIF_PLUS 1322
+#define IDC_DIF_MINUS 1323
+#define IDC_DIF_MARGIN 1324
+#define IDC_DIF_HEIGHT 1325
+#define IDC_DIF_NORMAL 1326
+#define IDC_DIF_AREA_BOX 1327
+#define IDC_DIF_MARGIN_LABEL 1328
+#define IDC_DIF_DIRECTION_BOX 1329
+#define IDC_DIF_COLOR_BOX 1330
+#define IDC_DIF_PENKI 1336
+#define IDC_DIF_PEN 1337
+#define IDC_DIF_PEN_NO 1338
+#define IDC_DIF_KEEP 1352
+
+// Thin out
+#define IDC_THIN_COUNT 1000
+#define IDC_THIN_X_ADD 1004
+#define IDC_THIN_X_CUT 1005
+#define IDC_THIN_Y_ADD 1006
+#define IDC_THIN_Y_CUT 1007
+#define IDC_THIN_DMF 1008
+#define IDC_THIN_DME 1009
+#define IDC_THIN_COUNT_LABEL 1343
+#define IDC_THIN_END_BOX 1344
+#define IDC_THIN_DMF_LABEL 1345
+#define IDC_THIN_DME_LABEL 1346
+#define IDC_THIN_X_LABEL 1347
+#define IDC_THIN_Y_LABEL 1348
+#define IDC_THIN_SCROLL 1349
+
+#endif
