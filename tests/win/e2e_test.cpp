@@ -485,6 +485,7 @@ const std::string kLongName(300, 'n');
 const JobOutcomeCase kJobOutcomes[] = {
     // Jobs that do their work.
     {"conversion", "-D work.dmf -O copy.dmf", 0, nullptr, nullptr, "copy.dmf", OUTPUT_IS_WORK},
+    {"STL output", "-D work.dmf -O work.stl", 0, nullptr, nullptr, "work.stl", OUTPUT_WRITTEN},
     {"cut", "-D (20,10,10,0,0,0) -X6 p.nc -O out.dmf", 0, "", "p.nc", "out.dmf", OUTPUT_IS_ONE_LINE_CUT},
     // The plunge is stepped (the whole disc), the line swept: the same cut.
     {"fast run", "-D (20,10,10,0,0,0) -X6f p.nc -O out.dmf", 0, "", "p.nc", "out.dmf", OUTPUT_IS_ONE_LINE_CUT},
@@ -505,7 +506,6 @@ const JobOutcomeCase kJobOutcomes[] = {
      OUTPUT_WRITTEN},
     // Batch edits that are not served yet.
     {"merge", "-D work.dmf -XAH work.dmf -O o.dmf", 1, "被切削材の合成", kNotAvailable, "o.dmf", OUTPUT_ABSENT},
-    {"STL output", "-D work.dmf -O work.stl", 0, nullptr, nullptr, "work.stl", OUTPUT_WRITTEN},
     // Definition files named on the command line that do not exist.
     {"tool table", "-T nosuch -D (20,10,10,0,0,0) -X6 p.nc -O out.dmf", 1, "ジョブを実行しませんでした: 設定", "",
      "out.dmf", OUTPUT_ABSENT},
