@@ -4,7 +4,4 @@
 uint8_t *gSyncBarrier = nullptr;
 uint8_t *gSyncPositionArea = nullptr;
 
-void OpenMessageFile() {}
-void TranslateMenus(void *) {}
-void UpdateMenuChecks(void *) {}
 void CloseEditorWindow(int32_t) {}

@@ -7,8 +7,6 @@
 #include "app/pending_settings.h"  // gEnglishUi
 #include "port/port.h"
 
-void EnableMenusAfterRun(WindowHandle, void *) {}
-
 void OpenFileInEditor(WindowHandle, const char *, const char *file) {
   if (gBatchMode) return;
   char text[400];

@@ -12,8 +12,9 @@
 // The command line's values (file choices, given-flags, batch job).
 #include "app/command_line.h"
 
-// Message file: 1 when the English texts are used.
-extern int32_t gEnglishUi;
+// gEnglishUi
+#include "app/menus.h"
+
 // External editor link: 99 when the editor plug-in runs the editor.
 extern int32_t gEditorKind;
 // Set by the sync plug-in's answer to the machine name.

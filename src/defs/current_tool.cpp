@@ -31,6 +31,8 @@ double gCurAttachmentRadii[5];
 int32_t gCheckAttachment = 0;
 const uint8_t gPenCodeTable[8] = {0, 2, 4, 6, 8, 10, 12, 14};
 
+int ClampPen(int32_t pen) { return pen < 0 ? 0 : pen > 7 ? 7 : pen; }
+
 double gCutCornerRadius, gCutCornerRadiusSq;
 double gCutTipRadius, gCutTipRadiusSq;
 double gCutBottomSlope, gCutBottomOffset;
@@ -100,8 +102,6 @@ int AllDerivedValuesFinite() {
 double TangentOrOne(double degrees) { return degrees == 45 ? 1.0 : tan(degrees * kRadPerDeg); }
 
 double Larger(double a, double b) { return a > b ? a : b; }
-
-int ClampPen(int32_t pen) { return pen < 0 ? 0 : pen > 7 ? 7 : pen; }
 
 int ClampCount(int32_t count, int most) { return count < 0 ? 0 : count > most ? most : count; }
 

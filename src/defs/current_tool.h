@@ -26,6 +26,8 @@ extern AttachmentRecord gCurAttachment;
 extern double gCurAttachmentRadii[5];
 extern int32_t gCheckAttachment;
 extern const uint8_t gPenCodeTable[8];
+// A pen number held within 0..7 (the pens of gPenCodeTable).
+int ClampPen(int32_t pen);
 
 // Cutter profile.
 extern double gCutCornerRadius, gCutCornerRadiusSq;

@@ -13,6 +13,7 @@
 #include "defs/text_fields.h"
 #include "mainwnd/data_check_commands.h"
 #include "mainwnd/edit_commands.h"
+#include "mainwnd/hand_tool_commands.h"
 #include "mainwnd/mouse_modes.h"
 #include "mainwnd/nc_commands.h"
 #include "mainwnd/pending_commands.h"

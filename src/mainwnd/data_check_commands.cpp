@@ -9,14 +9,13 @@
 #include "app/batch_job.h"
 #include "app/command_line.h"
 #include "app/command_report.h"
-#include "app/pending_mainwnd.h"  // UpdateMenuChecks
+#include "app/menus.h"
 #include "app/pending_settings.h"  // gEnglishUi
 #include "app/sounds.h"
 #include "defs/define_settings.h"
 #include "mainwnd/commands.h"
 #include "mainwnd/main_window.h"
 #include "mainwnd/view_keys.h"  // gStartControlPoint
-#include "mainwnd/pending_wiring.h"  // EnableWorkEditMenus
 #include "mainwnd/run_driver.h"
 #include "mainwnd/work_commands.h"
 #include "nc/alarms.h"

@@ -9,7 +9,7 @@
 
 #include "app/command_line.h"
 #include "app/pending_cmdline.h"
-#include "app/pending_mainwnd.h"
+#include "app/menus.h"
 #include "app/pending_reports.h"
 #include "app/plugin_loader.h"
 #include "app/sounds.h"

@@ -11,7 +11,7 @@
 
 #include "../../resources/resource.h"
 #include "app/command_line.h"     // gBasicModelPath, gBatchMode
-#include "app/pending_mainwnd.h"  // UpdateMenuChecks
+#include "app/menus.h"
 #include "app/pending_runview.h"  // OpenFileInEditor
 #include "app/pending_settings.h"  // gEnglishUi
 #include "app/progress.h"          // AskDetailDisplay

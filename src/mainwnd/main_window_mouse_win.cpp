@@ -8,6 +8,7 @@
 // (MK_ flags), which is the state when the message was made.
 #include <windows.h>
 
+#include "../../resources/resource.h"
 #include "app/pending_ncread.h"  // gEditorLinked, JumpEditorToLine
 #include "app/plugin_loader.h"  // gReadPlugins, gReadPluginIndex
 #include "app/pending_settings.h"  // gEditorKind
@@ -15,12 +16,13 @@
 #include "app/title_paths.h"  // StopViewSpin
 #include "defs/define_settings.h"
 #include "defs/settings.h"
+#include "mainwnd/commands.h"  // gCommandHooks
 #include "mainwnd/main_window_win.h"
 #include "mainwnd/mouse_modes.h"
 #include "mainwnd/pending_origin_popup.h"
 #include "mainwnd/pending_panel.h"
 #include "mainwnd/pending_progress.h"  // gNcSelected
-#include "mainwnd/pending_strokes.h"
+#include "view/strokes.h"
 #include "mainwnd/run_driver.h"  // gRunMode
 #include "nc/nc_source.h"  // gJumpLine, gNcFilePath
 #include "nc/pending_grid.h"  // gControlPoint
@@ -78,12 +80,21 @@ void DrawPointPanelOnWindow() {
   EndViewDc(sMouseWindow);
 }
 
+// A hand tool changed cells: they can be painted over again.
+void EnablePaintAll() {
+  if (gCommandHooks.enableCommand) gCommandHooks.enableCommand(IDM_WORK_PAINT_ALL, 1);
+}
+
+void ShowGrinderCursor() { SetViewCursor(gGrinderActiveCursor); }
+
 void InstallHooksFor(HWND hwnd) {
   sMouseWindow = hwnd;
   gInputHooks.setModeCursor = SetModeCursor;
   gInputHooks.isCtrlDown = IsCtrlKeyDown;
   gInputHooks.drawPointPanel = DrawPointPanelOnWindow;
   gInputHooks.postKey = PostKeyToWindow;
+  gStrokeHooks.enablePaintAll = EnablePaintAll;
+  gStrokeHooks.showGrinderCursor = ShowGrinderCursor;
 }
 
 ScreenPoint CursorInClient(HWND hwnd) {
@@ -219,12 +230,13 @@ void PressInMode(HWND hwnd, WPARAM keys) {
       PickWorkPoint(hwnd);
       break;
     case MOUSE_MODE_WELDING:
-      ApplyHandToolStroke(hwnd, 1, gWeldingHeight, gWeldingWidth);
+      ApplyHandToolStroke(hwnd, HAND_TOOL_WELDING, gWeldingHeight, gWeldingWidth);
       gDragWelding = 1;
       break;
     case MOUSE_MODE_GRINDER:
       PlaySoundBlock(gSoundGrinder1, SOUND_ASYNC | SOUND_LOOP);
-      ApplyHandToolStroke(hwnd, 2, -gGrinderDepth, gGrinderWidth);
+      gGrinderLevel = GRINDER_LEVEL_UNSET;  // each drag finds its own level
+      ApplyHandToolStroke(hwnd, HAND_TOOL_GRINDER, -gGrinderDepth, gGrinderWidth);
       PlaySoundBlock(gSoundGrinder1, SOUND_ASYNC | SOUND_LOOP);
       gDragGrinder = 1;
       break;
@@ -321,12 +333,12 @@ void DrawZoomBoxRubber(HWND hwnd) {
 
 void ContinueStroke(HWND hwnd) {
   if (gDragMeasure) PickWorkPoint(hwnd);
-  if (gDragWelding) ApplyHandToolStroke(hwnd, 1, gWeldingHeight, gWeldingWidth);
+  if (gDragWelding) ApplyHandToolStroke(hwnd, HAND_TOOL_WELDING, gWeldingHeight, gWeldingWidth);
   if (gDragGrinder) {
-    ApplyHandToolStroke(hwnd, 2, -gGrinderDepth, gGrinderWidth);
+    ApplyHandToolStroke(hwnd, HAND_TOOL_GRINDER, -gGrinderDepth, gGrinderWidth);
     PlaySoundBlock(gSoundGrinder1, SOUND_ASYNC | SOUND_LOOP);
   }
-  if (gDragPaper) ApplyHandToolStroke(hwnd, 3, -gPaperDepth, gPaperWidth);
+  if (gDragPaper) ApplyHandToolStroke(hwnd, HAND_TOOL_PAPER, -gPaperDepth, gPaperWidth);
   if (gBrushPaints) {
     ApplyMarkStroke(hwnd, gBrushWidth);
     StopSounds();
@@ -462,7 +474,7 @@ void EndStroke() {
     if (end) PlaySoundBlock(end, SOUND_ASYNC);
   }
   gDragMeasure = gDragWelding = gDragGrinder = gDragPaper = gBrushPaints = gDragHera = 0;
-  gGrinderLevel = 999999.0f;
+  gGrinderLevel = GRINDER_LEVEL_UNSET;
   ReleaseCapture();
   UpdateViewCursor();
   // A fresh mouse move brings the mode's cursor back.

@@ -6,7 +6,8 @@
 #include <cstdio>
 
 #include "../../resources/resource.h"
-#include "app/pending_mainwnd.h"
+#include "app/menus.h"
+#include "app/pending_mainwnd.h"  // CloseEditorWindow
 #include "app/pending_mainwnd_win.h"
 #include "app/pending_ncread.h"
 #include "app/pending_settings.h"

@@ -8,7 +8,7 @@
 #include "../../resources/resource.h"
 #include "app/command_report.h"
 #include "defs/settings.h"  // gMoveSwitchDown
-#include "mainwnd/pending_strokes.h"
+#include "view/strokes.h"
 #include "port/port.h"
 #include "view/info_panel.h"
 #include "view/paths.h"    // gWorkOriginMark
@@ -173,11 +173,6 @@ const PopupMode kPopupModes[] = {
     {IDM_POPUP_LIGHT, MOUSE_MODE_LIGHT},
 };
 
-int IsHandToolMode(int mode) {
-  return mode == MOUSE_MODE_WELDING || mode == MOUSE_MODE_GRINDER || mode == MOUSE_MODE_PAPER ||
-         mode == MOUSE_MODE_BRUSH || mode == MOUSE_MODE_HERA;
-}
-
 }  // namespace
 
 int HandlePopupMouseMode(WindowHandle, int id, intptr_t) {
@@ -186,7 +181,6 @@ int HandlePopupMouseMode(WindowHandle, int id, intptr_t) {
     if (p.id == id) mode = p.mode;
   if (mode == 0) return 0;
   gViewPopupShown = 0;
-  if (IsHandToolMode(mode) && !OfferHandToolMode(mode)) return 0;
   gMouseMode = mode;
   if (mode == MOUSE_MODE_ROTATE || mode == MOUSE_MODE_LIGHT) {
     if (gInputHooks.setModeCursor) gInputHooks.setModeCursor(mode, CURSOR_KIND_MODE);
@@ -236,7 +230,7 @@ void ResetMouseModeState() {
   gDragRotate = gDragLight = 0;
   gDragWelding = gDragGrinder = gDragPaper = 0;
   gBrushPaints = gDragHera = 0;
-  gGrinderLevel = 999999.0f;
+  gGrinderLevel = GRINDER_LEVEL_UNSET;
   gWatchPickKind = 0;
   gRightButtonHeld = 0;
   gViewPopupShown = gBasisPopupShown = 0;

@@ -88,8 +88,7 @@ void StepViewSpin();
 void StepLightSpin(int *project);
 
 // The view popup's mode commands (IDM_POPUP_*). The mode changes and the
-// point list is emptied unless Ctrl is down; the hand tools, which are not
-// there yet, tell the user and leave the mode as it is.
+// point list is emptied unless Ctrl is down.
 int HandlePopupMouseMode(WindowHandle window, int id, intptr_t lParam);
 
 // The cursor a mode shows: the idle cursor after a popup choice (the modes

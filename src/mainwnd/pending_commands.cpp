@@ -34,7 +34,6 @@ int HandlePrint(WindowHandle, int, intptr_t) { return NotBuilt(); }
 int HandleSaveImage(WindowHandle, int, intptr_t) { return NotBuilt(); }
 
 int HandleAutoResize(WindowHandle, int, intptr_t) { return NotBuilt(); }
-int HandleHandToolParams(WindowHandle, int, intptr_t) { return NotBuilt(); }
 int HandlePitch(WindowHandle, int, intptr_t) { return NotBuilt(); }
 int HandleControlPoint(WindowHandle, int, intptr_t) { return NotBuilt(); }
 int HandleStartupState(WindowHandle, int, intptr_t) { return NotBuilt(); }

@@ -41,8 +41,6 @@ int HandleSaveImage(WindowHandle window, int id, intptr_t lParam);
 // Settings and definition files.
 // IDM_AUTO_RESIZE
 int HandleAutoResize(WindowHandle window, int id, intptr_t lParam);
-// IDM_HAND_TOOL_PARAMS
-int HandleHandToolParams(WindowHandle window, int id, intptr_t lParam);
 // IDM_PITCH
 int HandlePitch(WindowHandle window, int id, intptr_t lParam);
 // IDM_CONTROL_POINT

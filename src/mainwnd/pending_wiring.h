@@ -1,6 +1,6 @@
 // Stand-ins for the pieces that the work and NC commands call before their
-// owners land: the file dialogs and the edit menus. Each
-// does the least harmful thing: dialogs choose nothing.
+// owners land: the file dialogs. Each does the least harmful thing: dialogs
+// choose nothing.
 #ifndef PAXLOM_MAINWND_PENDING_WIRING_H
 #define PAXLOM_MAINWND_PENDING_WIRING_H
 
@@ -13,8 +13,6 @@
 int ShowOpenFileDialog(WindowHandle owner, int kind, char *folder, char *path);
 int ShowSaveFileDialog(WindowHandle owner, int kind, char *folder, char *path);
 int ShowOpenNcDialog(WindowHandle owner, char *folder, char *nameFilter);
-
-void EnableWorkEditMenus(void *menu);
 
 extern int32_t gDroppedWorkLoaded;  // a dropped work model came with the NC file
 

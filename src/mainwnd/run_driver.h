@@ -84,7 +84,7 @@ struct RunHooks {
   void (*redrawTool)(const double point[3]);
   void (*playSound)(int sound);  // RunSound; only called with "SOUND" on
   void (*focusMainWindow)();
-  void (*showRunState)(int running);  // menus, title and run-mode buttons
+  void (*showRunState)(int running);  // 1 menus enabled and the title, 0 the run-mode buttons
   void (*openWithShell)(const char *path);
   void (*openInEditor)(const char *path);
 };

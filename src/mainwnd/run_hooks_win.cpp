@@ -5,7 +5,8 @@
 #include "mainwnd/run_hooks_win.h"
 
 #include "app/command_line.h"
-#include "app/pending_runview.h"
+#include "app/menus.h"
+#include "app/pending_runview.h"  // OpenFileInEditor
 #include "app/sounds.h"
 #include "app/title.h"
 #include "defs/define_settings.h"
@@ -133,13 +134,14 @@ void RedrawTool(const double point[3]) {
 }
 
 void ShowRunState(int running) {
+  // The pause greys the menus in batch mode too, and a job may leave the
+  // window open.
+  if (running) EnableMenusAfterRun(sHookWindow, gMainMenu);
   if (gBatchMode) return;
-  if (running) {
-    EnableMenusAfterRun(sHookWindow, gMainMenu);
+  if (running)
     UpdateMainTitle(sHookWindow);
-  } else {
+  else
     DrawRunModeButtons();
-  }
 }
 
 void OpenInShell(const char *path) { OpenWithShell(path); }

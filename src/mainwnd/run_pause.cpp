@@ -194,9 +194,11 @@ int EndPausedRun(int byEscapeKey) {
   gBlockHeld = 0;
   // A wait ended by the ESC field must not hold back the next run's G key.
   gWaitFilePending = 0;
-  if (gRunHooks.showRunState) gRunHooks.showRunState(0);
+  // The title and the menus greyed by the pause as at the end of a run.
+  if (gRunHooks.showRunState) gRunHooks.showRunState(1);
   gNcPanelState = 1;
   if (gRunHooks.drawNcLine) gRunHooks.drawNcLine();
+  if (gRunHooks.showRunState) gRunHooks.showRunState(0);
   if (!gFastRun) {
     WriteToolUsageLine(1, 0);
     CloseLengthReport();

@@ -1,6 +1,7 @@
 // The timer, posting and window calls of the run pause on the main window.
 #include "mainwnd/run_pause_win.h"
 
+#include "app/menus.h"
 #include "defs/define_settings.h"
 #include "mainwnd/main_window_win.h"
 #include "mainwnd/run_driver.h"
@@ -28,6 +29,7 @@ static void ActivateMainWindow() {
 }
 
 static void ShowPausedView() {
+  DisableMenusDuringRun(sPauseWindow, gMainMenu);
   if (gFastRun && gRunMode == RUN_MODE_SKIP) {
     // A fast skip run drew nothing but the swept moves: the tool and the
     // triad show where it stopped.

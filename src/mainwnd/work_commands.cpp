@@ -15,7 +15,7 @@
 #include "app/command_line.h"
 #include "app/command_report.h"
 #include "app/pending_cmdline.h"  // gSaveResult
-#include "app/pending_mainwnd.h"  // UpdateMenuChecks
+#include "app/menus.h"
 #include "app/pending_settings.h"
 #include "app/plugin_loader.h"
 #include "app/progress.h"

@@ -34,6 +34,8 @@ void ResetDirtyRedrawState();
 
 // ---- drawing primitives (dirty_redraw_gdi.cpp / dirty_redraw_posix.cpp) --
 int IsOffscreenSurface(DrawSurface hdc);
+// The off-screen picture of the view, for callers outside a run.
+DrawSurface GetOffscreenSurface();
 // Selects the rectangle as clip region, fills it with the background brush
 // and selects the null pen.
 void BeginDirtyClip(DrawSurface hdc, const ScreenRect &region);

@@ -12,6 +12,7 @@ HGDIOBJ gDirtyOldPen = nullptr;
 }  // namespace
 
 int IsOffscreenSurface(DrawSurface hdc) { return static_cast<HDC>(hdc) == gMemDc; }
+DrawSurface GetOffscreenSurface() { return gMemDc; }
 
 void BeginDirtyClip(DrawSurface surface, const ScreenRect &r) {
   HDC hdc = static_cast<HDC>(surface);

@@ -9,6 +9,7 @@ DrawSurface RecordedOffscreenSurface() { return &gOffscreenTag; }
 DrawSurface RecordedWindowSurface() { return &gWindowTag; }
 
 int IsOffscreenSurface(DrawSurface hdc) { return hdc == &gOffscreenTag; }
+DrawSurface GetOffscreenSurface() { return &gOffscreenTag; }
 
 void BeginDirtyClip(DrawSurface, const ScreenRect &r) {
   ScreenPoint p[2] = {{r.left, r.top}, {r.right, r.bottom}};

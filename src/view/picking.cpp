@@ -15,7 +15,7 @@
 #include "port/port.h"
 #include "view/info_panel.h"
 #include "view/paths.h"
-#include "view/pending_picking.h"
+#include "view/strokes.h"  // gStrokeLastCol, gStrokeLastRow
 #include "work/basic_distance.h"
 #include "work/work_grid.h"
 

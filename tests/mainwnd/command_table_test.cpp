@@ -18,6 +18,7 @@
 #include "mainwnd/sim_plugin_run.h"
 #include "mainwnd/data_check_commands.h"
 #include "mainwnd/edit_commands.h"
+#include "mainwnd/hand_tool_commands.h"
 #include "mainwnd/mouse_modes.h"
 #include "mainwnd/nc_commands.h"
 #include "mainwnd/pending_commands.h"
@@ -108,7 +109,8 @@ const std::vector<Route> &Routes() {
 const std::set<CommandHandler> &StandIns() {
   static const std::set<CommandHandler> built = {
       HandleExit,      HandleNcSelect,       HandleNcReport,    HandleCuttingRun,  HandleWorkLoad,
-      HandleWorkSave,  HandleModPlugin,      HandleSimPluginRun, HandlePopupMouseMode, HandleToolDisplay};
+      HandleWorkSave,  HandleModPlugin,      HandleSimPluginRun, HandlePopupMouseMode, HandleToolDisplay,
+      HandleHandToolParams};
   // The work edits.
   static const std::set<CommandHandler> edits = {
       HandleWorkOffset,     HandleWorkXyzCut,  HandleWorkRotateMirror,    HandleWorkMove,

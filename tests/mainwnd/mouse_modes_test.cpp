@@ -292,6 +292,11 @@ TEST_F(MouseModesTest, PopupChoosesTheModeAndEmptiesTheListUnlessCtrl) {
       {IDM_POPUP_INSPECT, 1, MOUSE_MODE_INSPECT, 5, -1, CURSOR_KIND_IDLE},  // Ctrl keeps the points
       {IDM_POPUP_WATCH_SURFACE, 0, MOUSE_MODE_WATCH_SURFACE, 0, 1, CURSOR_KIND_IDLE},
       {IDM_POPUP_WATCH_CELL, 0, MOUSE_MODE_WATCH_CELL, 0, 0, CURSOR_KIND_IDLE},
+      {IDM_POPUP_WELDING, 0, MOUSE_MODE_WELDING, 0, -1, CURSOR_KIND_IDLE},
+      {IDM_POPUP_GRINDER, 0, MOUSE_MODE_GRINDER, 0, -1, CURSOR_KIND_IDLE},
+      {IDM_POPUP_PAPER, 1, MOUSE_MODE_PAPER, 5, -1, CURSOR_KIND_IDLE},
+      {IDM_POPUP_BRUSH, 0, MOUSE_MODE_BRUSH, 0, -1, CURSOR_KIND_IDLE},
+      {IDM_POPUP_HERA, 0, MOUSE_MODE_HERA, 0, -1, CURSOR_KIND_IDLE},
       {IDM_POPUP_ROTATE, 0, MOUSE_MODE_ROTATE, 5, -1, CURSOR_KIND_MODE},  // the view modes keep the list
       {IDM_POPUP_LIGHT, 0, MOUSE_MODE_LIGHT, 5, -1, CURSOR_KIND_MODE},
   };
@@ -312,28 +317,6 @@ TEST_F(MouseModesTest, PopupChoosesTheModeAndEmptiesTheListUnlessCtrl) {
     EXPECT_EQ(sPanelDrawn, c.kind == CURSOR_KIND_IDLE) << c.id;
   }
   EXPECT_EQ(CountRecordedMessageBoxes(), 0);
-}
-
-// The hand tools are not there yet: choosing one says so and changes nothing.
-TEST_F(MouseModesTest, HandToolChoicesTellTheUser) {
-  gEnglishUi = 1;
-  const int ids[] = {IDM_POPUP_WELDING, IDM_POPUP_GRINDER, IDM_POPUP_PAPER, IDM_POPUP_BRUSH, IDM_POPUP_HERA};
-  int told = 0;
-  for (int id : ids) {
-    gMouseMode = MOUSE_MODE_MEASURE;
-    gPointCount = 3;
-    gViewPopupShown = 1;
-    HandlePopupMouseMode(nullptr, id, 0);
-    EXPECT_EQ(gMouseMode, MOUSE_MODE_MEASURE) << id;
-    EXPECT_EQ(gPointCount, 3);
-    EXPECT_EQ(gViewPopupShown, 0);
-    EXPECT_EQ(CountRecordedMessageBoxes(), ++told);
-  }
-  const RecordedMessageBox *box = GetRecordedMessageBox(0);
-  ASSERT_NE(box, nullptr);
-  EXPECT_STREQ(box->text,
-               "The hand tools (welding, grinder, sander, brush and spatula) are not available in this version.");
-  gEnglishUi = 0;
 }
 
 TEST_F(MouseModesTest, InspectReadsTheNcLineOnItsOwn) {

@@ -16,7 +16,7 @@
 #include "port/port.h"
 #include "view/info_panel.h"
 #include "view/info_panel_record.h"
-#include "view/pending_picking.h"
+#include "view/strokes.h"
 #include "work/basic_distance.h"
 
 namespace {
@@ -27,7 +27,7 @@ class PickWork : public GridTest {
     GridTest::SetUp();
     ResetRenderTestState();
     ResetPickingState();
-    ResetPendingViewForPicking();
+    ResetStrokeState();
     ResetInfoPanelState();
     gEnglishUi = 1;
     gUnitsPerMm = 1000;
@@ -62,7 +62,7 @@ class PickWork : public GridTest {
     gPointPenDown = nullptr;
     gMouseMode = MOUSE_MODE_ROTATE;
     ResetPickingState();
-    ResetPendingViewForPicking();
+    ResetStrokeState();
     GridTest::TearDown();
   }
   ScreenPoint NodeOnScreen(int col, int row) {

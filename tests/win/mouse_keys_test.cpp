@@ -47,6 +47,7 @@
 #include "view/paths.h"
 #include "view/picking.h"
 #include "view/shade_gdi.h"
+#include "view/strokes.h"
 #include "view/tool_outline.h"
 #include "view/view_drag.h"
 
@@ -381,6 +382,80 @@ TEST_F(MouseKeysWin, MeasureClicksCollectThePointList) {
   Release(b.x, b.y);
   EXPECT_EQ(gPointPenDown[1], 0);
   EXPECT_EQ(gDragMeasure, 0);
+}
+
+// The hand tools through the popup's modes and mouse messages on the top
+// face (pitch 0.5): a weld drawn red and a second one along the drag, the
+// brush's marks between two steps, and the grinder taking the weld down to
+// the level of its first cell.
+//
+// With PAXLOM_SCREENSHOT_STROKES set to a path, the display after the welds
+// is written there as a BMP, to look at.
+TEST_F(MouseKeysWin, HandToolStrokesChangeTheTopFace) {
+  gWeldingHeight = 0.5f;
+  gWeldingWidth = 5.0f;
+  gBrushWidth = 1.0f;
+  gGrinderDepth = 1.0f;
+  gGrinderWidth = 3.0f;
+  auto h = [](int col, int row) { return gHeights[row * gGridCountX + col]; };
+  Command(IDM_POPUP_WELDING);
+  EXPECT_EQ(gMouseMode, MOUSE_MODE_WELDING);
+  EXPECT_EQ(CountRecordedMessageBoxes(), 0);
+  ScreenPoint a = NodeOnScreen(60, 40);
+  Press(a.x, a.y);
+  EXPECT_EQ(gDragWelding, 1);
+  // Half width 5 cells; a cell is in while (dc^2 + dr^2) x 0.25 <= 6.25.
+  EXPECT_EQ(h(60, 40), 0.5f);
+  EXPECT_EQ(h(65, 40), 0.5f);
+  EXPECT_EQ(h(63, 44), 0.5f);  // 9 + 16 = 25
+  EXPECT_EQ(h(64, 44), 0.0f);  // 16 + 16 = 32
+  EXPECT_EQ(gWorkTopZ, 0.5);
+  // The weld is red in the picture until the next full render.
+  ScreenPoint p = NodeOnScreen(60, 40), q = NodeOnScreen(61, 41);
+  const uint32_t weld = Picture((p.x + q.x) / 2, (p.y + q.y) / 2);
+  EXPECT_GT((int)(weld >> 16), (int)((weld >> 8) & 0xFF) + 40) << std::hex << weld;
+  EXPECT_GT((int)(weld >> 16), (int)(weld & 0xFF) + 40) << std::hex << weld;
+  ScreenPoint b = NodeOnScreen(70, 40);
+  MoveTo(b.x, b.y);
+  EXPECT_EQ(h(70, 40), 0.5f);
+  EXPECT_EQ(h(75, 40), 0.5f);
+  EXPECT_EQ(gPointCount, 2);
+  Release(b.x, b.y);
+  EXPECT_EQ(gDragWelding, 0);
+  EXPECT_EQ(gPointPenDown[1], 0);
+  if (const char *shot = getenv("PAXLOM_SCREENSHOT_STROKES"))
+    WriteBmp(shot, GrabPixels(window_, kClientW, kClientH), kClientW, kClientH);
+
+  // The brush: half width 1 cell, from (20, 20) to (30, 20).
+  Command(IDM_POPUP_BRUSH);
+  ScreenPoint c = NodeOnScreen(20, 20), d = NodeOnScreen(30, 20);
+  Press(c.x, c.y);
+  MoveTo(d.x, d.y);
+  Release(d.x, d.y);
+  for (int col = 18; col <= 32; col++)
+    for (int row = 18; row <= 22; row++) {
+      const bool inside = col >= 19 && col <= 31 && row >= 19 && row <= 21;
+      EXPECT_EQ((gCellAttrs[row * gGridCountX + col] & CELL_ATTR_PENKI) != 0, inside) << col << "," << row;
+    }
+  EXPECT_EQ(gCellMarkState, 2);
+
+  // The grinder on the weld: its first cell (57, 37), welded to 0.5, fixes
+  // the level at -0.5; the 7 x 7 square around (60, 40) reaches it.
+  Command(IDM_POPUP_GRINDER);
+  a = NodeOnScreen(60, 40);
+  Press(a.x, a.y);
+  EXPECT_EQ(gGrinderLevel, -0.5f);
+  for (int col = 56; col <= 64; col++)
+    for (int row = 36; row <= 44; row++) {
+      const bool inside = col >= 57 && col <= 63 && row >= 37 && row <= 43;
+      if (inside) {
+        EXPECT_EQ(h(col, row), -0.5f) << col << "," << row;
+      }
+    }
+  EXPECT_EQ(h(64, 40), 0.5f);  // welded, outside the grinder
+  Release(a.x, a.y);
+  EXPECT_EQ(gDragGrinder, 0);
+  EXPECT_EQ(gGrinderLevel, GRINDER_LEVEL_UNSET);
 }
 
 // The command keys post their commands, which run after the key.
