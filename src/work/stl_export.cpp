@@ -92,8 +92,8 @@ int WalkTopSurface(Emit emit) {
 // outside. A quad spans the nodes that keep the first one's height; where
 // the next node differs at once, it spans that one step. Its ends are then
 // nodes of the edge, so the wall meets the top surface without gaps.
-int WriteStlWall(int32_t kind, FILE *file, uint32_t *facets, int32_t col, int32_t row, int32_t stepCol,
-                 int32_t stepRow, int32_t steps) {
+int WriteStlWall(int32_t kind, FILE *file, uint32_t *facets, int32_t col, int32_t row, int32_t stepCol, int32_t stepRow,
+                 int32_t steps) {
   const float base = (float)gWorkBaseZ;
   auto heightAt = [&](int32_t n) { return Height(col + n * stepCol, row + n * stepRow); };
   for (int32_t s = 0; s < steps;) {
@@ -159,8 +159,8 @@ int WriteStl(int32_t kind, FILE *file) {
 // The VRML header up to and with the material of the work colour.
 int WriteVrmlAppearance(FILE *file) {
   uint32_t colour = gPenColors[0];
-  return PutLine(file, "#VRML V2.0 utf8\n") && PutLine(file, "Shape {\n") && PutLine(file, " appearance Appearance {\n") &&
-         PutLine(file, "  material Material {\n") &&
+  return PutLine(file, "#VRML V2.0 utf8\n") && PutLine(file, "Shape {\n") &&
+         PutLine(file, " appearance Appearance {\n") && PutLine(file, "  material Material {\n") &&
          PutLine(file, "   diffuseColor %f %f %f\n", (colour & 0xFF) / 255.0, ((colour >> 8) & 0xFF) / 255.0,
                  ((colour >> 16) & 0xFF) / 255.0) &&
          PutLine(file, "  }\n") && PutLine(file, " }\n");
@@ -177,7 +177,7 @@ int WriteVrmlWall(FILE *file, int32_t col, int32_t row, int32_t stepCol, int32_t
   return PutLine(file, "%d %d -1,\n", corner1, corner2);
 }
 
-int WriteVrmlMesh(FILE *file) {
+int WriteVrmlMesh(int32_t, FILE *file) {
   const int32_t nx = gGridCountX, ny = gGridCountY, cells = gGridCellCount;
   if (!WriteVrmlAppearance(file) || !PutLine(file, "  geometry IndexedFaceSet {\n") ||
       !PutLine(file, "    coord Coordinate {\n") || !PutLine(file, "      point [\n"))
@@ -191,8 +191,7 @@ int WriteVrmlMesh(FILE *file) {
       !PutLine(file, "      ]\n") || !PutLine(file, "    }\n") || !PutLine(file, "    coordIndex [\n"))
     return 0;
   int ok = WalkTopSurface([&](const TopRect &r) -> int {
-    int32_t p00 = NodeIndex(r.j, r.i), p10 = NodeIndex(r.k, r.i), p01 = NodeIndex(r.j, r.e),
-            p11 = NodeIndex(r.k, r.e);
+    int32_t p00 = NodeIndex(r.j, r.i), p10 = NodeIndex(r.k, r.i), p01 = NodeIndex(r.j, r.e), p11 = NodeIndex(r.k, r.e);
     float h00 = gHeights[p00], h10 = gHeights[p10], h01 = gHeights[p01], h11 = gHeights[p11];
     int alongX = h00 == h10 && h01 == h11, alongY = h00 == h01 && h10 == h11;
     if (!alongX && !alongY)
@@ -207,11 +206,12 @@ int WriteVrmlMesh(FILE *file) {
          PutLine(file, "  }\n") && PutLine(file, "}\n");
 }
 
-int WriteElevationGrid(FILE *file) {
+int WriteElevationGrid(int32_t, FILE *file) {
   const int32_t nx = gGridCountX, ny = gGridCountY;
   if (!WriteVrmlAppearance(file) || !PutLine(file, " geometry ElevationGrid {\n") ||
       !PutLine(file, "  xDimension %d\n  zDimension %d\n", nx, ny) ||
-      !PutLine(file, "  xSpacing %f\n  zSpacing %f\n", (float)gWorkPitch, (float)gWorkPitch) || !PutLine(file, "  height[\n"))
+      !PutLine(file, "  xSpacing %f\n  zSpacing %f\n", (float)gWorkPitch, (float)gWorkPitch) ||
+      !PutLine(file, "  height[\n"))
     return 0;
   for (int32_t row = ny - 1; row >= 0; row--)
     for (int32_t col = 0; col < nx; col++)
@@ -265,10 +265,8 @@ int WriteStlQuad(int32_t kind, FILE *file, const float vertices[12], uint32_t *f
 }
 
 int ExportWorkMesh(int32_t kind) {
-  if (kind == STL_KIND_VRML) return WriteOutput("w", [](int32_t, FILE *file) { return WriteVrmlMesh(file); }, kind);
+  if (kind == STL_KIND_VRML) return WriteOutput("w", WriteVrmlMesh, kind);
   return WriteOutput(kind == STL_KIND_TEXT ? "w" : "wb", WriteStl, kind);
 }
 
-int ExportElevationGrid() {
-  return WriteOutput("w", [](int32_t, FILE *file) { return WriteElevationGrid(file); }, 0);
-}
+int ExportElevationGrid() { return WriteOutput("w", WriteElevationGrid, 0); }
