@@ -2,17 +2,19 @@
 // OffsetMemory. Keys are matched case-insensitively at the start of a line in
 // a fixed order (a longer key before its prefix); lines that match no key are
 // ignored. The axis mapping is recomputed after every successful read.
-// Writing the MEMORY lines back is not done here.
+// Writing the MEMORY lines back is offset_writeback.cpp's job.
 #include "defs/controller.h"
 
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "app/pending_ncread.h"
 #include "defs/controller.h"
 #include "defs/define_settings.h"
+#include "defs/line_reader.h"
 #include "defs/settings.h"
 #include "defs/text_fields.h"
 #include "nc/nc_source.h"
@@ -380,12 +382,9 @@ int ReadEntryNumber(const char *line, int position, int lo, int hi, int *entry, 
   return 1;
 }
 
-void ReadToolOffsetEntry(const char *line, int at, float *geom, float *wear, int lineNumber) {
-  int n, p;
-  if (!ReadEntryNumber(line, at, 1, OFFSET_TABLE_SIZE - 1, &n, &p)) {
-    ReportRefusedLine(lineNumber, line);
-    return;
-  }
+// The geometry value at p and the wear value behind it (after a comma, a
+// blank or a tab), else a wear of 0.
+void ReadToolOffsetEntry(const char *line, int p, float *geom, float *wear, int n) {
   double g;
   ReadDoubleField(&p, line, &g);
   geom[n] = (float)g;
@@ -405,45 +404,25 @@ void ReadThreeDoubles(const char *line, int p, double out[3]) {
 }
 
 void ReadMemoryEntry(const char *line, int at, int lineNumber) {
-  const char *s = line + at;
-  if (StartsWith(s, "EXOFS")) {
-    ReadThreeDoubles(line, at + 5, gWorkOffsets[0]);
-  } else if (StartsWith(s, "REF-PT")) {
-    int p = at + 6;
-    int k = 0;
-    if (line[p] >= '1' && line[p] <= '4') {
-      k = line[p] - '1';
-      p++;
-    }
-    ReadFloatField(&p, line, &gReferencePoints[k][0]);
-    ReadNextFloatField(&p, line, &gReferencePoints[k][1]);
-    ReadNextFloatField(&p, line, &gReferencePoints[k][2]);
-    gRefPointDefined[k] = 1;
-  } else if (StartsWith(s, "WK")) {
-    int n, p;
-    if (!ReadEntryNumber(line, at + 2, 1, WORK_OFFSET_COUNT - 1, &n, &p)) {
-      ReportRefusedLine(lineNumber, line);
-      return;
-    }
-    ReadThreeDoubles(line, p, gWorkOffsets[n]);
-  } else if (StartsWith(s, "G5")) {
-    int n, p;
-    if (!ReadEntryNumber(line, at + 2, 4, 9, &n, &p)) {
-      ReportRefusedLine(lineNumber, line);
-      return;
-    }
-    ReadThreeDoubles(line, p, gWorkOffsets[n - 3]);
-  } else if (StartsWith(s, "D")) {
-    ReadToolOffsetEntry(line, at + 1, gDOffsetGeom, gDOffsetWear, lineNumber);
-  } else if (StartsWith(s, "H")) {
-    ReadToolOffsetEntry(line, at + 1, gHOffsetGeom, gHOffsetWear, lineNumber);
-  } else if (StartsWith(s, "F")) {
-    int n, p;
-    if (!ReadEntryNumber(line, at + 1, 0, FCODE_FEED_COUNT - 1, &n, &p)) {
-      ReportRefusedLine(lineNumber, line);
-      return;
-    }
-    ReadFloatField(&p, line, &gFCodeFeeds[n]);
+  int kind, n, p;
+  if (!FindMemoryEntry(line, at, &kind, &n, &p)) {
+    ReportRefusedLine(lineNumber, line);
+    return;
+  }
+  switch (kind) {
+    case MEMORY_ENTRY_EXOFS: ReadThreeDoubles(line, p, gWorkOffsets[0]); break;
+    case MEMORY_ENTRY_REF_PT:
+      ReadFloatField(&p, line, &gReferencePoints[n][0]);
+      ReadNextFloatField(&p, line, &gReferencePoints[n][1]);
+      ReadNextFloatField(&p, line, &gReferencePoints[n][2]);
+      gRefPointDefined[n] = 1;
+      break;
+    case MEMORY_ENTRY_WK: ReadThreeDoubles(line, p, gWorkOffsets[n]); break;
+    case MEMORY_ENTRY_G5: ReadThreeDoubles(line, p, gWorkOffsets[n - 3]); break;
+    case MEMORY_ENTRY_D: ReadToolOffsetEntry(line, p, gDOffsetGeom, gDOffsetWear, n); break;
+    case MEMORY_ENTRY_H: ReadToolOffsetEntry(line, p, gHOffsetGeom, gHOffsetWear, n); break;
+    case MEMORY_ENTRY_F: ReadFloatField(&p, line, &gFCodeFeeds[n]); break;
+    default: break;
   }
 }
 
@@ -799,11 +778,13 @@ void ReadControllerFile() {
     return;
   }
   gControllerFileStatus = 1;
-  char line[1024];
+  // Whole lines, as the offset write-back sees them: the tail of a long
+  // line is never taken for a line of its own.
+  std::string line;
   int lineNumber = 0;
-  while (fgets(line, sizeof line, f)) {
+  while (ReadDefinitionLine(f, &line)) {
     lineNumber++;
-    ReadControllerLine(line, lineNumber);
+    ReadControllerLine(line.c_str(), lineNumber);
   }
   fclose(f);
   for (int i = 0; i < gWaitMCodeCount; i++)
@@ -819,6 +800,41 @@ void ReadControllerFile() {
     gActiveWorkOffset[i] = gControllerDialect == 0
                                ? gWorkOffsets[0][i] + gWorkOffsets[gActiveWorkOffsetIndex][i]
                                : gWorkOffsets[gActiveWorkOffsetIndex][i];
+}
+
+int FindMemoryEntry(const char *line, int at, int *kind, int *entry, int *valueAt) {
+  const char *s = line + at;
+  *entry = 0;
+  *valueAt = at;
+  struct Form {
+    const char *word;
+    int kind, lo, hi;
+  };
+  // The reader's order: a form is tested only when the ones above it fail.
+  static const Form kForms[] = {
+      {"WK", MEMORY_ENTRY_WK, 1, WORK_OFFSET_COUNT - 1}, {"G5", MEMORY_ENTRY_G5, 4, 9},
+      {"D", MEMORY_ENTRY_D, 1, OFFSET_TABLE_SIZE - 1},    {"H", MEMORY_ENTRY_H, 1, OFFSET_TABLE_SIZE - 1},
+      {"F", MEMORY_ENTRY_F, 0, FCODE_FEED_COUNT - 1},
+  };
+  if (StartsWith(s, "EXOFS")) {
+    *kind = MEMORY_ENTRY_EXOFS;
+    *valueAt = at + 5;
+    return 1;
+  }
+  if (StartsWith(s, "REF-PT")) {
+    int p = at + 6;
+    *kind = MEMORY_ENTRY_REF_PT;
+    if (line[p] >= '1' && line[p] <= '4') *entry = line[p++] - '1';
+    *valueAt = p;
+    return 1;
+  }
+  for (const Form &f : kForms)
+    if (StartsWith(s, f.word)) {
+      *kind = f.kind;
+      return ReadEntryNumber(line, at + (int)strlen(f.word), f.lo, f.hi, entry, valueAt);
+    }
+  *kind = MEMORY_ENTRY_NONE;
+  return 1;
 }
 
 void ResetControllerState() {

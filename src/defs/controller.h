@@ -131,6 +131,26 @@ void FreeReplaceStrings();
 // (R-TOLERANCE, SMOOTH ANGLE, cycle depths).
 void ResetControllerState();
 
+// The memory entry that the text at `at` names ("D05= 4.0" behind
+// "MEMORY" and its blanks and "="), taken as the reader takes it, so that
+// whoever rewrites such lines finds the same entry. *kind is a
+// MemoryEntryKind; *entry the number as written (D, H 1-999, F 0-339, WK
+// 1-200, G5 4-9 for G54-G59, REF-PT 0-3) and *valueAt where the value
+// search starts. 0 when the number lies outside its table (the reader
+// refuses the line), else 1, also for text that names no entry
+// (MEMORY_ENTRY_NONE).
+enum MemoryEntryKind {
+  MEMORY_ENTRY_NONE,
+  MEMORY_ENTRY_D,
+  MEMORY_ENTRY_H,
+  MEMORY_ENTRY_F,
+  MEMORY_ENTRY_WK,
+  MEMORY_ENTRY_G5,
+  MEMORY_ENTRY_EXOFS,
+  MEMORY_ENTRY_REF_PT,
+};
+int FindMemoryEntry(const char *line, int at, int *kind, int *entry, int *valueAt);
+
 // 1 when the name may be used as a wait-file: a bare file name in the working
 // folder (no drive, no separators, no "..") of at most WAIT_NAME_LENGTH bytes.
 int IsSafeWaitFileName(const char *name);

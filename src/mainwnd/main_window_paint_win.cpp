@@ -6,7 +6,7 @@
 
 #include "app/batch_job.h"
 #include "app/title.h"
-#include "defs/pending_mainwnd.h"
+#include "mainwnd/definition_reload_win.h"
 #include "mainwnd/main_window_win.h"
 #include "view/picking.h"
 #include "view/quad_color.h"

@@ -13,7 +13,6 @@
 #include "app/pending_settings.h"
 #include "app/plugin_loader.h"
 #include "app/startup.h"
-#include "defs/pending_mainwnd.h"
 #include "defs/settings_writer.h"
 #include "defs/settings.h"
 #include "app/command_line.h"

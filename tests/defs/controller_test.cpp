@@ -284,3 +284,12 @@ TEST_F(ControllerFile, ExampleShopDefinition) {
   EXPECT_DOUBLE_EQ(gWorkOffsets[1][2], -200.0);
   EXPECT_EQ(CountRecordedMessageBoxes(), 0);
 }
+
+TEST_F(ControllerFile, ALongLineIsOneLine) {
+  // Its tail is never a line of its own, and a long entry line reads whole.
+  Read("; " + std::string(1021, '-') + "MEMORY H07=9\n" + "MEMORY D05=4.5" + std::string(3000, ' ') + "\n" +
+       "UNIT 1/10000\n");
+  EXPECT_EQ(gHOffsetGeom[7], 0.0f);
+  EXPECT_FLOAT_EQ(gDOffsetGeom[5], 4.5f);
+  EXPECT_EQ(gUnitsPerMm, 10000);
+}

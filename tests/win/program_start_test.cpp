@@ -76,10 +76,24 @@ std::string WaitForTitle(HWND window, int timeoutMs) {
 }
 }  // namespace
 
-TEST(ProgramStart, OpensMainWindowAndClosesWithCodeZero) {
+// The definition files the settings name by default. Without them the first
+// activation reports each missing file in a box, which waits for a click.
+class ProgramFolderTest : public ScratchFolderTest {
+ protected:
+  void SetUp() override {
+    ScratchFolderTest::SetUp();
+    ASSERT_TRUE(WriteWholeFile(Path("atc.ttl"), "; no tools yet\r\n"));
+    ASSERT_TRUE(WriteWholeFile(Path("zezad.ctl"), "UNIT 1/1000\r\n"));
+    ASSERT_TRUE(WriteWholeFile(Path("vuzud.mtl"), "TOOL CHANGE TIME 1\r\n"));
+  }
+};
+
+using ProgramStart = ProgramFolderTest;
+
+TEST_F(ProgramStart, OpensMainWindowAndClosesWithCodeZero) {
   std::string exe = ProgramPath();
   PROCESS_INFORMATION pi = {};
-  ASSERT_TRUE(StartProgram(exe, nullptr, &pi)) << exe << " error " << GetLastError();
+  ASSERT_TRUE(StartProgram(exe, folder_.c_str(), &pi)) << exe << " error " << GetLastError();
   ProcessGuard guard = {pi.hProcess};
   HWND window = WaitForWindow("PAXLOM2000", pi.dwProcessId, 20000);
   ASSERT_NE(window, nullptr);
@@ -91,7 +105,7 @@ TEST(ProgramStart, OpensMainWindowAndClosesWithCodeZero) {
   EXPECT_EQ(CloseAndWaitForExit(window, pi), 0u);
 }
 
-class ProgramLifeCycle : public ScratchFolderTest {
+class ProgramLifeCycle : public ProgramFolderTest {
  protected:
   // A section's "key=value" lines, each followed by "|".
   std::string ReadSection(const char *section) {

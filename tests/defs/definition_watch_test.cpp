@@ -1,0 +1,178 @@
+// The definition-file change watch: which files it reads again and with
+// which message, the one report of a missing file, its own write-back that
+// is no outside change, and a current folder that has moved away.
+#include "defs/definition_watch.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "app/pending_settings.h"
+#include "defs/controller.h"
+#include "defs/machine.h"
+#include "defs/offset_writeback.h"
+#include "defs/settings.h"
+#include "defs/tool_reader.h"
+#include "test_support.h"
+#include "tool_test_support.h"
+
+namespace {
+
+std::vector<int> gReloaded;
+void RecordReload(int file) { gReloaded.push_back(file); }
+
+class DefinitionWatch : public ScratchFolderTest {
+ protected:
+  void SetUp() override {
+    ScratchFolderTest::SetUp();
+    ResetToolGlobals();
+    ResetControllerState();
+    gEnglishUi = 1;
+    snprintf(gCurrentDir, sizeof gCurrentDir, "%s\\", folder_.c_str());
+    snprintf(gToolTablePath, sizeof gToolTablePath, "%s", Path("atc.ttl").c_str());
+    snprintf(gControllerFilePath, sizeof gControllerFilePath, "%s", Path("shop.ctl").c_str());
+    snprintf(gMachineFilePath, sizeof gMachineFilePath, "%s", Path("shop.mtl").c_str());
+    ASSERT_TRUE(WriteWholeFile(Path("atc.ttl"), "ATL = bt40.atl\nMAGAZINE 1\nBALL 10,20 LENGTH 80\n"));
+    ASSERT_TRUE(WriteWholeFile(Path("bt40.atl"), "ARBOR 10,10\n"));
+    ASSERT_TRUE(WriteWholeFile(Path("shop.ctl"), "UNIT 1/1000\n"));
+    ASSERT_TRUE(WriteWholeFile(Path("shop.mtl"), "TOOL CHANGE TIME 4\n"));
+    ReadToolTable();
+    ReadControllerFile();
+    ReadMachineFile();
+    ASSERT_EQ(gToolTableStatus + gArborFileStatus + gControllerFileStatus + gMachineFileStatus, 4);
+    gReloaded.clear();
+    gDefinitionWatchHooks.afterReload = RecordReload;
+    ClearRecordedMessageBoxes();
+  }
+  void TearDown() override {
+    gDefinitionWatchHooks.afterReload = nullptr;
+    gEnglishUi = 0;
+    gBatchMode = 0;
+    ResetControllerState();
+    ResetToolGlobals();
+    ResetSettingsState();
+    ScratchFolderTest::TearDown();
+  }
+  std::vector<std::string> Messages() const {
+    std::vector<std::string> texts;
+    for (int i = 0; i < CountRecordedMessageBoxes(); i++) {
+      EXPECT_STREQ(GetRecordedMessageBox(i)->caption, "PAXLOM2000");
+      EXPECT_EQ(GetRecordedMessageBox(i)->flags, (unsigned)(MSGBOX_OK | MSGBOX_TOPMOST));
+      texts.push_back(GetRecordedMessageBox(i)->text);
+    }
+    return texts;
+  }
+};
+
+using Texts = std::vector<std::string>;
+using Files = std::vector<int>;
+
+// An outside edit: another last-write time than the one stored at the read.
+TEST_F(DefinitionWatch, EachChangedFileIsReadOnceWithItsMessage) {
+  ASSERT_TRUE(WriteWholeFile(Path("shop.ctl"), "UNIT 1/10000\n"));
+  ASSERT_TRUE(WriteWholeFile(Path("shop.mtl"), "TOOL CHANGE TIME 9\n"));
+  gControllerFileTime -= 1;
+  gMachineFileTime -= 1;
+  EXPECT_EQ(CheckDefinitionFiles(), 1);
+  EXPECT_EQ(Messages(), (Texts{"Because the CTL-file has been update, it reads.",
+                               "Because the MTL-file has been update, it reads."}));
+  EXPECT_EQ(gReloaded, (Files{DEFINITION_CONTROLLER, DEFINITION_MACHINE}));
+  EXPECT_EQ(gUnitsPerMm, 10000);
+  EXPECT_FLOAT_EQ(gToolChangeTime, 9.0f);
+
+  // The reads stored the new times: nothing more to do.
+  ClearRecordedMessageBoxes();
+  EXPECT_EQ(CheckDefinitionFiles(), 1);
+  EXPECT_EQ(CountRecordedMessageBoxes(), 0);
+  EXPECT_EQ(gReloaded.size(), 2u);
+}
+
+TEST_F(DefinitionWatch, ANewToolTableReadsItsArborFileWithIt) {
+  gToolTableTime -= 1;
+  gArborFileTime -= 1;
+  CheckDefinitionFiles();
+  EXPECT_EQ(Messages(), (Texts{"Because the TTL-file has been update, it reads."}));
+  EXPECT_EQ(gReloaded, (Files{DEFINITION_TOOL_TABLE}));
+
+  // The arbor file alone.
+  ClearRecordedMessageBoxes();
+  gEnglishUi = 0;
+  gArborFileTime -= 1;
+  CheckDefinitionFiles();
+  EXPECT_EQ(Messages(), (Texts{"アーバー定義ファイルが更新されているので読み込みます。"}));
+  EXPECT_EQ(gReloaded, (Files{DEFINITION_TOOL_TABLE, DEFINITION_ARBOR_FILE}));
+  EXPECT_EQ(gArborFileStatus, 1);
+}
+
+TEST_F(DefinitionWatch, AMissingFileIsReportedOnceAndNotReadAgain) {
+  struct Case {
+    int32_t *status;
+    const char *message;  // null: never reported
+  } cases[] = {
+      {&gToolTableStatus, "The TTL-file is not found."},
+      {&gArborFileStatus, nullptr},
+      {&gControllerFileStatus, "The CTL-file is not found."},
+      {&gMachineFileStatus, "The MTL-file is not found."},
+  };
+  for (const Case &c : cases) {
+    ClearRecordedMessageBoxes();
+    *c.status = -1;
+    CheckDefinitionFiles();
+    EXPECT_EQ(Messages(), c.message ? Texts{c.message} : Texts{});
+    EXPECT_EQ(*c.status, c.message ? 0 : -1);
+    ClearRecordedMessageBoxes();
+    CheckDefinitionFiles();
+    EXPECT_EQ(CountRecordedMessageBoxes(), 0) << c.message;
+  }
+  EXPECT_TRUE(gReloaded.empty());
+
+  // A file that is deleted while watched is read (and found missing), then
+  // reported at the next activation.
+  ClearRecordedMessageBoxes();
+  gControllerFileStatus = 1;
+  ASSERT_TRUE(RemoveFile(gControllerFilePath));
+  CheckDefinitionFiles();
+  CheckDefinitionFiles();
+  EXPECT_EQ(Messages(), (Texts{"Because the CTL-file has been update, it reads.", "The CTL-file is not found."}));
+  EXPECT_EQ(gControllerFileStatus, 0);
+}
+
+TEST_F(DefinitionWatch, TheOffsetWriteBackIsNoOutsideChange) {
+  gDOffsetGeom[3] = 5;
+  ASSERT_EQ(SaveToolOffsetMemory(0), 1);
+  ASSERT_EQ(SaveWorkOffsetMemory(), 1);
+  CheckDefinitionFiles();
+  EXPECT_EQ(CountRecordedMessageBoxes(), 0);
+  EXPECT_TRUE(gReloaded.empty());
+}
+
+TEST_F(DefinitionWatch, NothingIsExaminedOnceTheCurrentFolderHasMoved) {
+  MakeFolder(Path("elsewhere"));
+  ASSERT_TRUE(SetCurrentFolder(Path("elsewhere").c_str()));
+  gControllerFileTime -= 1;
+  gMachineFileStatus = -1;
+  EXPECT_EQ(CheckDefinitionFiles(), 0);
+  EXPECT_EQ(CountRecordedMessageBoxes(), 0);
+  EXPECT_TRUE(gReloaded.empty());
+  EXPECT_EQ(gMachineFileStatus, -1);
+
+  // Back in the start folder (named in another case) the watch goes on.
+  ASSERT_TRUE(SetCurrentFolder(folder_.c_str()));
+  for (char *c = gCurrentDir; *c; c++)
+    if (*c >= 'a' && *c <= 'z') *c = (char)(*c - 'a' + 'A');
+  EXPECT_EQ(CheckDefinitionFiles(), 1);
+  EXPECT_EQ(Messages(), (Texts{"Because the CTL-file has been update, it reads.", "The MTL-file is not found."}));
+}
+
+TEST_F(DefinitionWatch, AnUnattendedJobReadsWithoutABox) {
+  gBatchMode = 1;
+  gControllerFileTime -= 1;
+  gToolTableStatus = -1;
+  CheckDefinitionFiles();
+  EXPECT_EQ(CountRecordedMessageBoxes(), 0);
+  EXPECT_EQ(gReloaded, (Files{DEFINITION_CONTROLLER}));
+  EXPECT_EQ(gToolTableStatus, 0);
+}
+
+}  // namespace

@@ -1,0 +1,109 @@
+// The change watch in the real main window procedure: activations and
+// paints that read a changed definition file once, the gate that keeps the
+// watch's own repaints from starting it again, and a dropped file that keeps
+// activations from running it.
+#include <windows.h>
+
+#include <cstring>
+#include <string>
+
+#include "main_class_support.h"
+#include "app/pending_settings.h"
+#include "defs/controller.h"
+#include "defs/machine.h"
+#include "defs/settings.h"
+#include "mainwnd/main_window_win.h"
+#include "test_support.h"
+
+namespace {
+
+class DefinitionReloadWinTest : public ScratchFolderTest {
+ protected:
+  void SetUp() override {
+    ScratchFolderTest::SetUp();
+    ResetTestMainWindow("PXRELOADTEST");
+    ResetSettingsState();
+    ResetControllerState();
+    gEnglishUi = 1;
+    snprintf(gCurrentDir, sizeof gCurrentDir, "%s\\", folder_.c_str());
+    snprintf(gControllerFilePath, sizeof gControllerFilePath, "%s", Path("shop.ctl").c_str());
+    snprintf(gMachineFilePath, sizeof gMachineFilePath, "%s", Path("shop.mtl").c_str());
+    ASSERT_TRUE(WriteWholeFile(Path("shop.ctl"), "UNIT 1/1000\n"));
+    ASSERT_TRUE(WriteWholeFile(Path("shop.mtl"), "TOOL CHANGE TIME 4\n"));
+    ReadControllerFile();
+    ReadMachineFile();
+    window_ = CreateWindowExA(0, "PXRELOADTEST", "", WS_OVERLAPPEDWINDOW, 10, 10, 640, 480, nullptr, nullptr,
+                              (HINSTANCE)gInstance, nullptr);
+    ASSERT_NE(window_, nullptr);
+    ASSERT_EQ(gWindowCreated, 1);
+    // Shown, so that paints reach it; nothing has changed yet.
+    ShowWindow(window_, SW_SHOWNOACTIVATE);
+    UpdateWindow(window_);
+    ASSERT_EQ(CountRecordedMessageBoxes(), 0);
+    ClearRecordedMessageBoxes();
+  }
+  void TearDown() override {
+    if (window_ && IsWindow(window_)) DestroyWindow(window_);
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    }
+    gEnglishUi = 0;
+    ResetControllerState();
+    ResetMachineState();
+    ResetSettingsState();
+    ScratchFolderTest::TearDown();
+  }
+  void Activate() { SendMessageA(window_, WM_ACTIVATE, WA_CLICKACTIVE, 0); }
+  std::string Message(int n) const {
+    const RecordedMessageBox *box = GetRecordedMessageBox(n);
+    return box ? box->text : "";
+  }
+  HWND window_ = nullptr;
+};
+
+TEST_F(DefinitionReloadWinTest, AnActivationReadsAChangedFileOnce) {
+  ASSERT_TRUE(WriteWholeFile(Path("shop.ctl"), "UNIT 1/10000\n"));
+  ASSERT_TRUE(WriteWholeFile(Path("shop.mtl"), "TOOL CHANGE TIME 9\n"));
+  gControllerFileTime -= 1;
+  gMachineFileTime -= 1;
+  Activate();
+  ASSERT_EQ(CountRecordedMessageBoxes(), 2);
+  EXPECT_EQ(Message(0), "Because the CTL-file has been update, it reads.");
+  EXPECT_EQ(Message(1), "Because the MTL-file has been update, it reads.");
+  EXPECT_EQ(gUnitsPerMm, 10000);
+  EXPECT_FLOAT_EQ(gToolChangeTime, 9.0f);
+  // The controller's repaint ran inside the watch without starting it again;
+  // the gate is open once more.
+  EXPECT_EQ(gWindowCreated, 1);
+
+  ClearRecordedMessageBoxes();
+  Activate();
+  InvalidateRect(window_, nullptr, FALSE);
+  UpdateWindow(window_);
+  EXPECT_EQ(CountRecordedMessageBoxes(), 0);
+}
+
+TEST_F(DefinitionReloadWinTest, ARepaintDuringTheWatchDoesNotStartItAgain) {
+  // While the watch runs (gate 2) paints and activations pass it by.
+  gControllerFileTime -= 1;
+  gWindowCreated = 2;
+  Activate();
+  InvalidateRect(window_, nullptr, FALSE);
+  UpdateWindow(window_);
+  EXPECT_EQ(CountRecordedMessageBoxes(), 0);
+  gWindowCreated = 1;
+}
+
+TEST_F(DefinitionReloadWinTest, ADroppedFileKeepsActivationsButNotPaintsFromTheWatch) {
+  gControllerFileStatus = -1;
+  gFileCommandBusy = 1;
+  Activate();
+  EXPECT_EQ(CountRecordedMessageBoxes(), 0);
+  InvalidateRect(window_, nullptr, FALSE);
+  UpdateWindow(window_);
+  ASSERT_EQ(CountRecordedMessageBoxes(), 1);
+  EXPECT_EQ(Message(0), "The CTL-file is not found.");
+  gFileCommandBusy = 0;
+}
+
+}  // namespace
