@@ -22,6 +22,7 @@
 #include "mainwnd/run_driver.h"
 #include "mainwnd/sim_plugin_run.h"
 #include "mainwnd/work_commands.h"
+#include "mainwnd/work_define.h"
 #include "port/port.h"
 
 CommandHooks gCommandHooks = {};

@@ -65,5 +65,7 @@ void RepostWheelMessage(HWND hwnd, WPARAM wParam, LPARAM lParam);
 // work_hooks_win.cpp: the work layer's shell hooks, with the view's clip
 // region for the comparison with the basic model.
 void InstallWorkWindowHooks();
+// work_define_win.cpp: the window services of the definitions and loads.
+void InstallWorkDefineHooks();
 
 #endif

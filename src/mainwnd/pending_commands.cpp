@@ -25,11 +25,6 @@ int HandleHelp(WindowHandle, int, intptr_t) { return NotBuilt(); }
 int HandleHomePage(WindowHandle, int, intptr_t) { return NotBuilt(); }
 int HandleVersionInfo(WindowHandle, int, intptr_t) { return NotBuilt(); }
 
-int HandleWorkDefineTwoPoints(WindowHandle, int, intptr_t) { return NotBuilt(); }
-int HandleWorkDefineByOrigin(WindowHandle, int, intptr_t) { return NotBuilt(); }
-int HandleWorkBasicModel(WindowHandle, int, intptr_t) { return NotBuilt(); }
-int HandleWorkMerge(WindowHandle, int, intptr_t) { return NotBuilt(); }
-
 int HandlePrint(WindowHandle, int, intptr_t) { return NotBuilt(); }
 int HandleSaveImage(WindowHandle, int, intptr_t) { return NotBuilt(); }
 

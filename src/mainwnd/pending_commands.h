@@ -22,15 +22,6 @@ int HandleHomePage(WindowHandle window, int id, intptr_t lParam);
 // IDM_VERSION_INFO: the version and environment dialog
 int HandleVersionInfo(WindowHandle window, int id, intptr_t lParam);
 
-// Work definition and loading.
-// IDM_WORK_DEFINE_TWO_POINTS
-int HandleWorkDefineTwoPoints(WindowHandle window, int id, intptr_t lParam);
-// IDM_WORK_DEFINE_BY_ORIGIN
-int HandleWorkDefineByOrigin(WindowHandle window, int id, intptr_t lParam);
-// IDM_WORK_BASIC_MODEL
-int HandleWorkBasicModel(WindowHandle window, int id, intptr_t lParam);
-// IDM_WORK_MERGE (lParam: batch side)
-int HandleWorkMerge(WindowHandle window, int id, intptr_t lParam);
 
 // Work output.
 // IDM_PRINT

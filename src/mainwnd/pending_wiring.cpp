@@ -3,6 +3,5 @@
 
 int32_t gDroppedWorkLoaded = 0;
 
-int ShowOpenFileDialog(WindowHandle, int, char *, char *) { return 0; }
 int ShowSaveFileDialog(WindowHandle, int, char *, char *) { return 0; }
 int ShowOpenNcDialog(WindowHandle, char *, char *) { return 0; }

@@ -9,8 +9,7 @@
 
 #include "view/view_state.h"  // WindowHandle
 
-// File dialogs: 1 when a file was chosen into path (capacity 256).
-int ShowOpenFileDialog(WindowHandle owner, int kind, char *folder, char *path);
+// Save and NC file dialogs: 1 when a file was chosen into path (capacity 256).
 int ShowSaveFileDialog(WindowHandle owner, int kind, char *folder, char *path);
 int ShowOpenNcDialog(WindowHandle owner, char *folder, char *nameFilter);
 

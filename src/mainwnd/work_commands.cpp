@@ -14,6 +14,7 @@
 #include "app/batch_job.h"
 #include "app/command_line.h"
 #include "app/command_report.h"
+#include "app/file_dialogs.h"
 #include "app/pending_cmdline.h"  // gSaveResult
 #include "app/menus.h"
 #include "app/pending_settings.h"
@@ -21,6 +22,7 @@
 #include "app/progress.h"
 #include "app/sounds.h"
 #include "app/title_paths.h"
+#include "app/work_dialogs.h"
 #include "defs/current_tool.h"
 #include "defs/define_settings.h"
 #include "defs/settings.h"
@@ -30,6 +32,7 @@
 #include "mainwnd/main_window.h"
 #include "mainwnd/pending_progress.h"  // gPumpMessages
 #include "mainwnd/view_keys.h"  // gStartControlPoint
+#include "mainwnd/work_define.h"  // gWorkDefineHooks
 #include "mainwnd/pending_wiring.h"
 #include "mainwnd/plugin_commands.h"  // gPluginStatus
 #include "mainwnd/run_driver.h"  // gRunHooks
@@ -51,6 +54,8 @@
 #include "work/work_shell.h"
 
 int32_t gLoadKind = 0;
+int32_t gPluginStartPointMode = 0;
+double gPluginStartPoint[3] = {0, 0, 0};
 char gImagePath[260] = "";
 int32_t gSaveKind = 1;
 
@@ -61,6 +66,11 @@ void SetWait(int on) {
 }
 
 const char *Text(const char *english, const char *japanese) { return gEnglishUi ? english : japanese; }
+
+// A load that failed after the old model was given up leaves no picture.
+void ClearViewAfterFailedLoad() {
+  if (gWorkDefineHooks.clearView) gWorkDefineHooks.clearView();
+}
 
 int CanRead(const char *path) {
   FILE *f = path[0] ? OpenStream(path, "rb") : nullptr;
@@ -112,25 +122,11 @@ int AllocateNewGrid() {
   gWorkState = WORK_STATE_EMPTY;
   gGridAllocated = 0;
   ShowMemoryOver();
+  ClearViewAfterFailedLoad();
   return 0;
 }
 
-// The control point a load leaves, by [Define] "NEW CONTROL POINTD". The
-// points are places on the work; the control point holds them less the work
-// offset in force, as the run and the view read it.
-void SetLoadControlPoint(int32_t mode, const double point[3]) {
-  const double *offset = gActiveWorkOffset;
-  if (mode == 0) {
-    gControlPoint[0] = gWorkOriginX - offset[0];
-    gControlPoint[1] = gWorkOriginY - offset[1];
-    gControlPoint[2] = gWorkTopZ - offset[2];
-  } else if (mode == 1) {
-    if (gControlPoint[2] + offset[2] < gWorkTopZ) gControlPoint[2] = gWorkTopZ - offset[2];
-  } else if (mode == 2) {
-    for (int a = 0; a < 3; a++) gControlPoint[a] = point[a] - offset[a];
-  }
-}
-void SetLoadControlPoint() { SetLoadControlPoint(gLoadControlPointMode, gLoadSpecifiedPoint); }
+void SetLoadControlPoint() { PlaceControlPoint(gLoadControlPointMode, gLoadSpecifiedPoint); }
 
 // The load plug-in's box and pitch into the grid globals. 0 when the
 // plug-in refused (pitch below 0) or gave a box no grid can hold (told),
@@ -226,9 +222,8 @@ int LoadPluginWork(int slot, const char *path) {
     return 0;
   }
   SetWait(1);
-  int32_t startMode = 0;
-  double startPoint[3] = {0, 0, 0};
-  if (plugin.startPoint) plugin.startPoint(&startMode, startPoint);
+  gPluginStartPointMode = 0;
+  if (plugin.startPoint) plugin.startPoint(&gPluginStartPointMode, gPluginStartPoint);
   if (!TakePluginWorkSize(plugin, path)) return 0;
   gCellArea = gWorkPitch * gWorkPitch;
   SelectTool(gCurrentToolNo, 0, gWorkPitch);
@@ -264,7 +259,7 @@ int LoadPluginWork(int slot, const char *path) {
   ResetHeightMap();
   if (gLoadTilt) TiltPluginWork();
   if (gWorkState == WORK_STATE_EMPTY) return 0;
-  SetLoadControlPoint(startMode, startPoint);
+  PlaceControlPoint(gPluginStartPointMode, gPluginStartPoint);
   return 1;
 }
 
@@ -308,8 +303,10 @@ int FillGridFromDmf(int (*readBody)()) {
   int allocated = AllocateWorkGridLayers(0);
   int ok = allocated && readBody();
   CloseDmfFile();
-  if (!allocated) ShowMemoryOver();
-  else if (!ok) ReportCommandFailed("%s: %s", Text("the file is cut short", "ファイルが途中で切れています"), gDmfReadPath);
+  if (!allocated) {
+    ShowMemoryOver();
+    ClearViewAfterFailedLoad();
+  } else if (!ok) ReportCommandFailed("%s: %s", Text("the file is cut short", "ファイルが途中で切れています"), gDmfReadPath);
   if (!ok) gWorkState = WORK_STATE_EMPTY;
   return ok;
 }
@@ -363,6 +360,44 @@ int ReadDmfWork() {
   return 1;
 }
 
+// The open dialog, then the tilt or reverse dialog a special load needs.
+// 1 with the file in gWorkFilePath; 0 when a dialog was cancelled
+// (reported), the tilt and reverse flags then cleared.
+int ChooseWorkFile(WindowHandle window) {
+  if (!MayAskUser()) return 0;
+  char loaded[sizeof gWorkFilePath];
+  memcpy(loaded, gWorkFilePath, sizeof loaded);
+  if (!ShowOpenFileDialog(window, OPEN_KIND_WORK, gDmfDir, gWorkFilePath)) {
+    ReportCommandFailed("%s", Text("no file was chosen", "ファイルが選ばれていません"));
+    return 0;
+  }
+  // The dialogs offer what the chosen file's kind allows.
+  int32_t kind = LoadKindOfPath(gWorkFilePath);
+  if (gLoadTilt || gLoadReverse) {
+    int ok = gLoadTilt ? ShowRotaryTiltDialog(window, kind) : ShowReverseSettingDialog(window, kind);
+    if (!ok) {
+      // The model stays, and so does the name of its file (the title and
+      // the save's proposed name).
+      memcpy(gWorkFilePath, loaded, sizeof loaded);
+      gLoadTilt = gLoadReverse = 0;
+      ReportCommandFailed("%s", Text("cancelled", "取り消されました"));
+      return 0;
+    }
+    if (gLoadTilt) {
+      gLoadTiltSin = std::sin(gLoadTiltAngle * 0.0174532925199433);
+      gLoadTiltCos = std::cos(gLoadTiltAngle * 0.0174532925199433);
+    }
+    // A tilted or turned model is no basic model of the work.
+    gBasicModelPath[0] = 0;
+    FreeBasicModelGrid();
+    if (gCommandHooks.enableCommand) gCommandHooks.enableCommand(IDM_WORK_DIFFERENCE_PAINT, 0);
+  } else if (!gBasicModelGiven) {
+    snprintf(gBasicModelPath, sizeof gBasicModelPath, "%s", gWorkFilePath);
+    FreeBasicModelGrid();
+  }
+  return 1;
+}
+
 // Steps 2 to 12 of the load. Returns the handler's result.
 int LoadWork(WindowHandle window) {
   int take = 0;
@@ -373,45 +408,24 @@ int LoadWork(WindowHandle window) {
     if (gWorkFilePath[0] && !ResolveGivenWorkFile()) return 1;
     take = 1;
   } else {
-    take = ShowOpenFileDialog(window, 2, gDmfDir, gWorkFilePath);
-    // The tilt and reverse dialogs are not available yet: such a load ends
-    // as if they were cancelled.
-    if (take && (gLoadTilt || gLoadReverse)) {
-      take = 0;
-      ReportCommandFailed("%s", Text("the tilt and reverse dialogs are not available in this version",
-                                     "傾斜・反転のダイアログはこの版では使えません"));
-    }
-    if (take && !gBasicModelGiven) {
-      snprintf(gBasicModelPath, sizeof gBasicModelPath, "%s", gWorkFilePath);
-      FreeBasicModelGrid();
-    }
+    take = ChooseWorkFile(window);
     SendToMainWindow(JOB_WM_PAINT);
     UpdateMenuChecks(gMainMenu);
-    if (!take) {
-      ReportCommandFailed("%s", Text("no file was chosen", "ファイルが選ばれていません"));
-      return 0;
-    }
+    if (!take) return 0;
   }
 
   snprintf(gDmfReadPath, sizeof gDmfReadPath, "%s", gWorkFilePath);
-  if (!gWorkFilePath[0]) {
-    gLoadKind = LOAD_KIND_DMF;
-  } else if (HasSuffixNoCase(gWorkFilePath, ".DMF") || HasSuffixNoCase(gWorkFilePath, ".DMFZ")) {
-    gLoadKind = LOAD_KIND_DMF;
+  gLoadKind = gWorkFilePath[0] ? LoadKindOfPath(gWorkFilePath) : LOAD_KIND_DMF;
+  if (gWorkFilePath[0] && gLoadKind == LOAD_KIND_DMF) {
     // Compressed content is read from a decompressed temporary file.
     int prepared = PrepareDmfRead(gWorkFilePath);
     if (prepared != 1) {
       const char *caption, *text;
       DescribeDmfReadRefusal(prepared, &caption, &text);
       ReportCommandFailed("%s: %s: %s", caption, text, gWorkFilePath);
+      ClearViewAfterFailedLoad();
       return 0;
     }
-  } else if (int slot = LoadPluginSlotOf(gWorkFilePath); slot >= 0) {
-    gLoadKind = LOAD_KIND_PLUGIN + slot;
-  } else if (HasSuffixNoCase(gWorkFilePath, ".DME")) {
-    gLoadKind = LOAD_KIND_DME;
-  } else {
-    gLoadKind = LOAD_KIND_STL;
   }
 
   if (gWorkFilePath[0]) GetDirectoryOfPath(gWorkFilePath, gDmfDir, sizeof gDmfDir);
@@ -436,6 +450,7 @@ int LoadWork(WindowHandle window) {
       if (kind == 0) {
         ShowMessageOrLog("Data error", "Data Destroyed!", MSGBOX_OK | MSGBOX_TOPMOST);
         ReportCommandFailed("Data Destroyed!: %s", gWorkFilePath);
+        ClearViewAfterFailedLoad();
         return 0;
       }
       gLoadKind = kind;
@@ -465,17 +480,16 @@ int LoadWork(WindowHandle window) {
   if (gLoadKind > LOAD_KIND_DMF && gStlFilter) FilterStlSlits();
   if (gLoadKind == LOAD_KIND_DMF && gWorkFilePath[0] && gBottomFilter) ClampHeightsToBottom();
   gPointCount = 0;
-  // The new offset moves the frame, not the tool.
-  double before[3];
-  for (int a = 0; a < 3; a++) before[a] = gActiveWorkOffset[a];
-  ResetWorkOffset();
-  for (int a = 0; a < 3; a++) gControlPoint[a] += before[a] - gActiveWorkOffset[a];
+  ResetWorkOffsetKeepingControlPoint();
   if (gLoadKind >= LOAD_KIND_PLUGIN && gLoadKind < LOAD_KIND_DME)
     memcpy(gStartControlPoint, gControlPoint, sizeof gStartControlPoint);
 
   if (!gBatchMode) {
     UpdateViewRotation();
     FitViewToWindow();
+    if (gStlCheck && !gLoadTilt && !gLoadReverse && HasSuffixNoCase(gWorkFilePath, ".STL") &&
+        gWorkDefineHooks.drawStlWireframe)
+      gWorkDefineHooks.drawStlWireframe(gLoadKind, gWorkFilePath);
     if (gCommandHooks.redrawWork) gCommandHooks.redrawWork();
     if (gSoundOn && !gLoadReverse) PlaySoundBlock(gSoundWorkset, SOUND_ASYNC);
     UpdateMenuChecks(gMainMenu);
@@ -485,6 +499,39 @@ int LoadWork(WindowHandle window) {
 }
 
 }  // namespace
+
+int32_t LoadKindOfPath(const char *path) {
+  if (HasSuffixNoCase(path, ".DMF") || HasSuffixNoCase(path, ".DMFZ")) return LOAD_KIND_DMF;
+  if (int slot = LoadPluginSlotOf(path); slot >= 0) return LOAD_KIND_PLUGIN + slot;
+  if (HasSuffixNoCase(path, ".DME")) return LOAD_KIND_DME;
+  return LOAD_KIND_STL;
+}
+
+int MayAskUser() {
+  if (!gBatchMode) return 1;
+  ReportCommandFailed("%s", Text("a dialog cannot be answered in a batch job", "バッチ処理ではダイアログに答えられません"));
+  return 0;
+}
+
+void PlaceControlPoint(int32_t mode, const double point[3]) {
+  const double *offset = gActiveWorkOffset;
+  if (mode == 0) {
+    gControlPoint[0] = gWorkOriginX - offset[0];
+    gControlPoint[1] = gWorkOriginY - offset[1];
+    gControlPoint[2] = gWorkTopZ - offset[2];
+  } else if (mode == 1) {
+    if (gControlPoint[2] + offset[2] < gWorkTopZ) gControlPoint[2] = gWorkTopZ - offset[2];
+  } else if (mode == 2) {
+    for (int a = 0; a < 3; a++) gControlPoint[a] = point[a] - offset[a];
+  }
+}
+
+void ResetWorkOffsetKeepingControlPoint() {
+  double before[3];
+  for (int a = 0; a < 3; a++) before[a] = gActiveWorkOffset[a];
+  ResetWorkOffset();
+  for (int a = 0; a < 3; a++) gControlPoint[a] += before[a] - gActiveWorkOffset[a];
+}
 
 int DefineBoxWork() {
   SetWait(1);
@@ -763,6 +810,8 @@ void InstallWorkShellHooks() {
 
 void ResetWorkCommandState() {
   gLoadKind = 0;
+  gPluginStartPointMode = 0;
+  for (double &v : gPluginStartPoint) v = 0;
   gImagePath[0] = 0;
   gSaveKind = 1;
 }

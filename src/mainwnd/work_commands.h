@@ -20,6 +20,10 @@ enum LoadKind : int32_t {
 };
 
 extern int32_t gLoadKind;
+// The load plug-in's start point: 0 the block's origin corner on its top,
+// 1 the current point raised to the top, 2 gPluginStartPoint.
+extern int32_t gPluginStartPointMode;
+extern double gPluginStartPoint[3];
 extern char gImagePath[260];    // the loaded file's name, default of the image command
 extern int32_t gSaveKind;       // output format of the last save, 1 DMF ... 9
 
@@ -29,6 +33,23 @@ extern int32_t gSaveKind;       // output format of the last save, 1 DMF ... 9
 // 1 done; 0 when the grid cannot be allocated
 // ("Memory over! Try again!").
 int DefineBoxWork();
+
+// The kind a file is loaded as, by its name: ".DMF" or ".DMFZ", then the
+// load plug-ins' suffixes, then ".DME"; anything else is taken for an STL.
+int32_t LoadKindOfPath(const char *path);
+
+// The control point by a mode of "NEW CONTROL POINT(D)": 0 the block's
+// origin corner on its top, 1 the current point with its Z raised to the
+// top when below, 2 the given point. The points are places on the work; the
+// control point holds them less the work offset in force, as the run reads it.
+void PlaceControlPoint(int32_t mode, const double point[3]);
+// ResetWorkOffset with the control point kept where it is on the work: the
+// new offset moves the frame, not the tool.
+void ResetWorkOffsetKeepingControlPoint();
+
+// 1 when a dialog or question may be shown: never in batch mode, where
+// nobody could answer it (the command then fails with the reason reported).
+int MayAskUser();
 
 // IDM_WORK_LOAD, IDM_WORK_LOAD_REVERSE, IDM_WORK_LOAD_TILT. 0, or 1 when
 // the given file is missing or its program-folder copy was refused.

@@ -13,4 +13,5 @@ void SelectViewClipIntoDc(void *dc) { SelectClipRgn(static_cast<HDC>(dc), gViewC
 void InstallWorkWindowHooks() {
   InstallWorkShellHooks();
   gWorkShellHooks.selectViewClip = SelectViewClipIntoDc;
+  InstallWorkDefineHooks();
 }

@@ -25,6 +25,7 @@
 #include "mainwnd/plugin_commands.h"
 #include "mainwnd/view_keys.h"
 #include "mainwnd/work_commands.h"
+#include "mainwnd/work_define.h"
 #include "test_support.h"
 
 namespace {
@@ -110,7 +111,8 @@ const std::set<CommandHandler> &StandIns() {
   static const std::set<CommandHandler> built = {
       HandleExit,      HandleNcSelect,       HandleNcReport,    HandleCuttingRun,  HandleWorkLoad,
       HandleWorkSave,  HandleModPlugin,      HandleSimPluginRun, HandlePopupMouseMode, HandleToolDisplay,
-      HandleHandToolParams};
+      HandleHandToolParams, HandleWorkDefineTwoPoints, HandleWorkDefineByOrigin, HandleWorkBasicModel,
+      HandleWorkMerge};
   // The work edits.
   static const std::set<CommandHandler> edits = {
       HandleWorkOffset,     HandleWorkXyzCut,  HandleWorkRotateMirror,    HandleWorkMove,

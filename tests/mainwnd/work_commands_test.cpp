@@ -316,8 +316,9 @@ TEST_F(WorkCommandTest, MissingGivenWorkFileFailsTheLoadAndSaysWhy) {
   struct Case {
     int runMode;
     bool logged;  // an exiting run writes the log; otherwise a message box
-  } cases[] = {{6, true}, {2, false}};
+  } cases[] = {{5, true}, {6, true}, {2, false}};
   for (const Case &c : cases) {
+    SCOPED_TRACE(c.runMode);
     ClearRecordedMessageBoxes();
     RemoveFile("paxlom.log");
     snprintf(gWorkFilePath, sizeof gWorkFilePath, "%s", "gone.dmf");

@@ -504,8 +504,6 @@ const JobOutcomeCase kJobOutcomes[] = {
     {"strip pen", "-D work.dmf -XP3c -O o.dmf", 0, nullptr, nullptr, "o.dmf", OUTPUT_WRITTEN},
     {"difference paint", "-K work.dmf -D work.dmf -XD+0.05nk3,2 -O o.dmf", 0, nullptr, nullptr, "o.dmf",
      OUTPUT_WRITTEN},
-    // Batch edits that are not served yet.
-    {"merge", "-D work.dmf -XAH work.dmf -O o.dmf", 1, "被切削材の合成", kNotAvailable, "o.dmf", OUTPUT_ABSENT},
     // Definition files named on the command line that do not exist.
     {"tool table", "-T nosuch -D (20,10,10,0,0,0) -X6 p.nc -O out.dmf", 1, "ジョブを実行しませんでした: 設定", "",
      "out.dmf", OUTPUT_ABSENT},
@@ -551,6 +549,27 @@ class JobOutcomeTest : public EndToEndTest, public testing::WithParamInterface<J
     ASSERT_TRUE(WriteWholeFile(Path("bad.ini"), RefusedPitchSettings()));
   }
 };
+
+// A merge job: the work (3 x 2 nodes of 10, one node at 4) with a uniform
+// block of 7. Higher wins: only the low node rises to 7; lower wins: the
+// nodes of 10 come down to 7 and the low node keeps its 4.
+TEST_F(JobOutcomeTest, MergeJobTakesTheHigherOrTheLowerNodes) {
+  ASSERT_TRUE(WriteWholeFile(Path("block7.dmf"), BuildDmf(3, 2, 1.0, {7, 7, 7, 7, 7, 7}, 0.0f)));
+  struct Case {
+    const char *side;
+    std::vector<float> heights;
+  } cases[] = {{"H", {10, 10, 10, 10, 7, 10}}, {"L", {7, 7, 7, 7, 4, 7}}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.side);
+    std::string out = std::string("merged") + c.side + ".dmf";
+    ProgramRun run = Run(std::string("-D work.dmf -XA") + c.side + " block7.dmf -O " + out);
+    ASSERT_TRUE(run.ended);
+    EXPECT_EQ(run.exitCode, 0u);
+    SavedWork work = ReadSavedWork(out);
+    ASSERT_EQ(work.heights.size(), 6u);
+    for (size_t i = 0; i < 6; i++) EXPECT_FLOAT_EQ(work.heights[i], c.heights[i]) << i;
+  }
+}
 
 TEST_P(JobOutcomeTest, EndsAsItsWorkWent) {
   const JobOutcomeCase &c = GetParam().job;

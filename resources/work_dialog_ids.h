@@ -1,0 +1,98 @@
+// Resource identifiers of the work definition and load dialogs.
+#ifndef PAXLOM_RESOURCES_WORK_DIALOG_IDS_H
+#define PAXLOM_RESOURCES_WORK_DIALOG_IDS_H
+
+#define IDD_WORK_TWO_POINTS 148
+#define IDD_CONTROL_POINT 155
+#define IDD_REVERSE_SETTING 159
+#define IDD_ROTARY_TILT 235
+#define IDD_MERGE_WORK 273
+#define IDD_WORK_BY_ORIGIN 275
+
+// Two points and origin dialogs.
+#define IDC_WORK_PITCH 140
+#define IDC_MIN_X 142
+#define IDC_MIN_Y 143
+#define IDC_MIN_Z 144
+#define IDC_MAX_X 145
+#define IDC_MAX_Y 146
+#define IDC_MAX_Z 147
+#define IDC_CP_BOX_TOP 1242
+#define IDC_CP_CURRENT 1243
+#define IDC_CP_SPECIFY 1244
+#define IDC_CP_EDIT 1245
+#define IDC_CP_TEXT 1246
+#define IDC_PITCH_DETAIL 1350
+#define IDC_LABEL_MIN_X 1400
+#define IDC_LABEL_MIN_Y 1401
+#define IDC_LABEL_MIN_Z 1402
+#define IDC_LABEL_MAX_X 1403
+#define IDC_LABEL_MAX_Y 1404
+#define IDC_LABEL_MAX_Z 1405
+#define IDC_LABEL_PITCH 1406
+#define IDC_LABEL_CP 1407
+// Origin dialog: per axis a group, three placements, the size, two margins.
+#define IDC_X_GROUP 1353
+#define IDC_X_LOW 1354
+#define IDC_X_CENTER 1355
+#define IDC_X_HIGH 1356
+#define IDC_X_SIZE 1358
+#define IDC_X_MARGIN_LOW 1360
+#define IDC_X_MARGIN_HIGH 1362
+#define IDC_Y_GROUP 1363
+#define IDC_Y_LOW 1364
+#define IDC_Y_CENTER 1365
+#define IDC_Y_HIGH 1366
+#define IDC_Y_SIZE 1368
+#define IDC_Y_MARGIN_LOW 1370
+#define IDC_Y_MARGIN_HIGH 1372
+#define IDC_Z_GROUP 1373
+#define IDC_Z_LOW 1374
+#define IDC_Z_CENTER 1375
+#define IDC_Z_HIGH 1376
+#define IDC_Z_SIZE 1378
+#define IDC_Z_MARGIN_LOW 1380
+#define IDC_Z_MARGIN_HIGH 1382
+#define IDC_LABEL_X_SIZE 1410
+#define IDC_LABEL_X_LOW 1411
+#define IDC_LABEL_X_HIGH 1412
+#define IDC_LABEL_Y_SIZE 1413
+#define IDC_LABEL_Y_LOW 1414
+#define IDC_LABEL_Y_HIGH 1415
+#define IDC_LABEL_Z_SIZE 1416
+#define IDC_LABEL_Z_LOW 1417
+#define IDC_LABEL_Z_HIGH 1418
+// Control point dialog.
+#define IDC_POINT_X 156
+#define IDC_POINT_Y 157
+#define IDC_POINT_Z 158
+#define IDC_LABEL_POINT_X 1189
+#define IDC_LABEL_POINT_Y 1190
+#define IDC_LABEL_POINT_Z 1191
+// Tilt dialog.
+#define IDC_TILT_X 1141
+#define IDC_TILT_Y 1142
+#define IDC_TILT_Z 1143
+#define IDC_TILT_CENTER_X 1146
+#define IDC_TILT_CENTER_Y 1147
+#define IDC_TILT_ANGLE 1148
+#define IDC_TILT_CENTER_Z 1149
+#define IDC_TILT_AXIS_GROUP 1209
+#define IDC_TILT_CENTER_GROUP 1210
+#define IDC_TILT_ANGLE_LABEL 1211
+#define IDC_TILT_DEG_LABEL 1212
+#define IDC_TILT_LABEL_X 1213
+#define IDC_TILT_LABEL_Y 1214
+#define IDC_TILT_LABEL_Z 1215
+// Reverse dialog.
+#define IDC_REVERSE_GROUP 160
+#define IDC_REVERSE_X 161
+#define IDC_REVERSE_Y 162
+#define IDC_KEEP_MARK 1330
+#define IDC_KEEP_PEN 1331
+#define IDC_KEEP_DIRECTION 1332
+// Merge dialog.
+#define IDC_MERGE_HIGHER 1342
+#define IDC_MERGE_LOWER 1343
+
+#endif

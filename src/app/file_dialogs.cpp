@@ -1,0 +1,128 @@
+// The open dialog's filters, titles, remembered choices and OK texts; see
+// file_dialogs.h.
+#include "app/file_dialogs.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "app/command_line.h"      // gLoadTilt, gLoadReverse
+#include "app/pending_settings.h"  // gEnglishUi
+#include "app/plugin_loader.h"
+#include "app/title_paths.h"  // TrimPathToFolder
+#include "work/model_load.h"  // gLoadMerge
+
+int32_t gOpenFilterIndex[OPEN_KIND_COUNT] = {1, 1, 1, 1, 1, 1};
+int32_t gLoadFormat = 1;
+int32_t gLoadBasicModel = 0;
+
+namespace {
+OpenFileResponder gResponder = nullptr;
+
+struct FilterEntry {
+  const char *english, *japanese, *pattern;
+};
+// A work model may also be compressed: the DMF entries list ".DMFZ" too.
+const FilterEntry kToolTable[] = {{"TTL(*.TTL)", "工具設定ﾌｧｲﾙ(*.TTL)", "*.TTL"}, {}};
+const FilterEntry kController[] = {{"CTL(*.CTL)", "ｺﾝﾄﾛ-ﾗ定義ﾌｧｲﾙ(*.CTL)", "*.CTL"}, {}};
+const FilterEntry kWork[] = {{"DMF(*.DMF)", "DMFﾌｧｲﾙ(*.DMF)", "*.DMF;*.DMFZ"},
+                             {"STL Format(*.STL)", "STLﾌｫｰﾏｯﾄ(*.STL)", "*.STL"},
+                             {"MODEL(*.DMF;*.STL)", "形状ﾌｧｲﾙ(*.DMF;*.STL)", "*.DMF;*.DMFZ;*.STL"},
+                             {}};
+const FilterEntry kOutputNc[] = {{"Output NC-data File(*.NC)", "出力NCﾃﾞ-ﾀﾌｧｲﾙ(*.NC)", "*.NC"}, {}};
+const FilterEntry kMachine[] = {{"MTL(*.MTL)", "機械定義ﾌｧｲﾙ(*.MTL)", "*.MTL"}, {}};
+
+const FilterEntry *FilterOf(int kind) {
+  switch (kind) {
+    case OPEN_KIND_TOOL_TABLE: return kToolTable;
+    case OPEN_KIND_CONTROLLER: return kController;
+    case OPEN_KIND_WORK:
+    case OPEN_KIND_BASIC_MODEL: return kWork;
+    case OPEN_KIND_OUTPUT_NC: return kOutputNc;
+    case OPEN_KIND_MACHINE: return kMachine;
+    default: return nullptr;
+  }
+}
+
+// Appends text and its NUL; 0 when it does not fit.
+int AppendEntry(char *out, size_t capacity, size_t *length, const char *text) {
+  size_t n = strlen(text) + 1;
+  if (*length + n + 1 > capacity) return 0;
+  memcpy(out + *length, text, n);
+  *length += n;
+  return 1;
+}
+}  // namespace
+
+size_t BuildOpenFileFilter(int kind, char *out, size_t capacity) {
+  const FilterEntry *entries = FilterOf(kind);
+  if (!entries || capacity < 2) return 0;
+  char own[512];
+  size_t length = 0;
+  for (const FilterEntry *e = entries; e->pattern; e++)
+    if (!AppendEntry(own, sizeof own, &length, gEnglishUi ? e->english : e->japanese) ||
+        !AppendEntry(own, sizeof own, &length, e->pattern))
+      return 0;
+  length--;  // without the last entry's NUL
+  if ((kind == OPEN_KIND_WORK || kind == OPEN_KIND_BASIC_MODEL) && gLoadPluginCount > 0) {
+    LibraryModule *modules[PLUGIN_SLOTS];
+    const char *kinds[PLUGIN_SLOTS], *suffixes[PLUGIN_SLOTS];
+    for (int s = 0; s < PLUGIN_SLOTS; s++) {
+      modules[s] = gLoadPlugins[s].module;
+      kinds[s] = gLoadPlugins[s].kindText;
+      suffixes[s] = gLoadPlugins[s].suffixes;
+    }
+    size_t n = AppendPluginFileTypes(length, PLUGIN_SLOTS, modules, kinds, suffixes, own, out, capacity);
+    if (n) return n;  // else out holds our own types alone, when they fit
+  }
+  if (length + 2 > capacity) return 0;
+  memcpy(out, own, length);
+  out[length] = out[length + 1] = 0;
+  return length;
+}
+
+const char *GetOpenFileTitle(int kind) {
+  switch (kind) {
+    case OPEN_KIND_TOOL_TABLE: return gEnglishUi ? "TTL" : "工具設定ファイル";
+    case OPEN_KIND_CONTROLLER: return gEnglishUi ? "CTL" : "コントローラ定義ファイル";
+    case OPEN_KIND_WORK: return gEnglishUi ? "DMF" : "被切削材定義ファイル";
+    case OPEN_KIND_MACHINE: return gEnglishUi ? "MTL" : "機械定義ファイル";
+    case OPEN_KIND_BASIC_MODEL: return gEnglishUi ? "Basis Model" : "基準形状ファイル";
+    default: return nullptr;
+  }
+}
+
+const char *GetFileDialogOkText() {
+  if (gLoadTilt) return gEnglishUi ? "&GO" : "これを振る";
+  if (gLoadReverse) return gEnglishUi ? "&Reverse" : "これを反転";
+  if (gLoadBasicModel) return gEnglishUi ? "&OK" : "これを基準に";
+  if (gLoadMerge) return gEnglishUi ? "&Merge" : "これをマージ";
+  return nullptr;
+}
+
+void TakeOpenFileChoice(int kind, const char *chosen, int filterIndex, char *folder, char *path) {
+  snprintf(path, FILE_DIALOG_PATH_SIZE, "%s", chosen);
+  TrimPathToFolder(path, folder, FILE_DIALOG_PATH_SIZE);
+  if (kind >= 0 && kind < OPEN_KIND_COUNT && filterIndex > 0) gOpenFilterIndex[kind] = filterIndex;
+  if ((kind == OPEN_KIND_WORK || kind == OPEN_KIND_BASIC_MODEL) && filterIndex > 0) gLoadFormat = filterIndex;
+}
+
+int ShowOpenFileDialog(WindowHandle owner, int kind, char *folder, char *path) {
+  if (kind < 0 || kind >= OPEN_KIND_COUNT) return 0;
+  char chosen[FILE_DIALOG_PATH_SIZE] = "";
+  // Only the basic model's dialog starts at the file it had.
+  if (kind == OPEN_KIND_BASIC_MODEL) snprintf(chosen, sizeof chosen, "%s", path);
+  int filterIndex = gOpenFilterIndex[kind];
+  int taken = gResponder ? gResponder(kind, chosen, sizeof chosen, &filterIndex)
+                         : RunOpenFileDialog(owner, kind, folder, chosen, sizeof chosen, &filterIndex);
+  if (!taken || !chosen[0]) return 0;
+  TakeOpenFileChoice(kind, chosen, filterIndex, folder, path);
+  return 1;
+}
+
+void SetOpenFileResponder(OpenFileResponder responder) { gResponder = responder; }
+
+void ResetFileDialogState() {
+  for (int32_t &i : gOpenFilterIndex) i = 1;
+  gLoadFormat = 1;
+  gLoadBasicModel = 0;
+}

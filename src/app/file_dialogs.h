@@ -1,0 +1,71 @@
+// The common open dialog of definition files and work models
+// (ShowOpenFileDialog): its filters and titles in both languages with the
+// load plug-ins' file types appended, the filter index remembered per kind
+// and, for work and basic models, as the load format; and the OK button
+// renamed for a load of a special purpose (tilt, reverse, basic model,
+// merge). The save and NC dialogs are not here.
+//
+// The dialog itself is file_dialogs_win.cpp. A test may answer it in either
+// build (SetOpenFileResponder); without an answerer the native build
+// cancels it. Everything else is here and tested in both builds.
+#ifndef PAXLOM_APP_FILE_DIALOGS_H
+#define PAXLOM_APP_FILE_DIALOGS_H
+
+#include <cstddef>
+#include <cstdint>
+
+#include "view/view_state.h"  // WindowHandle
+
+enum OpenFileKind : int {
+  OPEN_KIND_TOOL_TABLE = 0,
+  OPEN_KIND_CONTROLLER = 1,
+  OPEN_KIND_WORK = 2,
+  OPEN_KIND_OUTPUT_NC = 3,
+  OPEN_KIND_MACHINE = 4,
+  OPEN_KIND_BASIC_MODEL = 5,
+  OPEN_KIND_COUNT = 6,
+};
+
+// Folder and path buffers of the open dialog hold this many bytes.
+enum : int { FILE_DIALOG_PATH_SIZE = 256 };
+
+extern int32_t gOpenFilterIndex[OPEN_KIND_COUNT];  // 1-based, per kind
+// The filter index of the last work or basic model chosen: 1 DMF, 2 STL,
+// 3 either, 4 and up the load plug-ins.
+extern int32_t gLoadFormat;
+// The open dialog chooses a basic model (set by the basic-model command
+// while it shows the dialog).
+extern int32_t gLoadBasicModel;
+
+// 1 with the chosen file's path in path and its folder (up to the last
+// "\") in folder; 0 when cancelled, with path, folder and the remembered
+// index as they were. Blocks while the dialog is open.
+int ShowOpenFileDialog(WindowHandle owner, int kind, char *folder, char *path);
+
+// The kind's filter as the dialog takes it: description and pattern
+// entries separated by NULs, ended by two NULs, the load plug-ins' types
+// after those of kinds 2 and 5. Returns its length without the two NULs
+// (0 when the kind is unknown).
+size_t BuildOpenFileFilter(int kind, char *out, size_t capacity);
+// The dialog's title; null for the system's own.
+const char *GetOpenFileTitle(int kind);
+// The OK button's text for the first purpose set (tilt, reverse, basic
+// model, merge); null when none is, and the dialog needs no hook.
+const char *GetFileDialogOkText();
+// What a choice leaves: path, folder and the remembered filter index.
+void TakeOpenFileChoice(int kind, const char *chosen, int filterIndex, char *folder, char *path);
+
+// Tests: answers every open dialog in place of the user. Gives 1 with the
+// path (and the filter index) to choose, or 0 to cancel. Null (the
+// default): the dialog is shown (Windows) or cancelled (natively).
+typedef int (*OpenFileResponder)(int kind, char *path, size_t capacity, int *filterIndex);
+void SetOpenFileResponder(OpenFileResponder responder);
+
+// The dialog itself (file_dialogs_win.cpp; file_dialogs_posix.cpp
+// cancels): 1 with the chosen path and filter index.
+int RunOpenFileDialog(WindowHandle owner, int kind, const char *folder, char *path, size_t capacity,
+                      int *filterIndex);
+
+void ResetFileDialogState();
+
+#endif

@@ -1,0 +1,4 @@
+// The native build shows no dialog: one that no test answers is cancelled.
+#include "app/file_dialogs.h"
+
+int RunOpenFileDialog(WindowHandle, int, const char *, char *, size_t, int *) { return 0; }
