@@ -66,6 +66,12 @@ void SetOpenFileResponder(OpenFileResponder responder);
 int RunOpenFileDialog(WindowHandle owner, int kind, const char *folder, char *path, size_t capacity,
                       int *filterIndex);
 
+// Windows only: the system's open dialog with this filter and title (the OK
+// button renamed while GetFileDialogOkText gives a text); 1 with the chosen
+// path and filter index.
+int RunSystemOpenDialog(WindowHandle owner, const char *filter, const char *title, const char *folder, char *path,
+                        size_t capacity, int32_t *filterIndex);
+
 void ResetFileDialogState();
 
 #endif

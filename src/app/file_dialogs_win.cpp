@@ -15,10 +15,8 @@ UINT_PTR CALLBACK FileDialogHookProc(HWND dialog, UINT message, WPARAM, LPARAM) 
 }
 }  // namespace
 
-int RunOpenFileDialog(WindowHandle owner, int kind, const char *folder, char *path, size_t capacity,
-                      int *filterIndex) {
-  char filter[1024];
-  if (!BuildOpenFileFilter(kind, filter, sizeof filter)) return 0;
+int RunSystemOpenDialog(WindowHandle owner, const char *filter, const char *title, const char *folder, char *path,
+                        size_t capacity, int32_t *filterIndex) {
   OPENFILENAMEA ofn = {};
   ofn.lStructSize = sizeof ofn;
   ofn.hwndOwner = (HWND)owner;
@@ -27,13 +25,23 @@ int RunOpenFileDialog(WindowHandle owner, int kind, const char *folder, char *pa
   ofn.lpstrFile = path;
   ofn.nMaxFile = (DWORD)capacity;
   ofn.lpstrInitialDir = folder && folder[0] ? folder : nullptr;
-  ofn.lpstrTitle = GetOpenFileTitle(kind);
+  ofn.lpstrTitle = title;
   ofn.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
   if (GetFileDialogOkText()) {
     ofn.Flags |= OFN_ENABLESIZING | OFN_ENABLEHOOK;
     ofn.lpfnHook = FileDialogHookProc;
   }
   if (!GetOpenFileNameA(&ofn)) return 0;
-  *filterIndex = (int)ofn.nFilterIndex;
+  *filterIndex = (int32_t)ofn.nFilterIndex;
+  return 1;
+}
+
+int RunOpenFileDialog(WindowHandle owner, int kind, const char *folder, char *path, size_t capacity,
+                      int *filterIndex) {
+  char filter[1024];
+  if (!BuildOpenFileFilter(kind, filter, sizeof filter)) return 0;
+  int32_t index = *filterIndex;
+  if (!RunSystemOpenDialog(owner, filter, GetOpenFileTitle(kind), folder, path, capacity, &index)) return 0;
+  *filterIndex = index;
   return 1;
 }

@@ -9,7 +9,7 @@
 
 #include "defs/text_fields.h"  // FindLastCharDbcs
 #include "port/port.h"
-#include "view/pending_tools.h"  // gToolParamLabels
+#include "view/tool_panel.h"  // gToolParamLabels
 
 int32_t gEnglishUi = 0;
 FILE *gMessageFile = nullptr;

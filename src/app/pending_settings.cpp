@@ -3,7 +3,6 @@
 
 #include "defs/colors.h"
 
-int32_t gEditorKind = 0;
 int32_t gSyncMachineAccepted = 0;
 
 void CopyColorsToEdit() {

@@ -15,8 +15,6 @@
 // gEnglishUi
 #include "app/menus.h"
 
-// External editor link: 99 when the editor plug-in runs the editor.
-extern int32_t gEditorKind;
 // Set by the sync plug-in's answer to the machine name.
 extern int32_t gSyncMachineAccepted;
 

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/pending_ncread.h"
+#include "app/pending_settings.h"
 #include "defs/controller.h"
 #include "defs/define_settings.h"
 #include "defs/line_reader.h"

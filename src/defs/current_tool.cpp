@@ -15,7 +15,7 @@
 #include "mainwnd/run_driver.h"
 #include "nc/comment_tools.h"
 #include "port/port.h"
-#include "view/pending_tools.h"
+#include "view/tool_outline.h"
 #include "work/pending_tools.h"
 #include "work/work_grid.h"
 

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/editor_link.h"  // gEditorKind
 #include "app/pending_settings.h"
 #include "app/plugin_loader.h"
 #include "defs/colors.h"
@@ -234,7 +235,7 @@ void ReadDefinitionFilePaths() {
 
 void ReadEditorSections() {
   ReadTextInto("ExecEditor", "EXEC_PROGRAM", "notepad", gEditorProgram, sizeof gEditorProgram);
-  if (CallEditorPluginProgram(gEditorProgram)) gEditorKind = 99;
+  if (CallEditorPluginProgram(gEditorProgram)) gEditorKind = EDITOR_KIND_PLUGIN;
   ReadTextInto("ExecEditor", "EXEC_OPTION", "%1", gEditorOption, sizeof gEditorOption);
   CallEditorPluginOption(gEditorOption);
   char v[256];

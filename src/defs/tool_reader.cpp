@@ -22,7 +22,8 @@
 #include "defs/tool_table.h"
 #include "nc/comment_tools.h"
 #include "port/port.h"
-#include "view/pending_tools.h"
+#include "view/tool_outline.h"
+#include "view/tool_panel.h"
 #include "work/pending_tools.h"
 #include "work/work_grid.h"
 

@@ -48,6 +48,11 @@ struct CommandHooks {
   void (*redrawWork)();     // project the grid, re-render and repaint the client
   void (*drawNcPanel)();    // the panel's NC file box
   void (*setWaitCursor)(int on);
+  // ShellExecuteA of a file or address with the default verb: 1 started.
+  int (*openWithShell)(const char *target);
+  void (*showVersionDialog)();
+  // The tool at the control point with the triad, on a view DC.
+  void (*redrawToolAtControlPoint)();
 };
 extern CommandHooks gCommandHooks;
 

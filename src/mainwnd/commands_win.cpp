@@ -2,15 +2,21 @@
 // (which installs the run's window services), every other id to the command
 // table. Also fills the window services the command handlers use.
 #include <windows.h>
+#include <shellapi.h>
 
+#include "app/command_line.h"  // gBatchMode
 #include "app/startup.h"  // gMainWindow
+#include "app/version_dialog.h"
+#include "nc/interpreter.h"  // gControlPoint
 #include "mainwnd/commands.h"
 #include "mainwnd/edit_commands.h"
 #include "mainwnd/main_window_win.h"
 #include "mainwnd/run_command_win.h"
 #include "view/info_panel.h"
 #include "view/quad_color.h"
+#include "view/paths.h"  // DrawOrientationTriad
 #include "view/shade_gdi.h"
+#include "view/tool_outline.h"
 
 namespace {
 HWND MainWindow() { return (HWND)gMainWindow; }
@@ -48,6 +54,22 @@ void SetWaitCursor(int on) {
     UpdateViewCursor();
 }
 
+int OpenWithShell(const char *target) {
+  // ShellExecuteA reports success with a value above 32.
+  return (INT_PTR)ShellExecuteA(MainWindow(), nullptr, target, nullptr, nullptr, SW_SHOW) > 32 ? 1 : 0;
+}
+
+void ShowVersion() { ShowVersionDialog(MainWindow()); }
+
+void RedrawToolAtControlPoint() {
+  if (gBatchMode) return;
+  HWND hwnd = MainWindow();
+  BeginViewDc(hwnd);
+  RedrawToolAtPosition(gPaint.hdc, gMemDc, gControlPoint);
+  DrawOrientationTriad(gPaint.hdc);
+  EndViewDc(hwnd);
+}
+
 void InstallCommandHooks() {
   gCommandHooks.destroyWindow = DestroyMainWindow;
   gCommandHooks.enableCommand = EnableCommand;
@@ -55,6 +77,9 @@ void InstallCommandHooks() {
   gCommandHooks.redrawWork = RedrawWork;
   gCommandHooks.drawNcPanel = DrawNcPanel;
   gCommandHooks.setWaitCursor = SetWaitCursor;
+  gCommandHooks.openWithShell = OpenWithShell;
+  gCommandHooks.showVersionDialog = ShowVersion;
+  gCommandHooks.redrawToolAtControlPoint = RedrawToolAtControlPoint;
   InstallEditCommandHooks();
 }
 }  // namespace

@@ -11,8 +11,8 @@
 
 #include "../../resources/resource.h"
 #include "app/command_line.h"     // gBasicModelPath, gBatchMode
+#include "app/editor_link.h"  // OpenFileInEditor
 #include "app/menus.h"
-#include "app/pending_runview.h"  // OpenFileInEditor
 #include "app/pending_settings.h"  // gEnglishUi
 #include "app/progress.h"          // AskDetailDisplay
 #include "app/title_paths.h"       // StopViewSpin

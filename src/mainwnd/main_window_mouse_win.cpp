@@ -9,9 +9,9 @@
 #include <windows.h>
 
 #include "../../resources/resource.h"
-#include "app/pending_ncread.h"  // gEditorLinked, JumpEditorToLine
+#include "app/editor_link.h"
+#include "app/pending_settings.h"
 #include "app/plugin_loader.h"  // gReadPlugins, gReadPluginIndex
-#include "app/pending_settings.h"  // gEditorKind
 #include "app/sounds.h"
 #include "app/title_paths.h"  // StopViewSpin
 #include "defs/define_settings.h"

@@ -7,9 +7,8 @@
 
 #include "../../resources/resource.h"
 #include "app/menus.h"
-#include "app/pending_mainwnd.h"  // CloseEditorWindow
 #include "app/pending_mainwnd_win.h"
-#include "app/pending_ncread.h"
+#include "app/editor_link.h"
 #include "app/pending_settings.h"
 #include "app/plugin_loader.h"
 #include "app/startup.h"

@@ -1,6 +1,7 @@
-// NC selection; see nc_commands.h. A given name is looked for in the NC
-// folder, with ".NC" appended, and only with consent in the program folder;
-// a read plug-in's file is taken unchecked.
+// NC selection and the NC file and help commands; see nc_commands.h. A
+// given name is looked for in the NC folder, with ".NC" appended, and only
+// with consent in the program folder; a read plug-in's file is taken
+// unchecked.
 #include "mainwnd/nc_commands.h"
 
 #include <cstdio>
@@ -10,6 +11,8 @@
 #include "app/batch_job.h"
 #include "app/command_line.h"
 #include "app/command_report.h"
+#include "app/editor_link.h"
+#include "app/nc_file_dialog.h"
 #include "app/pending_settings.h"
 #include "app/plugin_loader.h"
 #include "app/title.h"
@@ -21,14 +24,19 @@
 #include "mainwnd/commands.h"
 #include "mainwnd/data_check_commands.h"
 #include "mainwnd/main_window.h"
-#include "mainwnd/pending_progress.h"  // gNcSelected
+#include "mainwnd/pending_mainwnd.h"  // WritePointPathNc
 #include "mainwnd/pending_wiring.h"
 #include "nc/nc_source.h"
 #include "nc/comment_tools.h"
 #include "nc/interpreter.h"
 #include "port/port.h"
 #include "view/info_panel.h"  // gNcPanelState
+#include "defs/define_settings.h"  // gToolDisplay
 #include "work/work_grid.h"
+
+int32_t gNcSelected = 0;
+char gPointPathNcPath[260];
+const char kHomePageAddress[] = "https://paxlom2000.example/";
 
 namespace {
 
@@ -104,7 +112,11 @@ void ResetNcPositionState() {
   gTempToolKept = 0;
   gTempToolIsFileTool = 0;
   // The NC file may describe its tool as a whole.
-  if (gNcComPlugin.module && gNcComEnabled) DefineToolFromPluginFile();
+  if (gNcComPlugin.module && gNcComEnabled) {
+    DefineToolFromPluginFile();
+    if (gWorkState != WORK_STATE_EMPTY && gToolDisplay && gCommandHooks.redrawToolAtControlPoint)
+      gCommandHooks.redrawToolAtControlPoint();
+  }
 }
 
 void EnableRunCommands() {
@@ -146,6 +158,54 @@ int WantsDataCheck(WindowHandle window, int id) {
 
 int HandleExit(WindowHandle, int, intptr_t) {
   if (gCommandHooks.destroyWindow) gCommandHooks.destroyWindow();
+  ReportCommandDone();
+  return 0;
+}
+
+int HandleNcEdit(WindowHandle window, int, intptr_t) {
+  if (gNcSelected <= 0 || gReadPluginIndex >= 0) {
+    ReportCommandFailed("%s", Text("no NC file of the built-in reader is selected", "内蔵の読込みのNCデータが選ばれていません"));
+    return 0;
+  }
+  if (LaunchEditorOnNcFile(window)) ReportCommandDone();
+  return 0;
+}
+
+int HandleOutputNc(WindowHandle window, int, intptr_t) {
+  if (!ShowSaveFileDialog(window, 2, gNcDir, gPointPathNcPath)) {
+    ReportCommandFailed("%s", Text("no file was chosen", "ファイルが選ばれていません"));
+    return 0;
+  }
+  if (gCommandHooks.setWaitCursor) gCommandHooks.setWaitCursor(1);
+  int written = WritePointPathNc();
+  if (gCommandHooks.setWaitCursor) gCommandHooks.setWaitCursor(0);
+  if (written) ReportCommandDone();
+  return 0;
+}
+
+namespace {
+int OpenForUser(const char *target) {
+  if (gCommandHooks.openWithShell && gCommandHooks.openWithShell(target)) {
+    ReportCommandDone();
+    return 0;
+  }
+  const char *text = Text("The file cannot be opened.", "ファイルを開けません");
+  ReportCommandFailed("%s: %s", text, target);
+  ShowMessageOrLog(target, text, MSGBOX_OK | MSGBOX_TOPMOST);
+  return 0;
+}
+}  // namespace
+
+int HandleHelp(WindowHandle, int, intptr_t) { return OpenForUser(gHelpPath); }
+
+int HandleHomePage(WindowHandle, int, intptr_t) { return OpenForUser(kHomePageAddress); }
+
+int HandleVersionInfo(WindowHandle, int, intptr_t) {
+  if (gBatchMode || !gCommandHooks.showVersionDialog) {
+    ReportCommandFailed("%s", Text("the version dialog needs the window", "バージョン情報は画面でのみ表示できます"));
+    return 0;
+  }
+  gCommandHooks.showVersionDialog();
   ReportCommandDone();
   return 0;
 }

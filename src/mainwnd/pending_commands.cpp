@@ -19,11 +19,6 @@ int NotBuilt() {
 }
 }  // namespace
 
-int HandleNcEdit(WindowHandle, int, intptr_t) { return NotBuilt(); }
-int HandleOutputNc(WindowHandle, int, intptr_t) { return NotBuilt(); }
-int HandleHelp(WindowHandle, int, intptr_t) { return NotBuilt(); }
-int HandleHomePage(WindowHandle, int, intptr_t) { return NotBuilt(); }
-int HandleVersionInfo(WindowHandle, int, intptr_t) { return NotBuilt(); }
 
 int HandlePrint(WindowHandle, int, intptr_t) { return NotBuilt(); }
 int HandleSaveImage(WindowHandle, int, intptr_t) { return NotBuilt(); }

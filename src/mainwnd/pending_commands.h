@@ -10,18 +10,6 @@
 
 #include "view/view_state.h"  // WindowHandle
 
-// NC data, help and version (the report command is data_check_commands').
-// IDM_NC_EDIT: the NC file in the external editor
-int HandleNcEdit(WindowHandle window, int id, intptr_t lParam);
-// IDM_OUTPUT_NC: the picked points as an NC program
-int HandleOutputNc(WindowHandle window, int id, intptr_t lParam);
-// IDM_HELP: the help file with the shell
-int HandleHelp(WindowHandle window, int id, intptr_t lParam);
-// IDM_HOME_PAGE: the product web page with the shell
-int HandleHomePage(WindowHandle window, int id, intptr_t lParam);
-// IDM_VERSION_INFO: the version and environment dialog
-int HandleVersionInfo(WindowHandle window, int id, intptr_t lParam);
-
 
 // Work output.
 // IDM_PRINT

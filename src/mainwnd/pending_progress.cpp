@@ -1,7 +1,6 @@
 // Stand-in definitions; see pending_progress.h.
 #include "mainwnd/pending_progress.h"
 
-int32_t gNcSelected = 0;
 int32_t gPumpMessages = 0;
 
 void ResetPendingRunForProgress() {

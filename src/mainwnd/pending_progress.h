@@ -6,9 +6,9 @@
 #include <cstdint>
 
 #include "view/input_state.h"  // gSpinActive
+#include "mainwnd/nc_commands.h"    // gNcSelected
 #include "mainwnd/run_driver.h"     // run state
 
-extern int32_t gNcSelected;       // above 0 once an NC file is selected
 extern int32_t gPumpMessages;     // long operations let messages through
 
 void ResetPendingRunForProgress();

@@ -1,7 +1,15 @@
 // Stand-ins until their owners land; see pending_wiring.h.
 #include "mainwnd/pending_wiring.h"
 
+#include "app/batch_job.h"  // ShowMessageOrLog
+#include "app/pending_settings.h"  // gEnglishUi
+#include "port/port.h"
+
 int32_t gDroppedWorkLoaded = 0;
 
-int ShowSaveFileDialog(WindowHandle, int, char *, char *) { return 0; }
-int ShowOpenNcDialog(WindowHandle, char *, char *) { return 0; }
+int ShowSaveFileDialog(WindowHandle, int, char *, char *) {
+  ShowMessageOrLog("PAXLOM2000",
+                   gEnglishUi ? "The save dialog is not available in this version." : "保存ダイアログはこの版では使えません。",
+                   MSGBOX_OK | MSGBOX_TOPMOST);
+  return 0;
+}

@@ -5,8 +5,8 @@
 #include "mainwnd/run_hooks_win.h"
 
 #include "app/command_line.h"
+#include "app/editor_link.h"
 #include "app/menus.h"
-#include "app/pending_runview.h"  // OpenFileInEditor
 #include "app/sounds.h"
 #include "app/title.h"
 #include "defs/define_settings.h"

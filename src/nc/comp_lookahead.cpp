@@ -11,7 +11,8 @@
 
 #include <cstring>
 
-#include "app/pending_ncread.h"  // editor link
+#include "app/editor_link.h"
+#include "app/pending_settings.h"
 #include "defs/controller.h"
 #include "mainwnd/run_driver.h"  // gRunMode
 #include "nc/interpreter.h"

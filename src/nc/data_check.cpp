@@ -5,7 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/pending_ncread.h"
+#include "app/pending_settings.h"
+#include "app/progress.h"
 #include "app/pending_reports.h"
 #include "app/plugin_loader.h"
 #include "defs/controller.h"

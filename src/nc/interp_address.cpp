@@ -16,7 +16,7 @@
 #include "nc/nc_source.h"
 #include "nc/nc_words.h"
 #include "nc/comment_tools.h"
-#include "app/pending_ncread.h"
+#include "app/pending_settings.h"
 
 namespace {
 

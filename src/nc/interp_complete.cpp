@@ -10,7 +10,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/pending_ncread.h"
+#include "app/editor_link.h"
+#include "app/pending_settings.h"
 #include "defs/controller.h"
 #include "defs/tool_table.h"
 #include "nc/alarms.h"

@@ -9,7 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/pending_ncread.h"
+#include "app/editor_link.h"
+#include "app/pending_settings.h"
 #include "app/plugin_loader.h"
 #include "defs/controller.h"
 #include "defs/current_tool.h"

@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "app/pending_ncread.h"
+#include "app/pending_settings.h"
 #include "app/plugin_loader.h"
 #include "defs/controller.h"
 #include "nc/comp_lookahead.h"

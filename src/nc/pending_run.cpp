@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "app/pending_ncread.h"
+#include "app/pending_settings.h"
 #include "defs/controller.h"
 #include "nc/nc_source.h"
 

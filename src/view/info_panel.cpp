@@ -8,7 +8,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/pending_ncread.h"
+#include "app/editor_link.h"
+#include "app/pending_settings.h"
 #include "app/pending_settings.h"
 #include "app/plugin_loader.h"
 #include "defs/controller.h"

@@ -18,7 +18,7 @@
 #include "defs/settings.h"
 #include "nc/comment_tools.h"
 #include "test_support.h"
-#include "view/pending_tools.h"
+#include "view/tool_panel.h"
 #include "work/work_grid.h"
 
 namespace {
@@ -307,12 +307,12 @@ class MessageFileTest : public ScratchFolderTest {
   void SetUp() override {
     ScratchFolderTest::SetUp();
     ResetMessageFileState();
-    ResetPendingViewForTools();
+    ResetToolPanelState();
     gEnglishUi = 0;
   }
   void TearDown() override {
     ResetMessageFileState();
-    ResetPendingViewForTools();
+    ResetToolPanelState();
     gEnglishUi = 0;
     FreeTestMenus();
     ScratchFolderTest::TearDown();

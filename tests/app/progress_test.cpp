@@ -7,7 +7,8 @@
 
 #include <cstring>
 
-#include "app/pending_ncread.h"
+#include "app/pending_settings.h"
+#include "app/progress.h"
 #include "app/pending_settings.h"
 #include "app/plugin_loader.h"
 #include "app/sysinfo.h"

@@ -10,7 +10,7 @@
 #include "defs/tool_table.h"
 #include "mainwnd/run_driver.h"
 #include "nc/comment_tools.h"
-#include "view/pending_tools.h"
+#include "view/tool_panel.h"
 #include "work/pending_tools.h"
 #include "work/work_grid.h"
 
@@ -24,7 +24,7 @@ inline void ResetToolGlobals() {
   ResetRunState();
   ResetPendingAppForTools();
   ResetCommentToolState();
-  ResetPendingViewForTools();
+  ResetToolPanelState();
 }
 
 #endif

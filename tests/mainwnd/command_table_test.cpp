@@ -111,6 +111,7 @@ const std::set<CommandHandler> &StandIns() {
   static const std::set<CommandHandler> built = {
       HandleExit,      HandleNcSelect,       HandleNcReport,    HandleCuttingRun,  HandleWorkLoad,
       HandleWorkSave,  HandleModPlugin,      HandleSimPluginRun, HandlePopupMouseMode, HandleToolDisplay,
+      HandleNcEdit,    HandleOutputNc,       HandleHelp,        HandleHomePage,    HandleVersionInfo,
       HandleHandToolParams, HandleWorkDefineTwoPoints, HandleWorkDefineByOrigin, HandleWorkBasicModel,
       HandleWorkMerge};
   // The work edits.

@@ -9,7 +9,11 @@
 #include <string>
 
 #include "../../resources/resource.h"
+#include "app/command_line.h"
 #include "app/plugin_loader.h"
+#include "defs/define_settings.h"  // gToolDisplay
+#include "mainwnd/commands.h"
+#include "mainwnd/nc_commands.h"
 #include "nc/comment_tools.h"
 #include "nc/interpreter.h"
 #include "plugin_test_support.h"
@@ -95,6 +99,40 @@ TEST_F(CommentToolRunTest, FileToolIsKeptIntoTheRun) {
   EXPECT_FLOAT_EQ(At(10, 13), -1.0f);
   EXPECT_FLOAT_EQ(At(10, 15), 0.0f);
   EXPECT_EQ(PluginLog(gNcComPlugin.module), "INIT TOOLF");
+}
+
+// NC selection takes the file's tool and, with a work model and the tool
+// shown, draws it at the control point; a second selection first drops the
+// temporary tool of the first.
+TEST_F(CommentToolRunTest, SelectionTakesTheFileToolAndRedrawsIt) {
+  static int redrawn;
+  redrawn = 0;
+  gCommandHooks = CommandHooks{};
+  gCommandHooks.redrawToolAtControlPoint = [] { redrawn++; };
+  ASSERT_TRUE(WriteWholeFile("p.nc", "(TOOL D8 R0)\nG00X4.Y10.Z5.\nM30\n"));
+  ASSERT_TRUE(WriteWholeFile("q.nc", "G00X4.Y10.Z5.\nM30\n"));
+  gNcFileGiven = 1;
+  gWorkFileGiven = 1;
+  for (int display : {1, 0}) {
+    gToolDisplay = display;
+    snprintf(gNcFilePath, sizeof gNcFilePath, "%s", Path("p.nc").c_str());
+    intptr_t result = -1;
+    ASSERT_TRUE(DispatchMainCommand(nullptr, IDM_NC_SELECT, 0, &result));
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(gTempToolIsFileTool, 1);
+    EXPECT_FLOAT_EQ(gToolRecords[0].diameter, 8.0f);
+  }
+  EXPECT_EQ(redrawn, 1);
+  // A file without a tool: the first file's tool is gone.
+  gToolDisplay = 1;
+  snprintf(gNcFilePath, sizeof gNcFilePath, "%s", Path("q.nc").c_str());
+  intptr_t result = -1;
+  ASSERT_TRUE(DispatchMainCommand(nullptr, IDM_NC_SELECT, 0, &result));
+  EXPECT_EQ(gTempToolIsFileTool, 0);
+  EXPECT_EQ(gTempToolKept, 0);
+  EXPECT_EQ(redrawn, 2);  // drawn again: the table's tool
+  gCommandHooks = CommandHooks{};
+  gNcFileGiven = gWorkFileGiven = 0;
 }
 
 }  // namespace

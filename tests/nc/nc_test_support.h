@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/pending_ncread.h"
+#include "app/pending_settings.h"
 #include "app/plugin_loader.h"
 #include "defs/controller.h"
 #include "defs/controller.h"

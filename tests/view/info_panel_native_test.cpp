@@ -5,7 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "app/pending_ncread.h"
+#include "app/editor_link.h"
+#include "app/pending_settings.h"
 #include "app/plugin_loader.h"
 #include "defs/controller.h"
 #include "mainwnd/run_driver.h"

@@ -36,28 +36,9 @@ std::string LongProgram() {
   return nc + "G00 Z15.\nM30\n";
 }
 
-struct WindowSearch {
-  DWORD processId;
-  const char *title;
-  HWND found;
-};
-
-BOOL CALLBACK MatchTitledWindow(HWND window, LPARAM lParam) {
-  WindowSearch *s = reinterpret_cast<WindowSearch *>(lParam);
-  DWORD owner = 0;
-  GetWindowThreadProcessId(window, &owner);
-  char text[64] = "";
-  GetWindowTextA(window, text, sizeof text);
-  if (owner != s->processId || strcmp(text, s->title) != 0) return TRUE;
-  s->found = window;
-  return FALSE;
-}
-
 // The progress window of the run ("Cutting" in Japanese).
 bool IsRunUnderWay(DWORD processId) {
-  WindowSearch s = {processId, "加工中", nullptr};
-  EnumWindows(MatchTitledWindow, reinterpret_cast<LPARAM>(&s));
-  return s.found != nullptr;
+  return FindProcessWindowTitled(processId, "加工中") != nullptr;
 }
 
 class CloseDuringRunTest : public ScratchFolderTest {

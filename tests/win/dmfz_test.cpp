@@ -347,10 +347,8 @@ TEST_F(DmfzDoubleTest, ProgramBesideTheDoubleRefusesCompressedWork) {
   ASSERT_EQ(gSaveResult, 1);
 
   std::string command = "\"" + exe + "\" -D w.dmfz -X6 p.nc -O out.dmf";
-  STARTUPINFOA si = {};
-  si.cb = sizeof si;
   PROCESS_INFORMATION pi = {};
-  ASSERT_TRUE(CreateProcessA(exe.c_str(), &command[0], nullptr, nullptr, FALSE, 0, nullptr, folder_.c_str(), &si, &pi));
+  ASSERT_TRUE(StartProgram(exe, command, folder_, &pi));
   ProcessGuard guard = {pi.hProcess};
   CloseHandle(pi.hThread);
   ASSERT_EQ(WaitForSingleObject(pi.hProcess, 120000), WAIT_OBJECT_0);

@@ -25,7 +25,7 @@
 #include "pump_test_support.h"
 #include "screen_test_support.h"
 #include "test_support.h"
-#include "view/pending_tools.h"
+#include "view/tool_panel.h"
 #include "win/program_support.h"
 #include "work/work_grid.h"
 
@@ -74,7 +74,7 @@ class MenuWinTest : public ScratchFolderTest {
     ResetRunPauseState();
     ResetPluginLoaderState();
     ResetMessageFileState();
-    ResetPendingViewForTools();
+    ResetToolPanelState();
     gEnglishUi = 0;
     gProgressBar = 0;
     gSoundOn = 0;
@@ -92,7 +92,7 @@ class MenuWinTest : public ScratchFolderTest {
     ResetRunPauseState();
     ResetCommandLineState();
     ResetMessageFileState();
-    ResetPendingViewForTools();
+    ResetToolPanelState();
     gEnglishUi = 0;
     ScratchFolderTest::TearDown();
   }

@@ -36,6 +36,41 @@ inline HWND WaitForWindow(const char *className, DWORD processId, int timeoutMs)
   return nullptr;
 }
 
+// Starts the program with the command line in the folder.
+inline bool StartProgram(const std::string &exe, std::string command, const std::string &folder,
+                         PROCESS_INFORMATION *pi) {
+  STARTUPINFOA si = {};
+  si.cb = sizeof si;
+  return CreateProcessA(exe.c_str(), &command[0], nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &si, pi) != 0;
+}
+
+// The process's top-level window with the title (or whose title ends in it,
+// with tail set), or null.
+struct TitleSearch {
+  DWORD processId;
+  const char *title;
+  bool tail;
+  HWND found;
+};
+inline BOOL CALLBACK MatchProcessTitle(HWND window, LPARAM lParam) {
+  TitleSearch *s = reinterpret_cast<TitleSearch *>(lParam);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(window, &owner);
+  char text[600] = "";
+  GetWindowTextA(window, text, sizeof text);
+  std::string t = text, want = s->title;
+  bool match = s->tail ? t.size() >= want.size() && t.compare(t.size() - want.size(), want.size(), want) == 0
+                       : t == want;
+  if (owner != s->processId || !match) return TRUE;
+  s->found = window;
+  return FALSE;
+}
+inline HWND FindProcessWindowTitled(DWORD processId, const char *title, bool tail = false) {
+  TitleSearch s = {processId, title, tail, nullptr};
+  EnumWindows(MatchProcessTitle, reinterpret_cast<LPARAM>(&s));
+  return s.found;
+}
+
 // Ends the started program when a failed assertion leaves it running, so that
 // it does not hold the test's output open.
 struct ProcessGuard {

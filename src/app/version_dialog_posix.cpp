@@ -1,0 +1,4 @@
+// No dialogs natively.
+#include "app/version_dialog.h"
+
+void ShowVersionDialog(WindowHandle) {}
