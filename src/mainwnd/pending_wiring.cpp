@@ -11,7 +11,12 @@ namespace {
 void ReportNotBuilt(const char *english, const char *japanese) { ReportCommandFailed("%s", gEnglishUi ? english : japanese); }
 }  // namespace
 
-int32_t gDroppedWorkLoaded = 0;
+void ApplyColorSettings() {
+  ShowMessageOrLog("PAXLOM2000",
+                   gEnglishUi ? "Colour files cannot be applied in this version; the colours are unchanged."
+                              : "この版では色ファイルを適用できません。色は変わりません。",
+                   MSGBOX_OK | MSGBOX_TOPMOST);
+}
 
 int ShowSaveFileDialog(WindowHandle, int, char *, char *) {
   ShowMessageOrLog("PAXLOM2000",

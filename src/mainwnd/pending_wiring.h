@@ -1,5 +1,6 @@
 // Stand-ins for the pieces that the work and NC commands call before their
-// owners land: the file dialogs and the STL exporters. Each
+// owners land: the file dialogs, the STL exporters and the colour
+// dialog's apply step. Each
 // does the least harmful thing: dialogs choose nothing, writers report that
 // nothing was written.
 #ifndef PAXLOM_MAINWND_PENDING_WIRING_H
@@ -18,6 +19,9 @@ int ShowSaveFileDialog(WindowHandle owner, int kind, char *folder, char *path);
 int ExportWorkMesh(int kind);
 int ExportElevationGrid();
 
-extern int32_t gDroppedWorkLoaded;  // a dropped work model came with the NC file
+// The colour dialog's apply step: makes the editing colours active and
+// rebuilds the drawing objects. Here it says that a dropped colour file
+// cannot be applied yet and changes nothing.
+void ApplyColorSettings();
 
 #endif
