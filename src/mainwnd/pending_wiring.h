@@ -1,8 +1,6 @@
 // Stand-ins for the pieces that the work and NC commands call before their
-// owners land: the file dialogs, the STL exporters and the colour
-// dialog's apply step. Each
-// does the least harmful thing: dialogs choose nothing, writers report that
-// nothing was written.
+// owners land: the save dialog, which says so and chooses nothing, and the
+// colour dialog's apply step.
 #ifndef PAXLOM_MAINWND_PENDING_WIRING_H
 #define PAXLOM_MAINWND_PENDING_WIRING_H
 
@@ -14,10 +12,6 @@
 // The save dialog says that it is not there yet (nothing in batch mode);
 // 1 when a file was chosen into path (capacity 256).
 int ShowSaveFileDialog(WindowHandle owner, int kind, char *folder, char *path);
-
-// Exporters: 1 written, 0 not (always 0 here).
-int ExportWorkMesh(int kind);
-int ExportElevationGrid();
 
 // The colour dialog's apply step: makes the editing colours active and
 // rebuilds the drawing objects. Here it says that a dropped colour file
