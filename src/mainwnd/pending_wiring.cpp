@@ -2,14 +2,8 @@
 #include "mainwnd/pending_wiring.h"
 
 #include "app/batch_job.h"  // ShowMessageOrLog
-#include "app/command_report.h"
 #include "app/pending_settings.h"  // gEnglishUi
 #include "port/port.h"
-
-namespace {
-// What a job step that reaches a stand-in says in the run log.
-void ReportNotBuilt(const char *english, const char *japanese) { ReportCommandFailed("%s", gEnglishUi ? english : japanese); }
-}  // namespace
 
 int32_t gDroppedWorkLoaded = 0;
 
@@ -19,13 +13,3 @@ int ShowSaveFileDialog(WindowHandle, int, char *, char *) {
                    MSGBOX_OK | MSGBOX_TOPMOST);
   return 0;
 }
-
-int ExportWorkMesh(int) {
-  ReportNotBuilt("STL and VRML output is not available in this version", "STL・VRML出力はこの版では使えません");
-  return 0;
-}
-int ExportElevationGrid() {
-  ReportNotBuilt("VRML output is not available in this version", "VRML出力はこの版では使えません");
-  return 0;
-}
-

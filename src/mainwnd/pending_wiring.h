@@ -1,7 +1,5 @@
 // Stand-ins for the pieces that the work and NC commands call before their
-// owners land: the file dialogs and the STL exporters. Each
-// does the least harmful thing: dialogs choose nothing, writers report that
-// nothing was written.
+// owners land: the save dialog, which says so and chooses nothing.
 #ifndef PAXLOM_MAINWND_PENDING_WIRING_H
 #define PAXLOM_MAINWND_PENDING_WIRING_H
 
@@ -13,10 +11,6 @@
 // The save dialog says that it is not there yet (nothing in batch mode);
 // 1 when a file was chosen into path (capacity 256).
 int ShowSaveFileDialog(WindowHandle owner, int kind, char *folder, char *path);
-
-// Exporters: 1 written, 0 not (always 0 here).
-int ExportWorkMesh(int kind);
-int ExportElevationGrid();
 
 extern int32_t gDroppedWorkLoaded;  // a dropped work model came with the NC file
 
