@@ -5,7 +5,12 @@
 #include "app/pending_settings.h"  // gEnglishUi
 #include "port/port.h"
 
-int32_t gDroppedWorkLoaded = 0;
+void ApplyColorSettings() {
+  ShowMessageOrLog("PAXLOM2000",
+                   gEnglishUi ? "Colour files cannot be applied in this version; the colours are unchanged."
+                              : "この版では色ファイルを適用できません。色は変わりません。",
+                   MSGBOX_OK | MSGBOX_TOPMOST);
+}
 
 int ShowSaveFileDialog(WindowHandle, int, char *, char *) {
   ShowMessageOrLog("PAXLOM2000",
