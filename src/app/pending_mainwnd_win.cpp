@@ -2,4 +2,3 @@
 #include "app/pending_mainwnd_win.h"
 
 INT_PTR CALLBACK CommandMenuDlgProc(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG; }
-INT_PTR CALLBACK ToolBrowserDlgProc(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG; }

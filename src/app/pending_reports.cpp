@@ -3,7 +3,6 @@
 
 #include "port/port.h"
 
-void RepaintToolBrowser() {}
 void UpdateSubProgramProgress(int32_t) {}
 
 void ResetPendingAppForReports() {

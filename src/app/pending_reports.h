@@ -1,6 +1,5 @@
 // Application-shell pieces that the alarms, the reports and the data check
-// use before their owners land: the tool browser and the sub-program
-// progress.
+// use before their owners land: the sub-program progress.
 #ifndef PAXLOM_APP_PENDING_REPORTS_H
 #define PAXLOM_APP_PENDING_REPORTS_H
 
@@ -13,8 +12,7 @@
 #include "app/pending_settings.h"
 #include "app/progress.h"          // the progress window of a run
 
-// Stand-ins: the tool browser and the sub-program progress are not built yet.
-void RepaintToolBrowser();
+// Stand-in: the sub-program progress is not built yet.
 void UpdateSubProgramProgress(int32_t level);
 
 void ResetPendingAppForReports();

@@ -2,7 +2,7 @@
 // definition_reload_win.h).
 #include "mainwnd/definition_reload_win.h"
 
-#include "app/pending_reports.h"  // RepaintToolBrowser
+#include "app/tool_browser.h"     // RepaintToolBrowser
 #include "app/plugin_loader.h"    // gSyncPlugin
 #include "app/sounds.h"
 #include "app/title.h"

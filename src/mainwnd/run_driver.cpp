@@ -18,6 +18,7 @@
 #include "app/plugin_loader.h"
 #include "app/progress.h"
 #include "app/title_paths.h"
+#include "app/tool_browser.h"  // RepaintToolBrowser
 #include "defs/controller.h"
 #include "defs/current_tool.h"
 #include "defs/define_settings.h"

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "app/pending_reports.h"
+#include "app/tool_browser.h"  // RepaintToolBrowser
 #include "defs/controller.h"
 #include "defs/define_settings.h"
 #include "defs/tool_table.h"

@@ -10,7 +10,7 @@
 #include <cstring>
 
 #include "app/plugin_loader.h"  // gNcComPlugin
-#include "app/pending_reports.h"  // RepaintToolBrowser
+#include "app/tool_browser.h"  // RepaintToolBrowser
 #include "app/plugin_api.h"
 #include "defs/current_tool.h"
 #include "defs/tool_table.h"
