@@ -1,10 +1,8 @@
 // Stand-ins until their owners land; see pending_wiring.h.
 #include "mainwnd/pending_wiring.h"
 
-#include "app/batch_job.h"  // ShowMessageOrLog
 #include "app/command_report.h"
 #include "app/pending_settings.h"  // gEnglishUi
-#include "port/port.h"
 
 namespace {
 // What a job step that reaches a stand-in says in the run log.
@@ -12,13 +10,6 @@ void ReportNotBuilt(const char *english, const char *japanese) { ReportCommandFa
 }  // namespace
 
 int32_t gDroppedWorkLoaded = 0;
-
-int ShowSaveFileDialog(WindowHandle, int, char *, char *) {
-  ShowMessageOrLog("PAXLOM2000",
-                   gEnglishUi ? "The save dialog is not available in this version." : "保存ダイアログはこの版では使えません。",
-                   MSGBOX_OK | MSGBOX_TOPMOST);
-  return 0;
-}
 
 int ExportWorkMesh(int) {
   ReportNotBuilt("STL and VRML output is not available in this version", "STL・VRML出力はこの版では使えません");

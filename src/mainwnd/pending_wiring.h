@@ -1,7 +1,6 @@
 // Stand-ins for the pieces that the work and NC commands call before their
-// owners land: the file dialogs and the STL exporters. Each
-// does the least harmful thing: dialogs choose nothing, writers report that
-// nothing was written.
+// owners land: the STL and VRML exporters. They report that nothing was
+// written.
 #ifndef PAXLOM_MAINWND_PENDING_WIRING_H
 #define PAXLOM_MAINWND_PENDING_WIRING_H
 
@@ -9,10 +8,6 @@
 #include <cstdint>
 
 #include "view/view_state.h"  // WindowHandle
-
-// The save dialog says that it is not there yet (nothing in batch mode);
-// 1 when a file was chosen into path (capacity 256).
-int ShowSaveFileDialog(WindowHandle owner, int kind, char *folder, char *path);
 
 // Exporters: 1 written, 0 not (always 0 here).
 int ExportWorkMesh(int kind);
