@@ -99,6 +99,24 @@ class WorkMenusTest : public ScratchFolderTest {
     }
     return false;
   }
+  // model.dmf: 5 x 4 nodes at pitch 1, top 3, written by the test.
+  void WriteModel() {
+  ResetGridTestState();
+  ASSERT_EQ(BuildGrid(5, 4, 1.0), 1);
+  gWorkTopZ = 3;
+  gWorkBaseZ = 0;
+  gWorkState = WORK_STATE_EMPTY;
+  ResetHeightMap();
+  ClearAttributeLayers();
+  ClearLineNumberLayer();
+  ASSERT_EQ(SaveDmfFile(Path("model.dmf").c_str()), 1);
+  ResetWorkGridState();
+  }
+  // The file name box of the explorer dialog.
+  static HWND FileNameField(HWND dialog) {
+    HWND name = GetDlgItem(dialog, 0x47C);
+    return name ? name : GetDlgItem(dialog, 0x480);
+  }
   void Menu(int id) { PostMessageA(main_, WM_COMMAND, (WPARAM)id, 0); }
   static void Confirm(HWND dialog) { PostMessageA(dialog, WM_COMMAND, IDOK, 0); }
   void Fill(HWND dialog, const int *ids, const char *const *texts, int n) {
@@ -218,25 +236,14 @@ TEST_F(WorkMenusTest, OriginDefinitionAndSpecifiedPointThroughTheirDialogs) {
 }
 
 TEST_F(WorkMenusTest, LoadsThroughTheOpenDialogPlainAndTilted) {
-  // A model of 5 x 4 nodes at pitch 1, top 3, written by the test.
-  ResetGridTestState();
-  ASSERT_EQ(BuildGrid(5, 4, 1.0), 1);
-  gWorkTopZ = 3;
-  gWorkBaseZ = 0;
-  gWorkState = WORK_STATE_EMPTY;
-  ResetHeightMap();
-  ClearAttributeLayers();
-  ClearLineNumberLayer();
-  ASSERT_EQ(SaveDmfFile(Path("model.dmf").c_str()), 1);
-  ResetWorkGridState();
+  ASSERT_NO_FATAL_FAILURE(WriteModel());
 
   Start();
   Menu(IDM_WORK_LOAD);
   HWND open = WaitForDialog(IDOK);
   ASSERT_NE(open, nullptr);
   EXPECT_EQ(TextOf(open), Ansi(L"被切削材定義ファイル"));
-  HWND name = GetDlgItem(open, 0x47C);  // the file name box of the explorer dialog
-  if (!name) name = GetDlgItem(open, 0x480);
+  HWND name = FileNameField(open);
   ASSERT_NE(name, nullptr);
   SendMessageA(name, WM_SETTEXT, 0, (LPARAM)Path("model.dmf").c_str());
   Confirm(open);
@@ -260,8 +267,7 @@ TEST_F(WorkMenusTest, LoadsThroughTheOpenDialogPlainAndTilted) {
     GetDlgItemTextA(open, IDOK, ok, sizeof ok);
   }
   EXPECT_EQ(std::string(ok), Ansi(L"これを振る"));
-  name = GetDlgItem(open, 0x47C);
-  if (!name) name = GetDlgItem(open, 0x480);
+  name = FileNameField(open);
   ASSERT_NE(name, nullptr);
   SendMessageA(name, WM_SETTEXT, 0, (LPARAM)Path("model.dmf").c_str());
   Confirm(open);
@@ -283,23 +289,13 @@ TEST_F(WorkMenusTest, LoadsThroughTheOpenDialogPlainAndTilted) {
 // The work save dialog proposes the loaded file's name, writes the file
 // chosen and asks before it overwrites one.
 TEST_F(WorkMenusTest, SavesThroughTheSaveDialog) {
-  ResetGridTestState();
-  ASSERT_EQ(BuildGrid(5, 4, 1.0), 1);
-  gWorkTopZ = 3;
-  gWorkBaseZ = 0;
-  gWorkState = WORK_STATE_EMPTY;
-  ResetHeightMap();
-  ClearAttributeLayers();
-  ClearLineNumberLayer();
-  ASSERT_EQ(SaveDmfFile(Path("model.dmf").c_str()), 1);
-  ResetWorkGridState();
+  ASSERT_NO_FATAL_FAILURE(WriteModel());
 
   Start();
   Menu(IDM_WORK_LOAD);
   HWND open = WaitForDialog(IDOK);
   ASSERT_NE(open, nullptr);
-  HWND name = GetDlgItem(open, 0x47C);
-  if (!name) name = GetDlgItem(open, 0x480);
+  HWND name = FileNameField(open);
   ASSERT_NE(name, nullptr);
   SendMessageA(name, WM_SETTEXT, 0, (LPARAM)Path("model.dmf").c_str());
   Confirm(open);
@@ -310,8 +306,7 @@ TEST_F(WorkMenusTest, SavesThroughTheSaveDialog) {
     HWND save = WaitForDialog(IDOK);
     ASSERT_NE(save, nullptr);
     EXPECT_EQ(TextOf(save), Ansi(L"形状データを保存"));
-    HWND field = GetDlgItem(save, 0x47C);
-    if (!field) field = GetDlgItem(save, 0x480);
+    HWND field = FileNameField(save);
     ASSERT_NE(field, nullptr);
     EXPECT_EQ(ControlText(field), "model");
     // The first type, DMF, is the one remembered.
