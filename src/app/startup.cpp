@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/pending_mainwnd.h"
 #include "app/command_line.h"
 #include "app/pending_settings.h"
+#include "app/sync.h"
 #include "defs/define_settings.h"
 #include "defs/controller.h"
 #include "defs/machine.h"
@@ -29,8 +29,6 @@ int32_t gThemeLibraryState = -1;
 
 namespace {
 SharedMemory *gSyncMemory = nullptr;
-
-enum { SYNC_BARRIER_BYTES = 9, SYNC_POSITION_BYTES = 120 };
 }  // namespace
 
 int AllocThreadBuffers() {
@@ -71,18 +69,21 @@ void FreePointList() {
 int OpenSyncMemory() {
   CloseSyncMemory();
   if (gSyncMode != 1 && gSyncMode != 2) return 1;
-  size_t size = gSyncMode == 1 ? SYNC_BARRIER_BYTES : SYNC_POSITION_BYTES;
+  size_t need = gSyncMode == 1 ? SYNC_BARRIER_SIZE : SYNC_POSITION_SIZE;
+  size_t size = need;
   int created = 0;
   gSyncMemory = OpenSharedMemory(gSyncShareName, &size, &created);
   uint8_t *data = (uint8_t *)GetSharedMemoryData(gSyncMemory);
-  if (!data) {
+  // Another program may have made the block under this name smaller than
+  // the layout; reading past its end would fault.
+  if (!data || size < need) {
     CloseSyncMemory();
     return 0;
   }
   if (gSyncMode == 1) {
     // Every instance that starts resets the slots, whoever made the block.
-    memset(data, 0, SYNC_BARRIER_BYTES);
     gSyncBarrier = data;
+    ClearSyncBarrier();
   } else {
     gSyncPositionArea = data;
   }

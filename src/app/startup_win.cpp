@@ -4,7 +4,6 @@
 
 #include <cstdio>
 
-#include "app/pending_mainwnd.h"
 #include "app/pending_settings.h"
 #include "defs/settings.h"
 #include "mainwnd/main_window_win.h"

@@ -7,7 +7,6 @@
 
 #include "../../resources/resource.h"
 #include "app/menus.h"
-#include "app/pending_mainwnd.h"  // CloseEditorWindow
 #include "app/pending_mainwnd_win.h"
 #include "app/editor_link.h"
 #include "app/pending_settings.h"

@@ -526,8 +526,9 @@ static int RunBlockLoop(int commandId, int continuation) {
         gSyncDisplayCounter = 0;
         if (gRunHooks.refreshView) gRunHooks.refreshView(RUN_VIEW_SHARED_REFRESH);
       }
-      if (PollRunStopSources() < 0) {
-        AbortRunningRun(0);
+      int32_t stop = PollRunStopSources();
+      if (stop < 0) {
+        AbortRunningRun(stop == RUN_STOP_ESCAPED);
         return RUN_OUTCOME_ABORTED;
       }
       if ((gStopRequest || (gStopOption != 0 && !HasPendingSubMoves())) && !gOptimizeOutput &&

@@ -4,10 +4,11 @@
 #include <cstring>
 
 #include "app/command_line.h"
+#include "app/command_report.h"
 #include "app/editor_link.h"
-#include "app/pending_settings.h"
-#include "app/pending_pause.h"
 #include "app/pending_progress.h"
+#include "app/pending_settings.h"  // gEnglishUi
+#include "app/sync.h"
 #include "app/title.h"
 #include "app/title_paths.h"
 #include "defs/controller.h"
@@ -32,16 +33,6 @@
 RunPauseHooks gRunPauseHooks = {};
 
 static int sTickBusy = 0;
-
-// The partner maps the block elsewhere: fields are copied, never cast.
-static void SetSyncPositionState(int32_t state) {
-  memcpy(gSyncPositionArea + SYNC_POSITION_STATE_AT, &state, sizeof state);
-}
-static int32_t GetSyncPositionState() {
-  int32_t state;
-  memcpy(&state, gSyncPositionArea + SYNC_POSITION_STATE_AT, sizeof state);
-  return state;
-}
 
 static int IsStopKeyDown() {
   return !gBatchMode && gRunHooks.isKeyDown && gRunHooks.isKeyDown(RUN_KEY_STOP);
@@ -77,21 +68,43 @@ static void PollLocalStopSources() {
   }
 }
 
+static int IsEscapeKeyDown() { return gRunHooks.isKeyDown && gRunHooks.isKeyDown(RUN_KEY_ESCAPE); }
+
+// The barrier: a partner that never comes can be left with the escape key,
+// and an unattended run, with nobody at the keys, gives up after a while.
+static int32_t PollInstanceBarrier() {
+  SyncWaitHooks hooks = {};
+  hooks.escapeDown = IsEscapeKeyDown;
+  if (gBatchMode || gAutoStartedRun) hooks.timeoutMs = SYNC_UNATTENDED_TIMEOUT_MS;
+  switch (WaitInstanceBarrier(&hooks)) {
+    case SYNC_BARRIER_STOP:
+      gStopRequest = 1;
+      return RUN_STOP_GO_ON;
+    case SYNC_BARRIER_END:
+      ReportCommandFailed(gEnglishUi ? "ended by another instance (NC line %d)" : "他のインスタンスが終了させました (NC行 %d)",
+                          (int)gNcLineCounter);
+      return RUN_STOP_ENDED;
+    case SYNC_BARRIER_ESCAPED:
+      return RUN_STOP_ESCAPED;
+    case SYNC_BARRIER_TIMED_OUT:
+      ReportCommandFailed(gEnglishUi ? "the other instances did not reach the barrier within %d s (NC line %d)"
+                                     : "他のインスタンスが%d秒以内に同期点に到達しませんでした (NC行 %d)",
+                          (int)(SYNC_UNATTENDED_TIMEOUT_MS / 1000), (int)gNcLineCounter);
+      return RUN_STOP_ENDED;
+    default:
+      return RUN_STOP_GO_ON;
+  }
+}
+
 int32_t PollRunStopSources() {
   PollLocalStopSources();
-  if (gSyncMode == 1) {
-    int32_t result = WaitInstanceBarrier();
-    if (result == 3) gStopRequest = 1;
-    if (result == 4) return -1;
-  } else if (gSyncMode == 2 && !gOptimizeOutput && gSyncPositionArea) {
-    SetSyncPositionState(SYNC_POSITION_PUBLISHED);
-    int32_t line = gNcLineCounter;
-    memcpy(gSyncPositionArea + SYNC_POSITION_LINE_AT, &line, sizeof line);
-    memcpy(gSyncPositionArea + SYNC_POSITION_POINT_AT, gControlPoint, 3 * sizeof(double));
+  if (gSyncMode == 1) return PollInstanceBarrier();
+  if (gSyncMode == 2 && !gOptimizeOutput && gSyncPositionArea) {
+    PublishSyncPosition(gSyncPositionArea, gNcLineCounter, gControlPoint);
     gWaitFilePending = 1;
     gStopRequest = 1;
   }
-  return 0;
+  return RUN_STOP_GO_ON;
 }
 
 void PauseRunAtHeldBlock() {
@@ -126,7 +139,7 @@ static void StopRunWaitTimer() {
 
 static int IsWaitOver() {
   // MAPFILE waits for the partner; otherwise (SYNC too) for the wait-file.
-  if (gSyncMode == 2) return !gSyncPositionArea || GetSyncPositionState() == SYNC_POSITION_CONSUMED;
+  if (gSyncMode == 2) return !gSyncPositionArea || GetSyncPositionState(gSyncPositionArea) == SYNC_POSITION_CONSUMED;
   return !FileExists(gWaitFileNames[gWaitFileIndex]);
 }
 
@@ -144,7 +157,7 @@ static void HandleTick() {
     PostResume();
     return;
   }
-  if (gSyncMode == 1 && gSyncBarrier && gSyncBarrier[gSyncTotal] != SYNC_COMMAND_STOP) {
+  if (gSyncMode == 1 && gSyncBarrier && GetSyncCommand() != SYNC_COMMAND_STOP) {
     StopRunWaitTimer();
     DrawPanelField(RUN_PANEL_GO);
     PostResume();
@@ -163,9 +176,9 @@ int ResumePausedRun() {
   memset(gInterferenceKinds, 0, sizeof gInterferenceKinds);
   gInterferenceState = 0;
   gAlarmRaised = 0;
-  if (gSyncMode == 1 && gSyncBarrier && gSyncBarrier[gSyncIndex] == SYNC_SLOT_STOPPED) {
+  if (gSyncMode == 1 && gSyncBarrier && GetOwnSyncSlot() == SYNC_SLOT_STOPPED) {
     // The barrier releases every instance; each one's timer resumes it.
-    gSyncBarrier[gSyncTotal] = SYNC_COMMAND_NONE;
+    SetSyncCommand(SYNC_COMMAND_NONE);
     return 1;
   }
   StopRunWaitTimer();
@@ -180,7 +193,7 @@ int EndPausedRun(int byEscapeKey) {
   CloseInterferenceFile();
   if (gSyncMode == 1) {
     // Every instance ends its run at its next barrier.
-    if (gSyncBarrier) gSyncBarrier[gSyncTotal] = SYNC_COMMAND_END;
+    SetSyncCommand(SYNC_COMMAND_END);
     return 1;
   }
   PlayRunSound(RUN_SOUND_STOP_ALL);
@@ -214,17 +227,17 @@ int EndPausedRun(int byEscapeKey) {
 }
 
 void ClearSyncBarrierForRun() {
-  if (gSyncMode == 1 && gSyncBarrier) memset(gSyncBarrier, 0, SYNC_BARRIER_SIZE);
+  if (gSyncMode == 1) ClearSyncBarrier();
 }
 
 void EndSyncBarrierForRun() {
-  if (gSyncMode != 1 || !gSyncBarrier) return;
-  gSyncBarrier[gSyncIndex] = SYNC_SLOT_WAITING;
-  gSyncBarrier[gSyncTotal] = SYNC_COMMAND_END;
+  if (gSyncMode != 1) return;
+  SetOwnSyncSlot(SYNC_SLOT_WAITING);
+  SetSyncCommand(SYNC_COMMAND_END);
 }
 
 void EndSyncPositionForRun() {
-  if (gSyncPositionArea) SetSyncPositionState(SYNC_POSITION_ENDED);
+  if (gSyncPositionArea) SetSyncPositionState(gSyncPositionArea, SYNC_POSITION_ENDED);
 }
 
 void ResetRunPauseState() {

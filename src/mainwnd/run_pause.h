@@ -45,8 +45,10 @@ struct RunPauseHooks {
 };
 extern RunPauseHooks gRunPauseHooks;
 
-// Polls the stop sources; 0 go on, -1 the synchronised partners ended the
-// run (end it as aborted).
+// Polls the stop sources: RUN_STOP_GO_ON, or below 0 when the run ends as
+// aborted at this block (the synchronised partners ended it, the barrier
+// timed out, or the escape key left the barrier).
+enum RunStopPoll { RUN_STOP_GO_ON = 0, RUN_STOP_ENDED = -1, RUN_STOP_ESCAPED = -2 };
 int32_t PollRunStopSources();
 // Pauses the run before the held block (gBlockHeld is 1).
 void PauseRunAtHeldBlock();

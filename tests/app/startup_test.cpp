@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/command_line.h"
-#include "app/pending_mainwnd.h"
+#include "app/sync.h"
 #include "app/pending_settings.h"
 #include "defs/machine.h"
 #include "defs/settings.h"
@@ -218,6 +218,25 @@ TEST_F(StartupTest, MapFileKeepsTheBlockAsItIs) {
   EXPECT_EQ(gSyncPositionArea[0], 0x5A);
   EXPECT_EQ(gSyncPositionArea[119], 0x5A);
 }
+
+#ifndef _WIN32
+// A block that another program made under the name, smaller than the
+// layout: mapping it would read past its end (a Windows view always spans
+// at least a page, so there it cannot happen).
+TEST_F(StartupTest, ABlockSmallerThanTheLayoutIsRefused) {
+  for (int mode : {1, 2}) {
+    SCOPED_TRACE(mode);
+    std::string name = UniqueShareName("small") + std::to_string(mode);
+    snprintf(gSyncShareName, sizeof gSyncShareName, "%s", name.c_str());
+    OtherInstance other(gSyncShareName, 4);
+    ASSERT_NE(other.data, nullptr);
+    gSyncMode = mode;
+    EXPECT_EQ(OpenSyncMemory(), 0);
+    EXPECT_EQ(gSyncBarrier, nullptr);
+    EXPECT_EQ(gSyncPositionArea, nullptr);
+  }
+}
+#endif
 
 TEST_F(StartupTest, NoSyncModeMapsNothing) {
   gSyncMode = 0;

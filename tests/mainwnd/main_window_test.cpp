@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "app/command_line.h"
-#include "app/pending_mainwnd.h"
 #include "app/pending_settings.h"
 #include "defs/define_settings.h"
 #include "mainwnd/main_window.h"

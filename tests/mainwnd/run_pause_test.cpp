@@ -2,11 +2,16 @@
 // G key and the escape key, wait-files and the synchronisation memory.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "../../resources/resource.h"
 #include "app/command_line.h"
+#include "app/command_report.h"
+#include "app/pending_settings.h"  // gEnglishUi
 #include "defs/define_settings.h"
 #include "nc/alarms.h"
 #include "run_test_support.h"
@@ -317,7 +322,7 @@ TEST_F(RunPauseTest, NoResumeIsPostedWithoutARunMode) {
 }
 
 TEST_F(RunPauseTest, MapfilePublishesEachBlockAndWaitsForThePartner) {
-  uint8_t area[SYNC_POSITION_SIZE] = {};
+  alignas(8) uint8_t area[SYNC_POSITION_SIZE] = {};
   gSyncPositionArea = area;
   auto state = [&] {
     int32_t s;
@@ -392,6 +397,99 @@ TEST_F(RunPauseTest, SyncGoAndEscapeGoThroughTheCommandByte) {
   EXPECT_EQ(barrier[1], SYNC_SLOT_WAITING);
   EXPECT_EQ(barrier[2], SYNC_COMMAND_END);
   EXPECT_EQ(barrier[0], 0);
+}
+
+// The hand-over with another program on its own thread: every block of a
+// run is published before it is cut (the line of the block just done and
+// the point the tool stands at), the run waits until the reader has taken
+// it, and the end of the run is told with state 2.
+TEST_F(RunPauseTest, MapfileHandsEveryBlockToAReaderOnAnotherThread) {
+  alignas(8) uint8_t area[SYNC_POSITION_SIZE] = {};
+  gSyncPositionArea = area;
+  gSyncMode = 2;
+  BuildBlock();
+  WriteWholeFile("p.nc", "G01X1.\nG01X2.\nG01X3.\n");
+  strcpy(gNcFilePath, "p.nc");
+  struct Taken {
+    int32_t line;
+    double x;
+  };
+  std::vector<Taken> taken;
+  auto take = [&] {
+    Taken t;
+    double point[3];
+    memcpy(&t.line, area + SYNC_POSITION_LINE_AT, sizeof t.line);
+    memcpy(point, area + SYNC_POSITION_POINT_AT, sizeof point);
+    t.x = point[0];
+    return t;
+  };
+  std::thread reader([&] {
+    for (;;) {
+      int32_t state = GetSyncPositionState(area);
+      if (state == SYNC_POSITION_ENDED) {
+        // The pass that meets the end of the text does not wait: a reader
+        // too slow for it finds its line and point with state 2.
+        Taken t = take();
+        if (taken.empty() || taken.back().line != t.line) taken.push_back(t);
+        return;
+      }
+      if (state != SYNC_POSITION_PUBLISHED) {
+        std::this_thread::yield();
+        continue;
+      }
+      taken.push_back(take());
+      // Only a published block is marked taken: the end of the run may
+      // have written state 2 meanwhile.
+      int32_t published = SYNC_POSITION_PUBLISHED;
+      __atomic_compare_exchange_n((int32_t *)(void *)area, &published, (int32_t)SYNC_POSITION_CONSUMED, false,
+                                  __ATOMIC_SEQ_CST, __ATOMIC_SEQ_CST);
+    }
+  });
+  EXPECT_EQ(HandleRunCommand(IDM_RUN_REAL), 0);
+  // The run-wait timer, ticking every millisecond; the bound only keeps a
+  // reader that never answers from holding the test.
+  for (int ticks = 0; gRunMode != RUN_MODE_IDLE && ticks < 60000; ticks++) {
+    size_t posted = gPosted.size();
+    HandleRunWaitTick();
+    if (gPosted.size() > posted)
+      EXPECT_EQ(HandleRunCommand(gPosted.back()), 0);
+    else
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_EQ(gRunMode, RUN_MODE_IDLE);
+  if (gRunMode != RUN_MODE_IDLE) SetSyncPositionState(area, SYNC_POSITION_ENDED);
+  reader.join();
+  ASSERT_EQ(taken.size(), 4u);
+  for (int i = 0; i < 4; i++) {
+    EXPECT_EQ(taken[i].line, i) << i;
+    EXPECT_EQ(taken[i].x, (double)i) << i;
+  }
+  EXPECT_EQ(gControlPoint[0], 3.0);
+  EXPECT_EQ(GetSyncPositionState(area), SYNC_POSITION_ENDED);
+}
+
+// A partner that never reaches the barrier: the escape key leaves it, the
+// run ends as aborted by the key and tells the others to end.
+TEST_F(RunPauseTest, EscapeLeavesABarrierWhosePartnerNeverComes) {
+  uint8_t barrier[SYNC_BARRIER_SIZE] = {};
+  gSyncBarrier = barrier;
+  gSyncMode = 1;
+  gSyncTotal = 2;
+  gSyncIndex = 0;
+  gRunHooks.isKeyDown = [](int key) -> int { return key == RUN_KEY_ESCAPE; };
+  BuildBlock();
+  WriteWholeFile("p.nc", "G01X1.\n");
+  strcpy(gNcFilePath, "p.nc");
+  gEnglishUi = 1;
+  BeginCommandReport();
+  EXPECT_EQ(HandleRunCommand(IDM_RUN_REAL), 0);
+  EXPECT_EQ(gCommandReport.outcome, COMMAND_FAILED);
+  EXPECT_NE(strstr(gCommandReport.reason, "escape"), nullptr) << gCommandReport.reason;
+  EndCommandReport();
+  gEnglishUi = 0;
+  EXPECT_EQ(gRunMode, RUN_MODE_IDLE);
+  EXPECT_EQ(gControlPoint[0], 0.0);  // nothing was cut
+  EXPECT_EQ(barrier[2], SYNC_COMMAND_END);
 }
 
 }  // namespace

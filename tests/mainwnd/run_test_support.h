@@ -12,7 +12,7 @@
 #include "mainwnd/pending_progress.h"  // gNcSelected
 #include "mainwnd/view_keys.h"  // gStartControlPoint
 #include "view/info_panel.h"  // gNcPanelState, gPanelBlockText
-#include "app/pending_pause.h"
+#include "app/sync.h"
 #include "mainwnd/mouse_modes.h"  // gDragRotate, gDragLight, gSpinTimerId
 #include "mainwnd/run_driver.h"
 #include "mainwnd/run_pause.h"

@@ -12,7 +12,6 @@
 #include "main_class_support.h"
 #include "../../resources/resource.h"
 #include "app/command_line.h"
-#include "app/pending_mainwnd.h"
 #include "app/pending_settings.h"
 #include "app/startup_win.h"
 #include "defs/settings.h"

@@ -8,7 +8,6 @@
 #include "main_class_support.h"
 #include "../../resources/resource.h"
 #include "app/command_line.h"
-#include "app/pending_mainwnd.h"
 #include "app/pending_progress.h"
 #include "defs/controller.h"
 #include "defs/define_settings.h"
