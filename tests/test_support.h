@@ -25,9 +25,9 @@ inline std::string TestDataPath(const std::string &name) {
   return p;
 }
 
-inline std::string ReadWholeFile(const std::string &path) {
+inline std::string ReadWholeFile(const std::string &path, const char *mode = "rb") {
   std::string out;
-  if (FILE *f = OpenStream(path.c_str(), "rb")) {
+  if (FILE *f = OpenStream(path.c_str(), mode)) {
     char buf[4096];
     size_t n;
     while ((n = fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);

@@ -47,6 +47,7 @@
 #include "work/dmfz.h"
 #include "work/model_load.h"
 #include "work/snapshot.h"
+#include "work/stl_export.h"
 #include "work/stl_import.h"
 #include "work/work_edits.h"  // TurnWorkOver
 #include "work/work_grid.h"
@@ -724,6 +725,13 @@ void SavePluginWork(WindowHandle window, int slot, int interactive) {
     ReportCommandFailed("%s: %s", Text("not written", "書き込めません"), gWorkOutputPath);
 }
 
+// The exporters tell only written or not; a failure gets the message of a
+// failed DMF save, and a batch job does not take it for a save.
+void ExportWork(int kind, int elevationGrid) {
+  gSaveResult = elevationGrid ? ExportElevationGrid() : ExportWorkMesh(kind);
+  ReportSaveResult(gWorkOutputPath);
+}
+
 void SaveBatch(int kind) {
   if (!strchr(gWorkOutputPath, '\\')) {
     char joined[260];
@@ -736,16 +744,9 @@ void SaveBatch(int kind) {
     memcpy(gWorkOutputPath, joined, strlen(joined) + 1);  // fits: checked above
   }
   if (!HasWorkToSave()) return;
-  // Exporters that do not report a result leave gSaveResult 0 when nothing
-  // was written, so a batch job does not take it for a save.
   if (HasSuffixNoCase(gWorkOutputPath, ".STL") || HasSuffixNoCase(gWorkOutputPath, ".WRL")) {
     gSaveKind = kind;
-    int written = kind == 6 ? ExportElevationGrid() : ExportWorkMesh(kind);
-    gSaveResult = written ? 1 : 0;
-    if (written)
-      ReportCommandDone();
-    else
-      ReportCommandFailed("%s: %s", Text("not written", "書き込めません"), gWorkOutputPath);
+    ExportWork(kind, kind == 6 && HasSuffixNoCase(gWorkOutputPath, ".WRL"));
     return;
   }
   if (kind > 6) {
@@ -770,10 +771,8 @@ int HandleWorkSave(WindowHandle window, int, intptr_t lParam) {
       if (gSaveKind == 1) {
         gSaveResult = SaveWorkDmf(gWorkOutputPath);
         ReportSaveResult(gWorkOutputPath);
-      } else if (gSaveKind == 6) {
-        ExportElevationGrid();
-      } else if (gSaveKind >= 2 && gSaveKind <= 5) {
-        ExportWorkMesh(gSaveKind);
+      } else if (gSaveKind >= 2 && gSaveKind <= 6) {
+        ExportWork(gSaveKind, gSaveKind == 6);
       } else if (gSaveKind >= 7) {
         SavePluginWork(window, gSaveKind - 7, 1);
       }

@@ -246,7 +246,10 @@ TEST_F(WorkCommandTest, FailedSavesSayWhyAndAreNotTakenForSaves) {
       {"w.dmf", 1, OPEN_FAILS_ONCE, "Disk Over?", "Write Error", "Disk Over?: Write Error: "},
       {"w.dmf", 1, NO_WORK, "PAXLOM2000", "There is no work model to save.", "There is no work model to save."},
       {"w.dmfz", 1, NO_FAULT, "Compress DMF?", "Please run on Windows 8 or later.", "Compress DMF?"},
-      {"w.stl", 2, NO_FAULT, nullptr, nullptr, "STL and VRML output is not available"},
+      // Exports fail as saves do.
+      {"w.stl", 2, OPEN_FAILS_ONCE, "Disk Over?", "Write Error", "Disk Over?: Write Error: "},
+      {"no\\such\\folder\\w.wrl", 6, NO_FAULT, "Write Error", "The folder does not exist: ",
+       "The folder does not exist: "},
       {"w.dmf", 7, NO_FAULT, nullptr, nullptr, "no save plug-in in slot 1: "},
   };
   for (const Case &c : cases) {
@@ -286,6 +289,13 @@ TEST_F(WorkCommandTest, FailedSavesSayWhyAndAreNotTakenForSaves) {
   EXPECT_EQ(gCommandReport.outcome, COMMAND_DONE);
   EndCommandReport();
   EXPECT_TRUE(FileExists(Path("w.dmf").c_str()));
+  snprintf(gWorkOutputPath, sizeof gWorkOutputPath, "%s", "w.stl");
+  BeginCommandReport();
+  Command(IDM_WORK_SAVE, 3);
+  EXPECT_EQ(gCommandReport.outcome, COMMAND_DONE);
+  EXPECT_EQ(gSaveResult, 1);
+  EndCommandReport();
+  EXPECT_TRUE(FileExists(Path("w.stl").c_str()));
 }
 
 TEST_F(WorkCommandTest, BatchModeSaveFailureGoesToTheLogNotAMessageBox) {

@@ -485,6 +485,7 @@ const std::string kLongName(300, 'n');
 const JobOutcomeCase kJobOutcomes[] = {
     // Jobs that do their work.
     {"conversion", "-D work.dmf -O copy.dmf", 0, nullptr, nullptr, "copy.dmf", OUTPUT_IS_WORK},
+    {"STL output", "-D work.dmf -O work.stl", 0, nullptr, nullptr, "work.stl", OUTPUT_WRITTEN},
     {"cut", "-D (20,10,10,0,0,0) -X6 p.nc -O out.dmf", 0, "", "p.nc", "out.dmf", OUTPUT_IS_ONE_LINE_CUT},
     // The plunge is stepped (the whole disc), the line swept: the same cut.
     {"fast run", "-D (20,10,10,0,0,0) -X6f p.nc -O out.dmf", 0, "", "p.nc", "out.dmf", OUTPUT_IS_ONE_LINE_CUT},
@@ -503,9 +504,6 @@ const JobOutcomeCase kJobOutcomes[] = {
     {"strip pen", "-D work.dmf -XP3c -O o.dmf", 0, nullptr, nullptr, "o.dmf", OUTPUT_WRITTEN},
     {"difference paint", "-K work.dmf -D work.dmf -XD+0.05nk3,2 -O o.dmf", 0, nullptr, nullptr, "o.dmf",
      OUTPUT_WRITTEN},
-    // Outputs that are not served yet.
-    {"STL output", "-D work.dmf -O work.stl", 1, "被切削材の保存", ": STL・VRML出力はこの版では使えません",
-     "work.stl", OUTPUT_ABSENT},
     // Definition files named on the command line that do not exist.
     {"tool table", "-T nosuch -D (20,10,10,0,0,0) -X6 p.nc -O out.dmf", 1, "ジョブを実行しませんでした: 設定", "",
      "out.dmf", OUTPUT_ABSENT},
@@ -634,6 +632,58 @@ INSTANTIATE_TEST_SUITE_P(Jobs, JobOutcomeTest, testing::ValuesIn(JobOutcomeParam
                              if (!isalnum((unsigned char)ch)) ch = '_';
                            return name;
                          });
+
+// The work of SmallWork exported by batch jobs in every form: 3 x 2 nodes,
+// the middle node of row 1 cut to 4. No quad merges; the back wall is two
+// quads, the other walls one: 4 top, 10 wall and 2 bottom facets. Text
+// files have the line ends of text mode.
+TEST_F(EndToEndTest, BatchExportWritesStlAndVrml) {
+  ASSERT_TRUE(WriteWholeFile(Path("work.dmf"), SmallWork()));
+  auto count = [](const std::string &text, const std::string &what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) n++;
+    return n;
+  };
+  auto word = [](const std::string &bytes, size_t at) {
+    uint32_t w = 0;
+    if (at + 4 <= bytes.size()) memcpy(&w, bytes.data() + at, 4);
+    return w;
+  };
+  const std::string title = "w.stl" + std::string(75, ' ');
+  struct Case {
+    const char *output;
+    const char *file;
+  } cases[] = {{"w.stl", "w.stl"}, {"w.stl,b", "w.stl"}, {"w.stl,b2", "w.stl"}, {"w.wrl", "w.wrl"},
+               {"w.wrl,z", "w.wrl"}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.output);
+    RemoveFile(Path(c.file).c_str());
+    ProgramRun run = Run(std::string("-D work.dmf -O ") + c.output);
+    ASSERT_TRUE(run.ended);
+    EXPECT_EQ(run.exitCode, 0u);
+    std::string bytes = ReadWholeFile(Path(c.file));
+    std::string kind = c.output;
+    if (kind == "w.stl") {
+      EXPECT_EQ(bytes.compare(0, 7, "solid\r\n"), 0);
+      EXPECT_EQ(count(bytes, "  facet normal "), 16u);
+      EXPECT_TRUE(EndsWith(bytes, "  endfacet\r\nendsolid\r\n"));
+    } else if (kind == "w.stl,b" || kind == "w.stl,b2") {
+      ASSERT_EQ(bytes.size(), 84u + 16 * 50);
+      EXPECT_EQ(bytes.substr(0, 80), title);
+      EXPECT_EQ(word(bytes, 80), kind == "w.stl,b" ? 16u : 0x10000000u);
+    } else if (kind == "w.wrl") {
+      EXPECT_EQ(bytes.compare(0, 17, "#VRML V2.0 utf8\r\n"), 0);
+      // Work colour (127,127,255); 2 x 2 triangles on top, 4 walls, the bottom.
+      EXPECT_NE(bytes.find("   diffuseColor 0.498039 0.498039 1.000000\r\n"), std::string::npos);
+      EXPECT_EQ(count(bytes, " -1,"), 8u);
+      EXPECT_TRUE(EndsWith(bytes, "6 8 9 7 -1\r\n    ]\r\n  }\r\n}\r\n"));
+    } else {
+      EXPECT_NE(bytes.find("  height[\r\n  10.000000,\r\n  4.000000,\r\n  10.000000,\r\n  10.000000,\r\n"
+                           "  10.000000,\r\n  10.000000\r\n  ]\r\n"),
+                std::string::npos);
+    }
+  }
+}
 
 // The lines that say which file or value: the missing definition file and
 // the refused setting name it before the job's last line.
