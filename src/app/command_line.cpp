@@ -144,10 +144,7 @@ int MatchSuffixList(const char *name, const char *const lists[3]) {
   return -1;
 }
 
-bool IsWorkModelName(const char *name, const CommandLineEnvironment *env) {
-  return EndsWithNoCase(name, ".DMF") || EndsWithNoCase(name, ".DMFZ") || EndsWithNoCase(name, ".STL") ||
-         MatchSuffixList(name, env->loadSuffixes) >= 0;
-}
+bool IsWorkModelName(const char *name, const CommandLineEnvironment *env) { return IsWorkModelFileName(name, env); }
 
 // Reads the argument of the options left to right. Positions are indices
 // into the text; the scan never moves past its end.
@@ -907,6 +904,11 @@ int ReadWorkFileToken(const char *text, size_t *position, char *name, size_t cap
     strcat(name, ".DMF");
   }
   return 1;
+}
+
+int IsWorkModelFileName(const char *name, const CommandLineEnvironment *env) {
+  return EndsWithNoCase(name, ".DMF") || EndsWithNoCase(name, ".DMFZ") || EndsWithNoCase(name, ".STL") ||
+         MatchSuffixList(name, env->loadSuffixes) >= 0;
 }
 
 void GetProgramCommandLineEnvironment(CommandLineEnvironment *env) {

@@ -108,6 +108,10 @@ struct CommandLineEnvironment {
 // the operating system version.
 void GetProgramCommandLineEnvironment(CommandLineEnvironment *env);
 
+// 1 when the name is a work model's: ".DMF", ".DMFZ", ".STL" or a suffix of
+// the environment's load plug-ins.
+int IsWorkModelFileName(const char *name, const CommandLineEnvironment *env);
+
 // Fills the values above from the command line. Returns 1.
 int ParseCommandLine(const char *commandLine);
 int ParseCommandLineIn(const char *commandLine, const CommandLineEnvironment *env);

@@ -24,6 +24,7 @@
 #include "defs/tool_table.h"
 #include "mainwnd/commands.h"
 #include "mainwnd/data_check_commands.h"
+#include "mainwnd/drop_files.h"  // gDroppedWorkLoaded
 #include "mainwnd/main_window.h"
 #include "mainwnd/pending_mainwnd.h"  // WritePointPathNc
 #include "mainwnd/pending_wiring.h"

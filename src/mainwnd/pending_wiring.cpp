@@ -1,4 +1,13 @@
 // Stand-ins until their owners land; see pending_wiring.h.
 #include "mainwnd/pending_wiring.h"
 
-int32_t gDroppedWorkLoaded = 0;
+#include "app/batch_job.h"  // ShowMessageOrLog
+#include "app/pending_settings.h"  // gEnglishUi
+#include "port/port.h"
+
+void ApplyColorSettings() {
+  ShowMessageOrLog("PAXLOM2000",
+                   gEnglishUi ? "Colour files cannot be applied in this version; the colours are unchanged."
+                              : "この版では色ファイルを適用できません。色は変わりません。",
+                   MSGBOX_OK | MSGBOX_TOPMOST);
+}

@@ -1,10 +1,11 @@
-// Stand-ins for the pieces that the work and NC commands use before their
-// owners land: the dropped-file flag.
+// Stand-ins for the pieces that the main window calls before their owners
+// land: the colour dialog's apply step.
 #ifndef PAXLOM_MAINWND_PENDING_WIRING_H
 #define PAXLOM_MAINWND_PENDING_WIRING_H
 
-#include <cstdint>
-
-extern int32_t gDroppedWorkLoaded;  // a dropped work model came with the NC file
+// The colour dialog's apply step: makes the editing colours active and
+// rebuilds the drawing objects. Here it says that a dropped colour file
+// cannot be applied yet and changes nothing.
+void ApplyColorSettings();
 
 #endif
