@@ -117,20 +117,6 @@ ThinEstimate EstimateThinning(int32_t count) {
   return e;
 }
 
-int AddThousandsSeparators(char *digits) {
-  size_t n = strlen(digits);
-  if (n > 15) return (int)n;
-  char out[24];
-  size_t o = 0;
-  for (size_t i = 0; i < n; i++) {
-    if (i > 0 && (n - i) % 3 == 0) out[o++] = ',';
-    out[o++] = digits[i];
-  }
-  out[o] = 0;
-  memcpy(digits, out, o + 1);
-  return (int)o;
-}
-
 void FormatVolumeDifference(char *text, size_t capacity) {
   if (capacity > 26) capacity = 26;  // at most 25 characters
   if (gVolumeUnitM3)

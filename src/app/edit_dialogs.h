@@ -73,9 +73,6 @@ struct ThinEstimate {
 ThinEstimate EstimateThinning(int32_t count);
 
 // ---- Texts ----
-// "1234567" -> "1,234,567" in place (at most 15 digits; the buffer holds
-// at least 21 bytes). Returns the new length.
-int AddThousandsSeparators(char *digits);
 // gVolumeDifference in the settings' unit, in the user's language (at most
 // 25 characters).
 void FormatVolumeDifference(char *text, size_t capacity);

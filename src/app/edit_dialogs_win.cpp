@@ -4,9 +4,9 @@
 #include <windows.h>
 
 #include <cstdio>
-#include <cstdlib>
 
 #include "../../resources/edit_dialog_ids.h"
+#include "app/dialog_fields_win.h"
 #include "app/edit_dialogs.h"
 #include "app/pending_settings.h"  // gEnglishUi
 #include "app/startup.h"           // gInstance
@@ -40,19 +40,6 @@ void ApplyEnglish(HWND dialog, const Label (&labels)[N]) {
 
 void MakeTopmost(HWND dialog) { SetWindowPos(dialog, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); }
 
-void WriteNumber(HWND dialog, int id, const char *format, double value) {
-  char text[64];
-  snprintf(text, sizeof text, format, value);
-  SetDlgItemTextA(dialog, id, text);
-}
-
-// What the field holds as a number; 0 for text that is not one.
-double ReadNumber(HWND dialog, int id) {
-  char text[64] = {};
-  GetDlgItemTextA(dialog, id, text, sizeof text);
-  return atof(text);
-}
-
 void Enable(HWND dialog, int id, bool on) { EnableWindow(GetDlgItem(dialog, id), on ? TRUE : FALSE); }
 void Check(HWND dialog, int id, bool on) { CheckDlgButton(dialog, id, on ? BST_CHECKED : BST_UNCHECKED); }
 bool Checked(HWND dialog, int id) { return IsDlgButtonChecked(dialog, id) == BST_CHECKED; }
@@ -85,7 +72,7 @@ INT_PTR CALLBACK OffsetWorkDlgProc(HWND dialog, UINT message, WPARAM wParam, LPA
                          : sOffsetDirection == OFFSET_HORIZONTAL ? IDC_OFS_HORIZONTAL
                                                                  : IDC_OFS_Z;
       CheckRadioButton(dialog, IDC_OFS_NORMAL, IDC_OFS_HORIZONTAL, button);
-      WriteNumber(dialog, IDC_OFS_AMOUNT, "%8.3f", gOffsetAmount);
+      SetDlgItemDouble(dialog, IDC_OFS_AMOUNT, "%8.3f", gOffsetAmount);
       Check(dialog, IDC_OFS_PAINT_ONLY, gOffsetPaintOnly != 0);
       Check(dialog, IDC_OFS_OBSCURE, gOffsetObscureBoundary != 0);
       RefreshOffsetBoundary(dialog);
@@ -107,7 +94,7 @@ INT_PTR CALLBACK OffsetWorkDlgProc(HWND dialog, UINT message, WPARAM wParam, LPA
         case IDC_OFS_OBSCURE: gOffsetObscureBoundary = Checked(dialog, IDC_OFS_OBSCURE); break;
         case IDOK:
           gOffsetDirection = sOffsetDirection;
-          gOffsetAmount = (float)ReadNumber(dialog, IDC_OFS_AMOUNT);
+          gOffsetAmount = (float)GetDlgItemDouble(dialog, IDC_OFS_AMOUNT);
           EndDialog(dialog, 1);
           return TRUE;
         case IDCANCEL: EndDialog(dialog, 0); return TRUE;
@@ -130,11 +117,11 @@ void ShowCannotEnlargeMessage() {
   ShowMessageBox("PAXLOM2000", gEnglishUi ? "It cannot enlarge." : "大きくすることは出来ません", MSGBOX_OK | MSGBOX_TOPMOST);
 }
 
-void ShowLimit(HWND dialog, int which) { WriteNumber(dialog, kLimitField[which], "%9.3f", sLimits.value[which]); }
+void ShowLimit(HWND dialog, int which) { SetDlgItemDouble(dialog, kLimitField[which], "%9.3f", sLimits.value[which]); }
 
 void ReadAndClampLimits(HWND dialog) {
   for (int i = 0; i < 4; i++)
-    if (sLimits.on[i]) sLimits.value[i] = ReadNumber(dialog, kLimitField[i]);
+    if (sLimits.on[i]) sLimits.value[i] = GetDlgItemDouble(dialog, kLimitField[i]);
   const int changed = ClampXyzCutLimits(&sLimits);
   for (int i = 0; i < 4; i++)
     if (changed & (1 << i)) ShowLimit(dialog, i);
@@ -153,8 +140,8 @@ INT_PTR CALLBACK XyzCutDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM 
       MakeTopmost(dialog);
       gXyzCutTopZ = (float)gWorkTopZ;
       gXyzCutBottomZ = (float)gWorkBaseZ;
-      WriteNumber(dialog, IDC_XYZ_TOP, "%12.5f", gXyzCutTopZ);
-      WriteNumber(dialog, IDC_XYZ_BOTTOM, "%12.5f", gXyzCutBottomZ);
+      SetDlgItemDouble(dialog, IDC_XYZ_TOP, "%12.5f", gXyzCutTopZ);
+      SetDlgItemDouble(dialog, IDC_XYZ_BOTTOM, "%12.5f", gXyzCutBottomZ);
       gXyzCutLowerToMin = gXyzCutFollowBottom = 0;
       InitXyzCutLimits(&sLimits);
       for (int i = 0; i < 4; i++) {
@@ -190,8 +177,8 @@ INT_PTR CALLBACK XyzCutDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM 
         return TRUE;
       }
       switch (id) {
-        case IDC_XYZ_TOP: gXyzCutTopZ = (float)ReadNumber(dialog, IDC_XYZ_TOP); return TRUE;
-        case IDC_XYZ_BOTTOM: gXyzCutBottomZ = (float)ReadNumber(dialog, IDC_XYZ_BOTTOM); return TRUE;
+        case IDC_XYZ_TOP: gXyzCutTopZ = (float)GetDlgItemDouble(dialog, IDC_XYZ_TOP); return TRUE;
+        case IDC_XYZ_BOTTOM: gXyzCutBottomZ = (float)GetDlgItemDouble(dialog, IDC_XYZ_BOTTOM); return TRUE;
         case IDC_XYZ_LOWER_TO_MIN: gXyzCutLowerToMin = Checked(dialog, id); return TRUE;
         case IDC_XYZ_FOLLOW_BOTTOM: gXyzCutFollowBottom = Checked(dialog, id); return TRUE;
         case IDOK:
@@ -200,8 +187,8 @@ INT_PTR CALLBACK XyzCutDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM 
           gXyzCutMaxY = sLimits.value[XYZ_LIMIT_YMAX];
           gXyzCutMinX = sLimits.value[XYZ_LIMIT_XMIN];
           gXyzCutMinY = sLimits.value[XYZ_LIMIT_YMIN];
-          gXyzCutTopZ = (float)ReadNumber(dialog, IDC_XYZ_TOP);
-          gXyzCutBottomZ = (float)ReadNumber(dialog, IDC_XYZ_BOTTOM);
+          gXyzCutTopZ = (float)GetDlgItemDouble(dialog, IDC_XYZ_TOP);
+          gXyzCutBottomZ = (float)GetDlgItemDouble(dialog, IDC_XYZ_BOTTOM);
           EndDialog(dialog, 1);
           return TRUE;
         case IDCANCEL: EndDialog(dialog, 0); return TRUE;
@@ -298,7 +285,7 @@ INT_PTR CALLBACK EmphasisColorDlgProc(HWND dialog, UINT message, WPARAM wParam, 
       }
       MakeTopmost(dialog);
       sEmphasisPen = gEmphasisPen;
-      WriteNumber(dialog, IDC_WIDTH, "%8.3f", gEmphasisRadius);
+      SetDlgItemDouble(dialog, IDC_WIDTH, "%8.3f", gEmphasisRadius);
       CreateSwatchBrushes();
       CheckEmphasisChoice(dialog);
       return TRUE;
@@ -314,7 +301,7 @@ INT_PTR CALLBACK EmphasisColorDlgProc(HWND dialog, UINT message, WPARAM wParam, 
       if (id == IDOK || id == IDCANCEL) {
         if (id == IDOK) {
           gEmphasisPen = sEmphasisPen;
-          gEmphasisRadius = ReadNumber(dialog, IDC_WIDTH);
+          gEmphasisRadius = GetDlgItemDouble(dialog, IDC_WIDTH);
         }
         DeleteSwatchBrushes();
         EndDialog(dialog, id == IDOK ? 1 : 0);
@@ -408,8 +395,8 @@ INT_PTR CALLBACK MoveWorkDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARA
                        gMoveWorkKind == 2 ? IDC_MOVE_POSITION : IDC_MOVE_SHIFT);
       const double minimum[3] = {gWorkOriginX, gWorkOriginY, gWorkBottomZ};
       for (int a = 0; a < 3; a++) {
-        WriteNumber(dialog, kMoveAmountField[a], "%8.3f", gMoveWorkAmount[a]);
-        WriteNumber(dialog, kMoveMinimumField[a], "%8.3f", minimum[a]);
+        SetDlgItemDouble(dialog, kMoveAmountField[a], "%8.3f", gMoveWorkAmount[a]);
+        SetDlgItemDouble(dialog, kMoveMinimumField[a], "%8.3f", minimum[a]);
       }
       EnableMoveFields(dialog);
       return TRUE;
@@ -422,7 +409,7 @@ INT_PTR CALLBACK MoveWorkDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARA
         case IDOK: {
           double *target = gMoveWorkKind == 2 ? gMoveWorkMinimum : gMoveWorkAmount;
           const int *fields = gMoveWorkKind == 2 ? kMoveMinimumField : kMoveAmountField;
-          for (int a = 0; a < 3; a++) target[a] = ReadNumber(dialog, fields[a]);
+          for (int a = 0; a < 3; a++) target[a] = GetDlgItemDouble(dialog, fields[a]);
           EndDialog(dialog, 1);
           return TRUE;
         }
@@ -468,9 +455,9 @@ INT_PTR CALLBACK DifferencePaintDlgProc(HWND dialog, UINT message, WPARAM wParam
     case WM_INITDIALOG:
       ApplyEnglish(dialog, kEnglish);
       sDifference = {gDifferenceArea, gDifferenceDirection, gDifferencePenColor, gDifferenceRecolor};
-      WriteNumber(dialog, IDC_DIF_PEN_NO, "%.0f", gDifferencePen);
-      WriteNumber(dialog, IDC_DIF_MARGIN, "%8.3f", gDifferenceMargin);
-      WriteNumber(dialog, IDC_WIDTH, "%8.3f", gDifferenceOffset);
+      SetDlgItemDouble(dialog, IDC_DIF_PEN_NO, "%.0f", gDifferencePen);
+      SetDlgItemDouble(dialog, IDC_DIF_MARGIN, "%8.3f", gDifferenceMargin);
+      SetDlgItemDouble(dialog, IDC_WIDTH, "%8.3f", gDifferenceOffset);
       RefreshDifference(dialog);
       return TRUE;
     case WM_COMMAND:
@@ -483,17 +470,17 @@ INT_PTR CALLBACK DifferencePaintDlgProc(HWND dialog, UINT message, WPARAM wParam
         case IDC_DIF_PEN: sDifference.penColor = 1; break;
         case IDC_DIF_KEEP: sDifference.recolor = Checked(dialog, IDC_DIF_KEEP) ? 0 : 1; break;
         case IDOK: {
-          const int32_t pen = (int32_t)ReadNumber(dialog, IDC_DIF_PEN_NO);
+          const int32_t pen = (int32_t)GetDlgItemDouble(dialog, IDC_DIF_PEN_NO);
           if (!IsDifferencePenValid(sDifference.penColor, pen)) {
             ShowMessageBox("Warning", "Pen No = 1-7", MSGBOX_OK | MSGBOX_TOPMOST);
             return TRUE;
           }
           gDifferencePen = pen;
           gDifferenceArea = sDifference.area;
-          gDifferenceMargin = ReadNumber(dialog, IDC_DIF_MARGIN);
+          gDifferenceMargin = GetDlgItemDouble(dialog, IDC_DIF_MARGIN);
           gDifferencePenColor = sDifference.penColor;
           gDifferenceDirection = sDifference.direction;
-          gDifferenceOffset = ReadNumber(dialog, IDC_WIDTH);
+          gDifferenceOffset = GetDlgItemDouble(dialog, IDC_WIDTH);
           gDifferenceRecolor = sDifference.recolor;
           EndDialog(dialog, 1);
           return TRUE;
@@ -511,15 +498,15 @@ INT_PTR CALLBACK DifferencePaintDlgProc(HWND dialog, UINT message, WPARAM wParam
 int32_t sThinCount;
 
 void ShowThinEstimate(HWND dialog) {
-  const int read = (int)ReadNumber(dialog, IDC_THIN_COUNT);
+  const int read = (int)GetDlgItemDouble(dialog, IDC_THIN_COUNT);
   sThinCount = read < 2 ? 1 : read;
   const ThinEstimate e = EstimateThinning(sThinCount);
   char text[32];
   snprintf(text, sizeof text, "%lld", (long long)e.dmfBytes);
-  AddThousandsSeparators(text);
+  InsertThousandsSeparators(text);
   SetDlgItemTextA(dialog, IDC_THIN_DMF, text);
   snprintf(text, sizeof text, "%lld", (long long)e.dmeBytes);
-  AddThousandsSeparators(text);
+  InsertThousandsSeparators(text);
   SetDlgItemTextA(dialog, IDC_THIN_DME, text);
 }
 
@@ -540,7 +527,7 @@ INT_PTR CALLBACK ThinWorkDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARA
     case WM_INITDIALOG:
       ApplyEnglish(dialog, kEnglish);
       sThinCount = gThinCount;
-      WriteNumber(dialog, IDC_THIN_COUNT, "%.0f", sThinCount);
+      SetDlgItemDouble(dialog, IDC_THIN_COUNT, "%.0f", sThinCount);
       CheckRadioButton(dialog, IDC_THIN_X_ADD, IDC_THIN_X_CUT, gThinXEdge == 1 ? IDC_THIN_X_ADD : IDC_THIN_X_CUT);
       CheckRadioButton(dialog, IDC_THIN_Y_ADD, IDC_THIN_Y_CUT, gThinYEdge == 1 ? IDC_THIN_Y_ADD : IDC_THIN_Y_CUT);
       ShowThinEstimate(dialog);
@@ -550,14 +537,14 @@ INT_PTR CALLBACK ThinWorkDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARA
       ShowThinEstimate(dialog);
       return TRUE;
     case WM_VSCROLL:
-      sThinCount = (int32_t)ReadNumber(dialog, IDC_THIN_COUNT);
+      sThinCount = (int32_t)GetDlgItemDouble(dialog, IDC_THIN_COUNT);
       if (LOWORD(wParam) == SB_LINEUP) sThinCount++;
       if (LOWORD(wParam) == SB_LINEDOWN && sThinCount > 2) sThinCount--;
-      WriteNumber(dialog, IDC_THIN_COUNT, "%.0f", sThinCount);
+      SetDlgItemDouble(dialog, IDC_THIN_COUNT, "%.0f", sThinCount);
       return TRUE;
     case WM_COMMAND:
       if (LOWORD(wParam) == IDOK) {
-        const int32_t count = (int32_t)ReadNumber(dialog, IDC_THIN_COUNT);
+        const int32_t count = (int32_t)GetDlgItemDouble(dialog, IDC_THIN_COUNT);
         if (count < 2) {
           ShowMessageBox("間引き数エラー", "2以上の値を設定して下さい。", MSGBOX_OK | MSGBOX_TOPMOST);
           SetDlgItemTextA(dialog, IDC_THIN_COUNT, "2");

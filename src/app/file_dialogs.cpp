@@ -14,9 +14,12 @@
 int32_t gOpenFilterIndex[OPEN_KIND_COUNT] = {1, 1, 1, 1, 1, 1};
 int32_t gLoadFormat = 1;
 int32_t gLoadBasicModel = 0;
+int32_t gSaveFilterIndex[SAVE_KIND_COUNT] = {1, 1, 1};
+int32_t gSaveFormat = 1;
 
 namespace {
 OpenFileResponder gResponder = nullptr;
+SaveFileResponder gSaveResponder = nullptr;
 
 struct FilterEntry {
   const char *english, *japanese, *pattern;
@@ -30,6 +33,17 @@ const FilterEntry kWork[] = {{"DMF(*.DMF)", "DMFﾌｧｲﾙ(*.DMF)", "*.DMF;*.D
                              {}};
 const FilterEntry kOutputNc[] = {{"Output NC-data File(*.NC)", "出力NCﾃﾞ-ﾀﾌｧｲﾙ(*.NC)", "*.NC"}, {}};
 const FilterEntry kMachine[] = {{"MTL(*.MTL)", "機械定義ﾌｧｲﾙ(*.MTL)", "*.MTL"}, {}};
+
+const FilterEntry kSaveWork[] = {
+    {"DMF(*.DMF)", "被切削材定義ﾌｧｲﾙ(*.DMF)", "*.DMF"},
+    {"STL Format/Text(*.STL)", "STLﾌｫｰﾏｯﾄ/ﾃｷｽﾄ(*.STL)", "*.STL"},
+    {"STL Format/Binary/Intel(*.STL)", "STLﾌｫｰﾏｯﾄ/ﾊﾞｲﾅﾘ/ｲﾝﾃﾙ系(*.STL)", "*.STL"},
+    {"STL Format/Binary/Motolora系(*.STL)", "STLﾌｫｰﾏｯﾄ/ﾊﾞｲﾅﾘ/ﾓﾄﾛｰﾗ系(*.STL)", "*.STL"},
+    {"VRML2.0/Facet(*.WRL)", "VRML2.0/多面体出力(*.WRL)", "*.WRL"},
+    {"VRML2.0/Points(*.WRL)", "VRML2.0/格子点出力(*.WRL)", "*.WRL"},
+    {}};
+const FilterEntry kSaveNc[] = {{"NC-data File(*.NC)", "出力NCﾃﾞ-ﾀﾌｧｲﾙ(*.NC)", "*.NC"}, {}};
+const FilterEntry kSaveImage[] = {{"Image File(*.PNG)", "画像ﾌｧｲﾙ(*.PNG)", "*.PNG"}, {}};
 
 const FilterEntry *FilterOf(int kind) {
   switch (kind) {
@@ -53,8 +67,11 @@ int AppendEntry(char *out, size_t capacity, size_t *length, const char *text) {
 }
 }  // namespace
 
-size_t BuildOpenFileFilter(int kind, char *out, size_t capacity) {
-  const FilterEntry *entries = FilterOf(kind);
+namespace {
+// The entries in the user's language, then the file types of the plug-in
+// slots given (null: none).
+template <typename Plugin>
+size_t BuildFilter(const FilterEntry *entries, const Plugin *plugins, char *out, size_t capacity) {
   if (!entries || capacity < 2) return 0;
   char own[512];
   size_t length = 0;
@@ -63,13 +80,13 @@ size_t BuildOpenFileFilter(int kind, char *out, size_t capacity) {
         !AppendEntry(own, sizeof own, &length, e->pattern))
       return 0;
   length--;  // without the last entry's NUL
-  if ((kind == OPEN_KIND_WORK || kind == OPEN_KIND_BASIC_MODEL) && gLoadPluginCount > 0) {
+  if (plugins) {
     LibraryModule *modules[PLUGIN_SLOTS];
     const char *kinds[PLUGIN_SLOTS], *suffixes[PLUGIN_SLOTS];
     for (int s = 0; s < PLUGIN_SLOTS; s++) {
-      modules[s] = gLoadPlugins[s].module;
-      kinds[s] = gLoadPlugins[s].kindText;
-      suffixes[s] = gLoadPlugins[s].suffixes;
+      modules[s] = plugins[s].module;
+      kinds[s] = plugins[s].kindText;
+      suffixes[s] = plugins[s].suffixes;
     }
     size_t n = AppendPluginFileTypes(length, PLUGIN_SLOTS, modules, kinds, suffixes, own, out, capacity);
     if (n) return n;  // else out holds our own types alone, when they fit
@@ -78,6 +95,30 @@ size_t BuildOpenFileFilter(int kind, char *out, size_t capacity) {
   memcpy(out, own, length);
   out[length] = out[length + 1] = 0;
   return length;
+}
+}  // namespace
+
+size_t BuildOpenFileFilter(int kind, char *out, size_t capacity) {
+  const bool model = kind == OPEN_KIND_WORK || kind == OPEN_KIND_BASIC_MODEL;
+  return BuildFilter(FilterOf(kind), model && gLoadPluginCount > 0 ? gLoadPlugins : nullptr, out, capacity);
+}
+
+size_t BuildSaveFileFilter(int kind, char *out, size_t capacity) {
+  switch (kind) {
+    case SAVE_KIND_WORK: return BuildFilter(kSaveWork, gSavePluginCount > 0 ? gSavePlugins : nullptr, out, capacity);
+    case SAVE_KIND_NC: return BuildFilter<SavePlugin>(kSaveNc, nullptr, out, capacity);
+    case SAVE_KIND_IMAGE: return BuildFilter<SavePlugin>(kSaveImage, nullptr, out, capacity);
+    default: return 0;
+  }
+}
+
+const char *GetSaveFileTitle(int kind) {
+  switch (kind) {
+    case SAVE_KIND_WORK: return gEnglishUi ? "Save Work" : "形状データを保存";
+    case SAVE_KIND_NC: return gEnglishUi ? "Save NC-data" : "NCデータを保存";
+    case SAVE_KIND_IMAGE: return gEnglishUi ? "Save Image" : "画像保存";
+    default: return nullptr;
+  }
 }
 
 const char *GetOpenFileTitle(int kind) {
@@ -121,8 +162,38 @@ int ShowOpenFileDialog(WindowHandle owner, int kind, char *folder, char *path) {
 
 void SetOpenFileResponder(OpenFileResponder responder) { gResponder = responder; }
 
+int SaveFormatOfFilterIndex(int filterIndex) {
+  if (filterIndex < 7) return filterIndex;
+  // The filter lists loaded slots only: the n-th plug-in type is the n-th
+  // loaded slot, whichever slot that is.
+  for (int s = 0, n = 7; s < PLUGIN_SLOTS; s++)
+    if (gSavePlugins[s].module && n++ == filterIndex) return 7 + s;
+  return filterIndex;
+}
+
+int ShowSaveFileDialog(WindowHandle owner, int kind, char *folder, char *path) {
+  if (kind < 1 || kind > SAVE_KIND_COUNT) return 0;
+  char chosen[FILE_DIALOG_PATH_SIZE];
+  snprintf(chosen, sizeof chosen, "%s", path);
+  int filterIndex = gSaveFilterIndex[kind - 1];
+  int taken = gSaveResponder ? gSaveResponder(kind, chosen, sizeof chosen, &filterIndex)
+                             : RunSaveFileDialog(owner, kind, folder, chosen, sizeof chosen, &filterIndex);
+  if (!taken || !chosen[0]) return 0;
+  snprintf(path, FILE_DIALOG_PATH_SIZE, "%s", chosen);
+  TrimPathToFolder(path, folder, FILE_DIALOG_PATH_SIZE);
+  if (filterIndex > 0) {
+    gSaveFilterIndex[kind - 1] = filterIndex;
+    if (kind == SAVE_KIND_WORK) gSaveFormat = SaveFormatOfFilterIndex(filterIndex);
+  }
+  return 1;
+}
+
+void SetSaveFileResponder(SaveFileResponder responder) { gSaveResponder = responder; }
+
 void ResetFileDialogState() {
   for (int32_t &i : gOpenFilterIndex) i = 1;
   gLoadFormat = 1;
   gLoadBasicModel = 0;
+  for (int32_t &i : gSaveFilterIndex) i = 1;
+  gSaveFormat = 1;
 }

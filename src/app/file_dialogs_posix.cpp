@@ -2,3 +2,4 @@
 #include "app/file_dialogs.h"
 
 int RunOpenFileDialog(WindowHandle, int, const char *, char *, size_t, int *) { return 0; }
+int RunSaveFileDialog(WindowHandle, int, const char *, char *, size_t, int *) { return 0; }

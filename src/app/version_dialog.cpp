@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/edit_dialogs.h"  // AddThousandsSeparators
+#include "app/dialog_fields.h"
 
 const char kProductText[] = "PAXLOM2000 Standard";
 
@@ -17,7 +17,7 @@ const char *GetWheelTypeText(int32_t wheelMode) {
 void FormatKbCount(long value, char *out, size_t capacity) {
   char digits[24];
   snprintf(digits, sizeof digits, "%ld", value);
-  AddThousandsSeparators(digits);
+  InsertThousandsSeparators(digits);
   snprintf(out, capacity, "%s", digits);
 }
 

@@ -3,10 +3,10 @@
 #include <windows.h>
 
 #include <cstdio>
-#include <cstdlib>
 
 #include "../../resources/work_dialog_ids.h"
 #include "app/command_line.h"
+#include "app/dialog_fields_win.h"
 #include "app/pending_settings.h"  // gEnglishUi
 #include "app/startup.h"           // gInstance
 #include "app/startup_win.h"       // EnableDialogTheme
@@ -19,18 +19,6 @@
 #include "work/work_grid.h"
 
 namespace {
-
-void SetFieldDouble(HWND dialog, int id, const char *format, double value) {
-  char text[25];
-  snprintf(text, sizeof text, format, value);
-  SetDlgItemTextA(dialog, id, text);
-}
-
-double GetFieldDouble(HWND dialog, int id) {
-  char text[25] = "";
-  GetDlgItemTextA(dialog, id, text, sizeof text);
-  return atof(text);
-}
 
 void SetTexts(HWND dialog, const int *ids, const char *const *texts, int count) {
   for (int i = 0; i < count; i++) SetDlgItemTextA(dialog, ids[i], texts[i]);
@@ -47,7 +35,7 @@ void InitControlPointChoice(HWND dialog) {
   int mode = gNewControlPointMode >= 0 && gNewControlPointMode <= 2 ? gNewControlPointMode : 0;
   CheckRadioButton(dialog, IDC_CP_BOX_TOP, IDC_CP_SPECIFY, IDC_CP_BOX_TOP + mode);
   ShowSpecifiedPoint(dialog);
-  SetFieldDouble(dialog, IDC_WORK_PITCH, "%5.3f", gWorkPitchSetting);
+  SetDlgItemDouble(dialog, IDC_WORK_PITCH, "%5.3f", gWorkPitchSetting);
   if (!gEnglishUi) return;
   const int ids[] = {IDC_CP_BOX_TOP, IDC_CP_CURRENT, IDC_CP_SPECIFY, IDC_CP_EDIT, IDC_PITCH_DETAIL, IDC_LABEL_PITCH,
                      IDC_LABEL_CP};
@@ -126,7 +114,7 @@ INT_PTR CALLBACK WorkDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
 const int kCornerFields[] = {IDC_MIN_X, IDC_MIN_Y, IDC_MIN_Z, IDC_MAX_X, IDC_MAX_Y, IDC_MAX_Z};
 
 void InitTwoPoints(HWND dialog, void *) {
-  for (int i = 0; i < 6; i++) SetFieldDouble(dialog, kCornerFields[i], "%8.3f", i < 3 ? gWorkBoxMin[i] : gWorkBoxMax[i - 3]);
+  for (int i = 0; i < 6; i++) SetDlgItemDouble(dialog, kCornerFields[i], "%8.3f", i < 3 ? gWorkBoxMin[i] : gWorkBoxMax[i - 3]);
   InitControlPointChoice(dialog);
   if (!gEnglishUi) return;
   SetWindowTextA(dialog, "Define Work by 2-Points");
@@ -136,8 +124,8 @@ void InitTwoPoints(HWND dialog, void *) {
 }
 
 void StoreTwoPoints(HWND dialog, void *) {
-  for (int i = 0; i < 6; i++) (i < 3 ? gWorkBoxMin[i] : gWorkBoxMax[i - 3]) = GetFieldDouble(dialog, kCornerFields[i]);
-  gWorkPitchSetting = GetFieldDouble(dialog, IDC_WORK_PITCH);
+  for (int i = 0; i < 6; i++) (i < 3 ? gWorkBoxMin[i] : gWorkBoxMax[i - 3]) = GetDlgItemDouble(dialog, kCornerFields[i]);
+  gWorkPitchSetting = GetDlgItemDouble(dialog, IDC_WORK_PITCH);
 }
 
 int ControlPointChoiceCommand(HWND dialog, int id, void *) { return HandleControlPointChoice(dialog, id); }
@@ -154,9 +142,9 @@ void InitByOrigin(HWND dialog, void *) {
     const OriginAxisIds &ids = kOriginAxes[a];
     int placement = gOriginPlacement[a] >= -1 && gOriginPlacement[a] <= 1 ? gOriginPlacement[a] : -1;
     CheckRadioButton(dialog, ids.low, ids.low + 2, ids.low + 1 + placement);
-    SetFieldDouble(dialog, ids.size, "%8.3f", gOriginBoxSize[a]);
-    SetFieldDouble(dialog, ids.marginLow, "%8.3f", gOriginMargins[2 * a]);
-    SetFieldDouble(dialog, ids.marginHigh, "%8.3f", gOriginMargins[2 * a + 1]);
+    SetDlgItemDouble(dialog, ids.size, "%8.3f", gOriginBoxSize[a]);
+    SetDlgItemDouble(dialog, ids.marginLow, "%8.3f", gOriginMargins[2 * a]);
+    SetDlgItemDouble(dialog, ids.marginHigh, "%8.3f", gOriginMargins[2 * a + 1]);
   }
   InitControlPointChoice(dialog);
   if (!gEnglishUi) return;
@@ -177,11 +165,11 @@ void StoreByOrigin(HWND dialog, void *) {
     const OriginAxisIds &ids = kOriginAxes[a];
     for (int p = -1; p <= 1; p++)
       if (IsDlgButtonChecked(dialog, ids.low + 1 + p) == BST_CHECKED) gOriginPlacement[a] = p;
-    gOriginBoxSize[a] = GetFieldDouble(dialog, ids.size);
-    gOriginMargins[2 * a] = GetFieldDouble(dialog, ids.marginLow);
-    gOriginMargins[2 * a + 1] = GetFieldDouble(dialog, ids.marginHigh);
+    gOriginBoxSize[a] = GetDlgItemDouble(dialog, ids.size);
+    gOriginMargins[2 * a] = GetDlgItemDouble(dialog, ids.marginLow);
+    gOriginMargins[2 * a + 1] = GetDlgItemDouble(dialog, ids.marginHigh);
   }
-  gWorkPitchSetting = GetFieldDouble(dialog, IDC_WORK_PITCH);
+  gWorkPitchSetting = GetDlgItemDouble(dialog, IDC_WORK_PITCH);
 }
 
 const int kPointFields[] = {IDC_POINT_X, IDC_POINT_Y, IDC_POINT_Z};
@@ -195,14 +183,14 @@ void InitControlPoint(HWND dialog, void *data) {
     char text[8];
     snprintf(text, sizeof text, "%c :", letters[a] ? letters[a] : "XYZ"[a]);
     SetDlgItemTextA(dialog, labels[a], text);
-    SetFieldDouble(dialog, kPointFields[a], "%9.3f", point[a]);
+    SetDlgItemDouble(dialog, kPointFields[a], "%9.3f", point[a]);
   }
   if (gEnglishUi) SetWindowTextA(dialog, "Control Point");
 }
 
 void StoreControlPoint(HWND dialog, void *data) {
   double *point = (double *)data;
-  for (int a = 0; a < 3; a++) point[a] = GetFieldDouble(dialog, kPointFields[a]);
+  for (int a = 0; a < 3; a++) point[a] = GetDlgItemDouble(dialog, kPointFields[a]);
 }
 
 const int kTiltCentres[] = {IDC_TILT_CENTER_X, IDC_TILT_CENTER_Y, IDC_TILT_CENTER_Z};
@@ -217,8 +205,8 @@ void InitRotaryTilt(HWND dialog, void *data) {
   if (!TiltAllowsZAxis(kind)) DestroyWindow(GetDlgItem(dialog, IDC_TILT_Z));
   int axis = TiltAxisShown(gLoadTiltAxis, kind);
   CheckRadioButton(dialog, IDC_TILT_X, IDC_TILT_Z, IDC_TILT_X + axis);
-  for (int a = 0; a < 3; a++) SetFieldDouble(dialog, kTiltCentres[a], "%8.3f", gLoadTiltCentre[a]);
-  SetFieldDouble(dialog, IDC_TILT_ANGLE, "%8.3f", gLoadTiltAngle);
+  for (int a = 0; a < 3; a++) SetDlgItemDouble(dialog, kTiltCentres[a], "%8.3f", gLoadTiltCentre[a]);
+  SetDlgItemDouble(dialog, IDC_TILT_ANGLE, "%8.3f", gLoadTiltAngle);
   EnableTiltCentres(dialog, axis);
   if (!gEnglishUi) return;
   SetWindowTextA(dialog, "Rotary Method");
@@ -236,8 +224,8 @@ int RotaryTiltCommand(HWND dialog, int id, void *) {
 void StoreRotaryTilt(HWND dialog, void *) {
   for (int a = 0; a < 3; a++)
     if (IsDlgButtonChecked(dialog, IDC_TILT_X + a) == BST_CHECKED) gLoadTiltAxis = a;
-  for (int a = 0; a < 3; a++) gLoadTiltCentre[a] = GetFieldDouble(dialog, kTiltCentres[a]);
-  gLoadTiltAngle = GetFieldDouble(dialog, IDC_TILT_ANGLE);
+  for (int a = 0; a < 3; a++) gLoadTiltCentre[a] = GetDlgItemDouble(dialog, kTiltCentres[a]);
+  gLoadTiltAngle = GetDlgItemDouble(dialog, IDC_TILT_ANGLE);
 }
 
 const int kKeepBoxes[] = {IDC_KEEP_MARK, IDC_KEEP_PEN, IDC_KEEP_DIRECTION};

@@ -12,6 +12,7 @@
 #include "app/command_line.h"
 #include "app/command_report.h"
 #include "app/editor_link.h"
+#include "app/file_dialogs.h"  // ShowSaveFileDialog
 #include "app/nc_file_dialog.h"
 #include "app/pending_settings.h"
 #include "app/plugin_loader.h"

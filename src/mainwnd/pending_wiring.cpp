@@ -11,10 +11,3 @@ void ApplyColorSettings() {
                               : "この版では色ファイルを適用できません。色は変わりません。",
                    MSGBOX_OK | MSGBOX_TOPMOST);
 }
-
-int ShowSaveFileDialog(WindowHandle, int, char *, char *) {
-  ShowMessageOrLog("PAXLOM2000",
-                   gEnglishUi ? "The save dialog is not available in this version." : "保存ダイアログはこの版では使えません。",
-                   MSGBOX_OK | MSGBOX_TOPMOST);
-  return 0;
-}

@@ -767,6 +767,7 @@ int HandleWorkSave(WindowHandle window, int, intptr_t lParam) {
     if (!ShowSaveFileDialog(window, 1, gDmfDir, gWorkOutputPath)) {
       ReportCommandFailed("%s", Text("no file was chosen", "ファイルが選ばれていません"));
     } else if (HasWorkToSave()) {
+      gSaveKind = gSaveFormat;  // the file type chosen in the dialog
       if (gSaveKind == 1) {
         gSaveResult = SaveWorkDmf(gWorkOutputPath);
         ReportSaveResult(gWorkOutputPath);

@@ -1,5 +1,6 @@
-// The open dialog's filters, titles and OK texts, and what a choice or a
-// cancel leaves: the path, the folder and the remembered filter index.
+// The open and save dialogs' filters, titles and OK texts, and what a
+// choice or a cancel leaves: the path, the folder and the remembered filter
+// index (and the save format).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,6 +9,7 @@
 #include "app/command_line.h"
 #include "app/file_dialogs.h"
 #include "app/pending_settings.h"
+#include "app/plugin_loader.h"
 #include "work/model_load.h"  // gLoadMerge
 
 namespace {
@@ -28,6 +30,21 @@ int Answer(int, char *path, size_t capacity, int *filterIndex) {
   return 1;
 }
 
+int gSaveAnswerKind = 0;
+std::string gSaveProposed;
+int AnswerSave(int kind, char *path, size_t capacity, int *filterIndex) {
+  gSaveAnswerKind = kind;
+  gSaveProposed = path;
+  return Answer(kind, path, capacity, filterIndex);
+}
+
+// Stands in for a loaded library: the filters look only at whether a slot
+// holds one.
+LibraryModule *FakeModule() {
+  static char byte;
+  return reinterpret_cast<LibraryModule *>(&byte);
+}
+
 class FileDialogTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -36,9 +53,15 @@ class FileDialogTest : public testing::Test {
     gLoadMerge = 0;
     gEnglishUi = 0;
     SetOpenFileResponder(Answer);
+    SetSaveFileResponder(AnswerSave);
+    gAnswerPath.clear();
   }
   void TearDown() override {
     SetOpenFileResponder(nullptr);
+    SetSaveFileResponder(nullptr);
+    for (LoadPlugin &p : gLoadPlugins) p = LoadPlugin{};
+    for (SavePlugin &p : gSavePlugins) p = SavePlugin{};
+    gLoadPluginCount = gSavePluginCount = 0;
     gEnglishUi = 0;
     gLoadMerge = 0;
     ResetFileDialogState();
@@ -101,6 +124,99 @@ TEST_F(FileDialogTest, ChoiceLeavesPathFolderAndIndexAndCancelLeavesThemAlone) {
   EXPECT_EQ(ShowOpenFileDialog(nullptr, OPEN_KIND_MACHINE, folder, path), 1);
   EXPECT_EQ(gOpenFilterIndex[OPEN_KIND_WORK], 2);
   EXPECT_EQ(gLoadFormat, 2);
+}
+
+TEST_F(FileDialogTest, WorkOpenFilterGainsALoadPluginAsIndexFour) {
+  gLoadPlugins[1].module = FakeModule();
+  snprintf(gLoadPlugins[1].kindText, sizeof gLoadPlugins[1].kindText, "ABC");
+  snprintf(gLoadPlugins[1].suffixes, sizeof gLoadPlugins[1].suffixes, ".ABC");
+  gLoadPluginCount = 1;
+  char filter[512];
+  std::vector<std::string> e = Entries(filter, BuildOpenFileFilter(OPEN_KIND_WORK, filter, sizeof filter));
+  ASSERT_EQ(e.size(), 8u);
+  EXPECT_EQ(e[6], "ABC");  // the fourth entry
+  EXPECT_EQ(e[7], "*.ABC");
+  // Definition files never list it.
+  EXPECT_EQ(Entries(filter, BuildOpenFileFilter(OPEN_KIND_MACHINE, filter, sizeof filter)).size(), 2u);
+}
+
+TEST_F(FileDialogTest, SaveFiltersAndTitlesOfEachKind) {
+  gEnglishUi = 1;
+  char filter[1024];
+  std::vector<std::string> work = Entries(filter, BuildSaveFileFilter(SAVE_KIND_WORK, filter, sizeof filter));
+  ASSERT_EQ(work.size(), 12u);
+  EXPECT_EQ(work[0], "DMF(*.DMF)");
+  EXPECT_EQ(work[1], "*.DMF");
+  EXPECT_EQ(work[6], "STL Format/Binary/Motolora系(*.STL)");
+  EXPECT_EQ(work[10], "VRML2.0/Points(*.WRL)");
+  EXPECT_EQ(work[11], "*.WRL");
+  EXPECT_STREQ(GetSaveFileTitle(SAVE_KIND_WORK), "Save Work");
+  std::vector<std::string> nc = Entries(filter, BuildSaveFileFilter(SAVE_KIND_NC, filter, sizeof filter));
+  EXPECT_EQ(nc, (std::vector<std::string>{"NC-data File(*.NC)", "*.NC"}));
+  gEnglishUi = 0;
+  std::vector<std::string> image = Entries(filter, BuildSaveFileFilter(SAVE_KIND_IMAGE, filter, sizeof filter));
+  EXPECT_EQ(image, (std::vector<std::string>{"画像ﾌｧｲﾙ(*.PNG)", "*.PNG"}));
+  EXPECT_STREQ(GetSaveFileTitle(SAVE_KIND_NC), "NCデータを保存");
+  EXPECT_EQ(BuildSaveFileFilter(0, filter, sizeof filter), 0u);
+  EXPECT_EQ(BuildSaveFileFilter(4, filter, sizeof filter), 0u);
+}
+
+// Slots 0 and 2 loaded: the dialog lists them as its 7th and 8th types,
+// and the 8th is the plug-in of slot 2 (format 9).
+TEST_F(FileDialogTest, SavePluginTypeMapsBackToItsSlot) {
+  for (int s : {0, 2}) {
+    gSavePlugins[s].module = FakeModule();
+    snprintf(gSavePlugins[s].kindText, sizeof gSavePlugins[s].kindText, "K%d", s);
+    snprintf(gSavePlugins[s].suffixes, sizeof gSavePlugins[s].suffixes, ".P%d", s);
+  }
+  gSavePluginCount = 2;
+  char filter[1024];
+  std::vector<std::string> work = Entries(filter, BuildSaveFileFilter(SAVE_KIND_WORK, filter, sizeof filter));
+  ASSERT_EQ(work.size(), 16u);
+  EXPECT_EQ(work[12], "K0");
+  EXPECT_EQ(work[14], "K2");
+  EXPECT_EQ(work[15], "*.P2");
+  // The NC and image dialogs list no plug-in.
+  EXPECT_EQ(Entries(filter, BuildSaveFileFilter(SAVE_KIND_NC, filter, sizeof filter)).size(), 2u);
+  char folder[FILE_DIALOG_PATH_SIZE] = "";
+  char path[FILE_DIALOG_PATH_SIZE] = "part";
+  gAnswerPath = "C:\\out\\part.px2";
+  gAnswerIndex = 8;
+  ASSERT_EQ(ShowSaveFileDialog(nullptr, SAVE_KIND_WORK, folder, path), 1);
+  EXPECT_EQ(gSaveFilterIndex[0], 8);  // the dialog's own index for next time
+  EXPECT_EQ(gSaveFormat, 9);
+  gAnswerIndex = 7;
+  ASSERT_EQ(ShowSaveFileDialog(nullptr, SAVE_KIND_WORK, folder, path), 1);
+  EXPECT_EQ(gSaveFormat, 7);
+}
+
+TEST_F(FileDialogTest, SaveChoiceLeavesPathFolderAndFormatAndCancelLeavesThemAlone) {
+  char folder[FILE_DIALOG_PATH_SIZE] = "C:\\work";
+  char path[FILE_DIALOG_PATH_SIZE] = "block.dmf";
+  gAnswerPath.clear();
+  EXPECT_EQ(ShowSaveFileDialog(nullptr, SAVE_KIND_WORK, folder, path), 0);
+  EXPECT_EQ(gSaveProposed, "block.dmf");  // the proposed name reaches the dialog
+  EXPECT_STREQ(folder, "C:\\work");
+  EXPECT_STREQ(path, "block.dmf");
+  EXPECT_EQ(gSaveFilterIndex[0], 1);
+  EXPECT_EQ(gSaveFormat, 1);
+  gAnswerPath = "D:\\out\\block.stl";
+  gAnswerIndex = 3;
+  ASSERT_EQ(ShowSaveFileDialog(nullptr, SAVE_KIND_WORK, folder, path), 1);
+  EXPECT_EQ(gSaveAnswerKind, SAVE_KIND_WORK);
+  EXPECT_STREQ(path, "D:\\out\\block.stl");
+  EXPECT_STREQ(folder, "D:\\out");
+  EXPECT_EQ(gSaveFilterIndex[0], 3);
+  EXPECT_EQ(gSaveFormat, 3);
+  // The NC kind keeps its own index and leaves the work format.
+  gAnswerPath = "D:\\nc\\p.nc";
+  gAnswerIndex = 1;
+  ASSERT_EQ(ShowSaveFileDialog(nullptr, SAVE_KIND_NC, folder, path), 1);
+  EXPECT_EQ(gSaveFilterIndex[0], 3);
+  EXPECT_EQ(gSaveFilterIndex[1], 1);
+  EXPECT_EQ(gSaveFormat, 3);
+  EXPECT_EQ(ShowSaveFileDialog(nullptr, 0, folder, path), 0);
+  EXPECT_EQ(ShowSaveFileDialog(nullptr, 4, folder, path), 0);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "app/batch_job.h"
 #include "app/command_line.h"
 #include "app/command_report.h"
+#include "app/dialog_fields.h"
 #include "app/edit_dialogs.h"
 #include "defs/define_settings.h"
 #include "mainwnd/commands.h"
@@ -636,7 +637,7 @@ TEST_F(EditCommandTest, ThinningEstimateAndItsThousandsSeparators) {
   for (const Case &c : cases) {
     char text[24];
     snprintf(text, sizeof text, "%s", c.in);
-    EXPECT_EQ(AddThousandsSeparators(text), (int)strlen(c.out));
+    EXPECT_EQ(InsertThousandsSeparators(text), (int)strlen(c.out));
     EXPECT_STREQ(text, c.out);
   }
 }

@@ -11,6 +11,7 @@
 #include "../../resources/resource.h"
 #include "app/command_report.h"
 #include "app/editor_link.h"
+#include "app/file_dialogs.h"
 #include "app/nc_file_dialog.h"
 #include "app/plugin_loader.h"
 #include "defs/settings.h"
@@ -58,6 +59,17 @@ int Answer(const char *filter, char *path, size_t capacity, int32_t *index) {
   return 1;
 }
 
+int gSaveKindAsked = 0;
+int CancelSave(int kind, char *, size_t, int *) {
+  gSaveKindAsked = kind;
+  return 0;
+}
+int ChooseSave(int kind, char *path, size_t capacity, int *) {
+  gSaveKindAsked = kind;
+  snprintf(path, capacity, "D:\\out\\points.nc");
+  return 1;
+}
+
 class NcCommandTest : public ScratchFolderTest {
  protected:
   void SetUp() override {
@@ -89,6 +101,7 @@ class NcCommandTest : public ScratchFolderTest {
   }
   void TearDown() override {
     gNcDialogResponder = nullptr;
+    SetSaveFileResponder(nullptr);
     gWindowSink = nullptr;
     gCommandHooks = CommandHooks{};
     ResetEditorLinkState();
@@ -206,12 +219,23 @@ TEST_F(NcCommandTest, VersionDialogOnlyWithTheWindow) {
   gBatchMode = 0;
 }
 
-// Until the save dialog is there, the command says so.
-TEST_F(NcCommandTest, PointPathOutputSaysItIsNotThereYet) {
+// A cancelled save dialog ends the command before the writer; a choice
+// leaves the path and folder the writer uses.
+TEST_F(NcCommandTest, PointPathOutputAsksForTheFileFirst) {
+  snprintf(gPointPathNcPath, sizeof gPointPathNcPath, "paxlom");
+  snprintf(gNcDir, sizeof gNcDir, "C:\\nc");
+  SetSaveFileResponder(CancelSave);
   CommandReport r = Run(IDM_OUTPUT_NC);
   EXPECT_EQ(r.outcome, COMMAND_FAILED);
-  ASSERT_EQ(CountRecordedMessageBoxes(), 1);
-  EXPECT_STREQ(GetRecordedMessageBox(0)->text, "The save dialog is not available in this version.");
+  EXPECT_EQ(CountRecordedMessageBoxes(), 0);
+  EXPECT_STREQ(gPointPathNcPath, "paxlom");
+  EXPECT_STREQ(gNcDir, "C:\\nc");
+  SetSaveFileResponder(ChooseSave);
+  Run(IDM_OUTPUT_NC);
+  SetSaveFileResponder(nullptr);
+  EXPECT_EQ(gSaveKindAsked, SAVE_KIND_NC);
+  EXPECT_STREQ(gPointPathNcPath, "D:\\out\\points.nc");
+  EXPECT_STREQ(gNcDir, "D:\\out");
 }
 
 }  // namespace

@@ -6,7 +6,8 @@
 //
 // With PAXLOM_SCREENSHOT_WORKDEF set to a path, the display with the
 // two-point dialog is written there as a BMP, and the display with the
-// block it defined to the same path with ".block.bmp" appended, to look at.
+// block it defined to the same path with ".block.bmp" appended, to look at;
+// with PAXLOM_SCREENSHOT_SAVE, the display with the work save dialog.
 #include <windows.h>
 
 #include <cstdio>
@@ -34,6 +35,13 @@ std::string Ansi(const wchar_t *text) {
 std::string TextOf(HWND window) {
   char text[512] = "";
   GetWindowTextA(window, text, sizeof text);
+  return text;
+}
+
+// A control's text in another process (WM_GETTEXT is carried across).
+std::string ControlText(HWND control) {
+  char text[512] = "";
+  SendMessageA(control, WM_GETTEXT, sizeof text, (LPARAM)text);
   return text;
 }
 
@@ -90,6 +98,24 @@ class WorkMenusTest : public ScratchFolderTest {
       Sleep(50);
     }
     return false;
+  }
+  // model.dmf: 5 x 4 nodes at pitch 1, top 3, written by the test.
+  void WriteModel() {
+  ResetGridTestState();
+  ASSERT_EQ(BuildGrid(5, 4, 1.0), 1);
+  gWorkTopZ = 3;
+  gWorkBaseZ = 0;
+  gWorkState = WORK_STATE_EMPTY;
+  ResetHeightMap();
+  ClearAttributeLayers();
+  ClearLineNumberLayer();
+  ASSERT_EQ(SaveDmfFile(Path("model.dmf").c_str()), 1);
+  ResetWorkGridState();
+  }
+  // The file name box of the explorer dialog.
+  static HWND FileNameField(HWND dialog) {
+    HWND name = GetDlgItem(dialog, 0x47C);
+    return name ? name : GetDlgItem(dialog, 0x480);
   }
   void Menu(int id) { PostMessageA(main_, WM_COMMAND, (WPARAM)id, 0); }
   static void Confirm(HWND dialog) { PostMessageA(dialog, WM_COMMAND, IDOK, 0); }
@@ -210,25 +236,14 @@ TEST_F(WorkMenusTest, OriginDefinitionAndSpecifiedPointThroughTheirDialogs) {
 }
 
 TEST_F(WorkMenusTest, LoadsThroughTheOpenDialogPlainAndTilted) {
-  // A model of 5 x 4 nodes at pitch 1, top 3, written by the test.
-  ResetGridTestState();
-  ASSERT_EQ(BuildGrid(5, 4, 1.0), 1);
-  gWorkTopZ = 3;
-  gWorkBaseZ = 0;
-  gWorkState = WORK_STATE_EMPTY;
-  ResetHeightMap();
-  ClearAttributeLayers();
-  ClearLineNumberLayer();
-  ASSERT_EQ(SaveDmfFile(Path("model.dmf").c_str()), 1);
-  ResetWorkGridState();
+  ASSERT_NO_FATAL_FAILURE(WriteModel());
 
   Start();
   Menu(IDM_WORK_LOAD);
   HWND open = WaitForDialog(IDOK);
   ASSERT_NE(open, nullptr);
   EXPECT_EQ(TextOf(open), Ansi(L"被切削材定義ファイル"));
-  HWND name = GetDlgItem(open, 0x47C);  // the file name box of the explorer dialog
-  if (!name) name = GetDlgItem(open, 0x480);
+  HWND name = FileNameField(open);
   ASSERT_NE(name, nullptr);
   SendMessageA(name, WM_SETTEXT, 0, (LPARAM)Path("model.dmf").c_str());
   Confirm(open);
@@ -252,8 +267,7 @@ TEST_F(WorkMenusTest, LoadsThroughTheOpenDialogPlainAndTilted) {
     GetDlgItemTextA(open, IDOK, ok, sizeof ok);
   }
   EXPECT_EQ(std::string(ok), Ansi(L"これを振る"));
-  name = GetDlgItem(open, 0x47C);
-  if (!name) name = GetDlgItem(open, 0x480);
+  name = FileNameField(open);
   ASSERT_NE(name, nullptr);
   SendMessageA(name, WM_SETTEXT, 0, (LPARAM)Path("model.dmf").c_str());
   Confirm(open);
@@ -270,6 +284,79 @@ TEST_F(WorkMenusTest, LoadsThroughTheOpenDialogPlainAndTilted) {
   DWORD code = 1;
   GetExitCodeProcess(pi_.hProcess, &code);
   EXPECT_EQ(code, 0u);
+}
+
+// The work save dialog proposes the loaded file's name, writes the file
+// chosen and asks before it overwrites one.
+TEST_F(WorkMenusTest, SavesThroughTheSaveDialog) {
+  ASSERT_NO_FATAL_FAILURE(WriteModel());
+
+  Start();
+  Menu(IDM_WORK_LOAD);
+  HWND open = WaitForDialog(IDOK);
+  ASSERT_NE(open, nullptr);
+  HWND name = FileNameField(open);
+  ASSERT_NE(name, nullptr);
+  SendMessageA(name, WM_SETTEXT, 0, (LPARAM)Path("model.dmf").c_str());
+  Confirm(open);
+  ASSERT_TRUE(WaitGone(open));
+
+  auto saveAs = [&](const std::string &target, bool expectOverwritePrompt) {
+    Menu(IDM_WORK_SAVE);
+    HWND save = WaitForDialog(IDOK);
+    ASSERT_NE(save, nullptr);
+    EXPECT_EQ(TextOf(save), Ansi(L"形状データを保存"));
+    HWND field = FileNameField(save);
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(ControlText(field), "model");
+    // The first type, DMF, is the one remembered.
+    HWND types = GetDlgItem(save, 0x470);
+    ASSERT_NE(types, nullptr);
+    EXPECT_EQ(SendMessageA(types, CB_GETCURSEL, 0, 0), 0);
+    EXPECT_EQ(ControlText(types), Ansi(L"被切削材定義ﾌｧｲﾙ(*.DMF)"));
+    const char *shot = getenv("PAXLOM_SCREENSHOT_SAVE");
+    if (shot && !expectOverwritePrompt) Shoot(shot);
+    SendMessageA(field, WM_SETTEXT, 0, (LPARAM)target.c_str());
+    Confirm(save);
+    if (expectOverwritePrompt) {
+      HWND ask = nullptr;
+      for (int waited = 0; waited < 20000 && !ask; waited += 50) {
+        HWND w = nullptr;
+        while ((w = FindWindowExA(nullptr, w, "#32770", nullptr)) != nullptr) {
+          DWORD owner = 0;
+          GetWindowThreadProcessId(w, &owner);
+          if (owner == pi_.dwProcessId && w != save && IsWindowVisible(w) && GetDlgItem(w, IDYES)) ask = w;
+        }
+        if (!ask) Sleep(50);
+      }
+      ASSERT_NE(ask, nullptr);
+      PostMessageA(ask, WM_COMMAND, IDYES, 0);
+    }
+    ASSERT_TRUE(WaitGone(save));
+  };
+  saveAs(Path("saved.dmf"), false);
+  std::string written;
+  for (int waited = 0; waited < 20000 && written.empty(); waited += 100) {
+    Sleep(100);
+    written = ReadWholeFile(Path("saved.dmf"));
+  }
+  // The loaded model saved unchanged.
+  EXPECT_EQ(written, ReadWholeFile(Path("model.dmf")));
+
+  ASSERT_TRUE(WriteWholeFile(Path("saved.dmf"), "old"));
+  saveAs(Path("saved.dmf"), true);
+  for (int waited = 0; waited < 20000 && written == "old"; waited += 100) {
+    Sleep(100);
+    written = ReadWholeFile(Path("saved.dmf"));
+  }
+  EXPECT_EQ(written, ReadWholeFile(Path("model.dmf")));
+
+  Menu(IDM_WORK_SAVE);
+  HWND save = WaitForDialog(IDOK);
+  ASSERT_NE(save, nullptr);
+  PostMessageA(save, WM_COMMAND, IDCANCEL, 0);
+  ASSERT_TRUE(WaitGone(save));
+  CloseProgram();
 }
 
 }  // namespace

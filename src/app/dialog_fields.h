@@ -1,0 +1,21 @@
+// The number fields every dialog shares: a field's text read as a number or
+// as a two-operand expression ("10*2"), a number written with a format, and
+// digit groups for byte counts. The text rules are here and build natively;
+// the reads and writes of a dialog's fields are dialog_fields_win.h.
+#ifndef PAXLOM_APP_DIALOG_FIELDS_H
+#define PAXLOM_APP_DIALOG_FIELDS_H
+
+// A field holds at most this many characters (and its NUL).
+enum : int { DIALOG_FIELD_TEXT_SIZE = 25 };
+
+// The text's number in value; when an operator of "-+*/" follows the
+// number's first character, the number after it is the second operand and
+// value is a+b, a-b, a*b or a/b (a division by zero keeps a). 1 when an
+// operator was found.
+int EvaluateSimpleExpression(const char *text, double *value);
+
+// "1234567" -> "1,234,567" in place (at most 15 digits, else left as it
+// is; the buffer holds at least 20 bytes). Returns the new length.
+int InsertThousandsSeparators(char *digits);
+
+#endif

@@ -1,0 +1,28 @@
+// A dialog's number fields on Windows; see dialog_fields_win.h.
+#include "app/dialog_fields_win.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+char gFieldText[DIALOG_FIELD_TEXT_SIZE];
+
+const char *ReadField(HWND dialog, int control) {
+  gFieldText[0] = 0;
+  GetDlgItemTextA(dialog, control, gFieldText, sizeof gFieldText);
+  return gFieldText;
+}
+}  // namespace
+
+void SetDlgItemDouble(HWND dialog, int control, const char *format, double value) {
+  snprintf(gFieldText, sizeof gFieldText, format, value);
+  SetDlgItemTextA(dialog, control, gFieldText);
+}
+
+double GetDlgItemDouble(HWND dialog, int control) { return atof(ReadField(dialog, control)); }
+
+double GetDlgItemExpression(HWND dialog, int control) {
+  double value = 0.0;
+  EvaluateSimpleExpression(ReadField(dialog, control), &value);
+  return value;
+}

@@ -1,0 +1,17 @@
+// A dialog's number fields on Windows; the text rules are dialog_fields.h's.
+#ifndef PAXLOM_APP_DIALOG_FIELDS_WIN_H
+#define PAXLOM_APP_DIALOG_FIELDS_WIN_H
+
+#include <windows.h>
+
+#include "app/dialog_fields.h"
+
+// The value written with a printf format such as "%8.3f" (cut to 24
+// characters).
+void SetDlgItemDouble(HWND dialog, int control, const char *format, double value);
+// The field's first 24 characters as a number; 0 for text that is not one.
+double GetDlgItemDouble(HWND dialog, int control);
+// The field's first 24 characters evaluated (EvaluateSimpleExpression).
+double GetDlgItemExpression(HWND dialog, int control);
+
+#endif
