@@ -7,6 +7,7 @@
 
 #include <cstring>
 
+#include "app/color_dialogs.h"  // CopyColorsToEdit
 #include "app/pending_settings.h"
 #include "defs/settings.h"
 #include "defs/text_fields.h"

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/color_dialogs.h"  // RestoreColorsFromEdit
 #include "app/editor_link.h"  // gEditorKind
 #include "app/pending_settings.h"
 #include "app/plugin_loader.h"

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "app/color_dialogs.h"  // ApplyColorSettings
 #include "app/command_line.h"  // ResolveShortcutPath, GetProgramCommandLineEnvironment
 #include "app/sysinfo.h"       // gOsVersionCode
 #include "defs/text_fields.h"  // GetLongPath, HasSuffixNoCase
 #include "mainwnd/drop_files.h"
 #include "mainwnd/main_window_win.h"
-#include "mainwnd/pending_wiring.h"  // ApplyColorSettings
 #include "view/shade_gdi.h"          // UpdateViewCursor
 #include "view/view_state.h"
 

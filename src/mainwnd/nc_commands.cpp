@@ -26,7 +26,6 @@
 #include "mainwnd/data_check_commands.h"
 #include "mainwnd/drop_files.h"  // gDroppedWorkLoaded
 #include "mainwnd/main_window.h"
-#include "mainwnd/pending_wiring.h"
 #include "nc/nc_source.h"
 #include "nc/comment_tools.h"
 #include "nc/interpreter.h"

@@ -33,7 +33,6 @@
 #include "mainwnd/pending_progress.h"  // gPumpMessages
 #include "mainwnd/view_keys.h"  // gStartControlPoint
 #include "mainwnd/work_define.h"  // gWorkDefineHooks
-#include "mainwnd/pending_wiring.h"
 #include "mainwnd/plugin_commands.h"  // gPluginStatus
 #include "mainwnd/run_driver.h"  // gRunHooks
 #include "nc/interpreter.h"   // ResetWorkOffset

@@ -16,6 +16,8 @@
 #include "app/command_report.h"
 #include "app/pending_settings.h"  // gEnglishUi
 #include "app/sysinfo.h"
+#include "defs/colors.h"
+#include "defs/define_settings.h"
 #include "defs/tool_table.h"
 #include "mainwnd/commands.h"
 #include "mainwnd/drop_files.h"
@@ -23,6 +25,7 @@
 #include "mainwnd/main_window_win.h"
 #include "nc/nc_source.h"
 #include "test_support.h"
+#include "view/shade_gdi.h"
 
 namespace {
 
@@ -132,6 +135,28 @@ TEST_F(DropFilesWin, ShortcutToAToolFileCountsAsTheToolFile) {
   EXPECT_NE(strstr(GetRecordedMessageBox(0)->text, "too long"), nullptr);
   // DragFinish has released the block.
   EXPECT_EQ(GlobalSize((HGLOBAL)drop), 0u);
+}
+
+// The dropped colour file's colours are drawn with at once: the brushes and
+// pens of the colours it names are made again (shade 25 is the colour).
+TEST_F(DropFilesWin, ColourFileTakesEffect) {
+  ResetDefineSettingsState();
+  CreateGdiResources(GetModuleHandleA(nullptr));
+  ASSERT_TRUE(WriteWholeFile(Path("shop.ctc"), "WORK COLOR (160,160,255)\nBACKGROUND COLOR BLACK\n"));
+  SendMessageA(window_, WM_DROPFILES, (WPARAM)MakeDrop({Path("shop.ctc")}), 0);
+  EXPECT_EQ(gBackgroundColor, 0u);
+  LOGBRUSH lb = {};
+  GetObjectA(gBackgroundBrush, sizeof lb, &lb);
+  EXPECT_EQ(lb.lbColor, 0u);
+  GetObjectA(gShadeBrushes[25], sizeof lb, &lb);
+  EXPECT_EQ(lb.lbColor, (COLORREF)RGB(160, 160, 255));
+  LOGPEN lp = {};
+  GetObjectA(gWorkPen, sizeof lp, &lp);
+  EXPECT_EQ(lp.lopnColor, (COLORREF)RGB(160, 160, 255));
+  EXPECT_EQ(gPenColors[1], 0x0000FF00u);  // not in the file
+  EXPECT_EQ(CountRecordedMessageBoxes(), 0);
+  DeleteGdiResources();
+  ResetDefineSettingsState();
 }
 
 }  // namespace

@@ -44,14 +44,6 @@ void CALLBACK DriveDialog(HWND, UINT, UINT_PTR timer, DWORD) {
   sScript(dlg);
 }
 
-void Screenshot(HWND dlg, const char *variable) {
-  const char *shot = getenv(variable);
-  if (!shot) return;
-  RedrawWindow(dlg, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
-  const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
-  WriteBmp(shot, GrabPixels(nullptr, w, h), w, h);
-}
-
 std::string Text(HWND dlg, int id) {
   char text[64] = "";
   GetDlgItemTextA(dlg, id, text, sizeof text);
@@ -96,7 +88,7 @@ TEST_F(HandToolDialog, ShowsTheSizesRefusesAZeroWidthAndStoresOnOk) {
     const char *shown[] = {"0.50", "4.50", "1.00", "3.00", "0.10", "1.00", "1.00", "12.35"};
     for (int i = 0; i < 8; i++) EXPECT_EQ(Text(dlg, IDC_WELDING_HEIGHT + i), shown[i]) << i;
     EXPECT_TRUE(GetWindowLongA(dlg, GWL_EXSTYLE) & WS_EX_TOPMOST);
-    Screenshot(dlg, "PAXLOM_SCREENSHOT_DIALOG");
+    ScreenshotDialog(dlg, "PAXLOM_SCREENSHOT_DIALOG");
 
     // A sander width of 0: told, and the dialog stays.
     SetDlgItemTextA(dlg, IDC_PAPER_WIDTH, "0");
@@ -124,7 +116,7 @@ TEST_F(HandToolDialog, CancelStoresNothing) {
     char caption[64] = "";
     GetWindowTextA(dlg, caption, sizeof caption);
     EXPECT_STRNE(caption, "Tool Parameter");  // the resource's own caption
-    Screenshot(dlg, "PAXLOM_SCREENSHOT_DIALOG_JA");
+    ScreenshotDialog(dlg, "PAXLOM_SCREENSHOT_DIALOG_JA");
     SetDlgItemTextA(dlg, IDC_BRUSH_WIDTH, "7");
     SendMessageA(dlg, WM_COMMAND, IDCANCEL, 0);
   });

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -48,6 +49,16 @@ inline void WriteBmp(const char *path, const std::vector<uint32_t> &pixels, int 
   fwrite(&info, sizeof info, 1, f);
   fwrite(pixels.data(), 4, pixels.size(), f);
   fclose(f);
+}
+
+// With the environment variable set to a path, the whole display with the
+// dialog drawn afresh is written there as a BMP, to look at.
+inline void ScreenshotDialog(HWND dlg, const char *variable) {
+  const char *shot = getenv(variable);
+  if (!shot) return;
+  RedrawWindow(dlg, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+  WriteBmp(shot, GrabPixels(nullptr, w, h), w, h);
 }
 
 #endif
