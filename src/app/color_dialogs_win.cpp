@@ -4,6 +4,8 @@
 
 #include <commdlg.h>
 
+#include <initializer_list>
+
 #include "../../resources/color_dialog_ids.h"
 #include "app/color_dialogs.h"
 #include "app/dialog_fields_win.h"

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 #include "../../resources/color_dialog_ids.h"
@@ -214,8 +215,8 @@ TEST_F(ColorDialogsWin, DiscolorationRangeFollowsItsModeAndTakesTheMeasuredZ) {
 
 // Shade 25 of a ramp is the colour itself.
 TEST_F(ColorDialogsWin, ApplyRebuildsTheBrushesAndPensOfChangedColours) {
-  CreateGdiResources(exe_);
   gColorMode = 1;  // ramps 100-200 by cut direction
+  CreateGdiResources(exe_);
   CopyColorsToEdit();
   gEditPenColors[2] = 0x00010203;
   gEditPenColors[5] = 0x00040506;
