@@ -1,7 +1,5 @@
-// Stand-ins for globals and functions of the application shell (start-up,
-// system information, message file, colour dialog) that the
-// settings and definition-file readers use before those parts exist.
-// Values are the owners' documented initial values.
+// The application shell's headers (start-up, system information, message
+// file) that the settings and definition-file readers use, in one include.
 #ifndef PAXLOM_APP_PENDING_SETTINGS_H
 #define PAXLOM_APP_PENDING_SETTINGS_H
 
@@ -14,8 +12,5 @@
 
 // gEnglishUi
 #include "app/menus.h"
-
-// Set by the sync plug-in's answer to the machine name.
-extern int32_t gSyncMachineAccepted;
 
 #endif
