@@ -446,11 +446,10 @@ struct HalfRow {
   double dy2;
   bool sweptY;     // the row lies in a Y sweep: every node at dx * dx
   bool plainSkip;  // no clearance test and no taper exception
-  bool clip;       // the half rows end at the holder radius
-  double reach2;   // when clipped and not in an X sweep: the squared reach
-  double reach;    // its columns, with one of margin
-  double tip;      // the tip's column
   int form;        // the CutterForm of every block cut together
+  // A move without Y motion cuts every node of a row on one side: then the
+  // lanes of a block that are up- and down-cut, else -1 (found per block).
+  int upLanes, downLanes;
 };
 
 // Lowers node idx (column col, profile z, zone) from h to z, marks and
@@ -662,8 +661,9 @@ inline void CombineSeenCutSides(CutBandResults &res, int sides) {
 // heights are h4 and profile z4, offsets dx from the tip: what CutNode does
 // for a step with k.plainCut, but for the block at once. The cut height
 // goes into *highest (the largest height cut; T is the step's).
-__attribute__((always_inline)) inline void CutBlock(const Kernel &k, int32_t base, int mask, __m128 cut, __m128 h4, __m128 z4, const double *dx,
-                     double dy, __m128 *highest, int *sides) {
+__attribute__((always_inline)) inline void CutBlock(const Kernel &k, int32_t base, int mask, __m128 cut, __m128 h4,
+                                                    __m128 z4, const double *dx, double dy, int upLanes,
+                                                    int downLanes, __m128 *highest, int *sides) {
   const CutKernelParams *p = k.p;
   _mm_storeu_ps(p->heights + base, _mm_or_ps(_mm_and_ps(cut, z4), _mm_andnot_ps(cut, h4)));
   if (p->lineNumbers) {
@@ -681,6 +681,11 @@ __attribute__((always_inline)) inline void CutBlock(const Kernel &k, int32_t bas
     if (k.vertical) {
       side = kLaneBytes.all[mask] & 0x30303030u;
       *sides |= CUT_SIDE_SEEN_VERTICAL;
+    } else if (upLanes >= 0) {
+      const int up = upLanes & mask, down = downLanes & mask;
+      side = kLaneBytes.up[up] | kLaneBytes.down[down];
+      *sides |= (up != 0) * CUT_SIDE_SEEN_UP | (down != 0) * CUT_SIDE_SEEN_DOWN |
+                ((mask & ~(up | down)) != 0) * CUT_SIDE_SEEN_MIXED;
     } else {
       // c = mx dy - my dx: below 0 up-cut, above 0 down-cut, else neither.
       const __m128d mxdy = _mm_set1_pd(k.mx * dy), my = _mm_set1_pd(k.my);
@@ -706,18 +711,45 @@ __attribute__((always_inline)) inline void CutBlock(const Kernel &k, int32_t bas
   memcpy(p->attrs + base, &marks, 4);
 }
 
+// What the blocks cut together leave for the band's results, gathered over
+// the band's half rows and folded in once at the band's end (both are
+// maxima or side codes, which combine alike in any order).
+struct BlockTally {
+  __m128 highest;  // the largest height cut
+  int sides;       // CUT_SIDE_SEEN_*
+};
+
+void StartBlockTally(BlockTally *t) {
+  t->highest = _mm_set1_ps(-INFINITY);
+  t->sides = 0;
+}
+
+void FinishBlockTally(const Kernel &k, CutBandResults &res, const BlockTally &t) {
+  if (t.sides) CombineSeenCutSides(res, t.sides);
+  if (k.heightCheck != 1) return;
+  __m128 m = _mm_max_ps(t.highest, _mm_movehl_ps(t.highest, t.highest));
+  m = _mm_max_ss(m, _mm_shuffle_ps(m, m, 1));
+  const float top = _mm_cvtss_f32(m);
+  if (top > -INFINITY) res.maxCutHeight = std::max(res.maxCutHeight, top - k.T);
+}
+
 // The nodes of the cutting part of a half row without the clearance test
 // and the taper exception, four at a time: blocks whose heights are all at
 // or below P are passed over, the others get their profile at once. A step
 // that needs nothing of its nodes but the cut (k.plainCut) cuts the nodes
 // of a block together, each where its profile is below its height; other
 // steps take them one by one as the general walk does. Returns the column
-// where the general walk goes on (a node past the cutting part, or the last
-// few columns of the row). form: the CutterForm of every block cut together
-// (CUTTER_FORM_NODE: found per block).
+// where the general walk goes on (a node past the cutting part, or past
+// end). form: the CutterForm of every block cut together (CUTTER_FORM_NODE:
+// found per block).
+//
+// The last block of a half row of four nodes or more ends at end and may
+// overlap the block before: every node walked already is at or below its
+// own profile (it was passed over under a lower profile, or not above its
+// own, or cut to it), so the overlap is neither counted nor cut again.
 template <int step, int form>
 int WalkCutterNodes(const Kernel &k, CutBandResults &res, const HalfRow &hr, int col, int end, bool sweptX,
-                    bool sweptY, double *P, int *evaluated) {
+                    bool sweptY, double *P, int *evaluated, BlockTally *tally) {
   const CutKernelParams *p = k.p;
   float *heights = p->heights;
   const double *coord = k.coord;
@@ -728,22 +760,27 @@ int WalkCutterNodes(const Kernel &k, CutBandResults &res, const HalfRow &hr, int
   const bool together = k.plainCut && k.arborCheck != 1;
   // The outermost node of a block in memory order.
   const int outer = step > 0 ? 3 : 0;
+  const int lastBlock = end - 3 * step;
+  bool overlapLeft = step > 0 ? lastBlock >= col : lastBlock <= col;
   double lowP = *P;
   __m128 low = _mm_set1_ps(lowP == k.T ? k.lowT : (float)lowP);
   alignas(16) double dx[4], d2[4];
   alignas(16) float hs[4], zs[4];
-  __m128 highest = _mm_set1_ps(-INFINITY);  // of the nodes cut together
-  int sides = 0;                            // CUT_SIDE_SEEN_* of the nodes cut together
-  // The cut height and side codes of the nodes cut together, at every way out.
+  __m128 highest = tally->highest;
+  int sides = tally->sides;
+  int counted = 0;
   auto finish = [&] {
-    if (sides) CombineSeenCutSides(res, sides);
-    if (k.heightCheck != 1) return;
-    __m128 m = _mm_max_ps(highest, _mm_movehl_ps(highest, highest));
-    m = _mm_max_ss(m, _mm_shuffle_ps(m, m, 1));
-    float top = _mm_cvtss_f32(m);
-    if (top > -INFINITY) res.maxCutHeight = std::max(res.maxCutHeight, top - k.T);
+    tally->highest = highest;
+    tally->sides = sides;
+    *evaluated += counted;
+    *P = lowP;
   };
-  for (; step > 0 ? col + 3 <= end : col - 3 >= end; col += 4 * step) {
+  for (;; col += 4 * step) {
+    if (step > 0 ? col > lastBlock : col < lastBlock) {
+      if (!overlapLeft || (step > 0 ? col > end : col < end)) break;
+      overlapLeft = false;
+      col = lastBlock;
+    }
     const int first = step > 0 ? col : col - 3;  // the block in memory order
     const int32_t base = rowBase + first;
     const __m128 h4 = _mm_loadu_ps(heights + base);
@@ -759,13 +796,13 @@ int WalkCutterNodes(const Kernel &k, CutBandResults &res, const HalfRow &hr, int
       const __m128 z4 = form != CUTTER_FORM_NODE ? CutterForm4(k, form, d2) : CutterZ4(k, d2);
       const __m128 cut = _mm_cmplt_ps(z4, h4);
       int mask = _mm_movemask_ps(cut);
-      *evaluated += (int)(0x4332322132212110ull >> (4 * above) & 0xF);  // bits set in above
+      counted += (int)(0x4332322132212110ull >> (4 * above) & 0xF);  // bits set in above
       _mm_store_ps(zs, z4);
       // The profile rises outward: the block's outer node bounds the next.
       lowP = zs[outer];
       low = _mm_set1_ps(zs[outer]);
       if (!mask) continue;
-      CutBlock(k, base, mask, cut, h4, z4, dx, hr.dy, &highest, &sides);
+      CutBlock(k, base, mask, cut, h4, z4, dx, hr.dy, hr.upLanes, hr.downLanes, &highest, &sides);
       res.cutSomething = 1;
       continue;
     }
@@ -776,7 +813,6 @@ int WalkCutterNodes(const Kernel &k, CutBandResults &res, const HalfRow &hr, int
       const double h = hs[m];
       if (h <= lowP) continue;
       if (d2[m] > k.fastLimitSq) {
-        *P = lowP;
         finish();
         return col + j * step;
       }
@@ -784,7 +820,7 @@ int WalkCutterNodes(const Kernel &k, CutBandResults &res, const HalfRow &hr, int
         _mm_store_ps(zs, CutterZ4(k, d2));
         zDone = true;
       }
-      ++*evaluated;
+      ++counted;
       const float z = zs[m];
       lowP = z;
       if (!(z < h)) continue;
@@ -792,39 +828,42 @@ int WalkCutterNodes(const Kernel &k, CutBandResults &res, const HalfRow &hr, int
     }
     low = _mm_set1_ps((float)lowP);
   }
-  *P = lowP;
   finish();
   return col;
 }
 
 template <int step>
 int WalkHalfRowBlocks(const Kernel &k, CutBandResults &res, const HalfRow &hr, int col, int end, bool sweptX,
-                      bool sweptY, double *P, int *evaluated) {
+                      bool sweptY, double *P, int *evaluated, BlockTally *tally) {
   switch (hr.form) {
     case CUTTER_FORM_TIP:
-      return WalkCutterNodes<step, CUTTER_FORM_TIP>(k, res, hr, col, end, sweptX, sweptY, P, evaluated);
+      return WalkCutterNodes<step, CUTTER_FORM_TIP>(k, res, hr, col, end, sweptX, sweptY, P, evaluated, tally);
     case CUTTER_FORM_CONE:
-      return WalkCutterNodes<step, CUTTER_FORM_CONE>(k, res, hr, col, end, sweptX, sweptY, P, evaluated);
+      return WalkCutterNodes<step, CUTTER_FORM_CONE>(k, res, hr, col, end, sweptX, sweptY, P, evaluated, tally);
     case CUTTER_FORM_BALL:
-      return WalkCutterNodes<step, CUTTER_FORM_BALL>(k, res, hr, col, end, sweptX, sweptY, P, evaluated);
+      return WalkCutterNodes<step, CUTTER_FORM_BALL>(k, res, hr, col, end, sweptX, sweptY, P, evaluated, tally);
     case CUTTER_FORM_TORUS:
-      return WalkCutterNodes<step, CUTTER_FORM_TORUS>(k, res, hr, col, end, sweptX, sweptY, P, evaluated);
+      return WalkCutterNodes<step, CUTTER_FORM_TORUS>(k, res, hr, col, end, sweptX, sweptY, P, evaluated, tally);
     case CUTTER_FORM_SIDE:
-      return WalkCutterNodes<step, CUTTER_FORM_SIDE>(k, res, hr, col, end, sweptX, sweptY, P, evaluated);
+      return WalkCutterNodes<step, CUTTER_FORM_SIDE>(k, res, hr, col, end, sweptX, sweptY, P, evaluated, tally);
     default:
-      return WalkCutterNodes<step, CUTTER_FORM_NODE>(k, res, hr, col, end, sweptX, sweptY, P, evaluated);
+      return WalkCutterNodes<step, CUTTER_FORM_NODE>(k, res, hr, col, end, sweptX, sweptY, P, evaluated, tally);
   }
 }
+#else
+struct BlockTally {};
+void StartBlockTally(BlockTally *) {}
+void FinishBlockTally(const Kernel &, CutBandResults &, const BlockTally &) {}
 #endif
 
-// One half row: columns from start toward end by step (+1 or -1).
+// One half row: columns from start toward end by step (+1 or -1); end is
+// already clipped to the holder radius where the row allows it.
 // Returns the number of nodes that passed the skip test.
 int WorkHalfRow(const Kernel &k, CutBandResults &res, const HalfRow &hr, int start, int end, int step,
-                bool behind) {
+                bool sweptX, BlockTally *tally) {
   const CutKernelParams *p = k.p;
   float *heights = p->heights;
   const double *coord = k.coord;
-  const bool sweptX = behind && (k.sweep == CUT_SWEEP_POS_X || k.sweep == CUT_SWEEP_NEG_X);
   const bool sweptY = hr.sweptY;
   const double dy = hr.dy, dy2 = hr.dy2;
   const int32_t rowBase = hr.row * p->rowStride;
@@ -832,21 +871,14 @@ int WorkHalfRow(const Kernel &k, CutBandResults &res, const HalfRow &hr, int sta
   const bool plainSkip = hr.plainSkip;
   int evaluated = 0;
   int col = start;
-  if (hr.clip) {
-    // Past the holder radius a node is either passed over or ends the half
-    // row, so the walk ends at the last column that may lie within it (one
-    // column of margin; the nodes themselves are still tested).
-    const double reach2 = sweptX ? (dy2 <= k.stopSq ? INFINITY : -1) : hr.reach2;
-    if (reach2 < 0) return 0;
-    if (reach2 < INFINITY) {
-      if (step > 0) end = (int)std::min((double)end, std::ceil(hr.tip + hr.reach));
-      else end = (int)std::max((double)end, std::floor(hr.tip - hr.reach));
-    }
-  }
 #if defined(__SSE2__)
-  if (plainSkip)
-    col = step > 0 ? WalkHalfRowBlocks<1>(k, res, hr, col, end, sweptX, sweptY, &P, &evaluated)
-                   : WalkHalfRowBlocks<-1>(k, res, hr, col, end, sweptX, sweptY, &P, &evaluated);
+  if (plainSkip) {
+    col = step > 0 ? WalkHalfRowBlocks<1>(k, res, hr, col, end, sweptX, sweptY, &P, &evaluated, tally)
+                   : WalkHalfRowBlocks<-1>(k, res, hr, col, end, sweptX, sweptY, &P, &evaluated, tally);
+    if (step > 0 ? col > end : col < end) return evaluated;
+  }
+#else
+  (void)tally;
 #endif
   float lowLimit = P == k.T ? k.lowT : (float)P;
 
@@ -916,6 +948,9 @@ int64_t WorkBandRows(const Kernel &k, int bandFirst, int bandLast, CutBandResult
   const bool plainSkip = !k.taperException && !p->clearanceCheck;
   const bool clip = plainSkip && !k.checkAttachment && k.coordStep > 0;
   const double tip = k.X * k.columnsPerMm;
+  const bool sweptLeft = k.sweep == CUT_SWEEP_POS_X, sweptRight = k.sweep == CUT_SWEEP_NEG_X;
+  BlockTally tally;
+  StartBlockTally(&tally);
   for (int row = bandFirst; row <= bandLast; row++) {
     float weight = (float)p->cellArea;
     if (row == 0 || row == lastRow) weight *= 0.5f;
@@ -924,17 +959,42 @@ int64_t WorkBandRows(const Kernel &k, int bandFirst, int bandLast, CutBandResult
     double volume = 0, torque = 0;
     const double dy2 = dy * dy;
     const bool sweptY = k.sweep == CUT_SWEEP_POS_Y ? dy >= 0 : k.sweep == CUT_SWEEP_NEG_Y ? dy <= 0 : false;
-    const double reach2 = sweptY ? k.stopSq : k.stopSq - dy2;
-    const double reach = clip && reach2 >= 0 && reach2 < INFINITY ? std::sqrt(reach2) * k.columnsPerMm + 1 : 0;
-    const HalfRow hr = {row,   dy,      displayRow, weight, &volume, &torque, dy2,
-                        sweptY, plainSkip, clip,     reach2, reach,   tip,     RowCutterForm(k, sweptY ? 0.0 : dy2)};
-    if (p->scanLeft) evaluated += WorkHalfRow(k, res, hr, p->leftStartCol, xs, -1, k.sweep == CUT_SWEEP_POS_X);
-    if (p->scanRight) evaluated += WorkHalfRow(k, res, hr, p->rightStartCol, xe, +1, k.sweep == CUT_SWEEP_NEG_X);
+    bool left = p->scanLeft, right = p->scanRight;
+    int leftEnd = xs, rightEnd = xe;
+    if (clip) {
+      // Past the holder radius a node is either passed over or ends the
+      // half row, so the walk ends at the last column that may lie within
+      // it (one column of margin; the nodes themselves are still tested).
+      // A half row swept along X has every node at dy2.
+      const double reach2 = sweptY ? k.stopSq : k.stopSq - dy2;
+      const bool inSwept = dy2 <= k.stopSq;
+      if (reach2 < 0) {
+        left = left && sweptLeft && inSwept;
+        right = right && sweptRight && inSwept;
+      } else if (reach2 < INFINITY) {
+        const double reach = std::sqrt(reach2) * k.columnsPerMm + 1;
+        if (!sweptLeft) leftEnd = (int)std::max((double)xs, std::floor(tip - reach));
+        if (!sweptRight) rightEnd = (int)std::min((double)xe, std::ceil(tip + reach));
+      }
+      if (sweptLeft && !inSwept) left = false;
+      if (sweptRight && !inSwept) right = false;
+    }
+    int upLanes = -1, downLanes = -1;
+    if (k.my == 0) {
+      const double c = k.mx * dy;  // mx dy - my dx for every node of the row
+      upLanes = c < 0 ? 15 : 0;
+      downLanes = c > 0 ? 15 : 0;
+    }
+    const HalfRow hr = {row,    dy,        displayRow, weight, &volume, &torque, dy2,
+                        sweptY, plainSkip, RowCutterForm(k, sweptY ? 0.0 : dy2), upLanes, downLanes};
+    if (left) evaluated += WorkHalfRow(k, res, hr, p->leftStartCol, leftEnd, -1, sweptLeft, &tally);
+    if (right) evaluated += WorkHalfRow(k, res, hr, p->rightStartCol, rightEnd, +1, sweptRight, &tally);
     if (k.volumeOn && row < k.rowSlots) {
       k.rowVolume[row] = volume;
       k.rowTorque[row] = torque;
     }
   }
+  FinishBlockTally(k, res, tally);
   return evaluated;
 }
 
