@@ -125,8 +125,11 @@ struct KernelRun {
   double clearance;
   double stopSq;
   int32_t zoneForm[3];  // CutterForm of the tip, corner and side zones
+  int32_t limitZone;    // the cutter zone of fastLimitSq
   double fastLimitSq;   // the nodes a four-node walk may take
-  int plainCut;         // a cutter node needs its cut, marks and cut height alone
+  // A cutter node needs its cut, marks and cut height alone, and no node
+  // beyond the cutter reads the running profile for requirement values.
+  int plainCut;
   const double *H, *R, *AH, *AR;
   const int32_t *stepCodes;
   double arborTopRadiusSq, attachTopHalfWidth;
@@ -151,6 +154,11 @@ inline float FloatAtOrBelow(double v) {
   float f = (float)v;
   if ((double)f > v) f = std::nextafter(f, -INFINITY);
   return f;
+}
+
+// The cutter zone (tip 0, corner 1, side 2) of a node at d2 <= cutRadiusSq.
+inline int CutterZoneOf(const Kernel &k, double d2) {
+  return d2 <= k.cornerCentreRadiusSq ? 0 : d2 <= k.sideStartRadiusSq ? 1 : 2;
 }
 
 void LoadKernel(Kernel &k) {
@@ -253,8 +261,9 @@ void LoadKernel(Kernel &k) {
   k.zoneForm[1] = k.bottomEndRadius == 0 ? CUTTER_FORM_BALL : k.recordCorner > 0 ? CUTTER_FORM_TORUS : CUTTER_FORM_NODE;
   k.zoneForm[2] = CUTTER_FORM_SIDE;
   k.fastLimitSq = k.checkAttachment ? k.cutRadiusSq : std::min(k.cutRadiusSq, k.stopSq);
+  k.limitZone = CutterZoneOf(k, k.fastLimitSq);
   k.plainCut = k.batch && !k.volumeOn && !k.alarmPatch && !k.rapidCut && k.heightCheck <= 1 &&
-               !(k.chipCheck >= 1 && k.verticalRingSq > 0);
+               !(k.chipCheck >= 1 && k.verticalRingSq > 0) && k.arborCheck != 1;
 
   k.coord = gCellCoord;
   k.coordStep = gCellCoord && std::max(gGridCountX, gGridCountY) > 1 ? gCellCoord[1] - gCellCoord[0] : 0;
@@ -560,18 +569,13 @@ inline void CutNode(const Kernel &k, CutBandResults &res, const HalfRow &hr, int
   }
 }
 
-// The cutter zone (tip 0, corner 1, side 2) of a node at d2 <= cutRadiusSq.
-inline int CutterZoneOf(const Kernel &k, double d2) {
-  return d2 <= k.cornerCentreRadiusSq ? 0 : d2 <= k.sideStartRadiusSq ? 1 : 2;
-}
-
 // The nodes of a row lie at d2 >= lo from the axis (in an X sweep at dy2,
 // in a Y sweep at dx * dx, else at dx * dx + dy2): when lo and the block
 // limit are in one zone, so is every block cut together, and its form is
 // fixed for the row.
 int RowCutterForm(const Kernel &k, double lo) {
   const int zone = CutterZoneOf(k, lo);
-  return zone == CutterZoneOf(k, k.fastLimitSq) ? k.zoneForm[zone] : CUTTER_FORM_NODE;
+  return zone == k.limitZone ? k.zoneForm[zone] : CUTTER_FORM_NODE;
 }
 
 #if defined(__SSE2__)
@@ -711,6 +715,9 @@ __attribute__((always_inline)) inline void CutBlock(const Kernel &k, int32_t bas
   memcpy(p->attrs + base, &marks, 4);
 }
 
+int WorkHalfRow(const Kernel &k, CutBandResults &res, const HalfRow &hr, int col, int end, int step, bool sweptX,
+                double P);
+
 // What the blocks cut together leave for the band's results, gathered over
 // the band's half rows and folded in once at the band's end (both are
 // maxima or side codes, which combine alike in any order).
@@ -748,7 +755,7 @@ void FinishBlockTally(const Kernel &k, CutBandResults &res, const BlockTally &t)
 // own profile (it was passed over under a lower profile, or not above its
 // own, or cut to it), so the overlap is neither counted nor cut again.
 template <int step, int form>
-int WalkCutterNodes(const Kernel &k, CutBandResults &res, const HalfRow &hr, int col, int end, bool sweptX,
+__attribute__((always_inline)) inline int WalkCutterNodes(const Kernel &k, CutBandResults &res, const HalfRow &hr, int col, int end, bool sweptX,
                     bool sweptY, double *P, int *evaluated, BlockTally *tally) {
   const CutKernelParams *p = k.p;
   float *heights = p->heights;
@@ -757,7 +764,8 @@ int WalkCutterNodes(const Kernel &k, CutBandResults &res, const HalfRow &hr, int
   const double dy2 = hr.dy * hr.dy;
   const __m128d X = _mm_set1_pd(k.X), DY2 = _mm_set1_pd(dy2);
   // The requirement values of the holder zones read P beyond the cutter.
-  const bool together = k.plainCut && k.arborCheck != 1;
+  const bool together = k.plainCut;
+  const double limitSq = k.fastLimitSq;
   // The outermost node of a block in memory order.
   const int outer = step > 0 ? 3 : 0;
   const int lastBlock = end - 3 * step;
@@ -792,7 +800,7 @@ int WalkCutterNodes(const Kernel &k, CutBandResults &res, const HalfRow &hr, int
       _mm_store_pd(dx + i, x);
       _mm_store_pd(d2 + i, sq);
     }
-    if (together && d2[outer] <= k.fastLimitSq) {
+    if (together && d2[outer] <= limitSq) {
       const __m128 z4 = form != CUTTER_FORM_NODE ? CutterForm4(k, form, d2) : CutterZ4(k, d2);
       const __m128 cut = _mm_cmplt_ps(z4, h4);
       int mask = _mm_movemask_ps(cut);
@@ -812,7 +820,7 @@ int WalkCutterNodes(const Kernel &k, CutBandResults &res, const HalfRow &hr, int
       const int m = step > 0 ? j : 3 - j;
       const double h = hs[m];
       if (h <= lowP) continue;
-      if (d2[m] > k.fastLimitSq) {
+      if (d2[m] > limitSq) {
         finish();
         return col + j * step;
       }
@@ -832,22 +840,42 @@ int WalkCutterNodes(const Kernel &k, CutBandResults &res, const HalfRow &hr, int
   return col;
 }
 
-template <int step>
-int WalkHalfRowBlocks(const Kernel &k, CutBandResults &res, const HalfRow &hr, int col, int end, bool sweptX,
-                      bool sweptY, double *P, int *evaluated, BlockTally *tally) {
+// The columns a row's half rows walk.
+struct RowSpan {
+  bool left, right;
+  int leftStart, leftEnd, rightStart, rightEnd;
+  bool sweptLeft, sweptRight;
+};
+
+// Both half rows of a row without the clearance test and the taper
+// exception, four nodes at a time; a half row that meets a node the blocks
+// do not take goes on node by node.
+template <int form>
+int WorkPlainRow(const Kernel &k, CutBandResults &res, const HalfRow &hr, const RowSpan &s, BlockTally *tally) {
+  int evaluated = 0;
+  if (s.left) {
+    double P = k.T;
+    int col = WalkCutterNodes<-1, form>(k, res, hr, s.leftStart, s.leftEnd, s.sweptLeft, hr.sweptY, &P, &evaluated,
+                                        tally);
+    if (col >= s.leftEnd) evaluated += WorkHalfRow(k, res, hr, col, s.leftEnd, -1, s.sweptLeft, P);
+  }
+  if (s.right) {
+    double P = k.T;
+    int col = WalkCutterNodes<1, form>(k, res, hr, s.rightStart, s.rightEnd, s.sweptRight, hr.sweptY, &P,
+                                       &evaluated, tally);
+    if (col <= s.rightEnd) evaluated += WorkHalfRow(k, res, hr, col, s.rightEnd, 1, s.sweptRight, P);
+  }
+  return evaluated;
+}
+
+int WorkPlainRowOf(const Kernel &k, CutBandResults &res, const HalfRow &hr, const RowSpan &s, BlockTally *tally) {
   switch (hr.form) {
-    case CUTTER_FORM_TIP:
-      return WalkCutterNodes<step, CUTTER_FORM_TIP>(k, res, hr, col, end, sweptX, sweptY, P, evaluated, tally);
-    case CUTTER_FORM_CONE:
-      return WalkCutterNodes<step, CUTTER_FORM_CONE>(k, res, hr, col, end, sweptX, sweptY, P, evaluated, tally);
-    case CUTTER_FORM_BALL:
-      return WalkCutterNodes<step, CUTTER_FORM_BALL>(k, res, hr, col, end, sweptX, sweptY, P, evaluated, tally);
-    case CUTTER_FORM_TORUS:
-      return WalkCutterNodes<step, CUTTER_FORM_TORUS>(k, res, hr, col, end, sweptX, sweptY, P, evaluated, tally);
-    case CUTTER_FORM_SIDE:
-      return WalkCutterNodes<step, CUTTER_FORM_SIDE>(k, res, hr, col, end, sweptX, sweptY, P, evaluated, tally);
-    default:
-      return WalkCutterNodes<step, CUTTER_FORM_NODE>(k, res, hr, col, end, sweptX, sweptY, P, evaluated, tally);
+    case CUTTER_FORM_TIP: return WorkPlainRow<CUTTER_FORM_TIP>(k, res, hr, s, tally);
+    case CUTTER_FORM_CONE: return WorkPlainRow<CUTTER_FORM_CONE>(k, res, hr, s, tally);
+    case CUTTER_FORM_BALL: return WorkPlainRow<CUTTER_FORM_BALL>(k, res, hr, s, tally);
+    case CUTTER_FORM_TORUS: return WorkPlainRow<CUTTER_FORM_TORUS>(k, res, hr, s, tally);
+    case CUTTER_FORM_SIDE: return WorkPlainRow<CUTTER_FORM_SIDE>(k, res, hr, s, tally);
+    default: return WorkPlainRow<CUTTER_FORM_NODE>(k, res, hr, s, tally);
   }
 }
 #else
@@ -856,30 +884,20 @@ void StartBlockTally(BlockTally *) {}
 void FinishBlockTally(const Kernel &, CutBandResults &, const BlockTally &) {}
 #endif
 
-// One half row: columns from start toward end by step (+1 or -1); end is
-// already clipped to the holder radius where the row allows it.
-// Returns the number of nodes that passed the skip test.
-int WorkHalfRow(const Kernel &k, CutBandResults &res, const HalfRow &hr, int start, int end, int step,
-                bool sweptX, BlockTally *tally) {
+// One half row node by node: columns from col toward end by step (+1 or
+// -1), P the running profile; end is already clipped to the holder radius
+// where the row allows it. Returns the number of nodes that passed the skip
+// test.
+__attribute__((noinline)) int WorkHalfRow(const Kernel &k, CutBandResults &res, const HalfRow &hr, int col,
+                                          int end, int step, bool sweptX, double P) {
   const CutKernelParams *p = k.p;
   float *heights = p->heights;
   const double *coord = k.coord;
   const bool sweptY = hr.sweptY;
   const double dy = hr.dy, dy2 = hr.dy2;
   const int32_t rowBase = hr.row * p->rowStride;
-  double P = k.T;
   const bool plainSkip = hr.plainSkip;
   int evaluated = 0;
-  int col = start;
-#if defined(__SSE2__)
-  if (plainSkip) {
-    col = step > 0 ? WalkHalfRowBlocks<1>(k, res, hr, col, end, sweptX, sweptY, &P, &evaluated, tally)
-                   : WalkHalfRowBlocks<-1>(k, res, hr, col, end, sweptX, sweptY, &P, &evaluated, tally);
-    if (step > 0 ? col > end : col < end) return evaluated;
-  }
-#else
-  (void)tally;
-#endif
   float lowLimit = P == k.T ? k.lowT : (float)P;
 
   for (; step > 0 ? col <= end : col >= end; col += step) {
@@ -961,6 +979,7 @@ int64_t WorkBandRows(const Kernel &k, int bandFirst, int bandLast, CutBandResult
     const bool sweptY = k.sweep == CUT_SWEEP_POS_Y ? dy >= 0 : k.sweep == CUT_SWEEP_NEG_Y ? dy <= 0 : false;
     bool left = p->scanLeft, right = p->scanRight;
     int leftEnd = xs, rightEnd = xe;
+    const int leftStart = p->leftStartCol, rightStart = p->rightStartCol;
     if (clip) {
       // Past the holder radius a node is either passed over or ends the
       // half row, so the walk ends at the last column that may lie within
@@ -973,8 +992,23 @@ int64_t WorkBandRows(const Kernel &k, int bandFirst, int bandLast, CutBandResult
         right = right && sweptRight && inSwept;
       } else if (reach2 < INFINITY) {
         const double reach = std::sqrt(reach2) * k.columnsPerMm + 1;
-        if (!sweptLeft) leftEnd = (int)std::max((double)xs, std::floor(tip - reach));
-        if (!sweptRight) rightEnd = (int)std::min((double)xe, std::ceil(tip + reach));
+        // floor(tip - reach) and ceil(tip + reach), where they shorten a
+        // half row: a column past its start leaves it empty either way.
+        if (!sweptLeft) {
+          const double v = tip - reach;
+          leftEnd = !(v > xs) ? xs : v >= leftStart + 1 ? leftStart + 1 : (int)v;
+        }
+        if (!sweptRight) {
+          const double v = tip + reach;
+          if (!(v < xe)) {
+            rightEnd = xe;
+          } else if (v <= rightStart - 1) {
+            rightEnd = rightStart - 1;
+          } else {
+            const int t = (int)v;
+            rightEnd = t + (t < v);
+          }
+        }
       }
       if (sweptLeft && !inSwept) left = false;
       if (sweptRight && !inSwept) right = false;
@@ -987,8 +1021,16 @@ int64_t WorkBandRows(const Kernel &k, int bandFirst, int bandLast, CutBandResult
     }
     const HalfRow hr = {row,    dy,        displayRow, weight, &volume, &torque, dy2,
                         sweptY, plainSkip, RowCutterForm(k, sweptY ? 0.0 : dy2), upLanes, downLanes};
-    if (left) evaluated += WorkHalfRow(k, res, hr, p->leftStartCol, leftEnd, -1, sweptLeft, &tally);
-    if (right) evaluated += WorkHalfRow(k, res, hr, p->rightStartCol, rightEnd, +1, sweptRight, &tally);
+#if defined(__SSE2__)
+    if (plainSkip) {
+      const RowSpan span = {left, right, leftStart, leftEnd, rightStart, rightEnd, sweptLeft, sweptRight};
+      evaluated += WorkPlainRowOf(k, res, hr, span, &tally);
+    } else
+#endif
+    {
+      if (left) evaluated += WorkHalfRow(k, res, hr, leftStart, leftEnd, -1, sweptLeft, k.T);
+      if (right) evaluated += WorkHalfRow(k, res, hr, rightStart, rightEnd, +1, sweptRight, k.T);
+    }
     if (k.volumeOn && row < k.rowSlots) {
       k.rowVolume[row] = volume;
       k.rowTorque[row] = torque;
