@@ -112,6 +112,7 @@ struct KernelRun {
   double weightMinDepth, weightBand, weightFactor;
   int torque;
   uint8_t pen;
+  uint32_t penBytes;  // the pen code in each of four bytes
   // tool
   int kind, lengthKind, length3, arborPresent, arborKind, arborSteps, checkAttachment, attachSections;
   int arborCheck, chipCheck, heightCheck;
@@ -193,6 +194,7 @@ void LoadKernel(Kernel &k) {
   k.weightFactor = gVolumeWeightFactor;
   k.torque = gVValueTorque;
   k.pen = gCurPenCode;
+  k.penBytes = k.pen * 0x01010101u;
 
   k.kind = gCurTool.kind;
   k.lengthKind = gCurToolLength.kind;
@@ -444,6 +446,9 @@ inline void Contact(CutBandResults &res, double d2, double z, double T) {
   res.contactSeen = 1;
 }
 
+// The side codes seen by the nodes cut together.
+enum { CUT_SIDE_SEEN_UP = 1, CUT_SIDE_SEEN_DOWN = 2, CUT_SIDE_SEEN_MIXED = 4, CUT_SIDE_SEEN_VERTICAL = 8 };
+
 // What a half row hands to the nodes it cuts, and what both half rows of a
 // row share, found once per row.
 struct HalfRow {
@@ -456,9 +461,11 @@ struct HalfRow {
   bool sweptY;     // the row lies in a Y sweep: every node at dx * dx
   bool plainSkip;  // no clearance test and no taper exception
   int form;        // the CutterForm of every block cut together
-  // A move without Y motion cuts every node of a row on one side: then the
-  // lanes of a block that are up- and down-cut, else -1 (found per block).
-  int upLanes, downLanes;
+  // A move without Y motion cuts every node of a row on one side: then its
+  // CUT_SIDE_SEEN_* code and the side bits of four attribute bytes, else
+  // -1 (found per block).
+  int sideSeen;
+  uint32_t sideBytes;
 };
 
 // Lowers node idx (column col, profile z, zone) from h to z, marks and
@@ -652,7 +659,6 @@ const LaneBytes kLaneBytes;
 // The side codes the blocks of a half row cut with, combined into the band's
 // once at its end: within one step the codes are the vertical one alone or
 // up, down and mixed, and those combine alike in any order.
-enum { CUT_SIDE_SEEN_UP = 1, CUT_SIDE_SEEN_DOWN = 2, CUT_SIDE_SEEN_MIXED = 4, CUT_SIDE_SEEN_VERTICAL = 8 };
 
 inline void CombineSeenCutSides(CutBandResults &res, int sides) {
   if (sides & CUT_SIDE_SEEN_VERTICAL) res.cutSide = CombineCutSide(res.cutSide, CUT_SIDE_VERTICAL);
@@ -666,8 +672,8 @@ inline void CombineSeenCutSides(CutBandResults &res, int sides) {
 // for a step with k.plainCut, but for the block at once. The cut height
 // goes into *highest (the largest height cut; T is the step's).
 __attribute__((always_inline)) inline void CutBlock(const Kernel &k, int32_t base, int mask, __m128 cut, __m128 h4,
-                                                    __m128 z4, const double *dx, double dy, int upLanes,
-                                                    int downLanes, __m128 *highest, int *sides) {
+                                                    __m128 z4, const double *dx, const HalfRow &hr,
+                                                    __m128 *highest, int *sides) {
   const CutKernelParams *p = k.p;
   _mm_storeu_ps(p->heights + base, _mm_or_ps(_mm_and_ps(cut, z4), _mm_andnot_ps(cut, h4)));
   if (p->lineNumbers) {
@@ -679,20 +685,18 @@ __attribute__((always_inline)) inline void CutBlock(const Kernel &k, int32_t bas
   *highest = _mm_max_ps(*highest, _mm_or_ps(_mm_and_ps(cut, h4), _mm_andnot_ps(cut, _mm_set1_ps(-INFINITY))));
   uint32_t marks;
   if (k.fastRun) {
-    marks = k.pen * 0x01010101u;
+    marks = k.penBytes;
   } else {
     uint32_t side;
     if (k.vertical) {
       side = kLaneBytes.all[mask] & 0x30303030u;
       *sides |= CUT_SIDE_SEEN_VERTICAL;
-    } else if (upLanes >= 0) {
-      const int up = upLanes & mask, down = downLanes & mask;
-      side = kLaneBytes.up[up] | kLaneBytes.down[down];
-      *sides |= (up != 0) * CUT_SIDE_SEEN_UP | (down != 0) * CUT_SIDE_SEEN_DOWN |
-                ((mask & ~(up | down)) != 0) * CUT_SIDE_SEEN_MIXED;
+    } else if (hr.sideSeen >= 0) {
+      side = hr.sideBytes;
+      *sides |= hr.sideSeen;
     } else {
       // c = mx dy - my dx: below 0 up-cut, above 0 down-cut, else neither.
-      const __m128d mxdy = _mm_set1_pd(k.mx * dy), my = _mm_set1_pd(k.my);
+      const __m128d mxdy = _mm_set1_pd(k.mx * hr.dy), my = _mm_set1_pd(k.my);
       const __m128d c0 = _mm_sub_pd(mxdy, _mm_mul_pd(my, _mm_load_pd(dx)));
       const __m128d c1 = _mm_sub_pd(mxdy, _mm_mul_pd(my, _mm_load_pd(dx + 2)));
       const __m128d zero = _mm_setzero_pd();
@@ -704,7 +708,7 @@ __attribute__((always_inline)) inline void CutBlock(const Kernel &k, int32_t bas
     }
     uint32_t old;
     memcpy(&old, p->attrs + base, 4);
-    marks = (old & 0x80808080u) | side | k.pen * 0x01010101u;
+    marks = (old & 0x80808080u) | side | k.penBytes;
     marks = (marks & kLaneBytes.all[mask]) | (old & ~kLaneBytes.all[mask]);
     memcpy(p->attrs + base, &marks, 4);
     return;
@@ -810,7 +814,7 @@ __attribute__((always_inline)) inline int WalkCutterNodes(const Kernel &k, CutBa
       lowP = zs[outer];
       low = _mm_set1_ps(zs[outer]);
       if (!mask) continue;
-      CutBlock(k, base, mask, cut, h4, z4, dx, hr.dy, hr.upLanes, hr.downLanes, &highest, &sides);
+      CutBlock(k, base, mask, cut, h4, z4, dx, hr, &highest, &sides);
       res.cutSomething = 1;
       continue;
     }
@@ -1013,14 +1017,15 @@ int64_t WorkBandRows(const Kernel &k, int bandFirst, int bandLast, CutBandResult
       if (sweptLeft && !inSwept) left = false;
       if (sweptRight && !inSwept) right = false;
     }
-    int upLanes = -1, downLanes = -1;
+    int sideSeen = -1;
+    uint32_t sideBytes = 0;
     if (k.my == 0) {
       const double c = k.mx * dy;  // mx dy - my dx for every node of the row
-      upLanes = c < 0 ? 15 : 0;
-      downLanes = c > 0 ? 15 : 0;
+      sideSeen = c < 0 ? CUT_SIDE_SEEN_UP : c > 0 ? CUT_SIDE_SEEN_DOWN : CUT_SIDE_SEEN_MIXED;
+      sideBytes = c < 0 ? 0x01010101u * CELL_ATTR_UP_CUT : c > 0 ? 0x01010101u * CELL_ATTR_DOWN_CUT : 0;
     }
     const HalfRow hr = {row,    dy,        displayRow, weight, &volume, &torque, dy2,
-                        sweptY, plainSkip, RowCutterForm(k, sweptY ? 0.0 : dy2), upLanes, downLanes};
+                        sweptY, plainSkip, RowCutterForm(k, sweptY ? 0.0 : dy2), sideSeen, sideBytes};
 #if defined(__SSE2__)
     if (plainSkip) {
       const RowSpan span = {left, right, leftStart, leftEnd, rightStart, rightEnd, sweptLeft, sweptRight};
