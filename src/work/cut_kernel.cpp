@@ -639,6 +639,9 @@ __m128 CutterZ4(const Kernel &k, const double *d2) {
   return CutterForm4(k, zone == CutterZoneOf(k, d2[3]) ? k.zoneForm[zone] : CUTTER_FORM_NODE, d2);
 }
 
+// The lanes set in a four-bit lane mask.
+const int8_t kLaneCount[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
+
 // Per four-bit lane mask: 0xFF, 0x10 or 0x20 in the bytes of its lanes.
 struct LaneBytes {
   uint32_t all[16], up[16], down[16];
@@ -788,7 +791,7 @@ __attribute__((always_inline)) inline int WalkCutterNodes(const Kernel &k, CutBa
     *P = lowP;
   };
   for (;; col += 4 * step) {
-    if (step > 0 ? col > lastBlock : col < lastBlock) {
+    if (__builtin_expect(step > 0 ? col > lastBlock : col < lastBlock, 0)) {
       if (!overlapLeft || (step > 0 ? col > end : col < end)) break;
       overlapLeft = false;
       col = lastBlock;
@@ -808,7 +811,7 @@ __attribute__((always_inline)) inline int WalkCutterNodes(const Kernel &k, CutBa
       const __m128 z4 = form != CUTTER_FORM_NODE ? CutterForm4(k, form, d2) : CutterZ4(k, d2);
       const __m128 cut = _mm_cmplt_ps(z4, h4);
       int mask = _mm_movemask_ps(cut);
-      counted += (int)(0x4332322132212110ull >> (4 * above) & 0xF);  // bits set in above
+      counted += kLaneCount[above];
       _mm_store_ps(zs, z4);
       // The profile rises outward: the block's outer node bounds the next.
       lowP = zs[outer];
