@@ -828,11 +828,16 @@ __attribute__((always_inline)) inline int WalkCutterNodes(const Kernel &k, CutBa
       const double h = hs[m];
       if (h <= lowP) continue;
       if (d2[m] > limitSq) {
+        // The general walk would count this node and end the half row.
+        const bool ends = !k.checkAttachment && d2[m] > k.stopSq;
+        counted += ends;
         finish();
-        return col + j * step;
+        return ends ? end + step : col + j * step;
       }
       if (!zDone) {
-        _mm_store_ps(zs, CutterZ4(k, d2));
+        // A node past the block limit is never profiled here, so the row's
+        // form serves every node that is.
+        _mm_store_ps(zs, form != CUTTER_FORM_NODE ? CutterForm4(k, form, d2) : CutterZ4(k, d2));
         zDone = true;
       }
       ++counted;
@@ -858,7 +863,7 @@ struct RowSpan {
 // exception, four nodes at a time; a half row that meets a node the blocks
 // do not take goes on node by node.
 template <int form>
-int WorkPlainRow(const Kernel &k, CutBandResults &res, const HalfRow &hr, const RowSpan &s, BlockTally *tally) {
+__attribute__((always_inline)) inline int WorkPlainRow(const Kernel &k, CutBandResults &res, const HalfRow &hr, const RowSpan &s, BlockTally *tally) {
   int evaluated = 0;
   if (s.left) {
     double P = k.T;
@@ -875,7 +880,7 @@ int WorkPlainRow(const Kernel &k, CutBandResults &res, const HalfRow &hr, const 
   return evaluated;
 }
 
-int WorkPlainRowOf(const Kernel &k, CutBandResults &res, const HalfRow &hr, const RowSpan &s, BlockTally *tally) {
+__attribute__((always_inline)) inline int WorkPlainRowOf(const Kernel &k, CutBandResults &res, const HalfRow &hr, const RowSpan &s, BlockTally *tally) {
   switch (hr.form) {
     case CUTTER_FORM_TIP: return WorkPlainRow<CUTTER_FORM_TIP>(k, res, hr, s, tally);
     case CUTTER_FORM_CONE: return WorkPlainRow<CUTTER_FORM_CONE>(k, res, hr, s, tally);
