@@ -776,7 +776,7 @@ __attribute__((always_inline)) inline int WalkCutterNodes(const Kernel &k, CutBa
   // The outermost node of a block in memory order.
   const int outer = step > 0 ? 3 : 0;
   const int lastBlock = end - 3 * step;
-  bool overlapLeft = step > 0 ? lastBlock >= col : lastBlock <= col;
+  const bool overlap = step > 0 ? lastBlock >= col : lastBlock <= col;
   double lowP = *P;
   __m128 low = _mm_set1_ps(lowP == k.T ? k.lowT : (float)lowP);
   alignas(16) double dx[4], d2[4];
@@ -790,12 +790,8 @@ __attribute__((always_inline)) inline int WalkCutterNodes(const Kernel &k, CutBa
     *evaluated += counted;
     *P = lowP;
   };
-  for (;; col += 4 * step) {
-    if (__builtin_expect(step > 0 ? col > lastBlock : col < lastBlock, 0)) {
-      if (!overlapLeft || (step > 0 ? col > end : col < end)) break;
-      overlapLeft = false;
-      col = lastBlock;
-    }
+  for (; step > 0 ? col <= lastBlock : col >= lastBlock; col += 4 * step) {
+  block:
     const int first = step > 0 ? col : col - 3;  // the block in memory order
     const int32_t base = rowBase + first;
     const __m128 h4 = _mm_loadu_ps(heights + base);
@@ -847,6 +843,10 @@ __attribute__((always_inline)) inline int WalkCutterNodes(const Kernel &k, CutBa
       CutNode(k, res, hr, base + m, first + m, dx[m], d2[m], h, z, ZONE_CUTTER);
     }
     low = _mm_set1_ps((float)lowP);
+  }
+  if (overlap && (step > 0 ? col <= end : col >= end)) {
+    col = lastBlock;
+    goto block;  // the last block, which ends at end
   }
   finish();
   return col;
