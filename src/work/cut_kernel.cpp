@@ -769,7 +769,11 @@ __attribute__((always_inline)) inline int WalkCutterNodes(const Kernel &k, CutBa
   const double *coord = k.coord;
   const int32_t rowBase = hr.row * p->rowStride;
   const double dy2 = hr.dy * hr.dy;
-  const __m128d X = _mm_set1_pd(k.X), DY2 = _mm_set1_pd(dy2);
+  const __m128d X = _mm_set1_pd(k.X);
+  // d2 = dx * dx + dy2, or dy2 alone in an X sweep, dx * dx alone in a Y
+  // sweep: the squares are non-negative, so adding zero changes nothing.
+  const __m128d useDx = _mm_castsi128_pd(_mm_set1_epi32(sweptX ? 0 : -1));
+  const __m128d addDy = _mm_set1_pd(sweptY ? 0.0 : dy2);
   // The requirement values of the holder zones read P beyond the cutter.
   const bool together = k.plainCut;
   const double limitSq = k.fastLimitSq;
@@ -799,7 +803,7 @@ __attribute__((always_inline)) inline int WalkCutterNodes(const Kernel &k, CutBa
     if (!above) continue;
     for (int i = 0; i < 4; i += 2) {
       __m128d x = _mm_sub_pd(X, _mm_loadu_pd(coord + first + i));
-      __m128d sq = sweptX ? DY2 : sweptY ? _mm_mul_pd(x, x) : _mm_add_pd(_mm_mul_pd(x, x), DY2);
+      __m128d sq = _mm_add_pd(_mm_and_pd(_mm_mul_pd(x, x), useDx), addDy);
       _mm_store_pd(dx + i, x);
       _mm_store_pd(d2 + i, sq);
     }
