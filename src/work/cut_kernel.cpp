@@ -114,6 +114,7 @@ struct KernelRun {
   double weightMinDepth, weightBand, weightFactor;
   int torque;
   uint8_t pen;
+  uint32_t penBytes;  // the pen code in each of four bytes
   // tool
   int kind, lengthKind, length3, arborPresent, arborKind, arborSteps, checkAttachment, attachSections;
   int arborCheck, chipCheck, heightCheck;
@@ -127,8 +128,11 @@ struct KernelRun {
   double clearance;
   double stopSq;
   int32_t zoneForm[3];  // CutterForm of the tip, corner and side zones
+  int32_t limitZone;    // the cutter zone of fastLimitSq
   double fastLimitSq;   // the nodes a four-node walk may take
-  int plainCut;         // a cutter node needs its cut, marks and cut height alone
+  // A cutter node needs its cut, marks and cut height alone, and no node
+  // beyond the cutter reads the running profile for requirement values.
+  int plainCut;
   const double *H, *R, *AH, *AR;
   const int32_t *stepCodes;
   double arborTopRadiusSq, attachTopHalfWidth;
@@ -153,6 +157,11 @@ inline float FloatAtOrBelow(double v) {
   float f = (float)v;
   if ((double)f > v) f = std::nextafter(f, -INFINITY);
   return f;
+}
+
+// The cutter zone (tip 0, corner 1, side 2) of a node at d2 <= cutRadiusSq.
+inline int CutterZoneOf(const Kernel &k, double d2) {
+  return d2 <= k.cornerCentreRadiusSq ? 0 : d2 <= k.sideStartRadiusSq ? 1 : 2;
 }
 
 void LoadKernel(Kernel &k) {
@@ -187,6 +196,7 @@ void LoadKernel(Kernel &k) {
   k.weightFactor = gVolumeWeightFactor;
   k.torque = gVValueTorque;
   k.pen = gCurPenCode;
+  k.penBytes = k.pen * 0x01010101u;
 
   k.kind = gCurTool.kind;
   k.lengthKind = gCurToolLength.kind;
@@ -255,8 +265,9 @@ void LoadKernel(Kernel &k) {
   k.zoneForm[1] = k.bottomEndRadius == 0 ? CUTTER_FORM_BALL : k.recordCorner > 0 ? CUTTER_FORM_TORUS : CUTTER_FORM_NODE;
   k.zoneForm[2] = CUTTER_FORM_SIDE;
   k.fastLimitSq = k.checkAttachment ? k.cutRadiusSq : std::min(k.cutRadiusSq, k.stopSq);
+  k.limitZone = CutterZoneOf(k, k.fastLimitSq);
   k.plainCut = k.batch && !k.volumeOn && !k.alarmPatch && !k.rapidCut && k.heightCheck <= 1 &&
-               !(k.chipCheck >= 1 && k.verticalRingSq > 0);
+               !(k.chipCheck >= 1 && k.verticalRingSq > 0) && k.arborCheck != 1;
 
   k.coord = gCellCoord;
   k.coordStep = gCellCoord && std::max(gGridCountX, gGridCountY) > 1 ? gCellCoord[1] - gCellCoord[0] : 0;
@@ -437,6 +448,9 @@ inline void Contact(CutBandResults &res, double d2, double z, double T) {
   res.contactSeen = 1;
 }
 
+// The side codes seen by the nodes cut together.
+enum { CUT_SIDE_SEEN_UP = 1, CUT_SIDE_SEEN_DOWN = 2, CUT_SIDE_SEEN_MIXED = 4, CUT_SIDE_SEEN_VERTICAL = 8 };
+
 // What a half row hands to the nodes it cuts, and what both half rows of a
 // row share, found once per row.
 struct HalfRow {
@@ -448,11 +462,12 @@ struct HalfRow {
   double dy2;
   bool sweptY;     // the row lies in a Y sweep: every node at dx * dx
   bool plainSkip;  // no clearance test and no taper exception
-  bool clip;       // the half rows end at the holder radius
-  double reach2;   // when clipped and not in an X sweep: the squared reach
-  double reach;    // its columns, with one of margin
-  double tip;      // the tip's column
   int form;        // the CutterForm of every block cut together
+  // A move without Y motion cuts every node of a row on one side: then its
+  // CUT_SIDE_SEEN_* code and the side bits of four attribute bytes, else
+  // -1 (found per block).
+  int sideSeen;
+  uint32_t sideBytes;
 };
 
 // Lowers node idx (column col, profile z, zone) from h to z, marks and
@@ -563,18 +578,13 @@ inline void CutNode(const Kernel &k, CutBandResults &res, const HalfRow &hr, int
   }
 }
 
-// The cutter zone (tip 0, corner 1, side 2) of a node at d2 <= cutRadiusSq.
-inline int CutterZoneOf(const Kernel &k, double d2) {
-  return d2 <= k.cornerCentreRadiusSq ? 0 : d2 <= k.sideStartRadiusSq ? 1 : 2;
-}
-
 // The nodes of a row lie at d2 >= lo from the axis (in an X sweep at dy2,
 // in a Y sweep at dx * dx, else at dx * dx + dy2): when lo and the block
 // limit are in one zone, so is every block cut together, and its form is
 // fixed for the row.
 int RowCutterForm(const Kernel &k, double lo) {
   const int zone = CutterZoneOf(k, lo);
-  return zone == CutterZoneOf(k, k.fastLimitSq) ? k.zoneForm[zone] : CUTTER_FORM_NODE;
+  return zone == k.limitZone ? k.zoneForm[zone] : CUTTER_FORM_NODE;
 }
 
 #if defined(__SSE2__)
@@ -631,6 +641,9 @@ __m128 CutterZ4(const Kernel &k, const double *d2) {
   return CutterForm4(k, zone == CutterZoneOf(k, d2[3]) ? k.zoneForm[zone] : CUTTER_FORM_NODE, d2);
 }
 
+// The lanes set in a four-bit lane mask.
+const int8_t kLaneCount[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
+
 // Per four-bit lane mask: 0xFF, 0x10 or 0x20 in the bytes of its lanes.
 struct LaneBytes {
   uint32_t all[16], up[16], down[16];
@@ -651,7 +664,6 @@ const LaneBytes kLaneBytes;
 // The side codes the blocks of a half row cut with, combined into the band's
 // once at its end: within one step the codes are the vertical one alone or
 // up, down and mixed, and those combine alike in any order.
-enum { CUT_SIDE_SEEN_UP = 1, CUT_SIDE_SEEN_DOWN = 2, CUT_SIDE_SEEN_MIXED = 4, CUT_SIDE_SEEN_VERTICAL = 8 };
 
 inline void CombineSeenCutSides(CutBandResults &res, int sides) {
   if (sides & CUT_SIDE_SEEN_VERTICAL) res.cutSide = CombineCutSide(res.cutSide, CUT_SIDE_VERTICAL);
@@ -664,8 +676,9 @@ inline void CombineSeenCutSides(CutBandResults &res, int sides) {
 // heights are h4 and profile z4, offsets dx from the tip: what CutNode does
 // for a step with k.plainCut, but for the block at once. The cut height
 // goes into *highest (the largest height cut; T is the step's).
-__attribute__((always_inline)) inline void CutBlock(const Kernel &k, int32_t base, int mask, __m128 cut, __m128 h4, __m128 z4, const double *dx,
-                     double dy, __m128 *highest, int *sides) {
+__attribute__((always_inline)) inline void CutBlock(const Kernel &k, int32_t base, int mask, __m128 cut, __m128 h4,
+                                                    __m128 z4, const double *dx, const HalfRow &hr,
+                                                    __m128 *highest, int *sides) {
   const CutKernelParams *p = k.p;
   _mm_storeu_ps(p->heights + base, _mm_or_ps(_mm_and_ps(cut, z4), _mm_andnot_ps(cut, h4)));
   if (p->lineNumbers) {
@@ -677,15 +690,18 @@ __attribute__((always_inline)) inline void CutBlock(const Kernel &k, int32_t bas
   *highest = _mm_max_ps(*highest, _mm_or_ps(_mm_and_ps(cut, h4), _mm_andnot_ps(cut, _mm_set1_ps(-INFINITY))));
   uint32_t marks;
   if (k.fastRun) {
-    marks = k.pen * 0x01010101u;
+    marks = k.penBytes;
   } else {
     uint32_t side;
     if (k.vertical) {
       side = kLaneBytes.all[mask] & 0x30303030u;
       *sides |= CUT_SIDE_SEEN_VERTICAL;
+    } else if (hr.sideSeen >= 0) {
+      side = hr.sideBytes;
+      *sides |= hr.sideSeen;
     } else {
       // c = mx dy - my dx: below 0 up-cut, above 0 down-cut, else neither.
-      const __m128d mxdy = _mm_set1_pd(k.mx * dy), my = _mm_set1_pd(k.my);
+      const __m128d mxdy = _mm_set1_pd(k.mx * hr.dy), my = _mm_set1_pd(k.my);
       const __m128d c0 = _mm_sub_pd(mxdy, _mm_mul_pd(my, _mm_load_pd(dx)));
       const __m128d c1 = _mm_sub_pd(mxdy, _mm_mul_pd(my, _mm_load_pd(dx + 2)));
       const __m128d zero = _mm_setzero_pd();
@@ -697,7 +713,7 @@ __attribute__((always_inline)) inline void CutBlock(const Kernel &k, int32_t bas
     }
     uint32_t old;
     memcpy(&old, p->attrs + base, 4);
-    marks = (old & 0x80808080u) | side | k.pen * 0x01010101u;
+    marks = (old & 0x80808080u) | side | k.penBytes;
     marks = (marks & kLaneBytes.all[mask]) | (old & ~kLaneBytes.all[mask]);
     memcpy(p->attrs + base, &marks, 4);
     return;
@@ -708,44 +724,80 @@ __attribute__((always_inline)) inline void CutBlock(const Kernel &k, int32_t bas
   memcpy(p->attrs + base, &marks, 4);
 }
 
+int WorkHalfRow(const Kernel &k, CutBandResults &res, const HalfRow &hr, int col, int end, int step, bool sweptX,
+                double P);
+
+// What the blocks cut together leave for the band's results, gathered over
+// the band's half rows and folded in once at the band's end (both are
+// maxima or side codes, which combine alike in any order).
+struct BlockTally {
+  __m128 highest;  // the largest height cut
+  int sides;       // CUT_SIDE_SEEN_*
+};
+
+void StartBlockTally(BlockTally *t) {
+  t->highest = _mm_set1_ps(-INFINITY);
+  t->sides = 0;
+}
+
+void FinishBlockTally(const Kernel &k, CutBandResults &res, const BlockTally &t) {
+  if (t.sides) CombineSeenCutSides(res, t.sides);
+  if (k.heightCheck != 1) return;
+  __m128 m = _mm_max_ps(t.highest, _mm_movehl_ps(t.highest, t.highest));
+  m = _mm_max_ss(m, _mm_shuffle_ps(m, m, 1));
+  const float top = _mm_cvtss_f32(m);
+  if (top > -INFINITY) res.maxCutHeight = std::max(res.maxCutHeight, top - k.T);
+}
+
 // The nodes of the cutting part of a half row without the clearance test
 // and the taper exception, four at a time: blocks whose heights are all at
 // or below P are passed over, the others get their profile at once. A step
 // that needs nothing of its nodes but the cut (k.plainCut) cuts the nodes
 // of a block together, each where its profile is below its height; other
 // steps take them one by one as the general walk does. Returns the column
-// where the general walk goes on (a node past the cutting part, or the last
-// few columns of the row). form: the CutterForm of every block cut together
-// (CUTTER_FORM_NODE: found per block).
+// where the general walk goes on (a node past the cutting part, or past
+// end). form: the CutterForm of every block cut together (CUTTER_FORM_NODE:
+// found per block).
+//
+// The last block of a half row of four nodes or more ends at end and may
+// overlap the block before: every node walked already is at or below its
+// own profile (it was passed over under a lower profile, or not above its
+// own, or cut to it), so the overlap is neither counted nor cut again.
 template <int step, int form>
-int WalkCutterNodes(const Kernel &k, CutBandResults &res, const HalfRow &hr, int col, int end, bool sweptX,
-                    bool sweptY, double *P, int *evaluated) {
+__attribute__((always_inline)) inline int WalkCutterNodes(const Kernel &k, CutBandResults &res, const HalfRow &hr, int col, int end, bool sweptX,
+                    bool sweptY, double *P, int *evaluated, BlockTally *tally) {
   const CutKernelParams *p = k.p;
   float *heights = p->heights;
   const double *coord = k.coord;
   const int32_t rowBase = hr.row * p->rowStride;
   const double dy2 = hr.dy * hr.dy;
-  const __m128d X = _mm_set1_pd(k.X), DY2 = _mm_set1_pd(dy2);
+  const __m128d X = _mm_set1_pd(k.X);
+  // d2 = dx * dx + dy2, or dy2 alone in an X sweep, dx * dx alone in a Y
+  // sweep: the squares are non-negative, so adding zero changes nothing.
+  const __m128d useDx = _mm_castsi128_pd(_mm_set1_epi32(sweptX ? 0 : -1));
+  const __m128d addDy = _mm_set1_pd(sweptY ? 0.0 : dy2);
   // The requirement values of the holder zones read P beyond the cutter.
-  const bool together = k.plainCut && k.arborCheck != 1;
+  const bool together = k.plainCut;
+  const double limitSq = k.fastLimitSq;
   // The outermost node of a block in memory order.
   const int outer = step > 0 ? 3 : 0;
+  const int lastBlock = end - 3 * step;
+  const bool overlap = step > 0 ? lastBlock >= col : lastBlock <= col;
   double lowP = *P;
   __m128 low = _mm_set1_ps(lowP == k.T ? k.lowT : (float)lowP);
   alignas(16) double dx[4], d2[4];
   alignas(16) float hs[4], zs[4];
-  __m128 highest = _mm_set1_ps(-INFINITY);  // of the nodes cut together
-  int sides = 0;                            // CUT_SIDE_SEEN_* of the nodes cut together
-  // The cut height and side codes of the nodes cut together, at every way out.
+  __m128 highest = tally->highest;
+  int sides = tally->sides;
+  int counted = 0;
   auto finish = [&] {
-    if (sides) CombineSeenCutSides(res, sides);
-    if (k.heightCheck != 1) return;
-    __m128 m = _mm_max_ps(highest, _mm_movehl_ps(highest, highest));
-    m = _mm_max_ss(m, _mm_shuffle_ps(m, m, 1));
-    float top = _mm_cvtss_f32(m);
-    if (top > -INFINITY) res.maxCutHeight = std::max(res.maxCutHeight, top - k.T);
+    tally->highest = highest;
+    tally->sides = sides;
+    *evaluated += counted;
+    *P = lowP;
   };
-  for (; step > 0 ? col + 3 <= end : col - 3 >= end; col += 4 * step) {
+  for (; step > 0 ? col <= lastBlock : col >= lastBlock; col += 4 * step) {
+  block:
     const int first = step > 0 ? col : col - 3;  // the block in memory order
     const int32_t base = rowBase + first;
     const __m128 h4 = _mm_loadu_ps(heights + base);
@@ -753,21 +805,21 @@ int WalkCutterNodes(const Kernel &k, CutBandResults &res, const HalfRow &hr, int
     if (!above) continue;
     for (int i = 0; i < 4; i += 2) {
       __m128d x = _mm_sub_pd(X, _mm_loadu_pd(coord + first + i));
-      __m128d sq = sweptX ? DY2 : sweptY ? _mm_mul_pd(x, x) : _mm_add_pd(_mm_mul_pd(x, x), DY2);
+      __m128d sq = _mm_add_pd(_mm_and_pd(_mm_mul_pd(x, x), useDx), addDy);
       _mm_store_pd(dx + i, x);
       _mm_store_pd(d2 + i, sq);
     }
-    if (together && d2[outer] <= k.fastLimitSq) {
+    if (together && d2[outer] <= limitSq) {
       const __m128 z4 = form != CUTTER_FORM_NODE ? CutterForm4(k, form, d2) : CutterZ4(k, d2);
       const __m128 cut = _mm_cmplt_ps(z4, h4);
       int mask = _mm_movemask_ps(cut);
-      *evaluated += (int)(0x4332322132212110ull >> (4 * above) & 0xF);  // bits set in above
+      counted += kLaneCount[above];
       _mm_store_ps(zs, z4);
       // The profile rises outward: the block's outer node bounds the next.
       lowP = zs[outer];
       low = _mm_set1_ps(zs[outer]);
       if (!mask) continue;
-      CutBlock(k, base, mask, cut, h4, z4, dx, hr.dy, &highest, &sides);
+      CutBlock(k, base, mask, cut, h4, z4, dx, hr, &highest, &sides);
       res.cutSomething = 1;
       continue;
     }
@@ -777,16 +829,20 @@ int WalkCutterNodes(const Kernel &k, CutBandResults &res, const HalfRow &hr, int
       const int m = step > 0 ? j : 3 - j;
       const double h = hs[m];
       if (h <= lowP) continue;
-      if (d2[m] > k.fastLimitSq) {
-        *P = lowP;
+      if (d2[m] > limitSq) {
+        // The general walk would count this node and end the half row.
+        const bool ends = !k.checkAttachment && d2[m] > k.stopSq;
+        counted += ends;
         finish();
-        return col + j * step;
+        return ends ? end + step : col + j * step;
       }
       if (!zDone) {
-        _mm_store_ps(zs, CutterZ4(k, d2));
+        // A node past the block limit is never profiled here, so the row's
+        // form serves every node that is.
+        _mm_store_ps(zs, form != CUTTER_FORM_NODE ? CutterForm4(k, form, d2) : CutterZ4(k, d2));
         zDone = true;
       }
-      ++*evaluated;
+      ++counted;
       const float z = zs[m];
       lowP = z;
       if (!(z < h)) continue;
@@ -794,62 +850,72 @@ int WalkCutterNodes(const Kernel &k, CutBandResults &res, const HalfRow &hr, int
     }
     low = _mm_set1_ps((float)lowP);
   }
-  *P = lowP;
+  if (overlap && (step > 0 ? col <= end : col >= end)) {
+    col = lastBlock;
+    goto block;  // the last block, which ends at end
+  }
   finish();
   return col;
 }
 
-template <int step>
-int WalkHalfRowBlocks(const Kernel &k, CutBandResults &res, const HalfRow &hr, int col, int end, bool sweptX,
-                      bool sweptY, double *P, int *evaluated) {
+// The columns a row's half rows walk.
+struct RowSpan {
+  bool left, right;
+  int leftStart, leftEnd, rightStart, rightEnd;
+  bool sweptLeft, sweptRight;
+};
+
+// Both half rows of a row without the clearance test and the taper
+// exception, four nodes at a time; a half row that meets a node the blocks
+// do not take goes on node by node.
+template <int form>
+__attribute__((always_inline)) inline int WorkPlainRow(const Kernel &k, CutBandResults &res, const HalfRow &hr, const RowSpan &s, BlockTally *tally) {
+  int evaluated = 0;
+  if (s.left) {
+    double P = k.T;
+    int col = WalkCutterNodes<-1, form>(k, res, hr, s.leftStart, s.leftEnd, s.sweptLeft, hr.sweptY, &P, &evaluated,
+                                        tally);
+    if (col >= s.leftEnd) evaluated += WorkHalfRow(k, res, hr, col, s.leftEnd, -1, s.sweptLeft, P);
+  }
+  if (s.right) {
+    double P = k.T;
+    int col = WalkCutterNodes<1, form>(k, res, hr, s.rightStart, s.rightEnd, s.sweptRight, hr.sweptY, &P,
+                                       &evaluated, tally);
+    if (col <= s.rightEnd) evaluated += WorkHalfRow(k, res, hr, col, s.rightEnd, 1, s.sweptRight, P);
+  }
+  return evaluated;
+}
+
+__attribute__((always_inline)) inline int WorkPlainRowOf(const Kernel &k, CutBandResults &res, const HalfRow &hr, const RowSpan &s, BlockTally *tally) {
   switch (hr.form) {
-    case CUTTER_FORM_TIP:
-      return WalkCutterNodes<step, CUTTER_FORM_TIP>(k, res, hr, col, end, sweptX, sweptY, P, evaluated);
-    case CUTTER_FORM_CONE:
-      return WalkCutterNodes<step, CUTTER_FORM_CONE>(k, res, hr, col, end, sweptX, sweptY, P, evaluated);
-    case CUTTER_FORM_BALL:
-      return WalkCutterNodes<step, CUTTER_FORM_BALL>(k, res, hr, col, end, sweptX, sweptY, P, evaluated);
-    case CUTTER_FORM_TORUS:
-      return WalkCutterNodes<step, CUTTER_FORM_TORUS>(k, res, hr, col, end, sweptX, sweptY, P, evaluated);
-    case CUTTER_FORM_SIDE:
-      return WalkCutterNodes<step, CUTTER_FORM_SIDE>(k, res, hr, col, end, sweptX, sweptY, P, evaluated);
-    default:
-      return WalkCutterNodes<step, CUTTER_FORM_NODE>(k, res, hr, col, end, sweptX, sweptY, P, evaluated);
+    case CUTTER_FORM_TIP: return WorkPlainRow<CUTTER_FORM_TIP>(k, res, hr, s, tally);
+    case CUTTER_FORM_CONE: return WorkPlainRow<CUTTER_FORM_CONE>(k, res, hr, s, tally);
+    case CUTTER_FORM_BALL: return WorkPlainRow<CUTTER_FORM_BALL>(k, res, hr, s, tally);
+    case CUTTER_FORM_TORUS: return WorkPlainRow<CUTTER_FORM_TORUS>(k, res, hr, s, tally);
+    case CUTTER_FORM_SIDE: return WorkPlainRow<CUTTER_FORM_SIDE>(k, res, hr, s, tally);
+    default: return WorkPlainRow<CUTTER_FORM_NODE>(k, res, hr, s, tally);
   }
 }
+#else
+struct BlockTally {};
+void StartBlockTally(BlockTally *) {}
+void FinishBlockTally(const Kernel &, CutBandResults &, const BlockTally &) {}
 #endif
 
-// One half row: columns from start toward end by step (+1 or -1).
-// Returns the number of nodes that passed the skip test.
-int WorkHalfRow(const Kernel &k, CutBandResults &res, const HalfRow &hr, int start, int end, int step,
-                bool behind) {
+// One half row node by node: columns from col toward end by step (+1 or
+// -1), P the running profile; end is already clipped to the holder radius
+// where the row allows it. Returns the number of nodes that passed the skip
+// test.
+__attribute__((noinline)) int WorkHalfRow(const Kernel &k, CutBandResults &res, const HalfRow &hr, int col,
+                                          int end, int step, bool sweptX, double P) {
   const CutKernelParams *p = k.p;
   float *heights = p->heights;
   const double *coord = k.coord;
-  const bool sweptX = behind && (k.sweep == CUT_SWEEP_POS_X || k.sweep == CUT_SWEEP_NEG_X);
   const bool sweptY = hr.sweptY;
   const double dy = hr.dy, dy2 = hr.dy2;
   const int32_t rowBase = hr.row * p->rowStride;
-  double P = k.T;
   const bool plainSkip = hr.plainSkip;
   int evaluated = 0;
-  int col = start;
-  if (hr.clip) {
-    // Past the holder radius a node is either passed over or ends the half
-    // row, so the walk ends at the last column that may lie within it (one
-    // column of margin; the nodes themselves are still tested).
-    const double reach2 = sweptX ? (dy2 <= k.stopSq ? INFINITY : -1) : hr.reach2;
-    if (reach2 < 0) return 0;
-    if (reach2 < INFINITY) {
-      if (step > 0) end = (int)std::min((double)end, std::ceil(hr.tip + hr.reach));
-      else end = (int)std::max((double)end, std::floor(hr.tip - hr.reach));
-    }
-  }
-#if defined(__SSE2__)
-  if (plainSkip)
-    col = step > 0 ? WalkHalfRowBlocks<1>(k, res, hr, col, end, sweptX, sweptY, &P, &evaluated)
-                   : WalkHalfRowBlocks<-1>(k, res, hr, col, end, sweptX, sweptY, &P, &evaluated);
-#endif
   float lowLimit = P == k.T ? k.lowT : (float)P;
 
   for (; step > 0 ? col <= end : col >= end; col += step) {
@@ -918,6 +984,9 @@ int64_t WorkBandRows(const Kernel &k, int bandFirst, int bandLast, CutBandResult
   const bool plainSkip = !k.taperException && !p->clearanceCheck;
   const bool clip = plainSkip && !k.checkAttachment && k.coordStep > 0;
   const double tip = k.X * k.columnsPerMm;
+  const bool sweptLeft = k.sweep == CUT_SWEEP_POS_X, sweptRight = k.sweep == CUT_SWEEP_NEG_X;
+  BlockTally tally;
+  StartBlockTally(&tally);
   for (int row = bandFirst; row <= bandLast; row++) {
     float weight = (float)p->cellArea;
     if (row == 0 || row == lastRow) weight *= 0.5f;
@@ -926,17 +995,67 @@ int64_t WorkBandRows(const Kernel &k, int bandFirst, int bandLast, CutBandResult
     double volume = 0, torque = 0;
     const double dy2 = dy * dy;
     const bool sweptY = k.sweep == CUT_SWEEP_POS_Y ? dy >= 0 : k.sweep == CUT_SWEEP_NEG_Y ? dy <= 0 : false;
-    const double reach2 = sweptY ? k.stopSq : k.stopSq - dy2;
-    const double reach = clip && reach2 >= 0 && reach2 < INFINITY ? std::sqrt(reach2) * k.columnsPerMm + 1 : 0;
-    const HalfRow hr = {row,   dy,      displayRow, weight, &volume, &torque, dy2,
-                        sweptY, plainSkip, clip,     reach2, reach,   tip,     RowCutterForm(k, sweptY ? 0.0 : dy2)};
-    if (p->scanLeft) evaluated += WorkHalfRow(k, res, hr, p->leftStartCol, xs, -1, k.sweep == CUT_SWEEP_POS_X);
-    if (p->scanRight) evaluated += WorkHalfRow(k, res, hr, p->rightStartCol, xe, +1, k.sweep == CUT_SWEEP_NEG_X);
+    bool left = p->scanLeft, right = p->scanRight;
+    int leftEnd = xs, rightEnd = xe;
+    const int leftStart = p->leftStartCol, rightStart = p->rightStartCol;
+    if (clip) {
+      // Past the holder radius a node is either passed over or ends the
+      // half row, so the walk ends at the last column that may lie within
+      // it (one column of margin; the nodes themselves are still tested).
+      // A half row swept along X has every node at dy2.
+      const double reach2 = sweptY ? k.stopSq : k.stopSq - dy2;
+      const bool inSwept = dy2 <= k.stopSq;
+      if (reach2 < 0) {
+        left = left && sweptLeft && inSwept;
+        right = right && sweptRight && inSwept;
+      } else if (reach2 < INFINITY) {
+        const double reach = std::sqrt(reach2) * k.columnsPerMm + 1;
+        // floor(tip - reach) and ceil(tip + reach), where they shorten a
+        // half row: a column past its start leaves it empty either way.
+        if (!sweptLeft) {
+          const double v = tip - reach;
+          leftEnd = !(v > xs) ? xs : v >= leftStart + 1 ? leftStart + 1 : (int)v;
+        }
+        if (!sweptRight) {
+          const double v = tip + reach;
+          if (!(v < xe)) {
+            rightEnd = xe;
+          } else if (v <= rightStart - 1) {
+            rightEnd = rightStart - 1;
+          } else {
+            const int t = (int)v;
+            rightEnd = t + (t < v);
+          }
+        }
+      }
+      if (sweptLeft && !inSwept) left = false;
+      if (sweptRight && !inSwept) right = false;
+    }
+    int sideSeen = -1;
+    uint32_t sideBytes = 0;
+    if (k.my == 0) {
+      const double c = k.mx * dy;  // mx dy - my dx for every node of the row
+      sideSeen = c < 0 ? CUT_SIDE_SEEN_UP : c > 0 ? CUT_SIDE_SEEN_DOWN : CUT_SIDE_SEEN_MIXED;
+      sideBytes = c < 0 ? 0x01010101u * CELL_ATTR_UP_CUT : c > 0 ? 0x01010101u * CELL_ATTR_DOWN_CUT : 0;
+    }
+    const HalfRow hr = {row,    dy,        displayRow, weight, &volume, &torque, dy2,
+                        sweptY, plainSkip, RowCutterForm(k, sweptY ? 0.0 : dy2), sideSeen, sideBytes};
+#if defined(__SSE2__)
+    if (plainSkip) {
+      const RowSpan span = {left, right, leftStart, leftEnd, rightStart, rightEnd, sweptLeft, sweptRight};
+      evaluated += WorkPlainRowOf(k, res, hr, span, &tally);
+    } else
+#endif
+    {
+      if (left) evaluated += WorkHalfRow(k, res, hr, leftStart, leftEnd, -1, sweptLeft, k.T);
+      if (right) evaluated += WorkHalfRow(k, res, hr, rightStart, rightEnd, +1, sweptRight, k.T);
+    }
     if (k.volumeOn && row < k.rowSlots) {
       k.rowVolume[row] = volume;
       k.rowTorque[row] = torque;
     }
   }
+  FinishBlockTally(k, res, tally);
   return evaluated;
 }
 
