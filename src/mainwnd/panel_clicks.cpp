@@ -4,7 +4,7 @@
 #include "../../resources/resource.h"
 #include "app/editor_link.h"       // OpenFileInEditor
 #include "app/menus.h"             // gEnglishUi
-#include "app/pending_settings.h"  // gSyncMachineAccepted
+#include "defs/machine.h"  // gSyncMachineAccepted
 #include "app/plugin_loader.h"     // gSyncPlugin
 #include "app/title_paths.h"       // StopViewSpin
 #include "defs/controller.h"
@@ -15,7 +15,7 @@
 #include "mainwnd/mouse_modes.h"  // gSpinTimerId
 #include "mainwnd/run_pause.h"
 #include "nc/nc_source.h"     // gBlockHeld
-#include "nc/pending_grid.h"  // gControlPoint
+#include "nc/interpreter.h"  // gControlPoint
 #include "port/port.h"
 #include "view/info_panel.h"
 #include "view/view_drag.h"  // gCursorPos, GetCursorClientPoint
