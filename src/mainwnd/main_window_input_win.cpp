@@ -15,6 +15,7 @@
 #include "defs/text_fields.h"  // GetLongPath, HasSuffixNoCase
 #include "mainwnd/drop_files.h"
 #include "mainwnd/main_window_win.h"
+#include "mainwnd/panel_clicks.h"
 #include "view/shade_gdi.h"          // UpdateViewCursor
 #include "view/view_state.h"
 
@@ -72,7 +73,7 @@ void HandleDropFiles(HWND hwnd, WPARAM wParam) {
   DragFinish(drop);
   gDroppedWorkLoaded = 0;
 }
-void HandlePanelRepeatTimer(HWND) {}
+void HandlePanelRepeatTimer(HWND hwnd) { HandlePanelRepeatTick(hwnd); }
 
 void RepostWheelMessage(HWND hwnd, WPARAM wParam, LPARAM lParam) {
   int ctrl = (GetAsyncKeyState(VK_CONTROL) & 0x8000) != 0;

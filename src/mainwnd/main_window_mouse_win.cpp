@@ -23,7 +23,7 @@
 #include "mainwnd/mouse_modes.h"
 #include "mainwnd/nc_commands.h"
 #include "mainwnd/pending_origin_popup.h"
-#include "mainwnd/pending_panel.h"
+#include "mainwnd/panel_clicks.h"
 #include "mainwnd/run_driver.h"  // gRunMode
 #include "nc/interpreter.h"
 #include "nc/nc_source.h"  // gJumpLine, gNcFilePath
@@ -138,6 +138,25 @@ void DrawOnWindow(HWND hwnd, int over, int thick) {
   if (over == OVER_WORK_BOX) DrawWorkBoxOutline(gPaint.hdc);
   if (over == OVER_LIGHT) DrawLightVector(gPaint.hdc, thick);
   EndViewDc(hwnd);
+}
+
+// The panel's buttons on this window.
+void PanelBeginDraw(WindowHandle window) { BeginViewDc((HWND)window); }
+void PanelEndDraw(WindowHandle window) { EndViewDc((HWND)window); }
+void PanelPostCommand(WindowHandle window, int id) { PostMessageA((HWND)window, WM_COMMAND, (WPARAM)id, 0); }
+uintptr_t PanelArmRepeat(WindowHandle window, uint32_t ms) { return SetTimer((HWND)window, TIMER_PANEL_REPEAT, ms, nullptr); }
+void PanelKillRepeat(WindowHandle window, uintptr_t) { KillTimer((HWND)window, TIMER_PANEL_REPEAT); }
+void PanelReleaseCapture() { ReleaseCapture(); }
+void PanelShowView(WindowHandle window) { DrawOverCopiedPicture((HWND)window, OVER_NONE); }
+
+void InstallPanelHooks() {
+  gPanelHooks.beginDraw = PanelBeginDraw;
+  gPanelHooks.endDraw = PanelEndDraw;
+  gPanelHooks.postCommand = PanelPostCommand;
+  gPanelHooks.armRepeatTimer = PanelArmRepeat;
+  gPanelHooks.killRepeatTimer = PanelKillRepeat;
+  gPanelHooks.releaseCapture = PanelReleaseCapture;
+  gPanelHooks.showViewAtControlPoint = PanelShowView;
 }
 
 void DrawNcLineState(HWND hwnd, int state) {
@@ -488,10 +507,7 @@ void EndStroke() {
 void OnLeftRelease(HWND hwnd) {
   gWatchPickKind = 0;
   // Whatever the press hit, its repeat ends here.
-  if (gPanelRepeatTimerId) {
-    KillTimer(hwnd, TIMER_PANEL_REPEAT);
-    gPanelRepeatTimerId = 0;
-  }
+  EndPanelRepeat(hwnd);
   if (gZoomBoxMode) {
     ReleaseZoomBox(hwnd);
     return;
@@ -629,4 +645,7 @@ void HandleViewTimer(HWND hwnd, WPARAM id) {
   }
 }
 
-void InstallInputHooks(HWND hwnd) { InstallHooksFor(hwnd); }
+void InstallInputHooks(HWND hwnd) {
+  InstallHooksFor(hwnd);
+  InstallPanelHooks();
+}

@@ -20,6 +20,16 @@ const RecordedPanelBox *FindPanelBox(const ScreenRect &box) {
   return nullptr;
 }
 
+std::string RecordedPanelText(const ScreenRect &box) {
+  const RecordedPanelBox *b = FindPanelBox(box);
+  return b ? b->text : "<none>";
+}
+
+int RecordedPanelStyle(const ScreenRect &box) {
+  const RecordedPanelBox *b = FindPanelBox(box);
+  return b ? b->style : -2;
+}
+
 void DrawPanelBox(const ScreenRect &box, const char *text, int style) {
   gPanelLog.push_back(RecordedPanelBox{box, text, style, 0, -1});
 }

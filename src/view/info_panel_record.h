@@ -21,6 +21,9 @@ const std::vector<RecordedPanelBox> &GetRecordedPanelBoxes();
 void ClearRecordedPanelBoxes();
 // The last entry drawn into exactly this box, or null.
 const RecordedPanelBox *FindPanelBox(const ScreenRect &box);
+// Its text and style; "<none>" and -2 when nothing was drawn there.
+std::string RecordedPanelText(const ScreenRect &box);
+int RecordedPanelStyle(const ScreenRect &box);
 void SetPanelClientRectForTests(const ScreenRect &client);
 
 #endif

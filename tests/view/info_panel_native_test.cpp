@@ -51,14 +51,8 @@ class InfoPanel : public GridTest {
     ResetInfoPanelState();
     GridTest::TearDown();
   }
-  std::string TextIn(const ScreenRect &box) {
-    const RecordedPanelBox *b = FindPanelBox(box);
-    return b ? b->text : "<none>";
-  }
-  int StyleIn(const ScreenRect &box) {
-    const RecordedPanelBox *b = FindPanelBox(box);
-    return b ? b->style : -2;
-  }
+  std::string TextIn(const ScreenRect &box) { return RecordedPanelText(box); }
+  int StyleIn(const ScreenRect &box) { return RecordedPanelStyle(box); }
 };
 
 }  // namespace

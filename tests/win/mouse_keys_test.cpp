@@ -39,7 +39,7 @@
 #include "mainwnd/mouse_modes.h"
 #include "mainwnd/nc_commands.h"
 #include "mainwnd/pending_mainwnd.h"
-#include "mainwnd/pending_panel.h"
+#include "mainwnd/panel_clicks.h"
 #include "mainwnd/run_driver.h"
 #include "nc/nc_source.h"
 #include "port/port.h"
@@ -530,9 +530,9 @@ TEST_F(MouseKeysWin, ClickAfterThePopupOnlyClosesIt) {
 }
 
 // Near the work-origin axes a right click asks for the origin popup, which
-// is not there yet and says so; a press on a panel box says the same of the
-// panel's buttons.
-TEST_F(MouseKeysWin, OriginPopupAndPanelButtonsTellTheUser) {
+// is not there yet and says so; a press on the panel below its boxes does
+// nothing.
+TEST_F(MouseKeysWin, OriginPopupTellsTheUser) {
   ASSERT_GT(gWorkOriginMark.x, 140);  // drawn by the paint
   Mouse(WM_RBUTTONDOWN, gWorkOriginMark.x + 5, gWorkOriginMark.y - 5, MK_RBUTTON);
   Mouse(WM_RBUTTONUP, gWorkOriginMark.x + 5, gWorkOriginMark.y - 5, 0);
@@ -540,14 +540,9 @@ TEST_F(MouseKeysWin, OriginPopupAndPanelButtonsTellTheUser) {
   EXPECT_EQ(gBasisPopupShown, 0);
   ASSERT_EQ(CountRecordedMessageBoxes(), 1);
   EXPECT_STREQ(GetRecordedMessageBox(0)->text, "The origin popup is not available in this version.");
-  const ScreenRect &box = gPanelRectControlPoint;
-  Press((box.left + box.right) / 2, (box.top + box.bottom) / 2);
-  Release((box.left + box.right) / 2, (box.top + box.bottom) / 2);
-  ASSERT_EQ(CountRecordedMessageBoxes(), 2);
-  EXPECT_STREQ(GetRecordedMessageBox(1)->text, "The buttons of the information panel are not available in this version.");
   Press(70, 600);  // the panel below its boxes: nothing
   Release(70, 600);
-  EXPECT_EQ(CountRecordedMessageBoxes(), 2);
+  EXPECT_EQ(CountRecordedMessageBoxes(), 1);
   EXPECT_EQ(gDragRotate, 0);
 }
 
