@@ -1,10 +1,9 @@
-// Stand-ins for the option, colour and offset dialogs until they land: the
+// Stand-ins for the option and colour dialogs until they land: the
 // user is told the dialog is not there, and the command goes on as after
 // Cancel.
 #include "app/batch_job.h"  // ShowMessageOrLog
 #include "app/color_dialogs.h"
 #include "app/menus.h"  // gEnglishUi
-#include "app/offset_dialogs.h"
 #include "app/option_dialogs.h"
 #include "port/port.h"
 
@@ -19,5 +18,3 @@ int NotAvailable() {
 
 int RunOptionDialog(WindowHandle, int32_t) { return NotAvailable(); }
 int RunColorDialog(WindowHandle, int32_t) { return NotAvailable(); }
-int32_t gOffsetTableKind = 0;
-int RunOffsetDialog(WindowHandle, int32_t) { return NotAvailable(); }
