@@ -5,8 +5,9 @@
 // focus, and the controller file rewritten on OK only with "Modify
 // CTL-File" on.
 //
-// With PAXLOM_SCREENSHOT_OFFSETS or PAXLOM_SCREENSHOT_WORK_COORDS set to a
-// path, the display with the dialog open is written there as a BMP.
+// With PAXLOM_SCREENSHOT_OFFSETS, PAXLOM_SCREENSHOT_OFFSETS_JA (Japanese) or
+// PAXLOM_SCREENSHOT_WORK_COORDS set to a path, the display with the dialog
+// open is written there as a BMP.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -179,6 +180,7 @@ TEST_F(OffsetDialog, WithTheBoxOffOnlyTheTableChangesAndTheBoxStaysOff) {
     // No wear kept: the column is empty and closed.
     EXPECT_EQ(Text(dlg, IDC_TOOL_ROW_WEAR + 1), "");
     EXPECT_FALSE(Enabled(dlg, IDC_TOOL_ROW_WEAR + 1));
+    Screenshot(dlg, "PAXLOM_SCREENSHOT_OFFSETS_JA");
     SendDlgItemMessageA(dlg, IDC_MODIFY_CTL_FILE, BM_CLICK, 0, 0);
     EXPECT_EQ(gModifyCtlFile, 0);  // at once
     Type(dlg, IDC_TOOL_ROW_GEOM + 1, "120");
