@@ -32,6 +32,12 @@ int32_t ChosenTab(HWND dialog, int32_t shown, int32_t count) {
   return ChooseOffsetTab(shown, (int32_t)SendDlgItemMessageA(dialog, IDC_OFFSET_TABS, TCM_GETCURSEL, 0, 0), count);
 }
 
+// Answers 0 to the notification (a tab change is never refused).
+INT_PTR AllowNotification(HWND dialog) {
+  SetWindowLongPtrA(dialog, DWLP_MSGRESULT, 0);
+  return TRUE;
+}
+
 void InitModifyBox(HWND dialog) {
   CheckDlgButton(dialog, IDC_MODIFY_CTL_FILE, gModifyCtlFile ? BST_CHECKED : BST_UNCHECKED);
   if (!gEnglishUi) return;
@@ -83,8 +89,10 @@ void InitToolOffsets(HWND dialog, const ToolOffsetEdit *edit) {
     SetDlgItemTextA(dialog, IDC_TOOL_HEAD_WEAR_RIGHT, "Wear");
   }
   InitModifyBox(dialog);
-  AddTabs(dialog, TOOL_OFFSET_TABS, FormatToolOffsetTab);
+  // Rows before tabs: a notification while the tabs go in reads back what
+  // is shown, not empty fields.
   ShowToolRows(dialog, edit);
+  AddTabs(dialog, TOOL_OFFSET_TABS, FormatToolOffsetTab);
 }
 
 INT_PTR CALLBACK ToolOffsetTableDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -104,7 +112,7 @@ INT_PTR CALLBACK ToolOffsetTableDlgProc(HWND dialog, UINT message, WPARAM wParam
         edit->tab = ChosenTab(dialog, edit->tab, TOOL_OFFSET_TABS);
         ShowToolRows(dialog, edit);
       }
-      return TRUE;
+      return AllowNotification(dialog);
     }
     case WM_COMMAND:
       switch (LOWORD(wParam)) {
@@ -161,8 +169,8 @@ void InitWorkCoordinates(HWND dialog, const WorkCoordinateEdit *edit) {
     SetDlgItemTextA(dialog, IDC_WORK_HEAD_NO, "No");
   }
   InitModifyBox(dialog);
-  AddTabs(dialog, WORK_COORD_TABS, FormatWorkCoordinateTab);
   ShowWorkRows(dialog, edit);
+  AddTabs(dialog, WORK_COORD_TABS, FormatWorkCoordinateTab);
 }
 
 INT_PTR CALLBACK WorkCoordinateDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -181,7 +189,7 @@ INT_PTR CALLBACK WorkCoordinateDlgProc(HWND dialog, UINT message, WPARAM wParam,
         edit->tab = ChosenTab(dialog, edit->tab, WORK_COORD_TABS);
         ShowWorkRows(dialog, edit);
       }
-      return TRUE;
+      return AllowNotification(dialog);
     }
     case WM_COMMAND: {
       const int id = LOWORD(wParam);
