@@ -1,9 +1,8 @@
-// Stand-ins for the option and offset dialogs until they land: the
+// Stand-in for the option dialogs until they land: the
 // user is told the dialog is not there, and the command goes on as after
 // Cancel.
 #include "app/batch_job.h"  // ShowMessageOrLog
 #include "app/menus.h"  // gEnglishUi
-#include "app/offset_dialogs.h"
 #include "app/option_dialogs.h"
 #include "port/port.h"
 
@@ -17,5 +16,3 @@ int NotAvailable() {
 }  // namespace
 
 int RunOptionDialog(WindowHandle, int32_t) { return NotAvailable(); }
-int32_t gOffsetTableKind = 0;
-int RunOffsetDialog(WindowHandle, int32_t) { return NotAvailable(); }
