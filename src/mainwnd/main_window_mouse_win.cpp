@@ -19,7 +19,7 @@
 #include "mainwnd/commands.h"  // gCommandHooks
 #include "mainwnd/main_window_win.h"
 #include "mainwnd/mouse_modes.h"
-#include "mainwnd/pending_origin_popup.h"
+#include "app/origin_popup.h"
 #include "mainwnd/pending_panel.h"
 #include "mainwnd/pending_progress.h"  // gNcSelected
 #include "view/strokes.h"

@@ -7,7 +7,7 @@
 
 #include "../../resources/resource.h"
 #include "app/menus.h"
-#include "app/pending_mainwnd_win.h"
+#include "app/command_palette_win.h"
 #include "app/tool_browser_win.h"
 #include "app/editor_link.h"
 #include "app/pending_settings.h"
