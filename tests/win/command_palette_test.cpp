@@ -4,9 +4,10 @@
 // owner when the palette moves or the mouse crosses its frame; the palette
 // of a real main window, placed at the window's lower right, whose buttons
 // turn the view; and in paxlom.exe the palette shown by "VIEW_P=1", whose
-// zoom-box button hides it. With PAXLOM_SCREENSHOT_PALETTE set to a path,
-// the display with the program and its palette is written there as a BMP,
-// to look at.
+// zoom-box button hides it; the view popup shows its pictures. With
+// PAXLOM_SCREENSHOT_PALETTE (PAXLOM_SCREENSHOT_VIEW_POPUP) set to a path,
+// the display with the program and its palette (and the view popup) is
+// written there as a BMP, to look at.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -190,8 +191,9 @@ TEST_F(CommandPaletteWin, MainWindowPlacesItAndItsButtonsTurnTheView) {
 }
 
 // paxlom.exe with "VIEW_P=1" and a block from the command line: the palette
-// is shown at the main window's lower right; its zoom-box button starts the
-// zoom box, which hides the palette.
+// is shown at the main window's lower right; the view popup opens with its
+// pictures; the palette's zoom-box button starts the zoom box, which hides
+// the palette.
 class CommandPaletteProgram : public ScratchFolderTest {
  protected:
   HANDLE process_ = nullptr;
@@ -206,7 +208,7 @@ class CommandPaletteProgram : public ScratchFolderTest {
   }
 };
 
-TEST_F(CommandPaletteProgram, ShownAtStartAndItsZoomButtonStartsTheZoomBox) {
+TEST_F(CommandPaletteProgram, ShownAtStartBesideTheViewPopupAndItsZoomButtonStartsTheZoomBox) {
   ASSERT_TRUE(CopyExampleShop(folder_, "VIEW_P=1"));
 
   PROCESS_INFORMATION pi = {};
@@ -236,6 +238,29 @@ TEST_F(CommandPaletteProgram, ShownAtStartAndItsZoomButtonStartsTheZoomBox) {
     const int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
     WriteBmp(shot, GrabPixels(nullptr, sw, sh), sw, sh);
   }
+  // The view popup beside it shows the mouse modes' pictures: two columns
+  // of 36 x 36 pictures, six in the second.
+  PostMessageA(main_, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(500, 300));
+  PostMessageA(main_, WM_RBUTTONUP, 0, MAKELPARAM(500, 300));
+  HWND menu = nullptr;
+  for (int waited = 0; waited < 5000 && !menu; waited += 50) {
+    menu = FindProcessWindow("#32768", pi.dwProcessId);
+    if (!menu || !IsWindowVisible(menu)) menu = nullptr, Sleep(50);
+  }
+  ASSERT_NE(menu, nullptr);
+  RECT m = {};
+  GetWindowRect(menu, &m);
+  EXPECT_GE(m.right - m.left, 2 * 36);
+  EXPECT_GE(m.bottom - m.top, 6 * 36);
+  if (const char *shot = getenv("PAXLOM_SCREENSHOT_VIEW_POPUP")) {
+    Sleep(300);
+    const int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
+    WriteBmp(shot, GrabPixels(nullptr, sw, sh), sw, sh);
+  }
+  PostMessageA(main_, WM_CANCELMODE, 0, 0);
+  for (int waited = 0; waited < 5000 && IsWindowVisible(menu); waited += 50) Sleep(50);
+  ASSERT_FALSE(IsWindowVisible(menu));
+
   PostMessageA(palette, WM_COMMAND, MAKEWPARAM(IDC_PALETTE_ZOOM_BOX, BN_CLICKED),
                (LPARAM)GetDlgItem(palette, IDC_PALETTE_ZOOM_BOX));
   for (int waited = 0; waited < 5000 && IsWindowVisible(palette); waited += 50) Sleep(50);
