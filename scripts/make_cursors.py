@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
-"""Draws the program's icon and cursors and writes them as .ico and .cur files
-into resources/. Run it after changing a drawing; the generated files are
-committed, so the build never needs Python.
+"""Draws the program's icon, cursors and the view popup's pictures and writes
+them as .ico, .cur and .bmp files into resources/. Run it after changing a
+drawing; the generated files are committed, so the build never needs Python.
 
 Cursors are 32x32 monochrome: black strokes with a white rim, so they show on
-both dark and light work colours. The icon is 32x32 and 16x16, 32-bit."""
+both dark and light work colours. The icon is 32x32 and 16x16, 32-bit. The
+view popup shows each mouse mode by the picture of its cursor, 36x36 in
+24 bits, so the cursor the user gets is the picture chosen."""
 import math
 import os
 import struct
@@ -296,8 +298,38 @@ def write_icon():
         f.write(out + b"".join(images))
 
 
+# The view popup's items: bitmap resource number and the cursor it shows.
+POPUP_BITMAPS = {
+    149: "examine", 150: "grinder", 151: "brush", 152: "hera", 153: "paper", 154: "measure",
+    155: "welding", 228: "rotate", 260: "light", 264: "watch_surface", 270: "watch_cell",
+}
+
+
+def write_popup_bitmap(name, canvas):
+    size, margin = N + 4, 2
+    ink, paper = (0, 0, 0), (255, 255, 255)
+    stride = (size * 3 + 3) // 4 * 4
+    data = b""
+    for y in range(size - 1, -1, -1):  # bottom-up
+        row = b""
+        for x in range(size):
+            cx, cy = x - margin, y - margin
+            on = 0 <= cx < N and 0 <= cy < N and canvas.px[cy][cx]
+            r, g, b = ink if on else paper
+            row += bytes((b, g, r))
+        data += row.ljust(stride, b"\0")
+    header = struct.pack("<IiiHHIIiiII", 40, size, size, 1, 24, 0, len(data), 0, 0, 0, 0)
+    file_header = struct.pack("<2sIHHI", b"BM", 14 + len(header) + len(data), 0, 0, 14 + len(header))
+    with open(os.path.join(OUT, "bitmaps", name + ".bmp"), "wb") as f:
+        f.write(file_header + header + data)
+
+
 if __name__ == "__main__":
     os.makedirs(os.path.join(OUT, "cursors"), exist_ok=True)
-    for name, (canvas, hotspot) in cursors().items():
+    os.makedirs(os.path.join(OUT, "bitmaps"), exist_ok=True)
+    drawn = cursors()
+    for name, (canvas, hotspot) in drawn.items():
         write_cursor(name, canvas, hotspot)
+    for name in POPUP_BITMAPS.values():
+        write_popup_bitmap(name, drawn[name][0])
     write_icon()

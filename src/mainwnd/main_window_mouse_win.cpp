@@ -12,6 +12,7 @@
 #include "app/command_line.h"
 #include "app/editor_link.h"
 #include "app/menus.h"
+#include "app/origin_popup.h"
 #include "app/plugin_loader.h"  // gReadPlugins, gReadPluginIndex
 #include "app/sounds.h"
 #include "app/sysinfo.h"
@@ -22,7 +23,6 @@
 #include "mainwnd/main_window_win.h"
 #include "mainwnd/mouse_modes.h"
 #include "mainwnd/nc_commands.h"
-#include "mainwnd/pending_origin_popup.h"
 #include "mainwnd/panel_clicks.h"
 #include "mainwnd/run_driver.h"  // gRunMode
 #include "nc/interpreter.h"

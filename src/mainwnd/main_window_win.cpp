@@ -7,10 +7,10 @@
 
 #include "../../resources/resource.h"
 #include "app/command_line.h"
+#include "app/command_palette_win.h"
 #include "app/editor_link.h"
 #include "app/menus.h"
 #include "app/pending_cmdline.h"
-#include "app/pending_mainwnd_win.h"
 #include "app/plugin_loader.h"
 #include "app/progress.h"
 #include "app/startup.h"

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "../../resources/palette_ids.h"
 #include "../../resources/resource.h"
 #include "../mainwnd/run_test_support.h"
 #include "../view/render_test_support.h"
@@ -41,6 +42,7 @@
 #include "mainwnd/pending_mainwnd.h"
 #include "mainwnd/panel_clicks.h"
 #include "mainwnd/run_driver.h"
+#include "nc/interpreter.h"  // gActiveWorkOffset
 #include "nc/nc_source.h"
 #include "port/port.h"
 #include "screen_test_support.h"
@@ -54,6 +56,7 @@
 #include "view/strokes.h"
 #include "view/tool_outline.h"
 #include "view/view_drag.h"
+#include "win/program_support.h"
 
 namespace {
 
@@ -529,20 +532,75 @@ TEST_F(MouseKeysWin, ClickAfterThePopupOnlyClosesIt) {
   Release(540, 315);
 }
 
-// Near the work-origin axes a right click asks for the origin popup, which
-// is not there yet and says so; a press on the panel below its boxes does
-// nothing.
-TEST_F(MouseKeysWin, OriginPopupTellsTheUser) {
+// Near the work-origin axes (10 pixels off) a right click opens the origin
+// popup at the cursor instead of the view popup, with the work offset; the
+// right release destroys it. When the release lands on the popup itself,
+// only the popup ends, and the next left click anywhere closes it without
+// starting a drag. With PAXLOM_SCREENSHOT_ORIGIN set to a path, the display
+// with the popup open is written there as a BMP, to look at.
+TEST_F(MouseKeysWin, OriginPopupOpensNearTheOriginAndTheNextClickClosesIt) {
   ASSERT_GT(gWorkOriginMark.x, 140);  // drawn by the paint
-  Mouse(WM_RBUTTONDOWN, gWorkOriginMark.x + 5, gWorkOriginMark.y - 5, MK_RBUTTON);
-  Mouse(WM_RBUTTONUP, gWorkOriginMark.x + 5, gWorkOriginMark.y - 5, 0);
+  HMODULE exe = LoadLibraryExA(ProgramPath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  ASSERT_NE(exe, nullptr);
+  gInstance = exe;  // the popup's template is the program's
+  gActiveWorkOffset[0] = gActiveWorkOffset[1] = 0;
+  gActiveWorkOffset[2] = 0.001;
+  const int x = gWorkOriginMark.x + 5, y = gWorkOriginMark.y - 5;
+  Mouse(WM_RBUTTONDOWN, x, y, MK_RBUTTON);
   EXPECT_EQ(gViewPopupShown, 0);
+  EXPECT_EQ(gBasisPopupShown, 1);
+  HWND popup = (HWND)gBasisPointPopup;
+  ASSERT_NE(popup, nullptr);
+  EXPECT_TRUE(IsWindowVisible(popup));
+  EXPECT_TRUE(GetWindowLongA(popup, GWL_EXSTYLE) & WS_EX_TOPMOST);
+  RECT r = {};
+  GetWindowRect(popup, &r);
+  POINT at = {x, y};
+  ClientToScreen(window_, &at);
+  EXPECT_EQ(r.left, at.x);
+  EXPECT_EQ(r.top, at.y);
+  auto text = [popup](int id) {
+    char t[64] = "";
+    GetDlgItemTextA(popup, id, t, sizeof t);
+    return std::string(t);
+  };
+  EXPECT_EQ(text(IDC_ORIGIN_STATE), "different from Machine One.");
+  EXPECT_EQ(text(IDC_ORIGIN_HEADING), "Control Basis Point is");
+  EXPECT_EQ(text(IDC_ORIGIN_X), "    0.000");
+  EXPECT_EQ(text(IDC_ORIGIN_Z), "    0.001");
+  EXPECT_EQ(text(IDC_ORIGIN_Z_LABEL), "Z :");
+  if (const char *shot = getenv("PAXLOM_SCREENSHOT_ORIGIN")) {
+    RedrawWindow(popup, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    WriteBmp(shot, GrabPixels(nullptr, screenW_, screenH_), screenW_, screenH_);
+  }
+  Mouse(WM_RBUTTONUP, x, y, 0);
+  EXPECT_FALSE(IsWindow(popup));
   EXPECT_EQ(gBasisPopupShown, 0);
-  ASSERT_EQ(CountRecordedMessageBoxes(), 1);
-  EXPECT_STREQ(GetRecordedMessageBox(0)->text, "The origin popup is not available in this version.");
-  Press(70, 600);  // the panel below its boxes: nothing
+  EXPECT_EQ(gBasisPointPopup, nullptr);
+
+  // The release on the popup: it ends and hides, the main window keeps it.
+  Mouse(WM_RBUTTONDOWN, x, y, MK_RBUTTON);
+  popup = (HWND)gBasisPointPopup;
+  ASSERT_NE(popup, nullptr);
+  SendMessageA(popup, WM_RBUTTONUP, 0, 0);
+  EXPECT_FALSE(IsWindowVisible(popup));
+  EXPECT_EQ(gBasisPopupShown, 1);
+  Press(540, 315);
+  EXPECT_FALSE(IsWindow(popup));
+  EXPECT_EQ(gBasisPopupShown, 0);
+  EXPECT_EQ(gDragRotate, 0);
+  Release(540, 315);
+  EXPECT_EQ(CountRecordedMessageBoxes(), 0);
+  gInstance = GetModuleHandleA(nullptr);
+  FreeLibrary(exe);
+  gActiveWorkOffset[2] = 0;
+}
+
+// A press on the panel below its boxes does nothing.
+TEST_F(MouseKeysWin, APressOnThePanelBelowItsBoxesDoesNothing) {
+  Press(70, 600);
   Release(70, 600);
-  EXPECT_EQ(CountRecordedMessageBoxes(), 1);
+  EXPECT_EQ(CountRecordedMessageBoxes(), 0);
   EXPECT_EQ(gDragRotate, 0);
 }
 

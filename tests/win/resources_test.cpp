@@ -1,7 +1,7 @@
 // The resources compiled into paxlom.exe: the menu in its documented order
 // (the message file and the run-time greying address items by position), the
 // Japanese captions as Shift-JIS, the accelerators, the class-name string,
-// the icon and every cursor the view loads.
+// the icon, every cursor the view loads and the view popup's pictures.
 #include <windows.h>
 
 #include <string>
@@ -131,5 +131,18 @@ TEST_F(Resources, ClassNameIconAndCursors) {
     HANDLE cursor = LoadImageA(module_, MAKEINTRESOURCEA(id), IMAGE_CURSOR, 0, 0, LR_DEFAULTSIZE);
     EXPECT_NE(cursor, nullptr) << id;
     if (cursor) DestroyCursor((HCURSOR)cursor);
+  }
+}
+
+// The view popup's items are these pictures alone, so each must be there.
+TEST_F(Resources, ViewPopupPictures) {
+  for (int id : {149, 150, 151, 152, 153, 154, 155, 228, 260, 264, 270}) {
+    HBITMAP picture = LoadBitmapA(module_, MAKEINTRESOURCEA(id));
+    ASSERT_NE(picture, nullptr) << id;
+    BITMAP info = {};
+    GetObjectA(picture, sizeof info, &info);
+    EXPECT_EQ(info.bmWidth, 36) << id;
+    EXPECT_EQ(info.bmHeight, 36) << id;
+    DeleteObject(picture);
   }
 }

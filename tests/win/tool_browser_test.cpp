@@ -10,13 +10,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "../../resources/tool_browser_ids.h"
 #include "test_support.h"
 #include "win/program_support.h"
+#include "win/shop_support.h"
 #include "win/screen_test_support.h"
 
 namespace {
@@ -25,18 +24,7 @@ class ToolBrowserWindow : public ScratchFolderTest {
  protected:
   void SetUp() override {
     ScratchFolderTest::SetUp();
-    for (const char *name : {"paxlom.ini", "atc.ttl", "bt40.atl", "zezad.ctl", "vuzud.mtl", "shop.ctc"})
-      ASSERT_TRUE(CopyFileA(TestDataPath(std::string("..\\..\\examples\\") + name).c_str(), Path(name).c_str(), FALSE))
-          << name;
-    std::string ini;
-    {
-      std::ifstream in(Path("paxlom.ini"), std::ios::binary);
-      ini.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    size_t at = ini.find("[Save]");
-    ASSERT_NE(at, std::string::npos);
-    ini.insert(ini.find('\n', at) + 1, "VIEW_T=1\r\n");
-    std::ofstream(Path("paxlom.ini"), std::ios::binary) << ini;
+    ASSERT_TRUE(CopyExampleShop(folder_, "VIEW_T=1"));
   }
   void TearDown() override {
     if (main_) PostMessageA(main_, WM_CLOSE, 0, 0);

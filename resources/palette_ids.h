@@ -1,0 +1,41 @@
+// Resource identifiers of the command palette and the origin popup.
+#ifndef PAXLOM_RESOURCES_PALETTE_IDS_H
+#define PAXLOM_RESOURCES_PALETTE_IDS_H
+
+#define IDD_ORIGIN_POPUP 225
+#define IDD_COMMAND_PALETTE 226
+
+// Palette buttons, in the order of the label table.
+#define IDC_PALETTE_RESET 165
+#define IDC_PALETTE_FIT 184
+#define IDC_PALETTE_ZOOM_BOX 223
+#define IDC_PALETTE_ZOOM_IN 218
+#define IDC_PALETTE_ZOOM_OUT 222
+#define IDC_PALETTE_TURN_1 175
+#define IDC_PALETTE_TURN_2 176
+#define IDC_PALETTE_TURN_3 177
+#define IDC_PALETTE_TURN_4 178
+#define IDC_PALETTE_MINUS_15 217
+#define IDC_PALETTE_PLUS_15 214
+#define IDC_PALETTE_BACK 215
+#define IDC_PALETTE_XZ 216
+#define IDC_PALETTE_YZ 219
+#define IDC_PALETTE_XY 224
+#define IDC_PALETTE_UP 182
+#define IDC_PALETTE_DOWN 183
+#define IDC_PALETTE_DETAIL 185
+#define IDC_PALETTE_UNDO 221
+#define IDC_PALETTE_BACKUP 220
+
+// Origin popup texts.
+#define IDC_ORIGIN_STATE 1049
+#define IDC_ORIGIN_X 1050
+#define IDC_ORIGIN_Y 1051
+#define IDC_ORIGIN_Z 1052
+#define IDC_ORIGIN_X_LABEL 1189
+#define IDC_ORIGIN_Y_LABEL 1190
+#define IDC_ORIGIN_Z_LABEL 1191
+#define IDC_ORIGIN_HEADING 1192
+#define IDC_ORIGIN_FOOTER 1193
+
+#endif
