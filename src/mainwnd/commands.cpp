@@ -20,6 +20,7 @@
 #include "mainwnd/plugin_commands.h"
 #include "mainwnd/view_keys.h"
 #include "mainwnd/run_driver.h"
+#include "mainwnd/settings_commands.h"
 #include "mainwnd/sim_plugin_run.h"
 #include "mainwnd/work_commands.h"
 #include "mainwnd/work_define.h"
