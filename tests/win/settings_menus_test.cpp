@@ -51,9 +51,9 @@ class SettingsMenusTest : public ScratchFolderTest {
     }
     ScratchFolderTest::TearDown();
   }
-  void Start() {
+  void Start(const std::string &arguments = "") {
     std::string exe = ProgramPath();
-    ASSERT_TRUE(StartProgram(exe, "\"" + exe + "\"", folder_, &pi_));
+    ASSERT_TRUE(StartProgram(exe, "\"" + exe + "\" " + arguments, folder_, &pi_));
     main_ = WaitForWindow("PAXLOM2000", pi_.dwProcessId, 60000);
     ASSERT_NE(main_, nullptr);
   }
@@ -146,6 +146,27 @@ TEST_F(SettingsMenusTest, ChecksBrowserAndToolTableFromTheMenu) {
   ASSERT_EQ(WaitForSingleObject(pi_.hProcess, 60000), WAIT_OBJECT_0);
   EXPECT_EQ(Setting("Save", "VIEW_T"), "1");
   EXPECT_EQ(Setting("Save", "VIEW_P"), "1");
+}
+
+// With a work block the title names the colour mode, which the menu
+// changes; the mesh is drawn over the same block.
+TEST_F(SettingsMenusTest, ColourModeOfAWorkShowsInTheTitle) {
+  Start("-D (40,30,0,0,0,-10)");
+  std::string byPen = Ansi(L" ペン色"), byDirection = Ansi(L" 方向色");
+  EXPECT_NE(WaitForTitleWith(byPen).find(byPen), std::string::npos) << Title();
+  Menu(IDM_COLOR_BY_DIRECTION);
+  EXPECT_NE(WaitForTitleWith(byDirection).find(byDirection), std::string::npos) << Title();
+  Menu(IDM_MESH);
+  Menu(IDM_SHOW_AXES);
+  if (const char *shot = getenv("PAXLOM_SCREENSHOT_SETTINGS")) {
+    Sleep(1500);
+    int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+    WriteBmp((std::string(shot) + ".mesh.bmp").c_str(), GrabPixels(nullptr, w, h), w, h);
+  }
+  Menu(IDM_COLOR_BY_PEN);
+  EXPECT_NE(WaitForTitleWith(byPen).find(byPen), std::string::npos) << Title();
+  PostMessageA(main_, WM_CLOSE, 0, 0);
+  ASSERT_EQ(WaitForSingleObject(pi_.hProcess, 60000), WAIT_OBJECT_0);
 }
 
 }  // namespace
