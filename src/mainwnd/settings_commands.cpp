@@ -28,7 +28,7 @@
 #include "mainwnd/edit_commands.h"  // gEditCommandHooks.repaintView
 #include "mainwnd/main_window.h"
 #include "nc/comment_tools.h"
-#include "nc/pending_grid.h"  // gControlPoint
+#include "nc/interpreter.h"  // gControlPoint
 #include "port/port.h"
 #include "view/info_panel.h"
 #include "view/input_state.h"

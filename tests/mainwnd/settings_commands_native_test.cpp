@@ -22,7 +22,7 @@
 #include "mainwnd/edit_commands.h"
 #include "mainwnd/main_window.h"
 #include "mainwnd/settings_commands.h"
-#include "nc/pending_grid.h"
+#include "nc/interpreter.h"
 #include "port/port.h"
 #include "view/info_panel.h"
 #include "view/info_panel_record.h"
