@@ -19,6 +19,7 @@
 #include "mainwnd/pending_commands.h"
 #include "mainwnd/plugin_commands.h"
 #include "mainwnd/run_driver.h"
+#include "mainwnd/settings_commands.h"
 #include "mainwnd/sim_plugin_run.h"
 #include "mainwnd/view_keys.h"
 #include "mainwnd/work_commands.h"

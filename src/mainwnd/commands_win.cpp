@@ -12,6 +12,7 @@
 #include "mainwnd/edit_commands.h"
 #include "mainwnd/main_window_win.h"
 #include "mainwnd/run_command_win.h"
+#include "mainwnd/settings_commands.h"
 #include "view/info_panel.h"
 #include "view/quad_color.h"
 #include "view/paths.h"  // DrawOrientationTriad
@@ -81,6 +82,7 @@ void InstallCommandHooks() {
   gCommandHooks.showVersionDialog = ShowVersion;
   gCommandHooks.redrawToolAtControlPoint = RedrawToolAtControlPoint;
   InstallEditCommandHooks();
+  InstallSettingsCommandHooks();
 }
 }  // namespace
 

@@ -234,6 +234,8 @@ enum SoundFlags : unsigned { SOUND_ASYNC = 0x1, SOUND_LOOP = 0x8 };
 // once, else it blocks until the sound ends. A null image stops whatever is
 // playing. Natively nothing is played.
 void PlaySoundImage(const void *image, unsigned flags);
+// Natively only: how many calls stopped the sound (tests).
+int CountSoundStops();
 
 // ---- Shell open and alert sound (notify.cpp, notify_win.cpp / notify_posix.cpp)
 

@@ -1,4 +1,11 @@
-// Sounds in the native build: none; the tests only check what is loaded.
+// Sounds in the native build: none; the tests check what is loaded and
+// count the stops.
 #include "port/port.h"
 
-void PlaySoundImage(const void *, unsigned) {}
+static int gSoundStops = 0;
+
+void PlaySoundImage(const void *image, unsigned) {
+  if (!image) gSoundStops++;
+}
+
+int CountSoundStops() { return gSoundStops; }

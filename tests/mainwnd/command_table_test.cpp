@@ -23,6 +23,7 @@
 #include "mainwnd/nc_commands.h"
 #include "mainwnd/pending_commands.h"
 #include "mainwnd/plugin_commands.h"
+#include "mainwnd/settings_commands.h"
 #include "mainwnd/view_keys.h"
 #include "mainwnd/work_commands.h"
 #include "mainwnd/work_define.h"
@@ -119,10 +120,21 @@ const std::set<CommandHandler> &StandIns() {
       HandleWorkOffset,     HandleWorkXyzCut,  HandleWorkRotateMirror,    HandleWorkMove,
       HandleWorkThin,       HandleWorkPaintAll, HandleWorkStripPaint,     HandleWorkStripPen,
       HandleWorkEmphasis,   HandleWorkDifferencePaint, HandleRemovedVolume};
+  // The settings and definition files.
+  static const std::set<CommandHandler> settings = {
+      HandleSelectDefinitionFile, HandleDisableNcCom, HandlePitch,          HandleControlPoint,
+      HandleAutoResize,           HandleStartupState, HandleExpandRate,     HandleBlockSkip,
+      HandleOffsetTable,          HandleWorkCoordinates, HandleColorSettings, HandleDiscoloration,
+      HandleShowCommandMenu,      HandleShowToolDialog, HandleSound,        HandlePathToggle,
+      HandleShowAxes,             HandleShowProgress, HandleShowBoundaryBox, HandleMesh,
+      HandleOptimizeDrawing,      HandleColorMode,    HandleDifferenceMode, HandleRapidCheck,
+      HandleArborCheck,           HandleFluteCheck,   HandleChipCheck,      HandleStopOption,
+      HandleSaveLevel,            HandleDataLevel};
   static std::set<CommandHandler> standIns;
   if (standIns.empty())
     for (const Route &r : Routes())
-      if (!built.count(r.handler) && !edits.count(r.handler)) standIns.insert(r.handler);
+      if (!built.count(r.handler) && !edits.count(r.handler) && !settings.count(r.handler))
+        standIns.insert(r.handler);
   return standIns;
 }
 

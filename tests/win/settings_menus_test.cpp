@@ -1,0 +1,172 @@
+// The settings commands of paxlom.exe driven as a user would: check modes
+// chosen from the menu show in the window title, the tool browser is opened,
+// closed and opened again from the menu and stays open in the settings at
+// exit, a tool table chosen in the open dialog is read and named in the
+// title, and the command palette asked for is kept in the settings.
+//
+// With PAXLOM_SCREENSHOT_SETTINGS set to a path, the display with the tool
+// browser open after the new table is written there as a BMP, to look at.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "../../resources/resource.h"
+#include "test_support.h"
+#include "win/program_support.h"
+#include "win/screen_test_support.h"
+
+namespace {
+
+// The text in the program's code page (Shift-JIS).
+std::string Ansi(const wchar_t *text) {
+  char out[256];
+  int n = WideCharToMultiByte(932, 0, text, -1, out, sizeof out, nullptr, nullptr);
+  return n > 0 ? std::string(out) : std::string();
+}
+
+class SettingsMenusTest : public ScratchFolderTest {
+ protected:
+  PROCESS_INFORMATION pi_ = {};
+  HWND main_ = nullptr;
+
+  void SetUp() override {
+    ScratchFolderTest::SetUp();
+    ASSERT_TRUE(WriteWholeFile(Path("paxlom.ini"),
+                               "[Table]\nTOOL_TABLE=w.ttl\nCONTROLLER_TABLE=w.ctl\nMACHINE_TABLE=w.mtl\n"
+                               "[Save]\nVIEW_P=0\nVIEW_T=0\n"
+                               "[Define]\nPROGRESS BAR=OFF\nSOUND=OFF\n"));
+    ASSERT_TRUE(WriteWholeFile(Path("w.ttl"), "I 1\nMAGAZINE 1\n FLAT 6,20 \"Flat D6\"\n LENGTH 50\n"));
+    ASSERT_TRUE(WriteWholeFile(Path("x.ttl"), "I 1\nMAGAZINE 1\n BALL 8,20 \"Ball D8\"\n LENGTH 60\n"));
+    ASSERT_TRUE(WriteWholeFile(Path("w.ctl"), "UNIT 1/1000\n"));
+    ASSERT_TRUE(WriteWholeFile(Path("w.mtl"), "NAME=W\n"));
+  }
+  void TearDown() override {
+    if (pi_.hProcess) {
+      if (WaitForSingleObject(pi_.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(pi_.hProcess, 99);
+      CloseHandle(pi_.hProcess);
+      CloseHandle(pi_.hThread);
+    }
+    ScratchFolderTest::TearDown();
+  }
+  void Start(const std::string &arguments = "") {
+    std::string exe = ProgramPath();
+    ASSERT_TRUE(StartProgram(exe, "\"" + exe + "\" " + arguments, folder_, &pi_));
+    main_ = WaitForWindow("PAXLOM2000", pi_.dwProcessId, 60000);
+    ASSERT_NE(main_, nullptr);
+  }
+  void Menu(int id) { PostMessageA(main_, WM_COMMAND, (WPARAM)id, 0); }
+  std::string Title() const {
+    char text[600] = "";
+    GetWindowTextA(main_, text, sizeof text);
+    return text;
+  }
+  // The title once it holds the part; the title as it last was.
+  std::string WaitForTitleWith(const std::string &part) const {
+    std::string t;
+    for (int waited = 0; waited < 20000; waited += 50) {
+      t = Title();
+      if (t.find(part) != std::string::npos) break;
+      Sleep(50);
+    }
+    return t;
+  }
+  // A visible dialog of the program; with controlId, one holding it.
+  HWND WaitForDialog(int controlId, bool visible = true, int timeoutMs = 20000) const {
+    for (int waited = 0; waited < timeoutMs; waited += 50) {
+      if (HWND w = FindDialog(controlId)) {
+        if (visible) return w;
+      } else if (!visible) {
+        return (HWND)1;
+      }
+      Sleep(50);
+    }
+    return nullptr;
+  }
+  HWND FindDialog(int controlId) const {
+    HWND w = nullptr;
+    while ((w = FindWindowExA(nullptr, w, "#32770", nullptr)) != nullptr) {
+      DWORD owner = 0;
+      GetWindowThreadProcessId(w, &owner);
+      if (owner == pi_.dwProcessId && IsWindowVisible(w) && (!controlId || GetDlgItem(w, controlId))) return w;
+    }
+    return nullptr;
+  }
+  std::string Setting(const char *section, const char *key) {
+    char value[200] = "";
+    GetPrivateProfileStringA(section, key, "(none)", value, sizeof value, Path("paxlom.ini").c_str());
+    return value;
+  }
+};
+
+TEST_F(SettingsMenusTest, ChecksBrowserAndToolTableFromTheMenu) {
+  Start();
+  std::string checks = Ansi(L" 干渉チェック-");
+  // The files are named without their suffixes.
+  EXPECT_NE(WaitForTitleWith("(w,w,w)").find("(w,w,w)"), std::string::npos) << Title();
+
+  // Arbor check on with abort, rapid check on with pause: Y and S.
+  Menu(IDM_ARBOR_CHECK_ABORT);
+  Menu(IDM_RAPID_CHECK_PAUSE);
+  EXPECT_NE(WaitForTitleWith(checks + "SYNN").find(checks + "SYNN"), std::string::npos) << Title();
+
+  // The tool browser: opened, closed, opened again.
+  Menu(IDM_SHOW_TOOL_DIALOG);
+  HWND browser = WaitForDialog(0);
+  ASSERT_NE(browser, nullptr);
+  Menu(IDM_SHOW_TOOL_DIALOG);
+  EXPECT_NE(WaitForDialog(0, false), nullptr) << "the browser stayed";
+  for (int waited = 0; waited < 5000 && IsWindow(browser); waited += 50) Sleep(50);
+  EXPECT_FALSE(IsWindow(browser)) << "hidden, not destroyed";
+  Menu(IDM_SHOW_TOOL_DIALOG);
+  ASSERT_NE(WaitForDialog(0), nullptr);
+
+  // Another tool table from the open dialog.
+  Menu(IDM_SELECT_TTL);
+  HWND open = WaitForDialog(0x47C);
+  if (!open) open = WaitForDialog(0x480, true, 1000);
+  ASSERT_NE(open, nullptr);
+  HWND name = GetDlgItem(open, 0x47C) ? GetDlgItem(open, 0x47C) : GetDlgItem(open, 0x480);
+  SendMessageA(name, WM_SETTEXT, 0, (LPARAM) "x.ttl");
+  PostMessageA(open, WM_COMMAND, IDOK, 0);
+  EXPECT_NE(WaitForTitleWith("(x,w,w)").find("(x,w,w)"), std::string::npos) << Title();
+
+  if (const char *shot = getenv("PAXLOM_SCREENSHOT_SETTINGS")) {
+    Sleep(1500);  // let it paint
+    int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+    WriteBmp(shot, GrabPixels(nullptr, w, h), w, h);
+  }
+
+  // The command palette asked for: kept in the settings at exit.
+  Menu(IDM_SHOW_COMMAND_MENU);
+
+  PostMessageA(main_, WM_CLOSE, 0, 0);
+  ASSERT_EQ(WaitForSingleObject(pi_.hProcess, 60000), WAIT_OBJECT_0);
+  EXPECT_EQ(Setting("Save", "VIEW_T"), "1");
+  EXPECT_EQ(Setting("Save", "VIEW_P"), "1");
+}
+
+// With a work block the title names the colour mode, which the menu
+// changes; the mesh is drawn over the same block.
+TEST_F(SettingsMenusTest, ColourModeOfAWorkShowsInTheTitle) {
+  Start("-D (40,30,0,0,0,-10)");
+  std::string byPen = Ansi(L" ペン色"), byDirection = Ansi(L" 方向色");
+  EXPECT_NE(WaitForTitleWith(byPen).find(byPen), std::string::npos) << Title();
+  Menu(IDM_COLOR_BY_DIRECTION);
+  EXPECT_NE(WaitForTitleWith(byDirection).find(byDirection), std::string::npos) << Title();
+  Menu(IDM_MESH);
+  Menu(IDM_SHOW_AXES);
+  if (const char *shot = getenv("PAXLOM_SCREENSHOT_SETTINGS")) {
+    Sleep(1500);
+    int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+    WriteBmp((std::string(shot) + ".mesh.bmp").c_str(), GrabPixels(nullptr, w, h), w, h);
+  }
+  Menu(IDM_COLOR_BY_PEN);
+  EXPECT_NE(WaitForTitleWith(byPen).find(byPen), std::string::npos) << Title();
+  PostMessageA(main_, WM_CLOSE, 0, 0);
+  ASSERT_EQ(WaitForSingleObject(pi_.hProcess, 60000), WAIT_OBJECT_0);
+}
+
+}  // namespace
