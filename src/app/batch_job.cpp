@@ -155,7 +155,6 @@ class JobDriver {
     if (gWorkOutputKind <= 0) return true;
     int kind = gWorkOutputKind;
     gWorkOutputKind = 0;
-    gSaveResult = 1;
     return Step(IDM_WORK_SAVE, kind);
   }
   bool SendBatchEdit();

@@ -2,5 +2,4 @@
 #include "app/pending_cmdline.h"
 
 int32_t gPanelFontHeight = 0;
-int32_t gSaveResult = 1;
 

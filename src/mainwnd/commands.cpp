@@ -16,6 +16,7 @@
 #include "mainwnd/hand_tool_commands.h"
 #include "mainwnd/mouse_modes.h"
 #include "mainwnd/nc_commands.h"
+#include "mainwnd/output_commands.h"
 #include "mainwnd/pending_commands.h"
 #include "mainwnd/plugin_commands.h"
 #include "mainwnd/view_keys.h"

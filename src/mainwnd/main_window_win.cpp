@@ -2,6 +2,7 @@
 // handlers in main_window_*_win.cpp, plus the creation and destruction of
 // the window and its drawing surfaces. Registered by RegisterMainClass.
 #include "mainwnd/main_window_win.h"
+#include "mainwnd/nc_commands.h"  // gPointPathNcPath
 
 #include <cstdio>
 
@@ -19,7 +20,6 @@
 #include "app/pending_cmdline.h"
 #include "app/title_paths.h"
 #include "mainwnd/mouse_modes.h"  // gSpinTimerId
-#include "mainwnd/pending_mainwnd.h"
 #include "mainwnd/pending_progress.h"
 #include "mainwnd/run_driver.h"  // PrepareMainWindowClose
 #include "mainwnd/run_hooks_win.h"
@@ -176,6 +176,7 @@ void HandleCreate(HWND hwnd) {
   InstallRunHooks(hwnd);
   InstallInputHooks(hwnd);
   InstallWorkWindowHooks();
+  InstallOutputCommandHooks();
   gWindowCreated = 1;
 }
 
@@ -188,8 +189,7 @@ void HandleDestroy(HWND hwnd) {
     SaveSettings(hwnd);
     FreeToolDrawBuffers();
   }
-  // The printer's DEVMODE and DC are released by the print commands' owner
-  // once they exist; nothing is held before a printer was chosen.
+  ReleasePrinterSetup();
   if (gCloseEditorAtEnd && gEditorLinked) CloseEditorWindow(gEditorKind);
   CallPluginFreeEntries();
   PostQuitMessage(0);

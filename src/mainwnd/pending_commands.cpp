@@ -20,9 +20,6 @@ int NotBuilt() {
 }  // namespace
 
 
-int HandlePrint(WindowHandle, int, intptr_t) { return NotBuilt(); }
-int HandleSaveImage(WindowHandle, int, intptr_t) { return NotBuilt(); }
-
 int HandleAutoResize(WindowHandle, int, intptr_t) { return NotBuilt(); }
 int HandlePitch(WindowHandle, int, intptr_t) { return NotBuilt(); }
 int HandleControlPoint(WindowHandle, int, intptr_t) { return NotBuilt(); }

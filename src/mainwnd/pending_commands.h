@@ -11,12 +11,6 @@
 #include "view/view_state.h"  // WindowHandle
 
 
-// Work output.
-// IDM_PRINT
-int HandlePrint(WindowHandle window, int id, intptr_t lParam);
-// IDM_SAVE_IMAGE
-int HandleSaveImage(WindowHandle window, int id, intptr_t lParam);
-
 // Settings and definition files.
 // IDM_AUTO_RESIZE
 int HandleAutoResize(WindowHandle window, int id, intptr_t lParam);

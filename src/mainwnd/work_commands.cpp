@@ -15,7 +15,6 @@
 #include "app/command_line.h"
 #include "app/command_report.h"
 #include "app/file_dialogs.h"
-#include "app/pending_cmdline.h"  // gSaveResult
 #include "app/menus.h"
 #include "app/pending_settings.h"
 #include "app/plugin_loader.h"
@@ -58,6 +57,7 @@ int32_t gPluginStartPointMode = 0;
 double gPluginStartPoint[3] = {0, 0, 0};
 char gImagePath[260] = "";
 int32_t gSaveKind = 1;
+int32_t gSaveResult = 1;
 
 namespace {
 
@@ -815,4 +815,5 @@ void ResetWorkCommandState() {
   for (double &v : gPluginStartPoint) v = 0;
   gImagePath[0] = 0;
   gSaveKind = 1;
+  gSaveResult = 1;
 }

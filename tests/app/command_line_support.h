@@ -60,7 +60,6 @@ inline void ResetCommandLineWorld() {
   gPanelFontHeight = 0;
   gExitCode = 0;
   gAlarmCode = 0;
-  gSaveResult = 1;
   gNcErrorCode = 0;
   gWorkState = 0;
 }

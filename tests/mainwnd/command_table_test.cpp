@@ -21,6 +21,7 @@
 #include "mainwnd/hand_tool_commands.h"
 #include "mainwnd/mouse_modes.h"
 #include "mainwnd/nc_commands.h"
+#include "mainwnd/output_commands.h"
 #include "mainwnd/pending_commands.h"
 #include "mainwnd/plugin_commands.h"
 #include "mainwnd/view_keys.h"
@@ -114,6 +115,7 @@ const std::set<CommandHandler> &StandIns() {
       HandleNcEdit,    HandleOutputNc,       HandleHelp,        HandleHomePage,    HandleVersionInfo,
       HandleHandToolParams, HandleWorkDefineTwoPoints, HandleWorkDefineByOrigin, HandleWorkBasicModel,
       HandleWorkMerge};
+  static const std::set<CommandHandler> output = {HandlePrint, HandleSaveImage};
   // The work edits.
   static const std::set<CommandHandler> edits = {
       HandleWorkOffset,     HandleWorkXyzCut,  HandleWorkRotateMirror,    HandleWorkMove,
@@ -122,7 +124,7 @@ const std::set<CommandHandler> &StandIns() {
   static std::set<CommandHandler> standIns;
   if (standIns.empty())
     for (const Route &r : Routes())
-      if (!built.count(r.handler) && !edits.count(r.handler)) standIns.insert(r.handler);
+      if (!built.count(r.handler) && !edits.count(r.handler) && !output.count(r.handler)) standIns.insert(r.handler);
   return standIns;
 }
 

@@ -15,7 +15,6 @@
 #include "app/batch_job.h"
 #include "app/command_line.h"
 #include "app/command_report.h"
-#include "app/pending_cmdline.h"
 #include "defs/controller.h"
 #include "defs/define_settings.h"
 #include "defs/settings.h"

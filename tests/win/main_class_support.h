@@ -12,7 +12,8 @@
 #include "defs/settings.h"
 #include "mainwnd/main_window.h"
 #include "mainwnd/main_window_win.h"
-#include "mainwnd/pending_mainwnd.h"
+#include "mainwnd/nc_commands.h"
+#include "mainwnd/output_commands.h"
 #include "mainwnd/pending_progress.h"
 #include "view/view_state.h"
 #include "work/work_grid.h"
@@ -37,7 +38,8 @@ inline void ResetTestMainWindow(const char *className) {
   ResetViewState();
   ResetWorkGridState();
   ResetCommandLineState();
-  ResetPendingMainWindowState();
+  ResetOutputCommandState();
+  ResetNcCommandState();
   gPumpMessages = 0;
   gBatchMode = 0;
   gShowCommandMenu = gShowToolDialog = 0;

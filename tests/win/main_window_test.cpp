@@ -17,7 +17,7 @@
 #include "defs/settings.h"
 #include "dib_test_support.h"
 #include "mainwnd/main_window_win.h"
-#include "mainwnd/pending_mainwnd.h"
+#include "mainwnd/nc_commands.h"
 #include "mainwnd/pending_progress.h"
 #include "nc/nc_source.h"
 #include "pump_test_support.h"

@@ -15,7 +15,8 @@
 #include "app/startup.h"
 #include "main_class_support.h"
 #include "mainwnd/main_window_win.h"
-#include "mainwnd/pending_mainwnd.h"
+#include "mainwnd/nc_commands.h"
+#include "mainwnd/output_commands.h"
 #include "mainwnd/pending_progress.h"
 #include "plugin_test_support.h"
 #include "test_support.h"
@@ -43,7 +44,8 @@ class PluginMenuTest : public ScratchFolderTest {
     ResetViewState();
     ResetWorkGridState();
     ResetCommandLineState();
-    ResetPendingMainWindowState();
+    ResetOutputCommandState();
+    ResetNcCommandState();
     ResetPluginLoaderState();
     gPumpMessages = 0;
     gBatchMode = 0;

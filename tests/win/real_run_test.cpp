@@ -24,7 +24,8 @@
 #include "dib_test_support.h"
 #include "screen_test_support.h"
 #include "mainwnd/main_window.h"
-#include "mainwnd/pending_mainwnd.h"
+#include "mainwnd/nc_commands.h"
+#include "mainwnd/output_commands.h"
 #include "mainwnd/pending_progress.h"
 #include "view/dirty_redraw.h"
 #include "view/info_panel.h"
@@ -64,7 +65,8 @@ class RealRunWin : public RunFixture {
     ResetDirtyRedrawState();
     ResetToolOutlineState();
     ResetInfoPanelState();
-    ResetPendingMainWindowState();
+    ResetOutputCommandState();
+    ResetNcCommandState();
     gBatchMode = 0;
     gShowCommandMenu = gShowToolDialog = 0;
     gProgressBar = 0;

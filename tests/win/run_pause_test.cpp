@@ -13,7 +13,6 @@
 #include "defs/define_settings.h"
 #include "defs/settings.h"
 #include "mainwnd/main_window_win.h"
-#include "mainwnd/pending_mainwnd.h"
 #include "mainwnd/pending_progress.h"
 #include "mainwnd/run_driver.h"
 #include "mainwnd/run_pause.h"
