@@ -39,6 +39,7 @@
 #include "mainwnd/mouse_modes.h"
 #include "mainwnd/nc_commands.h"
 #include "mainwnd/output_commands.h"
+#include "mainwnd/work_commands.h"  // gImagePath
 #include "mainwnd/pending_panel.h"
 #include "mainwnd/pending_progress.h"
 #include "nc/nc_source.h"
