@@ -7,7 +7,7 @@
 #include "../../resources/work_dialog_ids.h"
 #include "app/command_line.h"
 #include "app/dialog_fields_win.h"
-#include "app/pending_settings.h"  // gEnglishUi
+#include "app/menus.h"
 #include "app/startup.h"           // gInstance
 #include "app/startup_win.h"       // EnableDialogTheme
 #include "app/work_dialogs.h"
