@@ -12,7 +12,6 @@
 #include "app/command_line.h"
 #include "app/command_report.h"
 #include "app/menus.h"
-#include "app/pending_cmdline.h"
 #include "app/progress.h"  // gCloseRequested
 #include "app/sysinfo.h"
 #include "app/title_paths.h"
@@ -156,7 +155,6 @@ class JobDriver {
     if (gWorkOutputKind <= 0) return true;
     int kind = gWorkOutputKind;
     gWorkOutputKind = 0;
-    gSaveResult = 1;
     return Step(IDM_WORK_SAVE, kind);
   }
   bool SendBatchEdit();

@@ -15,7 +15,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/pending_cmdline.h"
 #include "app/plugin_loader.h"
 #include "app/sysinfo.h"
 #include "defs/controller.h"

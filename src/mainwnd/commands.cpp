@@ -1,7 +1,4 @@
-// The command table of the main window; see commands.h. Ids whose
-// handlers have not been built yet reach their stand-ins
-// (pending_commands.h), which say so rather than pass the id on to the
-// default procedure.
+// The command table of the main window; see commands.h.
 #include "mainwnd/commands.h"
 
 #include <cstring>
@@ -16,7 +13,7 @@
 #include "mainwnd/hand_tool_commands.h"
 #include "mainwnd/mouse_modes.h"
 #include "mainwnd/nc_commands.h"
-#include "mainwnd/pending_commands.h"
+#include "mainwnd/output_commands.h"
 #include "mainwnd/plugin_commands.h"
 #include "mainwnd/run_driver.h"
 #include "mainwnd/settings_commands.h"

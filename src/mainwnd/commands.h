@@ -1,8 +1,7 @@
 // The command table of the main window: every WM_COMMAND id with its
 // handler. MainWindowProc looks the id (LOWORD of wParam) up here; an id the
 // table does not hold goes on to DefWindowProcA. Every id has a handler of
-// its own kind; those whose owners have not landed yet are stand-ins
-// (pending_commands.h) that tell the user the command is not there yet.
+// its own kind.
 // Every handler says through the command
 // report (app/command_report.h) whether it did its work; the batch job
 // fails a step that reports nothing.

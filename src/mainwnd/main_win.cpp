@@ -10,7 +10,7 @@
 #include "app/batch_job.h"
 #include "app/command_line.h"
 #include "app/menus.h"
-#include "app/pending_cmdline.h"
+#include "mainwnd/run_driver.h"  // gExitCode
 #include "app/plugin_loader.h"
 #include "app/progress.h"  // gCloseRequested
 #include "app/sounds.h"

@@ -205,12 +205,11 @@ void RestoreVisibleRange(const VisibleRange &r) {
   ComputeVisibleSubgrid();
 }
 
+}  // namespace
+
 // A copy of the view shows every cell: a picture rendered in blocks of
-// cells is rendered once more in full detail when the user wants, and the
-// tool and the triad go into the off-screen picture.
-void PrepareFullDetailCopy(HWND hwnd) {
-  gRerender = 0;
-  SetViewCursor(gWaitCursor);
+// cells is rendered once more in full detail when the user wants.
+void RenderFullDetailForCopy(HWND hwnd) {
   if (gRenderedBlockCells > 1 && gRenderedMeshMode == 0 && AskDetailDisplay(hwnd)) {
     SetViewCursor(gWaitCursor);
     const int32_t mesh = gMeshMode;
@@ -225,12 +224,26 @@ void PrepareFullDetailCopy(HWND hwnd) {
     ComputeDrawStep(1);
     RestoreVisibleRange(range);
   }
+}
+
+// The tool and the triad go into the off-screen picture, which the
+// window's paint draws over it only on the screen.
+void DrawToolAndTriadForCopy() {
   if (gToolDisplay && HasWork()) {
     ProjectToolOutline(gControlPoint);
     DrawToolOutline(gMemDc);
   }
   DrawOrientationTriad(gMemDc);
 }
+
+void PrepareFullDetailCopy(HWND hwnd) {
+  gRerender = 0;
+  SetViewCursor(gWaitCursor);
+  RenderFullDetailForCopy(hwnd);
+  DrawToolAndTriadForCopy();
+}
+
+namespace {
 
 void CopyViewToClipboard(HWND hwnd) {
   PrepareFullDetailCopy(hwnd);

@@ -2,6 +2,7 @@
 // handlers in main_window_*_win.cpp, plus the creation and destruction of
 // the window and its drawing surfaces. Registered by RegisterMainClass.
 #include "mainwnd/main_window_win.h"
+#include "mainwnd/nc_commands.h"  // gPointPathNcPath
 
 #include <cstdio>
 
@@ -10,7 +11,6 @@
 #include "app/command_palette_win.h"
 #include "app/editor_link.h"
 #include "app/menus.h"
-#include "app/pending_cmdline.h"
 #include "app/plugin_loader.h"
 #include "app/progress.h"
 #include "app/startup.h"
@@ -21,7 +21,6 @@
 #include "defs/settings_writer.h"
 #include "mainwnd/mouse_modes.h"  // gSpinTimerId
 #include "mainwnd/nc_commands.h"
-#include "mainwnd/pending_mainwnd.h"
 #include "mainwnd/run_driver.h"  // PrepareMainWindowClose
 #include "mainwnd/run_hooks_win.h"
 #include "view/input_state.h"
@@ -180,6 +179,7 @@ void HandleCreate(HWND hwnd) {
   InstallRunHooks(hwnd);
   InstallInputHooks(hwnd);
   InstallWorkWindowHooks();
+  InstallOutputCommandHooks();
   gWindowCreated = 1;
 }
 
@@ -192,8 +192,7 @@ void HandleDestroy(HWND hwnd) {
     SaveSettings(hwnd);
     FreeToolDrawBuffers();
   }
-  // The printer's DEVMODE and DC are released by the print commands' owner
-  // once they exist; nothing is held before a printer was chosen.
+  ReleasePrinterSetup();
   if (gCloseEditorAtEnd && gEditorLinked) CloseEditorWindow(gEditorKind);
   CallPluginFreeEntries();
   PostQuitMessage(0);

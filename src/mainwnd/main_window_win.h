@@ -48,6 +48,14 @@ int HandleCommand(HWND hwnd, WPARAM wParam, LPARAM lParam, LRESULT *result);
 
 // main_window_keys_win.cpp: WM_KEYDOWN and WM_KEYUP.
 void HandleKey(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+// The picture a copy, a snapshot, a print or an image takes: rendered again
+// cell by cell when it was drawn in blocks and the user wants it (with the
+// wait cursor then), and the tool and the triad drawn into gMemDc.
+// PrepareFullDetailCopy does both, clearing gRerender and showing the wait
+// cursor first.
+void RenderFullDetailForCopy(HWND hwnd);
+void DrawToolAndTriadForCopy();
+void PrepareFullDetailCopy(HWND hwnd);
 
 // main_window_mouse_win.cpp: the mouse messages and the spin and
 // wheel-settle timers; the window services of the input commands.
@@ -67,5 +75,9 @@ void RepostWheelMessage(HWND hwnd, WPARAM wParam, LPARAM lParam);
 void InstallWorkWindowHooks();
 // work_define_win.cpp: the window services of the definitions and loads.
 void InstallWorkDefineHooks();
+// output_commands_win.cpp: the picture and the printer of the print and
+// image commands; the printer's DC and blocks released at the window's end.
+void InstallOutputCommandHooks();
+void ReleasePrinterSetup();
 
 #endif

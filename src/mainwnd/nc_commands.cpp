@@ -260,3 +260,5 @@ int HandleNcSelect(WindowHandle window, int id, intptr_t) {
   ReportCommandDone();
   return 0;
 }
+
+void ResetNcCommandState() { gPointPathNcPath[0] = '\0'; }

@@ -37,4 +37,7 @@ int HandleHomePage(WindowHandle window, int id, intptr_t lParam);
 // IDM_VERSION_INFO: the version and environment dialog.
 int HandleVersionInfo(WindowHandle window, int id, intptr_t lParam);
 
+// The point-path output name back to empty (WM_CREATE gives its default).
+void ResetNcCommandState();
+
 #endif

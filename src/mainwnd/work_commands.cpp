@@ -16,7 +16,6 @@
 #include "app/command_report.h"
 #include "app/file_dialogs.h"
 #include "app/menus.h"
-#include "app/pending_cmdline.h"  // gSaveResult
 #include "app/plugin_loader.h"
 #include "app/progress.h"
 #include "app/sounds.h"
@@ -55,6 +54,7 @@ int32_t gPluginStartPointMode = 0;
 double gPluginStartPoint[3] = {0, 0, 0};
 char gImagePath[260] = "";
 int32_t gSaveKind = 1;
+int32_t gSaveResult = 1;
 
 namespace {
 
@@ -812,4 +812,5 @@ void ResetWorkCommandState() {
   for (double &v : gPluginStartPoint) v = 0;
   gImagePath[0] = 0;
   gSaveKind = 1;
+  gSaveResult = 1;
 }

@@ -26,6 +26,9 @@ extern int32_t gPluginStartPointMode;
 extern double gPluginStartPoint[3];
 extern char gImagePath[260];    // the loaded file's name, default of the image command
 extern int32_t gSaveKind;       // output format of the last save, 1 DMF ... 9
+// The last save's writer: 1 written, 0 write error, -9 out of system
+// resources (DMF_NO_RESOURCES), -99 no Compression API (DMFZ_SAVE_NO_API).
+extern int32_t gSaveResult;
 
 // Block set-up from gWorkBoxMin / gWorkBoxMax: pitch, node counts, grid and
 // uniform heights; the block starts at the box minimum, its far sides snap

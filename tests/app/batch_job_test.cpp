@@ -76,7 +76,6 @@ void Record(void *context, uint32_t message, uintptr_t wParam, intptr_t lParam) 
   if (wParam == IDM_WORK_LOAD && r->effect == EFFECT_LOAD_FAILS) ReportCommandFailed("no such file: %s", gWorkFilePath);
   if (wParam == IDM_NC_SELECT && r->effect == EFFECT_NC_ERROR_AT_SELECT) gNcErrorCode = 5;
   if (wParam == IDM_WORK_SAVE && r->effect == EFFECT_SAVE_FAILS) {
-    gSaveResult = 0;
     ReportCommandFailed("Disk Over?: Write Error: %s", gWorkOutputPath);
   }
   if (IsRun(wParam) && gCommandLineRunMode > 4) {

@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include "app/command_line.h"
-#include "app/pending_cmdline.h"
 #include "defs/controller.h"
 #include "defs/define_settings.h"
 #include "defs/machine.h"
@@ -59,7 +58,6 @@ inline void ResetCommandLineWorld() {
   gPanelFontHeight = 0;
   gExitCode = 0;
   gAlarmCode = 0;
-  gSaveResult = 1;
   gNcErrorCode = 0;
   gWorkState = 0;
 }

@@ -21,7 +21,7 @@
 #include "mainwnd/hand_tool_commands.h"
 #include "mainwnd/mouse_modes.h"
 #include "mainwnd/nc_commands.h"
-#include "mainwnd/pending_commands.h"
+#include "mainwnd/output_commands.h"
 #include "mainwnd/plugin_commands.h"
 #include "mainwnd/settings_commands.h"
 #include "mainwnd/view_keys.h"
@@ -107,37 +107,6 @@ const std::vector<Route> &Routes() {
   return routes;
 }
 
-// The handlers of the commands whose owners have not landed yet.
-const std::set<CommandHandler> &StandIns() {
-  static const std::set<CommandHandler> built = {
-      HandleExit,      HandleNcSelect,       HandleNcReport,    HandleCuttingRun,  HandleWorkLoad,
-      HandleWorkSave,  HandleModPlugin,      HandleSimPluginRun, HandlePopupMouseMode, HandleToolDisplay,
-      HandleNcEdit,    HandleOutputNc,       HandleHelp,        HandleHomePage,    HandleVersionInfo,
-      HandleHandToolParams, HandleWorkDefineTwoPoints, HandleWorkDefineByOrigin, HandleWorkBasicModel,
-      HandleWorkMerge};
-  // The work edits.
-  static const std::set<CommandHandler> edits = {
-      HandleWorkOffset,     HandleWorkXyzCut,  HandleWorkRotateMirror,    HandleWorkMove,
-      HandleWorkThin,       HandleWorkPaintAll, HandleWorkStripPaint,     HandleWorkStripPen,
-      HandleWorkEmphasis,   HandleWorkDifferencePaint, HandleRemovedVolume};
-  // The settings and definition files.
-  static const std::set<CommandHandler> settings = {
-      HandleSelectDefinitionFile, HandleDisableNcCom, HandlePitch,          HandleControlPoint,
-      HandleAutoResize,           HandleStartupState, HandleExpandRate,     HandleBlockSkip,
-      HandleOffsetTable,          HandleWorkCoordinates, HandleColorSettings, HandleDiscoloration,
-      HandleShowCommandMenu,      HandleShowToolDialog, HandleSound,        HandlePathToggle,
-      HandleShowAxes,             HandleShowProgress, HandleShowBoundaryBox, HandleMesh,
-      HandleOptimizeDrawing,      HandleColorMode,    HandleDifferenceMode, HandleRapidCheck,
-      HandleArborCheck,           HandleFluteCheck,   HandleChipCheck,      HandleStopOption,
-      HandleSaveLevel,            HandleDataLevel};
-  static std::set<CommandHandler> standIns;
-  if (standIns.empty())
-    for (const Route &r : Routes())
-      if (!built.count(r.handler) && !edits.count(r.handler) && !settings.count(r.handler))
-        standIns.insert(r.handler);
-  return standIns;
-}
-
 class CommandTableTest : public ScratchFolderTest {
  protected:
   void SetUp() override {
@@ -160,19 +129,6 @@ TEST_F(CommandTableTest, EveryIdReachesItsHandlerWhateverTheHighWord) {
     }
   }
   EXPECT_EQ(count, 115);  // the rows of the table, with its ranges spelt out
-  // The stand-ins reached with a high word: their message shows it.
-  for (int high : {0, 1, 0x300}) {
-    for (const Route &r : Routes()) {
-      if (!StandIns().count(r.handler)) continue;
-      ClearRecordedMessageBoxes();
-      intptr_t result = -1;
-      uintptr_t wParam = ((uintptr_t)high << 16) | (uintptr_t)r.ids.back();
-      EXPECT_EQ(DispatchMainCommand(nullptr, wParam, 0, &result), 1) << r.name;
-      EXPECT_EQ(result, 0) << r.name;
-      ASSERT_EQ(CountRecordedMessageBoxes(), 1) << r.name << " high " << high;
-      EXPECT_STREQ(GetRecordedMessageBox(0)->text, "This command is not available in this version.");
-    }
-  }
   // A built handler with a high word: the exit destroys the window.
   static int destroyed = 0;
   gCommandHooks.destroyWindow = [] { destroyed++; };
@@ -195,21 +151,8 @@ TEST_F(CommandTableTest, IdsWithoutAHandlerAreNotServed) {
   EXPECT_EQ(CountRecordedMessageBoxes(), 0);
 }
 
-// In a job, a command that is not there yet reports nothing and shows no
-// box: the job says "not available" and fails the step.
-TEST_F(CommandTableTest, StandInsReportNothingToAJobAndShowNoBox) {
-  for (const Route &r : Routes()) {
-    if (!StandIns().count(r.handler)) continue;
-    for (int id : r.ids) {
-      ClearRecordedMessageBoxes();
-      BeginCommandReport();
-      intptr_t result = 0;
-      DispatchMainCommand(nullptr, (uintptr_t)id, 5, &result);
-      EXPECT_EQ(gCommandReport.outcome, COMMAND_NOT_REPORTED) << id;
-      EndCommandReport();
-      EXPECT_EQ(CountRecordedMessageBoxes(), 0) << id;
-    }
-  }
+// A job that sends the print command gets no box that would hold it.
+TEST_F(CommandTableTest, PrintInAJobShowsNoBox) {
   gBatchMode = 1;
   ClearRecordedMessageBoxes();
   intptr_t result = 0;

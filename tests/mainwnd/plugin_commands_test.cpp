@@ -14,7 +14,6 @@
 #include "app/batch_job.h"
 #include "app/command_line.h"
 #include "app/command_report.h"
-#include "app/pending_cmdline.h"  // gSaveResult
 #include "app/plugin_loader.h"
 #include "defs/define_settings.h"
 #include "mainwnd/commands.h"

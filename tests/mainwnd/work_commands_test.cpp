@@ -15,7 +15,6 @@
 #include "app/batch_job.h"
 #include "app/command_line.h"
 #include "app/command_report.h"
-#include "app/pending_cmdline.h"
 #include "app/progress.h"
 #include "defs/controller.h"
 #include "defs/define_settings.h"
@@ -225,6 +224,36 @@ TEST_F(WorkCommandTest, BatchSaveLandsInTheStartFolderAndLoadsBack) {
   EXPECT_FLOAT_EQ(gHeights[5], 4.0f);
   EXPECT_FLOAT_EQ(gHeights[0], 10.0f);
   EXPECT_EQ(std::string(gImagePath), "w");
+}
+
+// A job's output name decides the writer before the format does: ".STL"
+// writes STL whatever the format, another suffix writes DMF although the
+// format asked for STL.
+TEST_F(WorkCommandTest, BatchSaveSuffixWinsOverTheFormat) {
+  gWorkPitchSetting = 1.0;
+  GiveBox(0, 0, 0, 3, 2, 10);
+  ASSERT_EQ(Command(IDM_WORK_LOAD), 0);
+  snprintf(gWorkOutputPath, sizeof gWorkOutputPath, "%s", "ref.dmf");
+  Command(IDM_WORK_SAVE, 1);
+  ASSERT_EQ(gSaveResult, 1);
+
+  snprintf(gWorkOutputPath, sizeof gWorkOutputPath, "%s", "w.STL");
+  Command(IDM_WORK_SAVE, 1);
+  ASSERT_EQ(gSaveResult, 1);
+  EXPECT_EQ(gSaveKind, 1);
+  // Binary STL: an 80-byte header, the facet count, 50 bytes per facet.
+  const std::string stl = ReadWholeFile(Path("w.STL"));
+  ASSERT_GT(stl.size(), 84u);
+  uint32_t facets = 0;
+  memcpy(&facets, stl.data() + 80, 4);
+  EXPECT_GT(facets, 0u);
+  EXPECT_EQ(stl.size(), 84u + 50u * facets);
+
+  snprintf(gWorkOutputPath, sizeof gWorkOutputPath, "%s", "w.dat");
+  Command(IDM_WORK_SAVE, 2);
+  ASSERT_EQ(gSaveResult, 1);
+  EXPECT_EQ(ReadWholeFile(Path("w.dat")), ReadWholeFile(Path("ref.dmf")));
+  EXPECT_EQ(CountRecordedMessageBoxes(), 0);
 }
 
 // Every save that writes nothing says why, in a message (interactive) or

@@ -19,7 +19,6 @@
 #include "../work/grid_test_support.h"
 #include "app/batch_job.h"
 #include "app/command_line.h"
-#include "app/pending_cmdline.h"
 #include "mainwnd/commands.h"
 #include "mainwnd/main_window.h"
 #include "mainwnd/work_commands.h"

@@ -15,7 +15,7 @@
 #include "mainwnd/main_window.h"
 #include "mainwnd/main_window_win.h"
 #include "mainwnd/nc_commands.h"
-#include "mainwnd/pending_mainwnd.h"
+#include "mainwnd/output_commands.h"
 #include "mainwnd/run_driver.h"
 #include "view/input_state.h"
 #include "view/view_state.h"
@@ -41,7 +41,8 @@ inline void ResetTestMainWindow(const char *className) {
   ResetViewState();
   ResetWorkGridState();
   ResetCommandLineState();
-  ResetPendingMainWindowState();
+  ResetOutputCommandState();
+  ResetNcCommandState();
   gPumpMessages = 0;
   gBatchMode = 0;
   gShowCommandMenu = gShowToolDialog = 0;

@@ -20,7 +20,6 @@
 #include "main_class_support.h"
 #include "mainwnd/main_window_win.h"
 #include "mainwnd/nc_commands.h"
-#include "mainwnd/pending_mainwnd.h"
 #include "mainwnd/run_driver.h"
 #include "nc/nc_source.h"
 #include "pump_test_support.h"

@@ -6,11 +6,12 @@
 // during a paused run, and Ctrl+P writing the picture. The view state, the
 // point list and the picture are checked; values are worked out by hand.
 // Also the light drag, the boundary box, the backup and undo keys, Ctrl+C
-// and the difference keys.
+// and the difference keys; the image command and a print without a printer.
 //
 // With PAXLOM_SCREENSHOT_MOUSE set to a path, the display after the zoom box
 // is written there as a BMP, to look at.
 #include <windows.h>
+#include <commdlg.h>
 #include <png.h>
 
 #include <cmath>
@@ -25,6 +26,7 @@
 #include "../mainwnd/run_test_support.h"
 #include "../view/render_test_support.h"
 #include "app/command_line.h"
+#include "app/file_dialogs.h"
 #include "app/menus.h"
 #include "app/plugin_loader.h"
 #include "app/progress.h"
@@ -39,8 +41,9 @@
 #include "mainwnd/main_window_win.h"
 #include "mainwnd/mouse_modes.h"
 #include "mainwnd/nc_commands.h"
-#include "mainwnd/pending_mainwnd.h"
+#include "mainwnd/output_commands.h"
 #include "mainwnd/panel_clicks.h"
+#include "mainwnd/work_commands.h"  // gImagePath
 #include "mainwnd/run_driver.h"
 #include "nc/interpreter.h"  // gActiveWorkOffset
 #include "nc/nc_source.h"
@@ -90,7 +93,8 @@ class MouseKeysWin : public RunFixture {
     ResetInfoPanelState();
     ResetPickingState();
     ResetViewDragState();
-    ResetPendingMainWindowState();
+    ResetOutputCommandState();
+    ResetNcCommandState();
     gBatchMode = 0;
     gShowCommandMenu = gShowToolDialog = 0;
     gProgressBar = 0;
@@ -867,6 +871,60 @@ TEST_F(MouseKeysWin, CtrlPWritesTheNextNameWhenTmpPngCannotBeWritten) {
     }
   EXPECT_EQ(differing, 0);
   EXPECT_GT(red, 30);
+}
+
+std::string gImageAnswer;
+int AnswerImageDialog(int, char *path, size_t capacity, int *) {
+  snprintf(path, capacity, "%s", gImageAnswer.c_str());
+  return 1;
+}
+
+TEST_F(MouseKeysWin, SaveImageWritesTheViewUnderTheChosenName) {
+  gImageAnswer = Path("block view.png");
+  SetSaveFileResponder(AnswerImageDialog);
+  Command(IDM_SAVE_IMAGE);
+  SetSaveFileResponder(nullptr);
+  EXPECT_EQ(CountRecordedMessageBoxes(), 0);
+  EXPECT_EQ(CountRecordedShellOpens(), 0);  // unlike Ctrl+P, nothing is opened
+  EXPECT_EQ(std::string(gImagePath), gImageAnswer);
+  png_image image = {};
+  image.version = PNG_IMAGE_VERSION;
+  ASSERT_TRUE(png_image_begin_read_from_file(&image, gImageAnswer.c_str()));
+  ASSERT_EQ(image.width, 800u);
+  ASSERT_EQ(image.height, 600u);
+  image.format = PNG_FORMAT_RGB;
+  std::vector<unsigned char> rgb(PNG_IMAGE_SIZE(image));
+  ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr));
+  int differing = 0, red = 0;
+  for (int y = 0; y < 600; y++)
+    for (int x = 0; x < 800; x++) {
+      const unsigned char *p = &rgb[(y * 800 + x) * 3];
+      const uint32_t v = (uint32_t)p[0] << 16 | p[1] << 8 | p[2];
+      differing += v != Picture(140 + x, 15 + y);
+      red += v == 0xFF0000;  // the triad went into the picture
+    }
+  EXPECT_EQ(differing, 0);
+  EXPECT_GT(red, 30);
+}
+
+// Wine here has no printer: the command says so and changes nothing.
+TEST_F(MouseKeysWin, PrintWithoutAPrinterTellsTheUserAndPrintsNothing) {
+  PRINTDLGA probe = {};
+  probe.lStructSize = sizeof probe;
+  probe.Flags = PD_RETURNDEFAULT;
+  if (PrintDlgA(&probe)) {
+    if (probe.hDevMode) GlobalFree(probe.hDevMode);
+    if (probe.hDevNames) GlobalFree(probe.hDevNames);
+    GTEST_SKIP() << "this machine has a default printer";
+  }
+  for (int attempt = 0; attempt < 2; attempt++) {  // the setup is tried again, not taken as done
+    ClearRecordedMessageBoxes();
+    Command(IDM_PRINT);
+    ASSERT_EQ(CountRecordedMessageBoxes(), 1);
+    EXPECT_STREQ(GetRecordedMessageBox(0)->text, "No printer is available. Install a printer and try again.");
+    EXPECT_EQ(gPrintSetupDone, 0);
+  }
+  EXPECT_NE(GetCursor(), gWaitCursor);
 }
 
 TEST_F(MouseKeysWin, CtrlPOpensNothingWhenNoNameCanBeWritten) {

@@ -17,7 +17,7 @@
 #include "main_class_support.h"
 #include "mainwnd/main_window_win.h"
 #include "mainwnd/nc_commands.h"
-#include "mainwnd/pending_mainwnd.h"
+#include "mainwnd/output_commands.h"
 #include "mainwnd/run_driver.h"
 #include "plugin_test_support.h"
 #include "test_support.h"
@@ -46,7 +46,8 @@ class PluginMenuTest : public ScratchFolderTest {
     ResetViewState();
     ResetWorkGridState();
     ResetCommandLineState();
-    ResetPendingMainWindowState();
+    ResetOutputCommandState();
+    ResetNcCommandState();
     ResetPluginLoaderState();
     gPumpMessages = 0;
     gBatchMode = 0;

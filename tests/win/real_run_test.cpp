@@ -25,7 +25,7 @@
 #include "main_class_support.h"
 #include "mainwnd/main_window.h"
 #include "mainwnd/nc_commands.h"
-#include "mainwnd/pending_mainwnd.h"
+#include "mainwnd/output_commands.h"
 #include "mainwnd/run_driver.h"
 #include "screen_test_support.h"
 #include "view/dirty_redraw.h"
@@ -67,7 +67,8 @@ class RealRunWin : public RunFixture {
     ResetDirtyRedrawState();
     ResetToolOutlineState();
     ResetInfoPanelState();
-    ResetPendingMainWindowState();
+    ResetOutputCommandState();
+    ResetNcCommandState();
     gBatchMode = 0;
     gShowCommandMenu = gShowToolDialog = 0;
     gProgressBar = 0;

@@ -16,7 +16,6 @@
 #include "main_class_support.h"
 #include "mainwnd/main_window_win.h"
 #include "mainwnd/nc_commands.h"
-#include "mainwnd/pending_mainwnd.h"
 #include "mainwnd/run_driver.h"
 #include "mainwnd/run_pause.h"
 #include "nc/interpreter.h"

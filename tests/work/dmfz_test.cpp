@@ -12,7 +12,6 @@
 #include "app/batch_job.h"
 #include "app/command_line.h"
 #include "app/command_report.h"
-#include "app/pending_cmdline.h"
 #include "dmf_test_support.h"
 #include "mainwnd/commands.h"
 #include "mainwnd/main_window.h"

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "app/pending_cmdline.h"
 #include "dmf_test_support.h"
 #include "stl_test_support.h"
 #include "work/dmfz.h"

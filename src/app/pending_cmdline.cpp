@@ -1,5 +1,0 @@
-// Stand-in definitions; see pending_cmdline.h.
-#include "app/pending_cmdline.h"
-
-int32_t gSaveResult = 1;
-
