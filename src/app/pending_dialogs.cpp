@@ -5,7 +5,6 @@
 #include "app/color_dialogs.h"
 #include "app/menus.h"  // gEnglishUi
 #include "app/offset_dialogs.h"
-#include "app/option_dialogs.h"
 #include "port/port.h"
 
 namespace {
@@ -17,7 +16,6 @@ int NotAvailable() {
 }
 }  // namespace
 
-int RunOptionDialog(WindowHandle, int32_t) { return NotAvailable(); }
 int RunColorDialog(WindowHandle, int32_t) { return NotAvailable(); }
 int32_t gOffsetTableKind = 0;
 int RunOffsetDialog(WindowHandle, int32_t) { return NotAvailable(); }
