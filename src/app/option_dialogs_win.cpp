@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <initializer_list>
 
 #include "../../resources/option_dialog_ids.h"
 #include "app/dialog_fields_win.h"
