@@ -1,13 +1,16 @@
 // The option dialogs from paxlom.exe's own templates, answered as a user
 // would: what each shows, what its controls switch, what OK stores and what
 // Cancel leaves; the pitch dialog from the work definition's "Detail"
-// button and the optimising run's dialog through the run hooks.
+// button and the optimising run's dialog through the run hooks; and in
+// paxlom.exe, the optimising run that the dialog's Cancel stops and its GO
+// starts.
 //
 // With PAXLOM_SCREENSHOT_OPTIONS (English) or PAXLOM_SCREENSHOT_OPTIONS_JA
 // (Japanese) set to a folder, the display with each dialog open is written
 // there as a BMP, to look at.
 #include <windows.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -15,6 +18,7 @@
 #include <vector>
 
 #include "../../resources/option_dialog_ids.h"
+#include "../../resources/resource.h"
 #include "../../resources/work_dialog_ids.h"
 #include "../../resources/edit_dialog_ids.h"
 #include "app/edit_dialogs.h"
@@ -418,6 +422,87 @@ TEST_F(OptionDialogWin, OptimisingRunAsksWithTheOptimisationDialog) {
     EXPECT_EQ(gOptNcMode, ok ? 2 : 1);
   }
   gRunHooks = RunHooks{};
+}
+
+// paxlom.exe with a block and a short program: the optimising run asks
+// first; Cancel runs nothing, GO with the optimised NC output writes it.
+class OptimizeRunProgram : public ScratchFolderTest {
+ protected:
+  void SetUp() override {
+    ScratchFolderTest::SetUp();
+    for (const char *name : {"paxlom.ini", "atc.ttl", "bt40.atl", "zezad.ctl", "vuzud.mtl", "shop.ctc"})
+      ASSERT_TRUE(CopyFileA(TestDataPath(std::string("..\\..\\examples\\") + name).c_str(), Path(name).c_str(), FALSE))
+          << name;
+    // No compute check: its list would open in a viewer at the run's end.
+    std::string ini;
+    FILE *f = fopen(Path("paxlom.ini").c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    for (int c; (c = fgetc(f)) != EOF;) ini += (char)c;
+    fclose(f);
+    const size_t at = ini.find("HEIGHT CHECK=OUTPUT");
+    ASSERT_NE(at, std::string::npos);
+    ini.replace(at, 19, "HEIGHT CHECK=NO");
+    f = fopen(Path("paxlom.ini").c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    fputs(ini.c_str(), f);
+    fclose(f);
+    FILE *nc = fopen(Path("groove.nc").c_str(), "w");
+    ASSERT_NE(nc, nullptr);
+    fputs("G90G17G54\nT02M06\nM03S3000\nG00X10.Y10.Z5.\nG01Z-1.F300.\nX50.\nG00Z5.\nM30\n", nc);
+    fclose(nc);
+  }
+  void TearDown() override {
+    if (main_) PostMessageA(main_, WM_CLOSE, 0, 0);
+    if (pi_.hProcess) {
+      WaitForSingleObject(pi_.hProcess, 10000);
+      CloseHandle(pi_.hThread);
+      ProcessGuard guard = {pi_.hProcess};
+    }
+    ScratchFolderTest::TearDown();
+  }
+  HWND AskForRun() {
+    PostMessageA(main_, WM_COMMAND, IDM_RUN_OPTIMIZE, 0);
+    return WaitForWindow("#32770", pi_.dwProcessId, 20000);
+  }
+  static bool WaitGone(HWND w) {
+    for (int waited = 0; waited < 20000 && IsWindow(w); waited += 50) Sleep(50);
+    return !IsWindow(w);
+  }
+  bool WaitForFile(const std::string &path) {
+    for (int waited = 0; waited < 30000; waited += 100) {
+      if (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES) return true;
+      Sleep(100);
+    }
+    return false;
+  }
+  PROCESS_INFORMATION pi_ = {};
+  HWND main_ = nullptr;
+};
+
+TEST_F(OptimizeRunProgram, CancelRunsNothingAndGoWritesTheOptimisedProgram) {
+  ASSERT_TRUE(StartProgram(ProgramPath(), "\"" + ProgramPath() + "\" -D (60,40,-200,0,0,-220) groove.nc", folder_, &pi_));
+  main_ = WaitForWindow("PAXLOM2000", pi_.dwProcessId, 30000);
+  ASSERT_NE(main_, nullptr);
+  Sleep(1000);  // the block is made
+
+  HWND dialog = AskForRun();
+  ASSERT_NE(dialog, nullptr);
+  char caption[64] = "";
+  GetWindowTextA(dialog, caption, sizeof caption);
+  EXPECT_STREQ(caption, "NCデータ最適化");
+  PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+  ASSERT_TRUE(WaitGone(dialog));
+  Sleep(1500);
+  EXPECT_EQ(GetFileAttributesA(Path("OPTNC.NC").c_str()), INVALID_FILE_ATTRIBUTES);
+
+  dialog = AskForRun();
+  ASSERT_NE(dialog, nullptr);
+  if (Checked(dialog, IDC_OPT_NC_AUTO_NAME)) Click(dialog, IDC_OPT_NC_AUTO_NAME);
+  Click(dialog, IDC_OPT_NC_OUTPUT);
+  EXPECT_EQ(Text(dialog, IDC_OPT_NC_NAME), "OPTNC.NC");
+  PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+  ASSERT_TRUE(WaitGone(dialog));
+  EXPECT_TRUE(WaitForFile(Path("OPTNC.NC")));
 }
 
 }  // namespace
