@@ -9,7 +9,9 @@
 #include <chrono>
 #include <cmath>
 
-#include "app/pending_settings.h"
+#include "app/command_line.h"
+#include "app/menus.h"
+#include "app/sysinfo.h"
 #include "bench_grid.h"
 #include "view/dirty_redraw.h"
 #include "view/quad_color.h"

@@ -23,7 +23,7 @@
 #include "../resources/resource.h"
 #include "../tests/mainwnd/raster_program.h"
 #include "bench_shop.h"
-#include "nc/pending_grid.h"
+#include "nc/interpreter.h"
 #include "view/view_state.h"
 #include "work/cut_step.h"
 #include "work/work_grid.h"

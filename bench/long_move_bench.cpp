@@ -13,7 +13,7 @@
 #include "bench_grid.h"
 #include "bench_shop.h"
 #include "mainwnd/run_driver.h"
-#include "nc/pending_grid.h"
+#include "nc/interpreter.h"
 #include "work/work_grid.h"
 
 namespace {

@@ -34,7 +34,6 @@
 #include "nc/interpreter.h"
 #include "nc/nc_output.h"
 #include "nc/nc_source.h"
-#include "nc/pending_grid.h"
 #include "work/work_grid.h"
 
 namespace {

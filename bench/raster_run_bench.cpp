@@ -39,8 +39,8 @@
 #endif
 
 #include "../resources/resource.h"
-#include "bench_shop.h"
 #include "app/command_line.h"
+#include "bench_shop.h"
 #include "defs/controller.h"
 #include "defs/current_tool.h"
 #include "defs/define_settings.h"
@@ -50,7 +50,6 @@
 #include "mainwnd/run_driver.h"
 #include "nc/interpreter.h"
 #include "nc/nc_source.h"
-#include "nc/pending_grid.h"
 #include "view/view_state.h"
 #include "work/cut_step.h"
 #include "work/work_grid.h"

@@ -5,7 +5,9 @@
 
 #include <cmath>
 
-#include "app/pending_settings.h"
+#include "app/command_line.h"
+#include "app/menus.h"
+#include "app/sysinfo.h"
 #include "bench_grid.h"
 #include "defs/define_settings.h"
 #include "view/quad_color.h"

@@ -34,7 +34,6 @@
 #include "nc/alarms.h"
 #include "nc/interpreter.h"
 #include "nc/nc_source.h"
-#include "nc/pending_grid.h"
 #include "port/port.h"
 #include "view/view_state.h"
 #include "work/cut_step.h"

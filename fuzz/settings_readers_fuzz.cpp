@@ -8,7 +8,9 @@
 #include <cstring>
 #include <string>
 
-#include "app/pending_settings.h"
+#include "app/command_line.h"
+#include "app/menus.h"
+#include "app/sysinfo.h"
 #include "defs/colors.h"
 #include "defs/machine.h"
 #include "defs/settings.h"

@@ -8,7 +8,9 @@
 #include <cstring>
 #include <unistd.h>
 
-#include "app/pending_tools.h"
+#include "app/command_line.h"
+#include "app/menus.h"
+#include "app/sysinfo.h"
 #include "defs/current_tool.h"
 #include "defs/tool_reader.h"
 #include "defs/tool_table.h"

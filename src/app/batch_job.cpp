@@ -11,15 +11,16 @@
 #include "../../resources/resource.h"
 #include "app/command_line.h"
 #include "app/command_report.h"
+#include "app/menus.h"
 #include "app/pending_cmdline.h"
-#include "app/title_paths.h"
-#include "app/pending_settings.h"
 #include "app/progress.h"  // gCloseRequested
+#include "app/sysinfo.h"
+#include "app/title_paths.h"
 #include "defs/settings.h"
 #include "defs/text_fields.h"
 #include "mainwnd/run_driver.h"
-#include "nc/nc_source.h"
 #include "nc/interpreter.h"
+#include "nc/nc_source.h"
 #include "work/work_grid.h"
 
 FILE *gLogFile = nullptr;

@@ -3,7 +3,9 @@
 #include <windows.h>
 
 #include "app/batch_job.h"
-#include "app/pending_progress.h"
+#include "app/command_line.h"
+#include "app/startup.h"
+#include "view/view_state.h"
 
 namespace {
 void SendToMainWindow(void *, uint32_t message, uintptr_t wParam, intptr_t lParam) {

@@ -18,14 +18,14 @@
 #include "app/pending_cmdline.h"
 #include "app/plugin_loader.h"
 #include "app/sysinfo.h"
-#include "defs/define_settings.h"
 #include "defs/controller.h"
+#include "defs/define_settings.h"
 #include "defs/machine.h"
 #include "defs/settings.h"
 #include "defs/text_fields.h"
 #include "defs/tool_table.h"
+#include "nc/interpreter.h"
 #include "nc/nc_source.h"
-#include "nc/pending_grid.h"
 #include "port/port.h"
 #include "work/work_edits.h"  // gMoveWorkAmount, gMoveWorkMinimum
 #include "work/work_grid.h"
@@ -58,6 +58,7 @@ int32_t gWorkBoxGiven = 0;
 int32_t gControlPointGiven = 0;
 int32_t gPitchGiven = 0;
 int32_t gIdealProcessor = -1;
+int32_t gPanelFontHeight = 0;
 int32_t gWindowPlacementGiven = 0;
 int32_t gCommandLineTool = 0;
 

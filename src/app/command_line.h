@@ -49,6 +49,7 @@ extern int32_t gWorkBoxGiven;  // the box itself is gWorkBoxMax / gWorkBoxMin
 extern int32_t gControlPointGiven;
 extern int32_t gPitchGiven;  // -P gave the work and move pitch
 extern int32_t gIdealProcessor;  // -1: not given
+extern int32_t gPanelFontHeight;  // 0: the main window chooses it
 extern int32_t gWindowPlacementGiven;
 extern int32_t gCommandLineTool;  // "-T file,n": n > 0 becomes the current tool
 

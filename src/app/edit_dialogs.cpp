@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/pending_settings.h"  // gEnglishUi
+#include "app/menus.h"
 #include "defs/define_settings.h"
 #include "defs/settings.h"
 #include "defs/text_fields.h"

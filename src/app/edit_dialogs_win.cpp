@@ -8,7 +8,7 @@
 #include "../../resources/edit_dialog_ids.h"
 #include "app/dialog_fields_win.h"
 #include "app/edit_dialogs.h"
-#include "app/pending_settings.h"  // gEnglishUi
+#include "app/menus.h"
 #include "app/startup.h"           // gInstance
 #include "defs/colors.h"
 #include "defs/define_settings.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "app/command_line.h"      // gLoadTilt, gLoadReverse
-#include "app/pending_settings.h"  // gEnglishUi
+#include "app/menus.h"
 #include "app/plugin_loader.h"
 #include "app/title_paths.h"  // TrimPathToFolder
 #include "work/model_load.h"  // gLoadMerge

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/pending_settings.h"  // gEnglishUi
+#include "app/menus.h"
 #include "app/plugin_loader.h"
 #include "app/title_paths.h"  // TrimPathToFolder
 

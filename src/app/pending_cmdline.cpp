@@ -1,6 +1,5 @@
 // Stand-in definitions; see pending_cmdline.h.
 #include "app/pending_cmdline.h"
 
-int32_t gPanelFontHeight = 0;
 int32_t gSaveResult = 1;
 

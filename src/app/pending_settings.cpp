@@ -1,9 +1,11 @@
 // Stand-ins until the application shell's own files exist; see the header.
+#include "app/command_line.h"
+#include "app/menus.h"
 #include "app/pending_settings.h"
+#include "app/sysinfo.h"
 
 #include "defs/colors.h"
 
-int32_t gSyncMachineAccepted = 0;
 
 void CopyColorsToEdit() {
   for (int i = 0; i < COLOR_SLOT_COUNT; i++) *kColorSlots[i].edit = *kColorSlots[i].active;

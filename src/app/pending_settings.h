@@ -15,9 +15,6 @@
 // gEnglishUi
 #include "app/menus.h"
 
-// Set by the sync plug-in's answer to the machine name.
-extern int32_t gSyncMachineAccepted;
-
 // Colour dialog: every active colour into its editing copy, and back.
 void CopyColorsToEdit();
 void RestoreColorsFromEdit();

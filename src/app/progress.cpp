@@ -6,18 +6,22 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/pending_settings.h"  // gBatchMode, gEnglishUi
+#include "app/command_line.h"
+#include "app/menus.h"
 #include "app/plugin_loader.h"
 #include "app/sysinfo.h"
 #include "defs/define_settings.h"
-#include "mainwnd/pending_progress.h"
+#include "mainwnd/nc_commands.h"
+#include "mainwnd/run_driver.h"
 #include "nc/nc_source.h"
 #include "port/port.h"
+#include "view/input_state.h"
 
 ProgressState gProgress;
 uint32_t gLastPumpTick;
 int32_t gCloseRequested = 0;
 int32_t gPumpDepth = 0;
+int32_t gPumpMessages = 0;
 
 void ResetProgressState() {
   memset(&gProgress, 0, sizeof gProgress);
@@ -200,6 +204,8 @@ void OpenProgressForRun(WindowHandle owner, const char *ncPath, const char *japa
 void UpdateProgressForRun(int32_t) {
   if (gProgress.runReports) UpdateProgress();
 }
+
+void UpdateSubProgramProgress(int32_t) {}
 
 void CloseProgressForRun() {
   if (gProgress.runReports) CloseProgressWindow();

@@ -61,6 +61,7 @@ extern int32_t gCloseRequested;
 // Above 0 while PumpMessages takes a message: messages that other threads
 // send to the window arrive then.
 extern int32_t gPumpDepth;
+extern int32_t gPumpMessages;  // long operations let messages through
 
 void ResetProgressState();
 
@@ -76,6 +77,8 @@ void OpenProgressForRun(WindowHandle owner, const char *ncPath, const char *japa
                         const char *englishCaption);
 // The argument is kept for the callers; the count is advanced by the source.
 void UpdateProgressForRun(int32_t n);
+// Sub-programs have no bar of their own: the file's bar goes on counting.
+void UpdateSubProgramProgress(int32_t level);
 void CloseProgressForRun();
 void PumpMessages();
 // 1 draw in full detail, 0 not ("DISPLAY GUIDANCE").

@@ -3,10 +3,10 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include "app/pending_progress.h"
+#include "../../resources/progress_ids.h"
+#include "app/command_line.h"
 #include "app/progress.h"
 #include "app/startup.h"  // gMainWindow
-#include "../../resources/progress_ids.h"
 #include "view/view_state.h"
 
 namespace {

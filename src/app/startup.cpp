@@ -5,10 +5,11 @@
 #include <cstring>
 
 #include "app/command_line.h"
-#include "app/pending_settings.h"
+#include "app/menus.h"
 #include "app/sync.h"
-#include "defs/define_settings.h"
+#include "app/sysinfo.h"
 #include "defs/controller.h"
+#include "defs/define_settings.h"
 #include "defs/machine.h"
 #include "defs/settings.h"
 #include "defs/tool_table.h"

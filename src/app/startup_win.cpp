@@ -4,7 +4,9 @@
 
 #include <cstdio>
 
-#include "app/pending_settings.h"
+#include "app/command_line.h"
+#include "app/menus.h"
+#include "app/sysinfo.h"
 #include "defs/settings.h"
 #include "mainwnd/main_window_win.h"
 

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/pending_progress.h"   // gWorkFilePath
-#include "app/pending_settings.h"   // gEnglishUi
+#include "app/command_line.h"
+#include "app/menus.h"
 #include "app/progress.h"           // SetWindowCaption
 #include "app/title_paths.h"
 #include "defs/controller.h"
@@ -13,9 +13,11 @@
 #include "defs/machine.h"
 #include "defs/settings.h"
 #include "defs/tool_table.h"
-#include "mainwnd/pending_progress.h"
-#include "nc/nc_source.h"
+#include "mainwnd/nc_commands.h"
+#include "mainwnd/run_driver.h"
 #include "nc/alarms.h"              // gInterferenceState
+#include "nc/nc_source.h"
+#include "view/input_state.h"
 #include "work/work_grid.h"
 
 char gMainTitle[MAIN_TITLE_SIZE];

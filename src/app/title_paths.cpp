@@ -6,10 +6,13 @@
 #include <cstring>
 
 #include "app/batch_job.h"  // ShowMessageOrLog
-#include "app/pending_settings.h"  // gEnglishUi
+#include "app/menus.h"
+#include "app/progress.h"
 #include "defs/text_fields.h"
-#include "mainwnd/pending_progress.h"
+#include "mainwnd/nc_commands.h"
+#include "mainwnd/run_driver.h"
 #include "port/port.h"
+#include "view/input_state.h"
 #include "view/view_drag.h"  // gCursorPos
 
 namespace {

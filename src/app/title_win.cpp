@@ -1,8 +1,11 @@
 // The end of the view spin on Windows: the class cursor, the timer, the flag.
 #include <windows.h>
 
+#include "app/progress.h"
 #include "app/title_paths.h"
-#include "mainwnd/pending_progress.h"
+#include "mainwnd/nc_commands.h"
+#include "mainwnd/run_driver.h"
+#include "view/input_state.h"
 
 void StopViewSpin(WindowHandle window, uintptr_t timerId) {
   if (window) {

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "../../resources/version_ids.h"
-#include "app/pending_settings.h"  // gEnglishUi
+#include "app/menus.h"
 #include "app/startup.h"           // gWheelMode
 #include "app/sysinfo.h"
 #include "app/version_dialog.h"

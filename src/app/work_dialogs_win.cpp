@@ -7,8 +7,8 @@
 #include "../../resources/work_dialog_ids.h"
 #include "app/command_line.h"
 #include "app/dialog_fields_win.h"
+#include "app/menus.h"
 #include "app/option_dialogs.h"
-#include "app/pending_settings.h"  // gEnglishUi
 #include "app/startup.h"           // gInstance
 #include "app/startup_win.h"       // EnableDialogTheme
 #include "app/work_dialogs.h"

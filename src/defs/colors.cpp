@@ -7,7 +7,10 @@
 
 #include <cstring>
 
+#include "app/command_line.h"
+#include "app/menus.h"
 #include "app/pending_settings.h"
+#include "app/sysinfo.h"
 #include "defs/settings.h"
 #include "defs/text_fields.h"
 #include "port/port.h"

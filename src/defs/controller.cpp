@@ -11,15 +11,16 @@
 #include <cstring>
 #include <string>
 
-#include "app/pending_settings.h"
-#include "defs/controller.h"
+#include "app/command_line.h"
+#include "app/menus.h"
+#include "app/sysinfo.h"
 #include "defs/define_settings.h"
 #include "defs/line_reader.h"
 #include "defs/settings.h"
 #include "defs/text_fields.h"
-#include "nc/nc_source.h"
 #include "nc/alarms.h"
 #include "nc/interpreter.h"
+#include "nc/nc_source.h"
 #include "port/port.h"
 
 float gDOffsetGeom[OFFSET_TABLE_SIZE];

@@ -10,13 +10,15 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/pending_tools.h"
+#include "app/command_line.h"
+#include "app/menus.h"
+#include "app/sysinfo.h"
 #include "defs/roots.h"
 #include "mainwnd/run_driver.h"
 #include "nc/comment_tools.h"
 #include "port/port.h"
 #include "view/tool_outline.h"
-#include "work/pending_tools.h"
+#include "work/cut_step.h"
 #include "work/work_grid.h"
 
 ToolRecord gCurTool;

@@ -8,13 +8,15 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/pending_settings.h"
+#include "app/command_line.h"
+#include "app/menus.h"
+#include "app/sysinfo.h"
 #include "defs/colors.h"
 #include "defs/settings.h"
 #include "defs/text_fields.h"
 #include "defs/tool_table.h"
+#include "nc/interpreter.h"
 #include "view/view_state.h"
-#include "nc/pending_grid.h"
 #include "work/work_grid.h"
 
 #include <initializer_list>

@@ -3,7 +3,7 @@
 #include "defs/definition_watch.h"
 
 #include "app/command_line.h"      // IsUnattendedJob
-#include "app/pending_settings.h"  // gEnglishUi
+#include "app/menus.h"
 #include "defs/controller.h"
 #include "defs/machine.h"
 #include "defs/settings.h"  // IsStartFolderCurrent

@@ -8,14 +8,17 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/pending_settings.h"
+#include "app/command_line.h"
+#include "app/menus.h"
 #include "app/plugin_loader.h"
+#include "app/sysinfo.h"
 #include "defs/settings.h"
 #include "defs/text_fields.h"
 #include "port/port.h"
 
 char gMachineName[256];
 int32_t gMachineNameLength;
+int32_t gSyncMachineAccepted;
 int32_t gAtcType, gAtcDirectTForm, gAtcDirectToolDigits, gAtcDirectHDigits;
 float gToolChangeTime;
 float gRapidRate[3], gRapidAccel[3], gMaxFeedrate[3], gCutAccel[3];

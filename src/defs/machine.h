@@ -25,6 +25,9 @@ struct AttachmentRecord {
 };
 
 extern char gMachineName[256];
+// The sync plug-in accepted the machine named in the file (its answer to
+// the name, asked while the file is read).
+extern int32_t gSyncMachineAccepted;
 extern int32_t gMachineNameLength;
 extern int32_t gAtcType;  // AtcType
 extern int32_t gAtcDirectTForm, gAtcDirectToolDigits, gAtcDirectHDigits;

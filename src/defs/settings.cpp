@@ -10,18 +10,21 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/command_line.h"
 #include "app/editor_link.h"  // gEditorKind
+#include "app/menus.h"
 #include "app/pending_settings.h"
 #include "app/plugin_loader.h"
+#include "app/sysinfo.h"
 #include "defs/colors.h"
+#include "defs/controller.h"
 #include "defs/define_settings.h"
 #include "defs/machine.h"
-#include "defs/controller.h"
 #include "defs/text_fields.h"
 #include "defs/tool_table.h"
+#include "nc/interpreter.h"
 #include "port/port.h"
 #include "view/view_state.h"
-#include "nc/pending_grid.h"
 #include "work/work_grid.h"
 
 #include <initializer_list>

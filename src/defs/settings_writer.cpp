@@ -12,7 +12,8 @@
 #include <cstring>
 
 #include "app/command_line.h"
-#include "app/pending_settings.h"
+#include "app/menus.h"
+#include "app/sysinfo.h"
 #include "defs/colors.h"
 #include "defs/define_settings.h"
 #include "defs/settings.h"

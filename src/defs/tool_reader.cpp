@@ -11,11 +11,13 @@
 #include <cstring>
 #include <string>
 
-#include "app/pending_tools.h"
+#include "app/command_line.h"
+#include "app/menus.h"
+#include "app/sysinfo.h"
 #include "defs/arbor_reader.h"
 #include "defs/current_tool.h"
-#include "defs/line_reader.h"
 #include "defs/define_settings.h"
+#include "defs/line_reader.h"
 #include "defs/machine.h"
 #include "defs/settings.h"
 #include "defs/text_fields.h"
@@ -24,7 +26,7 @@
 #include "port/port.h"
 #include "view/tool_outline.h"
 #include "view/tool_panel.h"
-#include "work/pending_tools.h"
+#include "work/cut_step.h"
 #include "work/work_grid.h"
 
 namespace {

@@ -10,19 +10,17 @@
 #include "app/command_line.h"
 #include "app/command_report.h"
 #include "app/menus.h"
-#include "app/pending_settings.h"  // gEnglishUi
 #include "app/sounds.h"
 #include "defs/define_settings.h"
 #include "mainwnd/commands.h"
 #include "mainwnd/main_window.h"
-#include "mainwnd/view_keys.h"  // gStartControlPoint
 #include "mainwnd/run_driver.h"
+#include "mainwnd/view_keys.h"  // gStartControlPoint
 #include "mainwnd/work_commands.h"
 #include "nc/alarms.h"
 #include "nc/data_check.h"
 #include "nc/interpreter.h"
 #include "nc/nc_source.h"
-#include "nc/pending_grid.h"  // gControlPoint
 #include "nc/verify_report.h"
 #include "port/port.h"
 #include "view/view_state.h"

@@ -2,16 +2,16 @@
 // definition_reload_win.h).
 #include "mainwnd/definition_reload_win.h"
 
-#include "app/tool_browser.h"     // RepaintToolBrowser
 #include "app/plugin_loader.h"    // gSyncPlugin
 #include "app/sounds.h"
 #include "app/title.h"
+#include "app/tool_browser.h"     // RepaintToolBrowser
 #include "defs/current_tool.h"
 #include "defs/define_settings.h"  // gToolDisplay
 #include "defs/definition_watch.h"
 #include "defs/tool_table.h"
 #include "mainwnd/main_window_win.h"
-#include "nc/pending_grid.h"  // gControlPoint
+#include "nc/interpreter.h"
 #include "port/port.h"
 #include "view/info_panel.h"
 #include "view/paths.h"  // DrawOrientationTriad

@@ -8,7 +8,7 @@
 #include "app/batch_job.h"  // ShowMessageOrLog, JOB_WM_COMMAND
 #include "app/command_line.h"
 #include "app/command_report.h"
-#include "app/pending_settings.h"  // gEnglishUi
+#include "app/menus.h"
 #include "app/sounds.h"
 #include "defs/colors.h"
 #include "defs/controller.h"

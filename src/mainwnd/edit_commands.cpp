@@ -12,7 +12,7 @@
 #include "app/command_line.h"
 #include "app/command_report.h"
 #include "app/edit_dialogs.h"
-#include "app/pending_settings.h"  // gEnglishUi
+#include "app/menus.h"
 #include "app/progress.h"
 #include "app/sounds.h"
 #include "defs/define_settings.h"

@@ -7,7 +7,6 @@
 #include "defs/current_tool.h"
 #include "defs/define_settings.h"
 #include "defs/tool_table.h"
-#include "mainwnd/pending_progress.h"  // gPumpMessages
 #include "mainwnd/run_driver.h"
 #include "mainwnd/run_steps.h"
 #include "nc/alarms.h"

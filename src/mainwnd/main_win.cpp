@@ -7,14 +7,13 @@
 
 #include <cstdlib>
 
+#include "app/batch_job.h"
 #include "app/command_line.h"
-#include "app/pending_cmdline.h"
 #include "app/menus.h"
-#include "app/pending_reports.h"
+#include "app/pending_cmdline.h"
 #include "app/plugin_loader.h"
-#include "app/sounds.h"
-#include "app/pending_settings.h"
 #include "app/progress.h"  // gCloseRequested
+#include "app/sounds.h"
 #include "app/startup.h"
 #include "app/startup_win.h"
 #include "app/sysinfo.h"

@@ -2,7 +2,8 @@
 #include "mainwnd/main_window.h"
 
 #include "app/command_line.h"
-#include "app/pending_settings.h"
+#include "app/menus.h"
+#include "app/sysinfo.h"
 #include "defs/define_settings.h"
 #include "view/info_panel.h"
 #include "view/picking.h"

@@ -13,7 +13,6 @@
 #include "app/command_line.h"     // gBasicModelPath, gBatchMode
 #include "app/editor_link.h"  // OpenFileInEditor
 #include "app/menus.h"
-#include "app/pending_settings.h"  // gEnglishUi
 #include "app/progress.h"          // AskDetailDisplay
 #include "app/title_paths.h"       // StopViewSpin
 #include "defs/controller.h"
@@ -25,12 +24,12 @@
 #include "defs/tool_table.h"
 #include "mainwnd/main_window_win.h"
 #include "mainwnd/mouse_modes.h"
-#include "mainwnd/pending_progress.h"  // gNcSelected
+#include "mainwnd/nc_commands.h"
 #include "mainwnd/run_keys.h"
 #include "mainwnd/run_pause_win.h"
 #include "mainwnd/view_keys.h"
 #include "mainwnd/work_commands.h"  // UpdateGridBookkeeping
-#include "nc/pending_grid.h"  // gControlPoint
+#include "nc/interpreter.h"
 #include "port/port.h"
 #include "view/info_panel.h"
 #include "view/paths.h"

@@ -9,29 +9,31 @@
 #include <windows.h>
 
 #include "../../resources/resource.h"
+#include "app/command_line.h"
 #include "app/editor_link.h"
-#include "app/pending_settings.h"
+#include "app/menus.h"
 #include "app/plugin_loader.h"  // gReadPlugins, gReadPluginIndex
 #include "app/sounds.h"
+#include "app/sysinfo.h"
 #include "app/title_paths.h"  // StopViewSpin
 #include "defs/define_settings.h"
 #include "defs/settings.h"
 #include "mainwnd/commands.h"  // gCommandHooks
 #include "mainwnd/main_window_win.h"
 #include "mainwnd/mouse_modes.h"
+#include "mainwnd/nc_commands.h"
 #include "mainwnd/pending_origin_popup.h"
 #include "mainwnd/pending_panel.h"
-#include "mainwnd/pending_progress.h"  // gNcSelected
-#include "view/strokes.h"
 #include "mainwnd/run_driver.h"  // gRunMode
+#include "nc/interpreter.h"
 #include "nc/nc_source.h"  // gJumpLine, gNcFilePath
-#include "nc/pending_grid.h"  // gControlPoint
 #include "port/port.h"
 #include "view/info_panel.h"
 #include "view/paths.h"
 #include "view/picking.h"
 #include "view/quad_color.h"
 #include "view/shade_gdi.h"
+#include "view/strokes.h"
 #include "view/tool_outline.h"
 #include "view/view_drag.h"
 #include "work/model_load.h"

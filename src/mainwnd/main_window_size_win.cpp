@@ -3,10 +3,12 @@
 // command palette and the tool browser, and the batch auto start.
 #include <windows.h>
 
+#include "app/command_line.h"
+#include "app/menus.h"
 #include "app/progress.h"
-#include "app/title_paths.h"
-#include "app/pending_settings.h"
 #include "app/startup.h"
+#include "app/sysinfo.h"
+#include "app/title_paths.h"
 #include "defs/define_settings.h"
 #include "defs/settings.h"
 #include "mainwnd/main_window_win.h"

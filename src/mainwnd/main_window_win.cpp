@@ -6,26 +6,28 @@
 #include <cstdio>
 
 #include "../../resources/resource.h"
-#include "app/menus.h"
-#include "app/pending_mainwnd_win.h"
-#include "app/tool_browser_win.h"
-#include "app/editor_link.h"
-#include "app/pending_settings.h"
-#include "app/plugin_loader.h"
-#include "app/startup.h"
-#include "defs/settings_writer.h"
-#include "defs/settings.h"
 #include "app/command_line.h"
+#include "app/editor_link.h"
+#include "app/menus.h"
 #include "app/pending_cmdline.h"
+#include "app/pending_mainwnd_win.h"
+#include "app/plugin_loader.h"
+#include "app/progress.h"
+#include "app/startup.h"
+#include "app/sysinfo.h"
 #include "app/title_paths.h"
+#include "app/tool_browser_win.h"
+#include "defs/settings.h"
+#include "defs/settings_writer.h"
 #include "mainwnd/mouse_modes.h"  // gSpinTimerId
+#include "mainwnd/nc_commands.h"
 #include "mainwnd/pending_mainwnd.h"
-#include "mainwnd/pending_progress.h"
 #include "mainwnd/run_driver.h"  // PrepareMainWindowClose
 #include "mainwnd/run_hooks_win.h"
+#include "view/input_state.h"
 #include "view/picking.h"
-#include "view/tool_outline.h"
 #include "view/shade_gdi.h"
+#include "view/tool_outline.h"
 
 PAINTSTRUCT gPaint;
 HFONT gPanelFont = nullptr;

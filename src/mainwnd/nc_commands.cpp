@@ -13,11 +13,13 @@
 #include "app/command_report.h"
 #include "app/editor_link.h"
 #include "app/file_dialogs.h"  // ShowSaveFileDialog
+#include "app/menus.h"
 #include "app/nc_file_dialog.h"
-#include "app/pending_settings.h"
 #include "app/plugin_loader.h"
+#include "app/sysinfo.h"
 #include "app/title.h"
 #include "defs/controller.h"
+#include "defs/define_settings.h"  // gToolDisplay
 #include "defs/settings.h"
 #include "defs/text_fields.h"
 #include "defs/tool_reader.h"
@@ -27,13 +29,12 @@
 #include "mainwnd/drop_files.h"  // gDroppedWorkLoaded
 #include "mainwnd/main_window.h"
 #include "mainwnd/pending_wiring.h"
-#include "nc/nc_source.h"
 #include "nc/comment_tools.h"
 #include "nc/interpreter.h"
+#include "nc/nc_source.h"
 #include "nc/point_path.h"
 #include "port/port.h"
 #include "view/info_panel.h"  // gNcPanelState
-#include "defs/define_settings.h"  // gToolDisplay
 #include "work/work_grid.h"
 
 int32_t gNcSelected = 0;

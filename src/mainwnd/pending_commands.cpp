@@ -3,7 +3,7 @@
 
 #include "app/command_line.h"  // gBatchMode
 #include "app/command_report.h"
-#include "app/pending_settings.h"  // gEnglishUi
+#include "app/menus.h"
 #include "port/port.h"
 
 namespace {

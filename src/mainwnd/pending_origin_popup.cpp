@@ -2,7 +2,7 @@
 #include "mainwnd/pending_origin_popup.h"
 
 #include "app/command_line.h"       // gBatchMode
-#include "app/pending_settings.h"  // gEnglishUi
+#include "app/menus.h"
 #include "port/port.h"
 
 WindowHandle OpenBasisPointPopup(WindowHandle, int, int) {

@@ -2,7 +2,7 @@
 #include "mainwnd/pending_panel.h"
 
 #include "app/command_line.h"       // gBatchMode
-#include "app/pending_settings.h"  // gEnglishUi
+#include "app/menus.h"
 #include "port/port.h"
 #include "view/info_panel.h"
 #include "view/view_drag.h"  // gCursorPos

@@ -2,7 +2,7 @@
 #include "mainwnd/pending_wiring.h"
 
 #include "app/batch_job.h"  // ShowMessageOrLog
-#include "app/pending_settings.h"  // gEnglishUi
+#include "app/menus.h"
 #include "port/port.h"
 
 void ApplyColorSettings() {

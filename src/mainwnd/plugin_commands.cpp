@@ -12,7 +12,7 @@
 #include "app/batch_job.h"  // ShowMessageOrLog
 #include "app/command_line.h"
 #include "app/command_report.h"
-#include "app/pending_settings.h"  // gEnglishUi
+#include "app/menus.h"
 #include "app/plugin_loader.h"
 #include "mainwnd/commands.h"
 #include "mainwnd/work_commands.h"

@@ -7,16 +7,15 @@
 #include <cstring>
 
 #include "../../resources/resource.h"
-#include "app/editor_link.h"
-#include "app/pending_settings.h"
-#include "app/progress.h"
 #include "app/batch_job.h"
 #include "app/command_line.h"
 #include "app/command_report.h"
-#include "app/pending_progress.h"
-#include "app/pending_reports.h"
+#include "app/editor_link.h"
+#include "app/menus.h"
 #include "app/plugin_loader.h"
 #include "app/progress.h"
+#include "app/startup.h"
+#include "app/sysinfo.h"
 #include "app/title_paths.h"
 #include "app/tool_browser.h"  // RepaintToolBrowser
 #include "defs/controller.h"
@@ -27,23 +26,26 @@
 #include "defs/text_fields.h"
 #include "defs/tool_table.h"
 #include "mainwnd/fast_run.h"
-#include "mainwnd/pending_progress.h"  // gPumpMessages, gNcSelected
-#include "mainwnd/view_keys.h"  // gStartControlPoint
-#include "view/info_panel.h"  // gNcPanelState, gPanelBlockText
+#include "mainwnd/nc_commands.h"
 #include "mainwnd/run_pause.h"
-#include "nc/alarms.h"
 #include "mainwnd/run_steps.h"
+#include "mainwnd/view_keys.h"  // gStartControlPoint
+#include "nc/alarms.h"
 #include "nc/block_filter.h"
+#include "nc/comp_lookahead.h"
 #include "nc/cut_data.h"
-#include "nc/nc_source.h"
+#include "nc/interpreter.h"
+#include "nc/move_gen.h"
+#include "nc/move_transform.h"
 #include "nc/nc_output.h"
+#include "nc/nc_source.h"
 #include "nc/nurbs.h"
 #include "nc/plugin_tools.h"
-#include "nc/pending_run.h"
 #include "nc/tool_usage.h"
 #include "port/port.h"
+#include "view/info_panel.h"  // gNcPanelState, gPanelBlockText
 #include "view/paths.h"  // gHideRapidPaths
-#include "mainwnd/pending_cut.h"
+#include "view/view_state.h"
 #include "work/cut_step.h"
 #include "work/snapshot.h"
 #include "work/work_grid.h"

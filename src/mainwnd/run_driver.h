@@ -46,6 +46,9 @@ extern int32_t gOptimizeOutput;
 extern int32_t gOptimizeRequested;  // until the optimising run's start block is written
 extern int32_t gAutoStartedRun;     // started by a command-line run mode above 4
 extern int32_t gPureZMove;          // the current line moves in Z only
+// The Z shift a length change without motion still owes the frame; no
+// block sets it yet, so the shift only re-bases the move on the machine.
+extern double gPendingLengthShift;
 extern uintptr_t gRunWaitTimerId;
 extern int32_t gCutSoundState;  // CutStatus of the last move or step
 extern int32_t gExitCode;       // -1 when an exiting job's run was aborted

@@ -4,7 +4,7 @@
 #include "app/command_line.h"
 #include "app/sounds.h"
 #include "mainwnd/run_driver.h"
-#include "nc/pending_grid.h"
+#include "nc/interpreter.h"
 #include "port/port.h"
 #include "view/info_panel.h"
 #include "view/tool_outline.h"

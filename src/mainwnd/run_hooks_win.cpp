@@ -16,7 +16,7 @@
 #include "mainwnd/run_command_win.h"
 #include "mainwnd/run_driver.h"
 #include "mainwnd/run_hooks.h"
-#include "nc/pending_grid.h"
+#include "nc/interpreter.h"
 #include "port/port.h"
 #include "view/info_panel.h"
 #include "view/paths.h"

@@ -3,7 +3,7 @@
 
 #include "../../resources/resource.h"
 #include "app/plugin_loader.h"
-#include "mainwnd/pending_progress.h"  // gNcSelected
+#include "mainwnd/nc_commands.h"
 
 int RunKeyCommand(uint32_t virtualKey) {
   enum { KEY_F5 = 0x74, KEY_F6, KEY_F7, KEY_F8, KEY_F9 };

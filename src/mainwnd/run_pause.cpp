@@ -6,29 +6,35 @@
 #include "app/command_line.h"
 #include "app/command_report.h"
 #include "app/editor_link.h"
-#include "app/pending_progress.h"
-#include "app/pending_settings.h"  // gEnglishUi
+#include "app/menus.h"
+#include "app/progress.h"
+#include "app/startup.h"
 #include "app/sync.h"
+#include "app/sysinfo.h"
 #include "app/title.h"
 #include "app/title_paths.h"
 #include "defs/controller.h"
 #include "defs/current_tool.h"
 #include "defs/define_settings.h"
 #include "defs/settings.h"
-#include "mainwnd/pending_cut.h"
 #include "mainwnd/mouse_modes.h"  // gDragRotate, gDragLight, gSpinTimerId
-#include "mainwnd/pending_progress.h"  // gPumpMessages, gNcSelected
-#include "mainwnd/view_keys.h"  // gStartControlPoint
-#include "view/info_panel.h"  // gNcPanelState, gPanelBlockText
+#include "mainwnd/nc_commands.h"
 #include "mainwnd/run_driver.h"
+#include "mainwnd/run_steps.h"
+#include "mainwnd/view_keys.h"  // gStartControlPoint
 #include "nc/alarms.h"
+#include "nc/comp_lookahead.h"
+#include "nc/interpreter.h"
+#include "nc/move_gen.h"
+#include "nc/move_transform.h"
 #include "nc/nc_source.h"
-#include "nc/pending_grid.h"
 #include "nc/nurbs.h"
-#include "nc/pending_run.h"
 #include "nc/tool_usage.h"
 #include "port/port.h"
+#include "view/info_panel.h"  // gNcPanelState, gPanelBlockText
+#include "view/view_state.h"
 #include "work/cut_step.h"
+#include "work/work_grid.h"
 
 RunPauseHooks gRunPauseHooks = {};
 

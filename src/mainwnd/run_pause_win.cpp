@@ -6,7 +6,7 @@
 #include "mainwnd/main_window_win.h"
 #include "mainwnd/run_driver.h"
 #include "mainwnd/run_pause.h"
-#include "nc/pending_grid.h"
+#include "nc/interpreter.h"
 #include "view/paths.h"
 #include "view/quad_color.h"
 #include "view/shade_gdi.h"

@@ -2,8 +2,8 @@
 // the many readers of the run flags (the view, the tool display, the NC
 // reader) do not pull the whole run loop into their programs.
 #include "mainwnd/run_driver.h"
-#include "port/port.h"
 #include "mainwnd/run_steps.h"
+#include "port/port.h"
 
 int32_t gRunMode = RUN_MODE_IDLE;
 int32_t gFastRun = 0;
@@ -20,6 +20,7 @@ int32_t gPureZMove = 0;
 uintptr_t gRunWaitTimerId = 0;
 int32_t gCutSoundState = CUT_STATUS_IDLE;
 int32_t gExitCode = 0;
+double gPendingLengthShift = 0.0;
 int32_t gRunBusy = 0;
 FILE *gLengthReportFile = nullptr;
 char gLengthReportPath[260] = "";

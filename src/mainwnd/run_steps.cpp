@@ -12,18 +12,21 @@
 #include <cstdio>
 
 #include "app/progress.h"
-#include "mainwnd/pending_progress.h"  // gPumpMessages
 #include "defs/controller.h"
 #include "defs/current_tool.h"
 #include "defs/define_settings.h"
 #include "defs/tool_table.h"
 #include "mainwnd/run_driver.h"
-#include "nc/nc_source.h"
+#include "nc/alarms.h"
+#include "nc/comp_lookahead.h"
+#include "nc/interpreter.h"
+#include "nc/move_gen.h"
+#include "nc/move_transform.h"  // ArcNormalTravel
 #include "nc/nc_output.h"
+#include "nc/nc_source.h"
 #include "nc/nurbs.h"
-#include "nc/pending_run.h"
 #include "view/paths.h"
-#include "mainwnd/pending_cut.h"
+#include "view/view_state.h"
 #include "work/cut_step.h"
 #include "work/work_grid.h"
 
@@ -60,7 +63,8 @@ int64_t PlanMoveSteps(const double delta[3], MoveStepPlan *plan) {
     length = std::hypot(delta[0], std::hypot(delta[1], delta[2]));  // no overflow for far points
   } else if (gRotationState == 2) {
     plan->arcKind = 2;
-    length = std::sqrt(m.length * m.length + gArcNormalTravel * gArcNormalTravel);
+    const double rise = ArcNormalTravel(m);
+    length = std::sqrt(m.length * m.length + rise * rise);
   } else {
     plan->arcKind = 1;
     double h = delta[gPlaneNormalAxis];
@@ -95,7 +99,7 @@ void SetMoveStepCount(MoveStepPlan *plan, const double delta[3], int64_t n) {
   } else {
     plan->angleStep = m.sweep / (double)n;
     if (m.motion == MOTION_CW) plan->angleStep = -plan->angleStep;
-    double travel = plan->arcKind == 2 ? gArcNormalTravel : delta[gPlaneNormalAxis];
+    double travel = plan->arcKind == 2 ? ArcNormalTravel(m) : delta[gPlaneNormalAxis];
     plan->increment[gPlaneNormalAxis] = travel / (double)n;
   }
 }
@@ -118,7 +122,7 @@ void ComputeStepPoint(const MoveStepPlan *plan, int64_t i, double point[3]) {
   if (plan->arcKind == 2) {
     for (int a = 0; a < 3; a++) point[a] = plan->start[a];
     EvalArcPoint3(plan->centre, m.startDir, m.arcPerpDir, m.arcNormal, r, ca, sa,
-                  (double)i * gArcNormalTravel / (double)n, point);
+                  (double)i * ArcNormalTravel(m) / (double)n, point);
     return;
   }
   int p1 = gPlaneAxis1, p2 = gPlaneAxis2, pn = gPlaneNormalAxis;
@@ -266,7 +270,7 @@ static double StepReach(const MoveStepPlan &plan) {
   if (plan.arcKind == 0) return std::hypot(plan.increment[0], std::hypot(plan.increment[1], plan.increment[2]));
   double n = (double)plan.count;
   double r = std::max(std::fabs(m.startRadius), std::fabs(m.endRadius));
-  double travel = plan.arcKind == 2 ? gArcNormalTravel : plan.increment[gPlaneNormalAxis] * n;
+  double travel = plan.arcKind == 2 ? ArcNormalTravel(m) : plan.increment[gPlaneNormalAxis] * n;
   return r * std::fabs(plan.angleStep) + std::fabs(m.endRadius - m.startRadius) / n + std::fabs(travel) / n;
 }
 

@@ -10,7 +10,7 @@
 #include "../../resources/resource.h"
 #include "app/command_line.h"
 #include "app/command_report.h"
-#include "app/pending_settings.h"  // gEnglishUi
+#include "app/menus.h"
 #include "app/plugin_loader.h"
 #include "app/startup.h"  // gMainWindow
 #include "app/title_paths.h"  // StopViewSpin
@@ -26,7 +26,6 @@
 #include "nc/interpreter.h"
 #include "nc/move_gen.h"
 #include "nc/nc_source.h"
-#include "nc/pending_grid.h"  // gControlPoint
 #include "nc/plugin_tools.h"
 #include "port/port.h"
 #include "work/cut_step.h"

@@ -15,12 +15,12 @@
 #include "app/command_line.h"
 #include "app/command_report.h"
 #include "app/file_dialogs.h"
-#include "app/pending_cmdline.h"  // gSaveResult
 #include "app/menus.h"
-#include "app/pending_settings.h"
+#include "app/pending_cmdline.h"  // gSaveResult
 #include "app/plugin_loader.h"
 #include "app/progress.h"
 #include "app/sounds.h"
+#include "app/sysinfo.h"
 #include "app/title_paths.h"
 #include "app/work_dialogs.h"
 #include "defs/current_tool.h"
@@ -30,14 +30,12 @@
 #include "defs/tool_table.h"
 #include "mainwnd/commands.h"
 #include "mainwnd/main_window.h"
-#include "mainwnd/pending_progress.h"  // gPumpMessages
-#include "mainwnd/view_keys.h"  // gStartControlPoint
-#include "mainwnd/work_define.h"  // gWorkDefineHooks
 #include "mainwnd/pending_wiring.h"
 #include "mainwnd/plugin_commands.h"  // gPluginStatus
 #include "mainwnd/run_driver.h"  // gRunHooks
+#include "mainwnd/view_keys.h"  // gStartControlPoint
+#include "mainwnd/work_define.h"  // gWorkDefineHooks
 #include "nc/interpreter.h"   // ResetWorkOffset
-#include "nc/pending_grid.h"  // gControlPoint
 #include "port/port.h"
 #include "view/picking.h"     // gPointCount
 #include "view/quad_color.h"  // ComputeVisibleSubgrid

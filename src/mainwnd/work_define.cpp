@@ -6,12 +6,11 @@
 #include <cstring>
 
 #include "../../resources/resource.h"
+#include "app/batch_job.h"  // ShowMessageOrLog
 #include "app/command_line.h"
 #include "app/command_report.h"
-#include "app/batch_job.h"  // ShowMessageOrLog
 #include "app/file_dialogs.h"
 #include "app/menus.h"  // UpdateMenuChecks
-#include "app/pending_settings.h"  // gEnglishUi
 #include "app/sounds.h"
 #include "app/work_dialogs.h"
 #include "defs/controller.h"  // gWorkOffsets
@@ -22,7 +21,6 @@
 #include "mainwnd/view_keys.h"  // gStartControlPoint
 #include "mainwnd/work_commands.h"
 #include "nc/interpreter.h"   // gActiveWorkOffsetIndex
-#include "nc/pending_grid.h"  // gControlPoint
 #include "port/port.h"
 #include "view/render.h"  // gDifferenceShown
 #include "view/view_state.h"

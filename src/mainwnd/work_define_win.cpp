@@ -3,7 +3,7 @@
 // the view and the STL wire-frame over it.
 #include <windows.h>
 
-#include "app/pending_settings.h"  // gEnglishUi
+#include "app/menus.h"
 #include "app/startup.h"           // gMainWindow
 #include "mainwnd/main_window_win.h"
 #include "mainwnd/work_define.h"

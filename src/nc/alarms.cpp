@@ -5,16 +5,21 @@
 
 #include <cstring>
 
-#include "app/pending_reports.h"
+#include "app/batch_job.h"
+#include "app/command_line.h"
+#include "app/menus.h"
+#include "app/progress.h"
+#include "app/startup.h"
+#include "app/sysinfo.h"
 #include "defs/controller.h"
 #include "defs/define_settings.h"
-#include "mainwnd/pending_reports.h"
+#include "mainwnd/run_driver.h"
 #include "nc/block_filter.h"
-#include "nc/nc_source.h"
 #include "nc/comp_lookahead.h"
-#include "nc/move_gen.h"
 #include "nc/interpreter.h"
+#include "nc/move_gen.h"
 #include "nc/move_transform.h"
+#include "nc/nc_source.h"
 #include "port/port.h"
 #include "work/cut_step.h"
 

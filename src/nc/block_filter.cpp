@@ -6,14 +6,16 @@
 #include <cctype>
 #include <cstring>
 
-#include "app/pending_settings.h"
+#include "app/command_line.h"
+#include "app/menus.h"
 #include "app/plugin_loader.h"
+#include "app/sysinfo.h"
 #include "defs/controller.h"
 #include "mainwnd/run_driver.h"
-#include "nc/nc_source.h"
-#include "nc/nc_words.h"
 #include "nc/comment_tools.h"
 #include "nc/interpreter.h"
+#include "nc/nc_source.h"
+#include "nc/nc_words.h"
 
 int32_t gNcErrorColumn = 0;
 char gNcErrorChar = 0;

@@ -11,8 +11,10 @@
 
 #include <cstring>
 
+#include "app/command_line.h"
 #include "app/editor_link.h"
-#include "app/pending_settings.h"
+#include "app/menus.h"
+#include "app/sysinfo.h"
 #include "defs/controller.h"
 #include "mainwnd/run_driver.h"  // gRunMode
 #include "nc/interpreter.h"

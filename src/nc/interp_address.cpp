@@ -8,15 +8,17 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/command_line.h"
+#include "app/menus.h"
 #include "app/plugin_loader.h"
+#include "app/sysinfo.h"
 #include "defs/controller.h"
 #include "defs/current_tool.h"
+#include "nc/comment_tools.h"
 #include "nc/drill_cycles.h"
 #include "nc/interpreter.h"
 #include "nc/nc_source.h"
 #include "nc/nc_words.h"
-#include "nc/comment_tools.h"
-#include "app/pending_settings.h"
 
 namespace {
 

@@ -10,27 +10,30 @@
 #include <cmath>
 #include <cstring>
 
+#include "app/command_line.h"
 #include "app/editor_link.h"
-#include "app/pending_settings.h"
+#include "app/menus.h"
+#include "app/sysinfo.h"
 #include "defs/controller.h"
 #include "defs/tool_table.h"
 #include "nc/alarms.h"
+#include "nc/comment_tools.h"
+#include "nc/comp_lookahead.h"
 #include "nc/compensation.h"
 #include "nc/data_check.h"
 #include "nc/drill_cycles.h"
 #include "nc/interpreter.h"
 #include "nc/move_gen.h"
-#include "nc/nc_source.h"
-#include "nc/comment_tools.h"
-#include "nc/comp_lookahead.h"
-#include "nc/move_gen.h"
 #include "nc/move_transform.h"
+#include "nc/nc_source.h"
 
 double gLocalOffsets[201][3];
 double gG92Shift[3];
 int32_t gActiveWorkOffsetIndex = 1;
 int32_t gG92Done;
 double gRunStartPoint[3];
+double gControlPoint[3] = {0.0, 0.0, 0.0};
+double gActiveWorkOffset[3] = {0.0, 0.0, 0.0};
 double gRunStartWorkOffset[3];
 double gPreviousWorkOffset[3];
 double gNewWorkOffset[3];

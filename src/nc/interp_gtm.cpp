@@ -9,25 +9,27 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/command_line.h"
 #include "app/editor_link.h"
-#include "app/pending_settings.h"
+#include "app/menus.h"
 #include "app/plugin_loader.h"
+#include "app/sysinfo.h"
 #include "defs/controller.h"
 #include "defs/current_tool.h"
 #include "defs/machine.h"
 #include "defs/tool_table.h"
 #include "mainwnd/run_driver.h"
-#include "nc/block_filter.h"
 #include "nc/alarms.h"
+#include "nc/block_filter.h"
+#include "nc/comment_tools.h"
+#include "nc/compensation.h"
 #include "nc/data_check.h"
 #include "nc/drill_cycles.h"
 #include "nc/interpreter.h"
+#include "nc/move_gen.h"
 #include "nc/nc_source.h"
 #include "nc/nc_words.h"
 #include "nc/nurbs.h"
-#include "nc/comment_tools.h"
-#include "nc/compensation.h"
-#include "nc/move_gen.h"
 
 NcModalState gNcModalState;
 int32_t gPlane = 17;

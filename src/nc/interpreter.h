@@ -13,7 +13,6 @@
 
 #include <cstdint>
 
-#include "nc/pending_grid.h"  // gControlPoint, gActiveWorkOffset
 
 enum Motion : int32_t {
   MOTION_RAPID = 0,
@@ -100,6 +99,9 @@ struct CurrentMove {
   double machineStart[3], machineEnd[3], machineCentre[3];
 };
 extern CurrentMove gCurrentMove;
+
+extern double gControlPoint[3];      // machine coordinates of the control point
+extern double gActiveWorkOffset[3];  // work offset in force
 
 // ---- Per-block state ----
 extern double gArcOffset[3];  // I/J/K by machine axis

@@ -6,8 +6,10 @@
 
 #include <cstring>
 
-#include "app/pending_settings.h"
+#include "app/command_line.h"
+#include "app/menus.h"
 #include "app/plugin_loader.h"
+#include "app/sysinfo.h"
 #include "defs/controller.h"
 #include "nc/comp_lookahead.h"
 #include "nc/compensation.h"

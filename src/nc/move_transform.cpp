@@ -11,6 +11,12 @@
 #include "nc/nurbs.h"
 #include "work/geometry.h"
 
+double ArcNormalTravel(const CurrentMove &m) {
+  double t = 0.0;
+  for (int a = 0; a < 3; a++) t += (m.machineEnd[a] - m.machineStart[a]) * m.arcNormal[a];
+  return t;
+}
+
 namespace {
 
 int IsArc(int32_t motion) { return motion == MOTION_CW || motion == MOTION_CCW; }

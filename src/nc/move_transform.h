@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+struct CurrentMove;
+
 // Sets machineStart, machineEnd and machineCentre of gCurrentMove and, for
 // arcs, carries the centre, start direction and plane normal along.
 void AdvanceBlockPosition();
@@ -24,5 +26,8 @@ void RotatePairInVector(double v[3], const int32_t axes[2], double cos, double s
 void TransformPoint(double point[3]);
 // TransformPoint for every control point of the NURBS curve.
 void TransformPointList();
+// An arc's travel along its own plane normal, machine start to end: the
+// helical rise of an arc in a rotated plane.
+double ArcNormalTravel(const CurrentMove &m);
 
 #endif

@@ -10,11 +10,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/command_line.h"
 #include "app/editor_link.h"
-#include "app/pending_settings.h"
-#include "app/progress.h"
+#include "app/menus.h"
 #include "app/plugin_loader.h"
-#include "defs/controller.h"
+#include "app/progress.h"
+#include "app/sysinfo.h"
 #include "defs/controller.h"
 #include "defs/define_settings.h"
 #include "defs/text_fields.h"

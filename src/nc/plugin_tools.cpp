@@ -11,10 +11,9 @@
 #include "defs/current_tool.h"
 #include "defs/tool_reader.h"  // ClampTaperUpperDiameter, RadiusMillCentreOffset
 #include "defs/tool_table.h"
+#include "nc/comment_tools.h"  // gTempTool
 #include "nc/interpreter.h"  // gRunStartPoint, gLastProgrammed, gCurrentMove
 #include "nc/nc_source.h"    // gNcFilePath
-#include "nc/pending_grid.h"  // gControlPoint
-#include "nc/comment_tools.h"  // gTempTool
 #include "work/work_grid.h"    // gWorkPitch
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "defs/controller.h"        // gUnitsPerMm, gEorChar
 #include "mainwnd/nc_commands.h"    // gPointPathNcPath
-#include "nc/pending_grid.h"        // gControlPoint
+#include "nc/interpreter.h"
 #include "port/port.h"
 #include "view/picking.h"           // PointList
 

@@ -5,7 +5,7 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "app/pending_settings.h"  // gEnglishUi
+#include "app/menus.h"
 #include "defs/current_tool.h"
 #include "defs/define_settings.h"
 #include "defs/tool_table.h"

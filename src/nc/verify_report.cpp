@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/batch_job.h"  // ShowMessageOrLog
-#include "app/pending_settings.h"  // gEnglishUi
+#include "app/menus.h"
 #include "app/title_paths.h"
 #include "defs/controller.h"
 #include "defs/define_settings.h"

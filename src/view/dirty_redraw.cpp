@@ -30,7 +30,9 @@
 #include <cstring>
 #include <vector>
 
-#include "app/pending_settings.h"
+#include "app/command_line.h"
+#include "app/menus.h"
+#include "app/sysinfo.h"
 #include "view/info_panel.h"
 #include "view/quad_color.h"
 #include "view/tool_outline.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "../../resources/hand_tools_ids.h"
-#include "app/pending_settings.h"  // gEnglishUi
+#include "app/menus.h"
 #include "port/port.h"
 #include "view/hand_tool_dialog_win.h"
 #include "view/strokes.h"

@@ -8,16 +8,17 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/command_line.h"
 #include "app/editor_link.h"
-#include "app/pending_settings.h"
-#include "app/pending_settings.h"
+#include "app/menus.h"
 #include "app/plugin_loader.h"
+#include "app/sysinfo.h"
 #include "defs/controller.h"
+#include "defs/machine.h"  // gSyncMachineAccepted
 #include "mainwnd/run_driver.h"  // run state
-#include "view/input_state.h"
-#include "mainwnd/run_driver.h"
-#include "nc/nc_source.h"
 #include "nc/interpreter.h"
+#include "nc/nc_source.h"
+#include "view/input_state.h"
 #include "view/paths.h"
 #include "view/picking.h"
 #include "work/work_grid.h"

@@ -7,15 +7,21 @@
 
 #include <cmath>
 
-#include "app/pending_settings.h"
+#include "app/command_line.h"
+#include "app/menus.h"
+#include "app/sysinfo.h"
 #include "defs/controller.h"
 #include "defs/current_tool.h"
 #include "defs/define_settings.h"
 #include "mainwnd/run_driver.h"
+#include "nc/alarms.h"
+#include "nc/comp_lookahead.h"
 #include "nc/interpreter.h"
-#include "nc/pending_run.h"  // gArcNormalTravel
+#include "nc/move_gen.h"
+#include "nc/move_transform.h"  // ArcNormalTravel
 #include "view/info_panel.h"
 #include "view/nurbs_path.h"
+#include "view/view_state.h"
 #include "work/projection.h"
 #include "work/work_grid.h"
 
@@ -45,7 +51,7 @@ void DrawArcPath(DrawSurface s, PenHandle pen) {
   // A rotated plane is stepped in its own frame, as the cutting steps do.
   const int rotated = gRotationState == 2;
   const int a1 = gPlaneAxis1, a2 = gPlaneAxis2, an = gPlaneNormalAxis;
-  const double h = rotated ? gArcNormalTravel : m.machineEnd[an] - m.machineStart[an];
+  const double h = rotated ? ArcNormalTravel(m) : m.machineEnd[an] - m.machineStart[an];
   const int n = ArcPathSegmentCount(std::sqrt(m.length * m.length + h * h), gMovePitch);
   double step = m.sweep / n;
   if (m.motion == MOTION_CW) step = -step;

@@ -6,14 +6,16 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "app/pending_settings.h"
+#include "app/command_line.h"
+#include "app/menus.h"
 #include "app/sounds.h"
+#include "app/sysinfo.h"
 #include "defs/define_settings.h"
-#include "view/input_state.h"  // gMouseMode, gDragMeasure
+#include "nc/interpreter.h"
 #include "nc/nc_source.h"             // gJumpLine
-#include "nc/pending_grid.h"          // gActiveWorkOffset
 #include "port/port.h"
 #include "view/info_panel.h"
+#include "view/input_state.h"  // gMouseMode, gDragMeasure
 #include "view/paths.h"
 #include "view/strokes.h"  // gStrokeLastCol, gStrokeLastRow
 #include "work/basic_distance.h"

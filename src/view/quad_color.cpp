@@ -9,12 +9,14 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/pending_settings.h"
+#include "app/command_line.h"
+#include "app/menus.h"
+#include "app/sysinfo.h"
 #include "defs/colors.h"
 #include "defs/define_settings.h"
 #include "mainwnd/run_driver.h"  // run state
-#include "view/input_state.h"
 #include "view/dirty_redraw.h"
+#include "view/input_state.h"
 #include "view/shade.h"
 #include "view/view_state.h"
 #include "work/projection.h"

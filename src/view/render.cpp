@@ -5,13 +5,14 @@
 // grid's polygon buffer.
 #include "view/render.h"
 
-#include "app/pending_settings.h"
-#include "defs/define_settings.h"
+#include "app/command_line.h"
+#include "app/menus.h"
+#include "app/sysinfo.h"
 #include "defs/colors.h"
+#include "defs/define_settings.h"
 #include "mainwnd/run_driver.h"  // run state
-#include "view/input_state.h"
-#include "mainwnd/run_driver.h"
 #include "nc/nc_source.h"
+#include "view/input_state.h"
 #include "view/quad_color.h"
 #include "view/shade.h"
 #include "view/view_state.h"

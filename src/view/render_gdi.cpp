@@ -5,14 +5,16 @@
 
 #include <mmsystem.h>
 
-#include "app/pending_settings.h"
+#include "app/command_line.h"
+#include "app/menus.h"
 #include "app/sounds.h"
+#include "app/sysinfo.h"
 #include "defs/colors.h"
 #include "defs/define_settings.h"
-#include "view/input_state.h"
 #include "mainwnd/main_window_win.h"
-#include "nc/pending_grid.h"
+#include "nc/interpreter.h"
 #include "view/info_panel.h"
+#include "view/input_state.h"
 #include "view/paths.h"
 #include "view/render.h"
 #include "view/shade_gdi.h"

@@ -5,12 +5,12 @@
 
 #include <cmath>
 
-#include "app/pending_settings.h"  // gEnglishUi
+#include "app/menus.h"
 #include "app/sounds.h"
 #include "defs/current_tool.h"  // gPenCodeTable, ClampPen
 #include "defs/define_settings.h"
 #include "mainwnd/run_driver.h"  // gCutSoundState
-#include "nc/pending_grid.h"     // gActiveWorkOffset
+#include "nc/interpreter.h"
 #include "port/port.h"
 #include "view/dirty_redraw.h"
 #include "view/info_panel.h"

@@ -2,7 +2,9 @@
 
 #include <cstdio>
 
-#include "app/pending_settings.h"
+#include "app/command_line.h"
+#include "app/menus.h"
+#include "app/sysinfo.h"
 
 namespace {
 

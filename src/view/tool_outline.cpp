@@ -9,9 +9,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/pending_settings.h"
+#include "app/command_line.h"
+#include "app/menus.h"
+#include "app/sysinfo.h"
 #include "defs/current_tool.h"
-#include "nc/pending_grid.h"
+#include "nc/interpreter.h"
 #include "view/quad_color.h"
 #include "work/projection.h"
 #include "work/work_grid.h"

@@ -6,7 +6,9 @@
 
 #include <cmath>
 
-#include "app/pending_settings.h"
+#include "app/command_line.h"
+#include "app/menus.h"
+#include "app/sysinfo.h"
 #include "defs/colors.h"
 #include "defs/current_tool.h"
 #include "defs/define_settings.h"

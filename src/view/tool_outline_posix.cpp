@@ -1,6 +1,8 @@
 // The tool figure in the native build: nothing is drawn, but the figure is
 // placed and its screen box recorded as the drawing would, for the tests.
-#include "app/pending_settings.h"
+#include "app/command_line.h"
+#include "app/menus.h"
+#include "app/sysinfo.h"
 #include "defs/current_tool.h"
 #include "view/tool_outline.h"
 

@@ -9,7 +9,8 @@
 #include <cstring>
 #include <vector>
 
-#include "app/pending_settings.h"  // gEnglishUi, gBatchMode
+#include "app/command_line.h"
+#include "app/menus.h"
 #include "app/plugin_loader.h"     // gNcComPlugin
 #include "defs/colors.h"  // gPenColors
 #include "defs/current_tool.h"

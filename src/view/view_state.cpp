@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/pending_settings.h"
+#include "app/command_line.h"
+#include "app/menus.h"
+#include "app/sysinfo.h"
 #include "defs/define_settings.h"
 #include "defs/settings.h"
 #include "view/input_state.h"  // gCtrlHeld

@@ -12,11 +12,12 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/pending_settings.h"
+#include "app/command_line.h"
+#include "app/menus.h"
+#include "app/sysinfo.h"
 #include "defs/current_tool.h"
 #include "defs/settings.h"
 #include "defs/tool_table.h"
-#include "app/command_line.h"
 #include "port/port.h"
 #include "work/stl_import.h"  // RotatePointAboutCentre
 #include "work/work_grid.h"

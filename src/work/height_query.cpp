@@ -18,7 +18,7 @@
 #include "defs/define_settings.h"
 #include "defs/tool_table.h"
 #include "mainwnd/run_driver.h"
-#include "nc/pending_grid.h"
+#include "nc/interpreter.h"
 #include "work/special_kernels.h"
 #include "work/work_grid.h"
 

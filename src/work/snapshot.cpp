@@ -12,7 +12,7 @@
 
 #include "defs/define_settings.h"
 #include "defs/settings.h"
-#include "nc/pending_grid.h"
+#include "nc/interpreter.h"
 #include "view/view_state.h"
 #include "work/work_grid.h"
 

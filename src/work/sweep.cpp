@@ -18,13 +18,12 @@
 #include "defs/controller.h"
 #include "defs/current_tool.h"
 #include "defs/define_settings.h"
-#include "mainwnd/pending_cut.h"
 #include "mainwnd/run_driver.h"
+#include "mainwnd/run_steps.h"
+#include "nc/alarms.h"  // gAlarmRaised
 #include "nc/interpreter.h"
 #include "nc/move_gen.h"
 #include "nc/nc_source.h"
-#include "nc/alarms.h"  // gAlarmRaised
-#include "nc/pending_grid.h"
 #include "view/dirty_redraw.h"
 #include "view/view_state.h"
 #include "work/cut_step.h"

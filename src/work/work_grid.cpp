@@ -47,6 +47,7 @@ int32_t gCellMarkState = 0;
 int32_t gWatchedCellIndex = 1;
 float gWatchedCellHeight = 0.0f;
 int32_t gWatchedSurfaceOnly = 0;
+int32_t gWatchedCellCut = 0;
 
 int32_t *gIntRowBuffer = nullptr;
 ScreenPoint *gFrontWallPoints = nullptr;

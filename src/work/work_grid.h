@@ -65,6 +65,7 @@ extern int32_t gCellMarkState;  // 0 none, 1 all painted, 2 some marked
 extern int32_t gWatchedCellIndex;    // cell count + 1: none
 extern float gWatchedCellHeight;     // its height when it was picked
 extern int32_t gWatchedSurfaceOnly;  // 1: only a cut at that height counts
+extern int32_t gWatchedCellCut;      // a cut reached the watched cell
 
 // Scratch buffers sized with the grid.
 extern int32_t *gIntRowBuffer;           // nx

@@ -9,11 +9,13 @@
 #include <vector>
 
 #include "../../resources/resource.h"
+#include "app/command_line.h"
 #include "app/command_report.h"
-#include "app/pending_settings.h"
+#include "app/menus.h"
 #include "app/progress.h"
-#include "defs/settings.h"
+#include "app/sysinfo.h"
 #include "command_line_support.h"
+#include "defs/settings.h"
 #include "test_support.h"
 
 namespace {

@@ -7,16 +7,15 @@
 #include <cstring>
 
 #include "app/command_line.h"
-#include "mainwnd/run_driver.h"
 #include "app/pending_cmdline.h"
 #include "defs/controller.h"
 #include "defs/define_settings.h"
 #include "defs/machine.h"
 #include "defs/settings.h"
 #include "defs/tool_table.h"
-#include "nc/nc_source.h"
-#include "nc/pending_grid.h"
+#include "mainwnd/run_driver.h"
 #include "nc/interpreter.h"
+#include "nc/nc_source.h"
 #include "work/work_edits.h"
 #include "work/work_grid.h"
 

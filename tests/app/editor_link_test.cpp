@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "app/command_line.h"
 #include "app/editor_link.h"
-#include "app/pending_settings.h"
+#include "app/menus.h"
 #include "app/plugin_loader.h"
 #include "app/progress.h"
+#include "app/sysinfo.h"
 #include "defs/settings.h"
 #include "nc/nc_source.h"
 #include "test_support.h"

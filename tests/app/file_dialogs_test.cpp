@@ -8,8 +8,9 @@
 
 #include "app/command_line.h"
 #include "app/file_dialogs.h"
-#include "app/pending_settings.h"
+#include "app/menus.h"
 #include "app/plugin_loader.h"
+#include "app/sysinfo.h"
 #include "work/model_load.h"  // gLoadMerge
 
 namespace {

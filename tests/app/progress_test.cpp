@@ -7,15 +7,17 @@
 
 #include <cstring>
 
-#include "app/pending_settings.h"
-#include "app/progress.h"
-#include "app/pending_settings.h"
+#include "app/command_line.h"
+#include "app/menus.h"
 #include "app/plugin_loader.h"
 #include "app/sysinfo.h"
 #include "defs/define_settings.h"
-#include "mainwnd/pending_progress.h"
+#include "mainwnd/nc_commands.h"
+#include "mainwnd/run_driver.h"
 #include "nc/nc_source.h"
 #include "test_support.h"
+#include "view/input_state.h"
+#include "run_flags_support.h"
 
 namespace {
 class ProgressTest : public ScratchFolderTest {
@@ -24,7 +26,7 @@ class ProgressTest : public ScratchFolderTest {
     ScratchFolderTest::SetUp();
     ResetProgressState();
     ResetDefineSettingsState();
-    ResetPendingRunForProgress();
+    ResetRunFlags();
     ResetNcSourceState();
     ResetSubProgramMemory();
     gBatchMode = 0;

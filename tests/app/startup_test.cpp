@@ -5,13 +5,14 @@
 #include <string>
 
 #include "app/command_line.h"
+#include "app/menus.h"
+#include "app/startup.h"
 #include "app/sync.h"
-#include "app/pending_settings.h"
+#include "app/sysinfo.h"
 #include "defs/machine.h"
 #include "defs/settings.h"
-#include "defs/tool_table.h"
-#include "app/startup.h"
 #include "defs/settings_reset.h"
+#include "defs/tool_table.h"
 #include "test_support.h"
 #include "view/picking.h"
 #include "work/cut_step.h"

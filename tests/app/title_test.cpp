@@ -8,28 +8,37 @@
 #include <cstring>
 #include <string>
 
-#include "app/pending_progress.h"
-#include "app/pending_settings.h"
+#include "app/command_line.h"
+#include "app/menus.h"
+#include "app/progress.h"
+#include "app/startup.h"
+#include "app/sysinfo.h"
 #include "app/title_paths.h"
 #include "defs/controller.h"
 #include "defs/define_settings.h"
 #include "defs/machine.h"
 #include "defs/settings.h"
 #include "defs/tool_table.h"
-#include "mainwnd/pending_progress.h"
-#include "view/view_drag.h"
-#include "nc/nc_source.h"
+#include "mainwnd/nc_commands.h"
+#include "mainwnd/run_driver.h"
 #include "nc/alarms.h"
+#include "nc/nc_source.h"
 #include "test_support.h"
+#include "view/input_state.h"
+#include "view/view_drag.h"
+#include "view/view_state.h"
 #include "work/work_grid.h"
+#include "run_flags_support.h"
 
 namespace {
 class TitleTest : public testing::Test {
  protected:
   void SetUp() override {
     ResetDefineSettingsState();
-    ResetPendingRunForProgress();
-    ResetPendingAppForProgress();
+    ResetRunFlags();
+    gMainWindow = nullptr;
+    gInstance = nullptr;
+    gDwmComposition = 0;
     gEnglishUi = 1;
     gSyncMode = 0;
     gBlockHeld = 0;
@@ -52,7 +61,7 @@ class TitleTest : public testing::Test {
     gWorkState = 0;
     gAlarmRaised = 0;
     gInterferenceState = 0;
-    ResetPendingRunForProgress();
+    ResetRunFlags();
   }
   static std::string Title() {
     char out[MAIN_TITLE_SIZE];

@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "app/command_line.h"
-#include "app/pending_settings.h"
+#include "app/menus.h"
+#include "app/sysinfo.h"
 #include "defs/controller.h"
 #include "defs/machine.h"
 #include "defs/offset_writeback.h"

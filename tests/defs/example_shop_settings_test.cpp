@@ -4,9 +4,9 @@
 #include <string>
 
 #include "defs/settings_reset.h"
+#include "nc/interpreter.h"
 #include "test_support.h"
 #include "view/view_state.h"
-#include "nc/pending_grid.h"
 #include "work/work_grid.h"
 
 namespace {

@@ -5,7 +5,9 @@
 
 #include <cstring>
 
-#include "app/pending_settings.h"
+#include "app/command_line.h"
+#include "app/menus.h"
+#include "app/sysinfo.h"
 #include "defs/colors.h"
 #include "defs/define_settings.h"
 #include "defs/machine.h"

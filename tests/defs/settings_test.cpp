@@ -8,9 +8,9 @@
 #include "defs/controller.h"
 #include "defs/settings_reset.h"
 #include "defs/text_fields.h"
+#include "nc/interpreter.h"
 #include "test_support.h"
 #include "view/view_state.h"
-#include "nc/pending_grid.h"
 #include "work/work_grid.h"
 
 class Settings : public ScratchFolderTest {

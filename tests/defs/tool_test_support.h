@@ -3,7 +3,9 @@
 #ifndef PAXLOM_TESTS_DEFS_TOOL_TEST_SUPPORT_H
 #define PAXLOM_TESTS_DEFS_TOOL_TEST_SUPPORT_H
 
-#include "app/pending_tools.h"
+#include "app/command_line.h"
+#include "app/menus.h"
+#include "app/sysinfo.h"
 #include "defs/current_tool.h"
 #include "defs/define_settings.h"
 #include "defs/machine.h"
@@ -11,7 +13,7 @@
 #include "mainwnd/run_driver.h"
 #include "nc/comment_tools.h"
 #include "view/tool_panel.h"
-#include "work/pending_tools.h"
+#include "work/cut_step.h"
 #include "work/work_grid.h"
 
 inline void ResetToolGlobals() {
@@ -19,10 +21,12 @@ inline void ResetToolGlobals() {
   ResetCurrentToolState();
   ResetDefineSettingsState();
   ResetMachineState();
-  ResetPendingWorkForTools();
+  gContactExtent = ContactExtent{-1, -1, 100000.0, 0, 0, 0, {0, 0, 0}};
   ResetWorkGridState();
   ResetRunState();
-  ResetPendingAppForTools();
+  gBatchMode = 0;
+  gEnglishUi = 0;
+  gCommandLineTool = 0;
   ResetCommentToolState();
   ResetToolPanelState();
 }

@@ -16,9 +16,9 @@
 #include "mainwnd/commands.h"
 #include "mainwnd/data_check_commands.h"
 #include "mainwnd/main_window.h"
-#include "mainwnd/pending_progress.h"  // gNcSelected
-#include "mainwnd/view_keys.h"         // gStartControlPoint
+#include "mainwnd/nc_commands.h"
 #include "mainwnd/run_driver.h"
+#include "mainwnd/view_keys.h"         // gStartControlPoint
 #include "nc/interpreter.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "../../resources/resource.h"
 #include "app/command_line.h"
 #include "app/command_report.h"
-#include "app/pending_settings.h"  // gEnglishUi
+#include "app/menus.h"
 #include "defs/colors.h"
 #include "defs/controller.h"
 #include "defs/define_settings.h"  // gSoundOn

@@ -10,16 +10,17 @@
 #include "../../resources/resource.h"
 #include "../work/grid_test_support.h"
 #include "app/command_line.h"
-#include "app/pending_settings.h"
+#include "app/menus.h"
+#include "app/sysinfo.h"
 #include "defs/settings.h"
 #include "mainwnd/commands.h"
 #include "mainwnd/main_window.h"
 #include "mainwnd/work_commands.h"
 #include "test_support.h"
-#include "work_command_support.h"
 #include "view/view_state.h"
 #include "work/dmf.h"
 #include "work/work_grid.h"
+#include "work_command_support.h"
 
 namespace {
 

@@ -4,7 +4,8 @@
 #include <vector>
 
 #include "app/command_line.h"
-#include "app/pending_settings.h"
+#include "app/menus.h"
+#include "app/sysinfo.h"
 #include "defs/define_settings.h"
 #include "mainwnd/main_window.h"
 #include "test_support.h"

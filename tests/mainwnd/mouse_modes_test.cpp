@@ -8,7 +8,7 @@
 
 #include "../../resources/resource.h"
 #include "../view/render_test_support.h"
-#include "app/pending_settings.h"  // gEnglishUi
+#include "app/menus.h"
 #include "defs/settings.h"
 #include "mainwnd/mouse_modes.h"
 #include "port/port.h"

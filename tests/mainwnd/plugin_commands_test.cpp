@@ -20,9 +20,9 @@
 #include "mainwnd/commands.h"
 #include "mainwnd/main_window.h"
 #include "mainwnd/plugin_commands.h"
-#include "mainwnd/work_commands.h"
-#include "nc/pending_grid.h"  // gControlPoint
 #include "mainwnd/view_keys.h"  // gStartControlPoint
+#include "mainwnd/work_commands.h"
+#include "nc/interpreter.h"
 #include "plugin_test_support.h"
 #include "work/snapshot.h"
 #include "work/work_grid.h"

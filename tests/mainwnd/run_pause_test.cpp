@@ -11,7 +11,7 @@
 #include "../../resources/resource.h"
 #include "app/command_line.h"
 #include "app/command_report.h"
-#include "app/pending_settings.h"  // gEnglishUi
+#include "app/menus.h"
 #include "defs/define_settings.h"
 #include "nc/alarms.h"
 #include "run_test_support.h"

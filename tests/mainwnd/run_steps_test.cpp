@@ -128,6 +128,33 @@ TEST_F(RunStepsTest, HelicalArcLengthCountsTheNormalTravel) {
   EXPECT_DOUBLE_EQ(plan.increment[2], 0.8);
 }
 
+TEST_F(RunStepsTest, HelicalArcInARotatedPlaneRisesAlongItsNormal) {
+  // A quarter of radius 10 about the origin, from (10, 0, 0) to (0, 10, 4),
+  // under a G68 rotation: L = sqrt((5 pi)^2 + 4^2) = 16.21, 17 steps.
+  CurrentMove &m = gCurrentMove;
+  gRotationState = 2;
+  m.motion = MOTION_CCW;
+  m.machineStart[0] = 10.0;
+  m.machineEnd[1] = 10.0;
+  m.machineEnd[2] = 4.0;
+  m.startDir[0] = 1.0;
+  m.arcPerpDir[1] = 1.0;
+  m.arcNormal[2] = 1.0;
+  m.startRadius = m.endRadius = 10.0;
+  m.sweep = kPi / 2;
+  m.length = 5.0 * kPi;
+  double delta[3] = {-10.0, 10.0, 4.0};
+  MoveStepPlan plan;
+  ASSERT_EQ(PlanMoveSteps(delta, &plan), 17);
+  double p[3];
+  ComputeStepPoint(&plan, 1, p);
+  EXPECT_NEAR(p[0], 10.0 * std::cos(kPi / 34), 1e-12);
+  EXPECT_NEAR(p[1], 10.0 * std::sin(kPi / 34), 1e-12);
+  EXPECT_NEAR(p[2], 4.0 / 17, 1e-12);
+  ComputeStepPoint(&plan, 17, p);
+  EXPECT_EQ(p[2], 4.0);
+}
+
 TEST_F(RunStepsTest, LimitLogLines) {
   struct Case {
     int side;

@@ -7,23 +7,30 @@
 #include "../work/grid_test_support.h"
 #include "app/batch_job.h"
 #include "app/command_line.h"
+#include "app/menus.h"
+#include "app/sync.h"
+#include "app/sysinfo.h"
 #include "defs/controller.h"
 #include "defs/settings.h"
-#include "mainwnd/pending_progress.h"  // gNcSelected
-#include "mainwnd/view_keys.h"  // gStartControlPoint
-#include "view/info_panel.h"  // gNcPanelState, gPanelBlockText
-#include "app/sync.h"
 #include "mainwnd/mouse_modes.h"  // gDragRotate, gDragLight, gSpinTimerId
+#include "mainwnd/nc_commands.h"
 #include "mainwnd/run_driver.h"
 #include "mainwnd/run_pause.h"
 #include "mainwnd/run_steps.h"
-#include "nc/nc_source.h"
+#include "mainwnd/view_keys.h"  // gStartControlPoint
+#include "nc/alarms.h"
+#include "nc/comp_lookahead.h"
+#include "nc/interpreter.h"
+#include "nc/move_gen.h"
+#include "nc/move_transform.h"
 #include "nc/nc_output.h"
-#include "nc/pending_run.h"
+#include "nc/nc_source.h"
 #include "nc/tool_usage.h"
 #include "test_support.h"
-#include "mainwnd/pending_cut.h"
+#include "view/info_panel.h"  // gNcPanelState, gPanelBlockText
+#include "view/view_state.h"
 #include "work/cut_step.h"
+#include "work/work_grid.h"
 
 inline void ResetRunTestState() {
   // A run of an exiting job opens the log and keeps it; the next test must
@@ -35,10 +42,13 @@ inline void ResetRunTestState() {
   ResetSettingsState();
   ResetControllerState();
   ResetNcSourceState();
-  ResetPendingNcForRun();
+  gPendingLengthShift = 0.0;
   ResetNcOutputGlobals();
   ResetToolUsageValues();
-  ResetPendingRunForCut();
+  for (int i = 0; i < 3; i++) gCutStepPoint[i] = gPrevControlPoint[i] = 0;
+  gVolumeWeightOn = 0;
+  gVolumeWeightMinDepth = gVolumeWeightBand = gVolumeWeightFactor = 0;
+  gWatchedCellCut = 0;
   ResetViewKeyState();
   ResetRunState();
   ResetRunPauseState();
@@ -50,6 +60,7 @@ inline void ResetRunTestState() {
   gPlaneAxis1 = 0;
   gPlaneAxis2 = 1;
   gPlaneNormalAxis = 2;
+  gRotationState = 0;
   gCurrentMove = CurrentMove{};
   gNcModalState = NcModalState{};
   gNcModalState.mCode = -1;

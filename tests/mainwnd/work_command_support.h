@@ -6,7 +6,8 @@
 
 #include "../work/grid_test_support.h"
 #include "app/command_line.h"
-#include "app/pending_settings.h"
+#include "app/menus.h"
+#include "app/sysinfo.h"
 #include "mainwnd/main_window.h"
 #include "mainwnd/work_commands.h"
 

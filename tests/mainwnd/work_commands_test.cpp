@@ -16,6 +16,7 @@
 #include "app/command_line.h"
 #include "app/command_report.h"
 #include "app/pending_cmdline.h"
+#include "app/progress.h"
 #include "defs/controller.h"
 #include "defs/define_settings.h"
 #include "defs/settings.h"
@@ -23,14 +24,15 @@
 #include "mainwnd/commands.h"
 #include "mainwnd/main_window.h"
 #include "mainwnd/nc_commands.h"
-#include "mainwnd/pending_progress.h"
+#include "mainwnd/run_driver.h"
 #include "mainwnd/work_commands.h"
 #include "nc/interpreter.h"
 #include "nc/nc_source.h"
 #include "test_support.h"
-#include "work_command_support.h"
+#include "view/input_state.h"
 #include "work/dmf.h"
 #include "work/work_grid.h"
+#include "work_command_support.h"
 
 namespace {
 

@@ -24,7 +24,6 @@
 #include "mainwnd/view_keys.h"  // gStartControlPoint
 #include "mainwnd/work_define.h"
 #include "nc/interpreter.h"
-#include "nc/pending_grid.h"
 #include "port/port.h"
 #include "test_support.h"
 #include "work/dmf.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/pending_settings.h"  // gEnglishUi
+#include "app/menus.h"
 #include "app/plugin_loader.h"
 #include "interp_test_support.h"
 #include "nc/alarms.h"

@@ -4,7 +4,9 @@
 
 #include <cstdio>
 
-#include "app/pending_settings.h"
+#include "app/command_line.h"
+#include "app/menus.h"
+#include "app/sysinfo.h"
 #include "nc/nc_output.h"
 #include "test_support.h"
 

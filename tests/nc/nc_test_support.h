@@ -7,17 +7,18 @@
 #include <cstring>
 #include <string>
 
-#include "app/pending_settings.h"
+#include "app/command_line.h"
+#include "app/menus.h"
 #include "app/plugin_loader.h"
-#include "defs/controller.h"
+#include "app/sysinfo.h"
 #include "defs/controller.h"
 #include "defs/define_settings.h"
 #include "mainwnd/run_driver.h"
 #include "nc/block_filter.h"
-#include "nc/nc_source.h"
 #include "nc/compensation.h"
 #include "nc/interpreter.h"
 #include "nc/move_gen.h"
+#include "nc/nc_source.h"
 #include "test_support.h"
 
 class NcReadingTest : public ScratchFolderTest {

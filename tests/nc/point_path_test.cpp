@@ -8,7 +8,7 @@
 
 #include "defs/controller.h"
 #include "mainwnd/nc_commands.h"
-#include "nc/pending_grid.h"
+#include "nc/interpreter.h"
 #include "test_support.h"
 #include "view/picking.h"
 

@@ -4,24 +4,27 @@
 #ifndef PAXLOM_TESTS_NC_REPORTS_TEST_SUPPORT_H
 #define PAXLOM_TESTS_NC_REPORTS_TEST_SUPPORT_H
 
+#include "app/batch_job.h"
 #include "app/command_line.h"
-#include "app/pending_reports.h"
+#include "app/menus.h"
+#include "app/progress.h"
+#include "app/startup.h"
+#include "app/sysinfo.h"
 #include "defs/controller.h"
 #include "defs/current_tool.h"
 #include "defs/define_settings.h"
 #include "defs/machine.h"
 #include "defs/tool_table.h"
-#include "mainwnd/pending_reports.h"
+#include "mainwnd/run_driver.h"
 #include "nc/alarms.h"
 #include "nc/block_filter.h"
+#include "nc/comp_lookahead.h"
 #include "nc/data_check.h"
 #include "nc/interpreter.h"
 #include "nc/move_gen.h"
+#include "nc/move_transform.h"
 #include "nc/nc_source.h"
 #include "nc/nurbs.h"
-#include "nc/comp_lookahead.h"
-#include "nc/move_gen.h"
-#include "nc/move_transform.h"
 #include "nc/time_estimate.h"
 #include "test_support.h"
 #include "work/cut_step.h"
@@ -55,9 +58,10 @@ class ReportsTest : public ScratchFolderTest {
     ResetDefineSettingsState();
     ResetCurrentToolState();
     ResetToolTableState();
-    ResetPendingAppForReports();
     ResetCommandLineState();
-    ResetPendingRunForReports();
+    gCutSoundState = 0;
+    gAutoStartedRun = 0;
+    gPureZMove = 0;
     ResetCutStepState();
     FreeNurbsBuffers();
     ResetDataCheckState();

@@ -7,7 +7,9 @@
 #include <string>
 
 #include "../mainwnd/run_test_support.h"
-#include "app/pending_settings.h"
+#include "app/command_line.h"
+#include "app/menus.h"
+#include "app/sysinfo.h"
 #include "defs/current_tool.h"
 #include "nc/comment_tools.h"
 #include "nc/tool_usage.h"

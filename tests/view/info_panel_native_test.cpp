@@ -5,17 +5,18 @@
 #include <cstring>
 #include <string>
 
+#include "app/command_line.h"
 #include "app/editor_link.h"
-#include "app/pending_settings.h"
+#include "app/menus.h"
 #include "app/plugin_loader.h"
+#include "app/sysinfo.h"
 #include "defs/controller.h"
 #include "mainwnd/run_driver.h"
-#include "mainwnd/run_driver.h"  // run state
-#include "view/input_state.h"
-#include "nc/nc_source.h"
 #include "nc/interpreter.h"
+#include "nc/nc_source.h"
 #include "render_test_support.h"
 #include "view/info_panel_record.h"
+#include "view/input_state.h"
 #include "view/paths.h"
 #include "view/picking.h"
 

@@ -7,15 +7,22 @@
 #include <cmath>
 #include <string>
 
+#include "app/command_line.h"
+#include "app/menus.h"
+#include "app/sysinfo.h"
 #include "defs/controller.h"
 #include "defs/current_tool.h"
-#include "render_test_support.h"
+#include "nc/alarms.h"
+#include "nc/comp_lookahead.h"
 #include "nc/interpreter.h"
+#include "nc/move_gen.h"
+#include "nc/move_transform.h"
 #include "nc/nurbs.h"
-#include "nc/pending_run.h"
-#include "view/info_panel.h"
 #include "overlay_log_support.h"
+#include "render_test_support.h"
+#include "view/info_panel.h"
 #include "view/render_record.h"
+#include "view/view_state.h"
 
 namespace {
 
@@ -187,7 +194,6 @@ TEST_F(PathsLog, HelixAndRotatedPlane) {
   // move's own frame: x = 10 cos, z = 10 sin, travel 0.
   ClearRecordedDraws();
   gRotationState = 2;
-  gArcNormalTravel = 0;
   QuarterArc(MOTION_CCW);
   CurrentMove &m = gCurrentMove;
   m.machineEnd[1] = 0;

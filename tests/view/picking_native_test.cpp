@@ -7,18 +7,20 @@
 #include <cstring>
 
 #include "../view/render_test_support.h"
-#include "app/pending_settings.h"
+#include "app/command_line.h"
+#include "app/menus.h"
+#include "app/sysinfo.h"
 #include "defs/controller.h"
 #include "mainwnd/nc_commands.h"  // gPointPathNcPath
 #include "mainwnd/run_driver.h"
-#include "view/input_state.h"
+#include "nc/interpreter.h"
 #include "nc/nc_source.h"
-#include "nc/pending_grid.h"  // gControlPoint
 #include "nc/point_path.h"
 #include "overlay_log_support.h"
 #include "port/port.h"
 #include "view/info_panel.h"
 #include "view/info_panel_record.h"
+#include "view/input_state.h"
 #include "view/strokes.h"
 #include "work/basic_distance.h"
 

@@ -6,7 +6,9 @@
 
 #include <cstring>
 
-#include "app/pending_settings.h"
+#include "app/command_line.h"
+#include "app/menus.h"
+#include "app/sysinfo.h"
 
 namespace {
 

@@ -7,11 +7,13 @@
 #include <cstring>
 #include <string>
 
-#include "main_class_support.h"
-#include "app/pending_settings.h"
+#include "app/command_line.h"
+#include "app/menus.h"
+#include "app/sysinfo.h"
 #include "defs/controller.h"
 #include "defs/machine.h"
 #include "defs/settings.h"
+#include "main_class_support.h"
 #include "mainwnd/main_window_win.h"
 #include "test_support.h"
 

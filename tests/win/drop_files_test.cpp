@@ -14,7 +14,7 @@
 
 #include "../../resources/resource.h"
 #include "app/command_report.h"
-#include "app/pending_settings.h"  // gEnglishUi
+#include "app/menus.h"
 #include "app/sysinfo.h"
 #include "defs/tool_table.h"
 #include "mainwnd/commands.h"

@@ -13,7 +13,9 @@
 #include <string>
 
 #include "../../resources/hand_tools_ids.h"
-#include "app/pending_settings.h"
+#include "app/command_line.h"
+#include "app/menus.h"
+#include "app/sysinfo.h"
 #include "defs/define_settings.h"
 #include "port/port.h"
 #include "screen_test_support.h"

@@ -7,13 +7,17 @@
 #include <windows.h>
 
 #include "app/command_line.h"
-#include "app/pending_settings.h"
+#include "app/menus.h"
+#include "app/progress.h"
 #include "app/startup.h"
+#include "app/sysinfo.h"
 #include "defs/settings.h"
 #include "mainwnd/main_window.h"
 #include "mainwnd/main_window_win.h"
+#include "mainwnd/nc_commands.h"
 #include "mainwnd/pending_mainwnd.h"
-#include "mainwnd/pending_progress.h"
+#include "mainwnd/run_driver.h"
+#include "view/input_state.h"
 #include "view/view_state.h"
 #include "work/work_grid.h"
 

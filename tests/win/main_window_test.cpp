@@ -9,20 +9,24 @@
 #include <string>
 #include <vector>
 
-#include "main_class_support.h"
 #include "../../resources/resource.h"
 #include "app/command_line.h"
-#include "app/pending_settings.h"
+#include "app/menus.h"
+#include "app/progress.h"
 #include "app/startup_win.h"
+#include "app/sysinfo.h"
 #include "defs/settings.h"
 #include "dib_test_support.h"
+#include "main_class_support.h"
 #include "mainwnd/main_window_win.h"
+#include "mainwnd/nc_commands.h"
 #include "mainwnd/pending_mainwnd.h"
-#include "mainwnd/pending_progress.h"
+#include "mainwnd/run_driver.h"
 #include "nc/nc_source.h"
 #include "pump_test_support.h"
 #include "test_support.h"
 #include "view/info_panel.h"
+#include "view/input_state.h"
 #include "view/view_state.h"
 #include "work/work_grid.h"
 

@@ -7,20 +7,24 @@
 #include <cstring>
 #include <string>
 
-#include "win/program_support.h"
 #include "../../resources/progress_ids.h"
-#include "app/pending_progress.h"
-#include "app/pending_settings.h"
+#include "app/command_line.h"
+#include "app/menus.h"
 #include "app/progress.h"
+#include "app/startup.h"
 #include "app/sysinfo.h"
 #include "app/title.h"
 #include "defs/controller.h"
 #include "defs/define_settings.h"
 #include "defs/machine.h"
 #include "defs/tool_table.h"
-#include "mainwnd/pending_progress.h"
+#include "mainwnd/nc_commands.h"
+#include "mainwnd/run_driver.h"
 #include "nc/nc_source.h"
 #include "test_support.h"
+#include "view/input_state.h"
+#include "view/view_state.h"
+#include "win/program_support.h"
 
 namespace {
 int gUserMessages = 0;

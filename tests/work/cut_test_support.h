@@ -7,23 +7,27 @@
 #include "defs/current_tool.h"
 #include "defs/tool_table.h"
 #include "grid_test_support.h"
-#include "mainwnd/pending_cut.h"
 #include "mainwnd/run_driver.h"
-#include "nc/nc_source.h"
-#include "nc/move_gen.h"
+#include "mainwnd/run_steps.h"
 #include "nc/alarms.h"
 #include "nc/interpreter.h"
+#include "nc/move_gen.h"
+#include "nc/nc_source.h"
 #include "nc/tool_usage.h"
 #include "view/dirty_redraw.h"
 #include "work/cut_step.h"
 #include "work/projection.h"
+#include "work/work_grid.h"
 
 inline void ResetCutTestState() {
   ResetCutStepState();
   ResetToolTableState();
   ResetCurrentToolState();
   ResetDefineSettingsState();
-  ResetPendingRunForCut();
+  for (int i = 0; i < 3; i++) gCutStepPoint[i] = gPrevControlPoint[i] = 0;
+  gVolumeWeightOn = 0;
+  gVolumeWeightMinDepth = gVolumeWeightBand = gVolumeWeightFactor = 0;
+  gWatchedCellCut = 0;
   ResetToolUsageValues();
   ResetDirtyRedrawState();
   ResetRunState();

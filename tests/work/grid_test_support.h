@@ -6,12 +6,14 @@
 
 #include <cstring>
 
-#include "app/pending_settings.h"
+#include "app/command_line.h"
+#include "app/menus.h"
+#include "app/sysinfo.h"
 #include "defs/define_settings.h"
 #include "defs/settings.h"
-#include "view/input_state.h"  // gCtrlHeld
-#include "nc/pending_grid.h"
+#include "nc/interpreter.h"
 #include "test_support.h"
+#include "view/input_state.h"  // gCtrlHeld
 #include "view/view_state.h"
 #include "work/snapshot.h"
 #include "work/work_grid.h"

@@ -3,10 +3,17 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/pending_settings.h"
+#include "app/command_line.h"
+#include "app/menus.h"
+#include "app/sysinfo.h"
 #include "cut_test_support.h"
-#include "nc/pending_run.h"
+#include "nc/alarms.h"
+#include "nc/comp_lookahead.h"
+#include "nc/interpreter.h"
+#include "nc/move_gen.h"
+#include "nc/move_transform.h"
 #include "nc/tool_usage.h"
+#include "view/view_state.h"
 #include "work/snapshot.h"
 #include "work/special_kernels.h"
 
