@@ -10,7 +10,6 @@
 // there as a BMP, to look at.
 #include <windows.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -434,22 +433,11 @@ class OptimizeRunProgram : public ScratchFolderTest {
       ASSERT_TRUE(CopyFileA(TestDataPath(std::string("..\\..\\examples\\") + name).c_str(), Path(name).c_str(), FALSE))
           << name;
     // No compute check: its list would open in a viewer at the run's end.
-    std::string ini;
-    FILE *f = fopen(Path("paxlom.ini").c_str(), "rb");
-    ASSERT_NE(f, nullptr);
-    for (int c; (c = fgetc(f)) != EOF;) ini += (char)c;
-    fclose(f);
+    std::string ini = ReadWholeFile(Path("paxlom.ini"));
     const size_t at = ini.find("HEIGHT CHECK=OUTPUT");
     ASSERT_NE(at, std::string::npos);
-    ini.replace(at, 19, "HEIGHT CHECK=NO");
-    f = fopen(Path("paxlom.ini").c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    fputs(ini.c_str(), f);
-    fclose(f);
-    FILE *nc = fopen(Path("groove.nc").c_str(), "w");
-    ASSERT_NE(nc, nullptr);
-    fputs("G90G17G54\nT02M06\nM03S3000\nG00X10.Y10.Z5.\nG01Z-1.F300.\nX50.\nG00Z5.\nM30\n", nc);
-    fclose(nc);
+    ASSERT_TRUE(WriteWholeFile(Path("paxlom.ini"), ini.replace(at, 19, "HEIGHT CHECK=NO")));
+    ASSERT_TRUE(WriteWholeFile(Path("groove.nc"), "G90G17G54\nT02M06\nM03S3000\nG00X10.Y10.Z5.\nG01Z-1.F300.\nX50.\nG00Z5.\nM30\n"));
   }
   void TearDown() override {
     if (main_) PostMessageA(main_, WM_CLOSE, 0, 0);
