@@ -287,13 +287,14 @@ void ReadDisplayAndRunKeys() {
   }
   gNcThreadCount = n;
   gNcWorkerCount = n > 0 ? n - 1 : 0;
-  Value offset(gProgramBits == 64 ? "MULTI THREAD" : "threadno", gProgramBits == 64 ? "YES" : "NO");
-  if (offset.Is("NO") || offset.Is("OFF"))
+  // The offset workers are threads too: the same bounds.
+  const char *offsetKey = gProgramBits == 64 ? "MULTI THREAD" : "threadno";
+  Value offset(offsetKey, gProgramBits == 64 ? "YES" : "NO");
+  gOffsetThreadCount = ReadThreadCount(offset);
+  if (gOffsetThreadCount < 0) {
+    ReportRefusedSetting(offsetKey);
     gOffsetThreadCount = 0;
-  else if (offset.Is("ON") || offset.Is("YES"))
-    gOffsetThreadCount = gProcessorCount > 1 ? gProcessorCount : 1;
-  else
-    gOffsetThreadCount = atoi(offset.text);
+  }
 
   if (Value("VOLUME UNIT", "mm3").Is("m3")) gVolumeUnitM3 = 1;
   if (!gBatchOffsetKind) gOffsetAmount = (float)atof(Value("OFFSET VALUE", "5.0").text);

@@ -50,7 +50,9 @@ LRESULT CALLBACK MainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
       if (PrepareMainWindowClose()) DestroyWindow(hwnd);
       return 0;
     case WM_WINDOWPOSCHANGED:
-      if (ShouldWatchDefinitions(WA_ACTIVE)) WatchDefinitionFiles(hwnd);
+      // Closing hides the window first; that is no time to read changed files.
+      if (!(((const WINDOWPOS *)lParam)->flags & SWP_HIDEWINDOW) && ShouldWatchDefinitions(WA_ACTIVE))
+        WatchDefinitionFiles(hwnd);
       return gMainDefaultProc(hwnd, message, wParam, lParam);
     case WM_KEYDOWN:
     case WM_KEYUP: HandleKey(hwnd, message, wParam, lParam); return 0;

@@ -367,7 +367,9 @@ int WriteVerificationReport(WindowHandle, int quiet) {
     ShowMessageOrLog(gNcFilePath, Text("Write protect", "書き込み保護されています"), MSGBOX_OK | MSGBOX_TOPMOST);
     return 0;
   }
-  FILE *out = OpenFileForWriteOrAppend(gVerifyAppend, path, gVerifyReportDir, 1);
+  // A new report replaces the old one only once it is whole.
+  FILE *out = gVerifyAppend ? OpenFileForWriteOrAppend(1, path, gVerifyReportDir, 1)
+                            : OpenFileForSaving(path, gVerifyReportDir, 1);
   if (!out) return 0;
   FILE *in = OpenTemplate();
   if (!in) {
@@ -377,8 +379,11 @@ int WriteVerificationReport(WindowHandle, int quiet) {
     while (ReadTemplateLine(in, &line)) WriteTemplateLine(out, line.data(), line.size());
     fclose(in);
   }
-  int written = !ferror(out);
-  if (fclose(out) != 0) written = 0;
+  int written = 0;
+  if (ferror(out))
+    DiscardSaveStream(out);
+  else
+    written = CloseSaveStream(out);
   if (!quiet) OpenWithShell(path);
   return written;
 }

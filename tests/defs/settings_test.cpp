@@ -229,7 +229,7 @@ TEST_F(Settings, PitchesLightAndMagazine) {
   EXPECT_EQ(CountRecordedMessageBoxes(), 0);
 }
 
-TEST_F(Settings, CuttingThreadsAtMostOnePerProcessorAndSixtyFour) {
+TEST_F(Settings, ThreadsAtMostOnePerProcessorAndSixtyFour) {
   struct {
     int processors;
     const char *value;
@@ -243,9 +243,10 @@ TEST_F(Settings, CuttingThreadsAtMostOnePerProcessorAndSixtyFour) {
     Restart();
     gProcessorCount = c.processors;
     int messages = CountRecordedMessageBoxes();
-    ReadIni(std::string("[Define]\nthreadnc=") + c.value + "\n");
+    ReadIni(std::string("[Define]\nthreadnc=") + c.value + "\nthreadno=" + c.value + "\n");
     EXPECT_EQ(gNcThreadCount, c.threads);
     EXPECT_EQ(gNcWorkerCount, c.threads > 0 ? c.threads - 1 : 0);
+    EXPECT_EQ(gOffsetThreadCount, c.threads);
     EXPECT_EQ(CountRecordedMessageBoxes(), messages);
   }
 }
@@ -259,6 +260,7 @@ TEST_F(Settings, ValuesThatWouldBreakTheProgramAreRefused) {
   } cases[] = {
       {"[Define]\nthreadnc=abc\n", "threadnc", "abc", [] { return gNcThreadCount == 0 && gNcWorkerCount == 0; }},
       {"[Define]\nthreadnc=-3\n", "threadnc", "-3", [] { return gNcThreadCount == 0 && gNcWorkerCount == 0; }},
+      {"[Define]\nthreadno=abc\n", "threadno", "abc", [] { return gOffsetThreadCount == 0; }},
       {"[Define]\nPITCH(WORK)=0\n", "PITCH(WORK)", "0", [] { return gWorkPitch == 1.0 && gWorkPitchSetting == 1.0; }},
       {"[Define]\nPITCH(MOVE)=-0.5\n", "PITCH(MOVE)", "-0.5", [] { return gMovePitch == 1.0; }},
       // Below a thousandth of the work pitch a move would take steps

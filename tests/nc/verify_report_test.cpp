@@ -243,6 +243,17 @@ TEST_F(VerifyReport, OpenedUnlessQuietAndAppendedWhenAsked) {
   EXPECT_EQ(ReadReportFile("verify.txt"), "one line\none line\n");
 }
 
+TEST_F(VerifyReport, AReportThatFailsOnTheWayLeavesTheLastOne) {
+  ASSERT_TRUE(WriteWholeFile("verify.txt", "last run\n"));
+  ASSERT_TRUE(WriteWholeFile("verify_form.def", "new run\n"));
+  SetWriteFault(0, 1);
+  EXPECT_EQ(WriteVerificationReport(nullptr, 1), 0);
+  SetWriteFault(-1, 0);
+  EXPECT_EQ(ReadReportFile("verify.txt"), "last run\n");
+  ASSERT_EQ(WriteVerificationReport(nullptr, 1), 1);
+  EXPECT_EQ(ReadReportFile("verify.txt"), "new run\n");
+}
+
 TEST_F(VerifyReport, FolderIsCreatedAndAReportThatCannotBeWrittenSaysSo) {
   strcpy(gVerifyReportDir, "reports");
   ASSERT_EQ(WriteVerificationReport(nullptr, 0), 1);

@@ -85,6 +85,18 @@ TEST_F(DefinitionReloadWinTest, AnActivationReadsAChangedFileOnce) {
   EXPECT_EQ(CountRecordedMessageBoxes(), 0);
 }
 
+TEST_F(DefinitionReloadWinTest, HidingTheWindowAsItClosesReadsNothing) {
+  ASSERT_TRUE(WriteWholeFile(Path("shop.ctl"), "UNIT 1/10000\n"));
+  gControllerFileTime -= 1;
+  ShowWindow(window_, SW_HIDE);
+  EXPECT_EQ(CountRecordedMessageBoxes(), 0);
+  EXPECT_EQ(gUnitsPerMm, 1000);
+  // The change is still there for the next time the window comes up.
+  Activate();
+  ASSERT_EQ(CountRecordedMessageBoxes(), 1);
+  EXPECT_EQ(Message(0), "Because the CTL-file has been update, it reads.");
+}
+
 TEST_F(DefinitionReloadWinTest, ARepaintDuringTheWatchDoesNotStartItAgain) {
   // While the watch runs (gate 2) paints and activations pass it by.
   gControllerFileTime -= 1;
