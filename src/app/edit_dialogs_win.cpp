@@ -323,6 +323,7 @@ INT_PTR CALLBACK RemovedVolumeDlgProc(HWND dialog, UINT message, WPARAM, LPARAM)
   switch (message) {
     case WM_INITDIALOG: {
       ApplyEnglish(dialog, kEnglish);
+      MakeTopmost(dialog);
       char text[32];
       FormatVolumeDifference(text, sizeof text);
       SetDlgItemTextA(dialog, IDC_VOL_TEXT, text);

@@ -3,9 +3,12 @@
 
 #include <cstdio>
 
+#include "defs/current_tool.h"
+#include "defs/tool_table.h"  // gCurrentToolNo
 #include "defs/define_settings.h"  // gSpecifiedPoint
 #include "defs/settings.h"         // gSettingsFilePath
 #include "port/port.h"
+#include "work/work_grid.h"
 
 namespace {
 WorkDialogResponder gResponder = nullptr;
@@ -36,6 +39,14 @@ void StoreSpecifiedPoint(const double point[3]) {
   char text[100];
   FormatSpecifiedPoint(point, text, sizeof text);
   if (gSettingsFilePath[0]) WriteIniString("Define", "SPECIFIED POINT", text, gSettingsFilePath);
+}
+
+int ApplyPitchToEmptyWork() {
+  if (gWorkState != WORK_STATE_EMPTY) return 0;
+  gWorkPitch = gWorkPitchSetting;
+  gCellArea = gWorkPitch * gWorkPitch;
+  SelectTool(gCurrentToolNo, 0, gWorkPitch);
+  return 1;
 }
 
 int TiltAllowsZAxis(int32_t loadKind) { return !(loadKind == 1 || loadKind > 5); }

@@ -59,6 +59,11 @@ int TiltAxisShown(int32_t axis, int32_t loadKind);
 // An STL (load kind 2) has no paint, pen or direction to keep.
 int ReverseAllowsKeeping(int32_t loadKind);
 
+// After the pitch dialog: while no work model exists, the configured pitch
+// becomes the grid pitch (with its cell area) and the current tool is
+// selected again for it. 1 when applied, 0 when a work model keeps its own.
+int ApplyPitchToEmptyWork();
+
 // Tests: the function that answers every dialog in place of the user. It
 // may change what the dialog would store and returns 1 for OK, 0 for
 // Cancel. Null (the default): the dialogs are shown (Windows) or cancelled

@@ -8,6 +8,7 @@
 #include "app/command_line.h"
 #include "app/dialog_fields_win.h"
 #include "app/menus.h"
+#include "app/option_dialogs.h"
 #include "app/startup.h"           // gInstance
 #include "app/startup_win.h"       // EnableDialogTheme
 #include "app/work_dialogs.h"
@@ -15,6 +16,8 @@
 #include "defs/define_settings.h"
 #include "defs/settings.h"
 #include "port/port.h"
+#include "view/info_panel.h"
+#include "view/shade_gdi.h"
 #include "work/work_edits.h"  // gMergePriority
 #include "work/work_grid.h"
 
@@ -62,10 +65,15 @@ int HandleControlPointChoice(HWND dialog, int id) {
       return 1;
     }
     case IDC_PITCH_DETAIL:
-      ShowMessageBox("PAXLOM2000",
-                     gEnglishUi ? "The pitch details are not available in this version; type the pitch in its field."
-                                : "精度の詳細設定はこの版では使えません。精度の欄に入力してください。",
-                     MSGBOX_OK | MSGBOX_TOPMOST);
+      if (RunOptionDialog(dialog, DLG_PITCH) == 1) {
+        ApplyPitchToEmptyWork();
+        SetDlgItemDouble(dialog, IDC_WORK_PITCH, "%5.3f", gWorkPitchSetting);
+        if (gMainWindow) {
+          BeginViewDc((HWND)gMainWindow);
+          DrawWorkPitchPanel();
+          EndViewDc((HWND)gMainWindow);
+        }
+      }
       return 1;
     default:
       return 0;

@@ -7,6 +7,7 @@
 #include "app/command_line.h"
 #include "app/editor_link.h"
 #include "app/menus.h"
+#include "app/option_dialogs.h"
 #include "app/sounds.h"
 #include "app/title.h"
 #include "defs/define_settings.h"
@@ -154,6 +155,7 @@ void InstallRunHooks(HWND hwnd) {
   sHookWindow = hwnd;
   InstallRunWindowHooks(hwnd);  // keys and focus
   gRunHooks.setWaitCursor = SetRunCursor;
+  gRunHooks.askOptimizeOptions = [] { return RunOptionDialog(sHookWindow, DLG_OPTIMIZE_NC); };
   gRunHooks.beginRunDrawing = BeginRunDrawing;
   gRunHooks.endRunDrawing = EndRunDrawing;
   gRunHooks.refreshView = RefreshView;

@@ -255,9 +255,7 @@ void DrawInfoPanel() {
   DrawMeasurePanel();
 
   DrawPanelBox(gPanelRectsWork[0], Text("\tWork\t", "\t被切削材\t"), PANEL_RAISED);
-  char pitch[64];
-  snprintf(pitch, sizeof pitch, Text("\tPitch:%5.3f\t", "\t精度:%5.3f\t"), gWorkPitch);
-  DrawPanelBox(gPanelRectsWorkValues[0], pitch, PANEL_RAISED);
+  DrawWorkPitchPanel();
   static const char *const kWorkEnglish[6] = {"\tMax-X", "\tMax-Y", "\tMax-Z", "\tMin-X", "\tMin-Y", "\tMin-Z"};
   static const char *const kWorkJapanese[6] = {"\t最大Ｘ値", "\t最大Ｙ値", "\t最大Ｚ値",
                                                "\t最小Ｘ値", "\t最小Ｙ値", "\t最小Ｚ値"};
@@ -265,6 +263,13 @@ void DrawInfoPanel() {
   DrawExtentsPanel();
   DrawNcInfoPanel();
   SelectPanelFont(0);
+}
+
+void DrawWorkPitchPanel() {
+  if (gBatchMode) return;
+  char pitch[64];
+  snprintf(pitch, sizeof pitch, Text("\tPitch:%5.3f\t", "\t精度:%5.3f\t"), gWorkPitch);
+  DrawPanelBox(gPanelRectsWorkValues[0], pitch, PANEL_RAISED);
 }
 
 void DrawPositionAxisLabels() {

@@ -58,6 +58,8 @@ void DrawPointPanel();
 void DrawMeasurePanel();
 void DrawBasicDistancePanel(int kind, float dz, float distance);
 void DrawExtentsPanel();
+// The work pitch box (gWorkPitch).
+void DrawWorkPitchPanel();
 // mm x "UNIT", rounded half away from zero.
 int32_t ScaleToIntUnits(double mm);
 // A value in the unit format of "UNIT" (right-aligned); cut to capacity.

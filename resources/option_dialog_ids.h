@@ -1,0 +1,81 @@
+// Resource identifiers of the run and display option dialogs. The dialog
+// numbers are the ids RunOptionDialog takes (app/option_dialogs.h).
+#ifndef PAXLOM_RESOURCES_OPTION_DIALOG_IDS_H
+#define PAXLOM_RESOURCES_OPTION_DIALOG_IDS_H
+
+#define IDD_AUTO_RESIZE 127
+#define IDD_PITCH 139
+#define IDD_EXPAND_RATE 162
+#define IDD_STARTUP_STATE 207
+#define IDD_OPTIMIZE_NC 227
+#define IDD_BLOCK_SKIP 236
+
+// Optional block skip: "/ or /1", then "/2" ... "/9" in order.
+#define IDC_SKIP_1 1169
+#define IDC_SKIP_9 1177
+
+// Pitch
+#define IDC_PITCH_WORK 140
+#define IDC_PITCH_MOVE 141
+#define IDC_PITCH_MIN 142
+#define IDC_PITCH_WORK_AUTO 1171
+#define IDC_PITCH_AUTO_CELLS 1172
+#define IDC_PITCH_MOVE_AUTO 1173
+#define IDC_PITCH_MOVE_FACTOR 1174
+#define IDC_PITCH_NOTE_WORK 1175
+#define IDC_PITCH_NOTE_BOTH 1176
+#define IDC_PITCH_WORK_LABEL 1236
+#define IDC_PITCH_MOVE_LABEL 1237
+#define IDC_PITCH_CELLS_LABEL 1238
+#define IDC_PITCH_FACTOR_LABEL 1239
+#define IDC_PITCH_CELLS_UNDER 1240
+#define IDC_PITCH_MIN_LABEL 1241
+
+// NC optimisation: cut path, air-cut path, cut data, optimised NC.
+#define IDC_OPT_AIR_ESCAPE 1054
+#define IDC_OPT_AIR_NONE 1055
+#define IDC_OPT_AIR_MACHINE_F 1056
+#define IDC_OPT_AIR_MAX_F 1057
+#define IDC_OPT_CUT_NONE 1060
+#define IDC_OPT_CUT_FEED 1061
+#define IDC_OPT_CUT_ESCAPE 1062
+#define IDC_OPT_DATA_NONE 1067
+#define IDC_OPT_DATA_TEXT 1068
+#define IDC_OPT_DATA_TEXT_OPEN 1069
+#define IDC_OPT_NC_NONE 1070
+#define IDC_OPT_NC_OUTPUT 1071
+#define IDC_OPT_NC_OUTPUT_OPEN 1072
+#define IDC_OPT_DATA_BINARY 1073
+#define IDC_OPT_DATA_BINARY_OPEN 1074
+#define IDC_OPT_CUT_BOX 1231
+#define IDC_OPT_AIR_BOX 1232
+#define IDC_OPT_DATA_BOX 1233
+#define IDC_OPT_NC_BOX 1234
+#define IDC_OPT_DATA_NAME 1257
+#define IDC_OPT_NC_NAME 1258
+#define IDC_OPT_DATA_AUTO_NAME 1259
+#define IDC_OPT_NC_AUTO_NAME 1260
+#define IDC_OPT_ESCAPE_HEIGHT 1261
+#define IDC_OPT_ESCAPE_LABEL 1262
+
+// Automatic resize
+#define IDC_RESIZE_BOX 123
+#define IDC_RESIZE_NO 124
+#define IDC_RESIZE_YES 126
+
+// Zoom rate
+#define IDC_EXPAND_RATE 164
+#define IDC_EXPAND_LABEL 1198
+
+// Start-up state
+#define IDC_START_POSITION 209
+#define IDC_START_COMMAND_MENU 210
+#define IDC_START_WORK_COLOR 211
+#define IDC_START_BACKGROUND 212
+#define IDC_START_TOOL_DIALOG 213
+#define IDC_START_TOOL_COLOR 214
+#define IDC_START_LINE_COLOR 215
+#define IDC_START_WINDOW_BOX 1200
+#define IDC_START_COLOR_BOX 1201
+
+#endif
