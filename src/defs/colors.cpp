@@ -10,7 +10,6 @@
 #include "app/color_dialogs.h"  // CopyColorsToEdit
 #include "app/command_line.h"
 #include "app/menus.h"
-#include "app/pending_settings.h"
 #include "app/sysinfo.h"
 #include "defs/settings.h"
 #include "defs/text_fields.h"

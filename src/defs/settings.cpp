@@ -14,7 +14,6 @@
 #include "app/command_line.h"
 #include "app/editor_link.h"  // gEditorKind
 #include "app/menus.h"
-#include "app/pending_settings.h"
 #include "app/plugin_loader.h"
 #include "app/sysinfo.h"
 #include "defs/colors.h"

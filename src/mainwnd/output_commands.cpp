@@ -6,7 +6,7 @@
 #include "app/batch_job.h"  // ShowMessageOrLog
 #include "app/command_report.h"
 #include "app/file_dialogs.h"
-#include "app/pending_settings.h"  // gEnglishUi
+#include "app/menus.h"
 #include "defs/settings.h"         // gDmfDir
 #include "mainwnd/commands.h"      // gCommandHooks
 #include "mainwnd/work_commands.h"  // gImagePath, MayAskUser
