@@ -448,9 +448,15 @@ class OptimizeRunProgram : public ScratchFolderTest {
     }
     ScratchFolderTest::TearDown();
   }
+  // The dialog by its caption: the command palette is a dialog window of the
+  // program too.
   HWND AskForRun() {
     PostMessageA(main_, WM_COMMAND, IDM_RUN_OPTIMIZE, 0);
-    return WaitForWindow("#32770", pi_.dwProcessId, 20000);
+    for (int waited = 0; waited < 20000; waited += 50) {
+      if (HWND w = FindProcessWindowTitled(pi_.dwProcessId, "NCデータ最適化")) return w;
+      Sleep(50);
+    }
+    return nullptr;
   }
   static bool WaitGone(HWND w) {
     for (int waited = 0; waited < 20000 && IsWindow(w); waited += 50) Sleep(50);
@@ -475,9 +481,6 @@ TEST_F(OptimizeRunProgram, CancelRunsNothingAndGoWritesTheOptimisedProgram) {
 
   HWND dialog = AskForRun();
   ASSERT_NE(dialog, nullptr);
-  char caption[64] = "";
-  GetWindowTextA(dialog, caption, sizeof caption);
-  EXPECT_STREQ(caption, "NCデータ最適化");
   PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
   ASSERT_TRUE(WaitGone(dialog));
   Sleep(1500);
