@@ -17,39 +17,16 @@
 #include "test_support.h"
 #include "win/program_support.h"
 #include "win/screen_test_support.h"
+#include "win/small_shop_support.h"
 
 namespace {
 
-// The text in the program's code page (Shift-JIS).
-std::string Ansi(const wchar_t *text) {
-  char out[256];
-  int n = WideCharToMultiByte(932, 0, text, -1, out, sizeof out, nullptr, nullptr);
-  return n > 0 ? std::string(out) : std::string();
-}
-
-class SettingsMenusTest : public ScratchFolderTest {
+class SettingsMenusTest : public SmallShopProgramTest {
  protected:
-  PROCESS_INFORMATION pi_ = {};
-  HWND main_ = nullptr;
-
   void SetUp() override {
     ScratchFolderTest::SetUp();
-    ASSERT_TRUE(WriteWholeFile(Path("paxlom.ini"),
-                               "[Table]\nTOOL_TABLE=w.ttl\nCONTROLLER_TABLE=w.ctl\nMACHINE_TABLE=w.mtl\n"
-                               "[Save]\nVIEW_P=0\nVIEW_T=0\n"
-                               "[Define]\nPROGRESS BAR=OFF\nSOUND=OFF\n"));
-    ASSERT_TRUE(WriteWholeFile(Path("w.ttl"), "I 1\nMAGAZINE 1\n FLAT 6,20 \"Flat D6\"\n LENGTH 50\n"));
+    WriteSmallShop("[Save]\nVIEW_P=0\nVIEW_T=0\n[Define]\nPROGRESS BAR=OFF\nSOUND=OFF\n");
     ASSERT_TRUE(WriteWholeFile(Path("x.ttl"), "I 1\nMAGAZINE 1\n BALL 8,20 \"Ball D8\"\n LENGTH 60\n"));
-    ASSERT_TRUE(WriteWholeFile(Path("w.ctl"), "UNIT 1/1000\n"));
-    ASSERT_TRUE(WriteWholeFile(Path("w.mtl"), "NAME=W\n"));
-  }
-  void TearDown() override {
-    if (pi_.hProcess) {
-      if (WaitForSingleObject(pi_.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(pi_.hProcess, 99);
-      CloseHandle(pi_.hProcess);
-      CloseHandle(pi_.hThread);
-    }
-    ScratchFolderTest::TearDown();
   }
   void Start(const std::string &arguments = "") {
     std::string exe = ProgramPath();

@@ -19,18 +19,12 @@
 #include "screen_test_support.h"
 #include "test_support.h"
 #include "win/program_support.h"
+#include "win/small_shop_support.h"
 #include "work/dmf.h"
 #include "work/work_grid.h"
 #include "../work/grid_test_support.h"
 
 namespace {
-
-// The text in the program's code page (Shift-JIS).
-std::string Ansi(const wchar_t *text) {
-  char out[256];
-  int n = WideCharToMultiByte(932, 0, text, -1, out, sizeof out, nullptr, nullptr);
-  return n > 0 ? std::string(out) : std::string();
-}
 
 std::string TextOf(HWND window) {
   char text[512] = "";
@@ -45,28 +39,12 @@ std::string ControlText(HWND control) {
   return text;
 }
 
-class WorkMenusTest : public ScratchFolderTest {
+class WorkMenusTest : public SmallShopProgramTest {
  protected:
-  PROCESS_INFORMATION pi_ = {};
-  HWND main_ = nullptr;
-
   void SetUp() override {
     ScratchFolderTest::SetUp();
-    ASSERT_TRUE(WriteWholeFile(Path("paxlom.ini"),
-                               "[Table]\nTOOL_TABLE=w.ttl\nCONTROLLER_TABLE=w.ctl\nMACHINE_TABLE=w.mtl\n"
-                               "[DMFdata]\nINITIAL SIZE=(0,0,0,4,4,2)\n"
-                               "[Define]\nPITCH(WORK)=1.0\nPITCH(MOVE)=1.0\nPROGRESS BAR=OFF\nSOUND=OFF\n"));
-    ASSERT_TRUE(WriteWholeFile(Path("w.ttl"), "I 1\nMAGAZINE 1\n FLAT 6,20 \"Flat D6\"\n LENGTH 50\n"));
-    ASSERT_TRUE(WriteWholeFile(Path("w.ctl"), "UNIT 1/1000\n"));
-    ASSERT_TRUE(WriteWholeFile(Path("w.mtl"), "NAME=W\n"));
-  }
-  void TearDown() override {
-    if (pi_.hProcess) {
-      if (WaitForSingleObject(pi_.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(pi_.hProcess, 99);
-      CloseHandle(pi_.hProcess);
-      CloseHandle(pi_.hThread);
-    }
-    ScratchFolderTest::TearDown();
+    WriteSmallShop("[DMFdata]\nINITIAL SIZE=(0,0,0,4,4,2)\n"
+                   "[Define]\nPITCH(WORK)=1.0\nPITCH(MOVE)=1.0\nPROGRESS BAR=OFF\nSOUND=OFF\n");
   }
 
   void Start() {
