@@ -21,30 +21,10 @@
 #include "screen_test_support.h"
 #include "test_support.h"
 #include "view/hand_tool_dialog_win.h"
+#include "win/dialog_script_support.h"
 #include "win/program_support.h"
 
 namespace {
-
-std::function<void(HWND)> sScript;
-
-BOOL CALLBACK FindDialog(HWND w, LPARAM found) {
-  char name[16] = "";
-  GetClassNameA(w, name, sizeof name);
-  if (strcmp(name, "#32770") == 0 && IsWindowVisible(w)) {
-    *(HWND *)found = w;
-    return FALSE;
-  }
-  return TRUE;
-}
-
-// Runs the script once the dialog of this thread is up.
-void CALLBACK DriveDialog(HWND, UINT, UINT_PTR timer, DWORD) {
-  HWND dlg = nullptr;
-  EnumThreadWindows(GetCurrentThreadId(), FindDialog, (LPARAM)&dlg);
-  if (!dlg) return;
-  KillTimer(nullptr, timer);
-  sScript(dlg);
-}
 
 std::string Text(HWND dlg, int id) {
   char text[64] = "";
@@ -70,8 +50,7 @@ class HandToolDialog : public ::testing::Test {
     gEnglishUi = 0;
   }
   INT_PTR Run(std::function<void(HWND)> script) {
-    sScript = script;
-    SetTimer(nullptr, 0, 50, DriveDialog);
+    ScriptNextDialog(script);
     return DialogBoxParamA(exe_, MAKEINTRESOURCEA(IDD_HAND_TOOL_PARAMS), nullptr, HandToolParametersDlgProc, 0);
   }
 };

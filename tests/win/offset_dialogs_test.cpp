@@ -24,29 +24,10 @@
 #include "port/port.h"
 #include "screen_test_support.h"
 #include "test_support.h"
+#include "win/dialog_script_support.h"
 #include "win/program_support.h"
 
 namespace {
-
-std::function<void(HWND)> sScript;
-
-BOOL CALLBACK FindDialog(HWND w, LPARAM found) {
-  char name[16] = "";
-  GetClassNameA(w, name, sizeof name);
-  if (strcmp(name, "#32770") == 0 && IsWindowVisible(w)) {
-    *(HWND *)found = w;
-    return FALSE;
-  }
-  return TRUE;
-}
-
-void CALLBACK DriveDialog(HWND, UINT, UINT_PTR timer, DWORD) {
-  HWND dlg = nullptr;
-  EnumThreadWindows(GetCurrentThreadId(), FindDialog, (LPARAM)&dlg);
-  if (!dlg) return;
-  KillTimer(nullptr, timer);
-  sScript(dlg);
-}
 
 void Screenshot(HWND dlg, const char *variable) {
   const char *shot = getenv(variable);
@@ -111,8 +92,7 @@ class OffsetDialog : public ScratchFolderTest {
     ReadControllerFile();
   }
   int Run(int dialogId, std::function<void(HWND)> script) {
-    sScript = script;
-    SetTimer(nullptr, 0, 50, DriveDialog);
+    ScriptNextDialog(script);
     return RunOffsetDialog(nullptr, dialogId);
   }
 };
