@@ -12,6 +12,7 @@
 #include "../../resources/resource.h"
 #include "test_support.h"
 #include "win/program_support.h"
+#include "win/shop_support.h"
 
 namespace {
 
@@ -19,9 +20,7 @@ class EditDialogTest : public ScratchFolderTest {
  protected:
   void SetUp() override {
     ScratchFolderTest::SetUp();
-    for (const char *name : {"paxlom.ini", "atc.ttl", "bt40.atl", "zezad.ctl", "vuzud.mtl", "shop.ctc"})
-      ASSERT_TRUE(CopyFileA(TestDataPath(std::string("..\\..\\examples\\") + name).c_str(), Path(name).c_str(), FALSE))
-          << name;
+    ASSERT_TRUE(CopyExampleShop(folder_));
   }
   void TearDown() override {
     if (main_) PostMessageA(main_, WM_CLOSE, 0, 0);

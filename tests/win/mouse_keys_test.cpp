@@ -171,6 +171,28 @@ class MouseKeysWin : public RunFixture {
   void Release(int x, int y) { Mouse(WM_LBUTTONUP, x, y, 0); }
   void Command(int id) { Post(WM_COMMAND, (WPARAM)id, 0); }
   uint32_t Picture(int x, int y) const { return bits_[y * screenW_ + x] & 0xFFFFFF; }
+  // The PNG holds the view of the off-screen picture (800 x 600 from
+  // (140, 15)), pixel for pixel, with the red triad and work axes in it.
+  void ExpectPngIsTheView(const std::string &path) const {
+    png_image image = {};
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_file(&image, path.c_str()));
+    ASSERT_EQ(image.width, 800u);
+    ASSERT_EQ(image.height, 600u);
+    image.format = PNG_FORMAT_RGB;
+    std::vector<unsigned char> rgb(PNG_IMAGE_SIZE(image));
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr));
+    int differing = 0, red = 0;
+    for (int y = 0; y < 600; y++)
+      for (int x = 0; x < 800; x++) {
+        const unsigned char *p = &rgb[(y * 800 + x) * 3];
+        const uint32_t v = (uint32_t)p[0] << 16 | p[1] << 8 | p[2];
+        differing += v != Picture(140 + x, 15 + y);
+        red += v == 0xFF0000;
+      }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(red, 30);
+  }
   ScreenPoint NodeOnScreen(int col, int row) const {
     int k = row * gGridCountX + col;
     return ScreenPoint{gScreenXY[k], gScreenXY[gGridCellCount + k]};
@@ -855,22 +877,7 @@ TEST_F(MouseKeysWin, CtrlPWritesTheNextNameWhenTmpPngCannotBeWritten) {
   EXPECT_EQ(CountRecordedMessageBoxes(), 0);
 
   // Its pixels are the off-screen picture's view, in their own colours.
-  png_image image = {};
-  image.version = PNG_IMAGE_VERSION;
-  ASSERT_TRUE(png_image_begin_read_from_file(&image, Path("tmp1.png").c_str()));
-  image.format = PNG_FORMAT_RGB;
-  std::vector<unsigned char> rgb(PNG_IMAGE_SIZE(image));
-  ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr));
-  int differing = 0, red = 0;
-  for (int y = 0; y < 600; y++)
-    for (int x = 0; x < 800; x++) {
-      const unsigned char *p = &rgb[(y * 800 + x) * 3];
-      const uint32_t v = (uint32_t)p[0] << 16 | p[1] << 8 | p[2];
-      differing += v != Picture(140 + x, 15 + y);
-      red += v == 0xFF0000;  // the triad and the work axes
-    }
-  EXPECT_EQ(differing, 0);
-  EXPECT_GT(red, 30);
+  ExpectPngIsTheView(Path("tmp1.png"));
 }
 
 std::string gImageAnswer;
@@ -887,24 +894,7 @@ TEST_F(MouseKeysWin, SaveImageWritesTheViewUnderTheChosenName) {
   EXPECT_EQ(CountRecordedMessageBoxes(), 0);
   EXPECT_EQ(CountRecordedShellOpens(), 0);  // unlike Ctrl+P, nothing is opened
   EXPECT_EQ(std::string(gImagePath), gImageAnswer);
-  png_image image = {};
-  image.version = PNG_IMAGE_VERSION;
-  ASSERT_TRUE(png_image_begin_read_from_file(&image, gImageAnswer.c_str()));
-  ASSERT_EQ(image.width, 800u);
-  ASSERT_EQ(image.height, 600u);
-  image.format = PNG_FORMAT_RGB;
-  std::vector<unsigned char> rgb(PNG_IMAGE_SIZE(image));
-  ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr));
-  int differing = 0, red = 0;
-  for (int y = 0; y < 600; y++)
-    for (int x = 0; x < 800; x++) {
-      const unsigned char *p = &rgb[(y * 800 + x) * 3];
-      const uint32_t v = (uint32_t)p[0] << 16 | p[1] << 8 | p[2];
-      differing += v != Picture(140 + x, 15 + y);
-      red += v == 0xFF0000;  // the triad went into the picture
-    }
-  EXPECT_EQ(differing, 0);
-  EXPECT_GT(red, 30);
+  ExpectPngIsTheView(gImageAnswer);
 }
 
 // Wine here has no printer: the command says so and changes nothing.

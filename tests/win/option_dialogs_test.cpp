@@ -34,6 +34,7 @@
 #include "screen_test_support.h"
 #include "test_support.h"
 #include "win/program_support.h"
+#include "win/shop_support.h"
 #include "work/snapshot.h"
 #include "work/work_grid.h"
 
@@ -429,9 +430,7 @@ class OptimizeRunProgram : public ScratchFolderTest {
  protected:
   void SetUp() override {
     ScratchFolderTest::SetUp();
-    for (const char *name : {"paxlom.ini", "atc.ttl", "bt40.atl", "zezad.ctl", "vuzud.mtl", "shop.ctc"})
-      ASSERT_TRUE(CopyFileA(TestDataPath(std::string("..\\..\\examples\\") + name).c_str(), Path(name).c_str(), FALSE))
-          << name;
+    ASSERT_TRUE(CopyExampleShop(folder_));
     // No compute check: its list would open in a viewer at the run's end.
     std::string ini = ReadWholeFile(Path("paxlom.ini"));
     const size_t at = ini.find("HEIGHT CHECK=OUTPUT");
