@@ -234,11 +234,7 @@ int HandleDisableNcCom(WindowHandle window, int, intptr_t) {
 int HandlePitch(WindowHandle window, int, intptr_t) {
   int ok = gSettingsDialogs.option(window, DLG_PITCH);
   if (ok) {
-    if (gWorkState == 0) {
-      gWorkPitch = gWorkPitchSetting;
-      gCellArea = gWorkPitch * gWorkPitch;
-      SelectTool(gCurrentToolNo, 0, gWorkPitch);
-    } else if (gWorkPitch != gWorkPitchSetting) {
+    if (!ApplyPitchToEmptyWork() && gWorkPitch != gWorkPitchSetting) {
       // The grid keeps its pitch until the work is defined again.
       ShowMessageOrLog("PAXLOM2000",
                        Pick("Work pitch is reflected, When redefining work.", "被切削材の精度は、再定義時に反映されます。"),
