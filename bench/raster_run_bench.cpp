@@ -18,7 +18,7 @@
 // With --load the rounds are repeated beside one busy process per processor.
 //
 //   build/native/bench/raster_run_bench [--pitch=0.05] [--rounds=3]
-//       [--threads=8] [--load] [--only=stamp|1|N]
+//       [--threads=8] [--load] [--only=stamp|1|N] [--thread-work=NS]
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -182,8 +182,13 @@ uint32_t HashGrid() {
   return h;
 }
 
+// --thread-work=NS: the least expected work per thread of a shared step
+// (0 shares every step); unset, the run's own default.
+long long gThreadWorkNs = -1;
+
 Times RunProgram(double pitch, int threads) {
   SetUpShop(pitch, threads);
+  if (gThreadWorkNs >= 0) gCutMinThreadWorkNs = gThreadWorkNs;
   Times t = Measure([] { HandleRunCommand(IDM_RUN_RESULT); });
   if (gNcErrorCode != 0) fprintf(stderr, "NC error %d\n", gNcErrorCode);
   gRunHeights.assign(gHeights, gHeights + gGridCellCount);
@@ -361,8 +366,11 @@ int main(int argc, char **argv) {
       load = 1;
     } else if (!strncmp(a, "--only=", 7)) {
       only = a + 7;
+    } else if (!strncmp(a, "--thread-work=", 14)) {
+      gThreadWorkNs = std::max(0LL, atoll(a + 14));
     } else {
-      fprintf(stderr, "usage: %s [--pitch=P] [--rounds=N] [--threads=N] [--load] [--only=stamp|1|N]\n", argv[0]);
+      fprintf(stderr, "usage: %s [--pitch=P] [--rounds=N] [--threads=N] [--load] [--only=stamp|1|N]"
+              " [--thread-work=NS]\n", argv[0]);
       return 2;
     }
   }
