@@ -125,6 +125,27 @@ TEST_F(SettingsMenusTest, ChecksBrowserAndToolTableFromTheMenu) {
   EXPECT_EQ(Setting("Save", "VIEW_P"), "1");
 }
 
+// An image saved under a name without a suffix is a ".png" file.
+TEST_F(SettingsMenusTest, AnImageNamedWithoutSuffixIsSavedAsPng) {
+  Start("-D (40,30,0,0,0,-10)");
+  Menu(IDM_SAVE_IMAGE);
+  HWND save = WaitForDialog(0x47C);
+  if (!save) save = WaitForDialog(0x480, true, 1000);
+  ASSERT_NE(save, nullptr);
+  HWND name = GetDlgItem(save, 0x47C) ? GetDlgItem(save, 0x47C) : GetDlgItem(save, 0x480);
+  SendMessageA(name, WM_SETTEXT, 0, (LPARAM) "view");
+  PostMessageA(save, WM_COMMAND, IDOK, 0);
+  bool saved = false;
+  for (int waited = 0; waited < 20000 && !saved; waited += 100) {
+    saved = GetFileAttributesA(Path("view.png").c_str()) != INVALID_FILE_ATTRIBUTES;
+    if (!saved) Sleep(100);
+  }
+  EXPECT_TRUE(saved);
+  EXPECT_EQ(GetFileAttributesA(Path("view").c_str()), INVALID_FILE_ATTRIBUTES);
+  PostMessageA(main_, WM_CLOSE, 0, 0);
+  EXPECT_EQ(WaitForSingleObject(pi_.hProcess, 60000), WAIT_OBJECT_0);
+}
+
 // With a work block the title names the colour mode, which the menu
 // changes; the mesh is drawn over the same block.
 TEST_F(SettingsMenusTest, ColourModeOfAWorkShowsInTheTitle) {
