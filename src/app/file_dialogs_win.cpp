@@ -75,6 +75,8 @@ int RunSaveFileDialog(WindowHandle owner, int kind, const char *folder, char *pa
   if (!BuildSaveFileFilter(kind, filter, sizeof filter)) return 0;
   OPENFILENAMEA ofn = DialogRecord(owner, filter, GetSaveFileTitle(kind), folder, path, capacity, *filterIndex);
   ofn.Flags = OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
+  // An image is only ever a PNG: a name typed without a suffix gets it.
+  if (kind == SAVE_KIND_IMAGE) ofn.lpstrDefExt = "png";
   // Before Vista a proposed name holding a "." goes into the field through
   // the hook, not through the buffer.
   if (!gVistaOrLater && strchr(path, '.')) {

@@ -1,6 +1,8 @@
 // The portable rules of the option dialogs; see option_dialogs.h.
 #include "app/option_dialogs.h"
 
+#include <cmath>
+
 #include "../../resources/option_dialog_ids.h"
 #include "app/menus.h"  // gEnglishUi
 #include "defs/controller.h"
@@ -12,6 +14,12 @@ int (*gOptionDialogAnswer)(WindowHandle owner, int32_t dialogId) = nullptr;
 int RunOptionDialog(WindowHandle owner, int32_t dialogId) {
   if (gOptionDialogAnswer) return gOptionDialogAnswer(owner, dialogId) == 1 ? 1 : 0;
   return ShowOptionDialog(owner, dialogId) == 1 ? 1 : 0;
+}
+
+int StoreExpandRate(double typed) {
+  if (!(typed > 0) || !std::isfinite(typed) || typed > 3.0e38) return 0;
+  gExpandRate = (float)typed;
+  return 1;
 }
 
 void StoreBlockSkipSwitches(const uint8_t switches[10]) {

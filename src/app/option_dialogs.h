@@ -33,6 +33,11 @@ extern int (*gOptionDialogAnswer)(WindowHandle owner, int32_t dialogId);
 // The window side (option_dialogs_win.cpp; natively 0).
 int ShowOptionDialog(WindowHandle owner, int32_t dialogId);
 
+// ---- Zoom rate ----
+// The typed rate becomes gExpandRate when it is a number above 0; otherwise
+// the rate stays (a zoom by 0 would lose the view). 1 when stored.
+int StoreExpandRate(double typed);
+
 // ---- Optional block skip ----
 // The ten switches stored; gBlockSkipOn is 1 when any of /1 to /9 is on.
 void StoreBlockSkipSwitches(const uint8_t switches[10]);

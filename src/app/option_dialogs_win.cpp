@@ -292,7 +292,7 @@ INT_PTR CALLBACK ExpandRateDlgProc(HWND dialog, UINT message, WPARAM wParam, LPA
     case WM_COMMAND:
       switch (LOWORD(wParam)) {
         case IDOK:
-          gExpandRate = (float)GetDlgItemDouble(dialog, IDC_EXPAND_RATE);
+          StoreExpandRate(GetDlgItemDouble(dialog, IDC_EXPAND_RATE));
           EndDialog(dialog, 1);
           return TRUE;
         case IDCANCEL: EndDialog(dialog, 0); return TRUE;

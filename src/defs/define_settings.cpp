@@ -417,6 +417,11 @@ void ReadDefineSecondBlock() {
   gViewAngleA = gInitialViewAngleA = ReadViewAngle("ANGLE-A", "315.0", 1);
   gViewAngleB = gInitialViewAngleB = ReadViewAngle("ANGLE-B", "45.0", 0);
   gExpandRate = (float)atof(Value("EXPAND RATE", "5.0").text);
+  if (!(gExpandRate > 0) || !std::isfinite(gExpandRate)) {
+    // A zoom by 0 (or by no number) would lose the view.
+    ReportRefusedSetting("EXPAND RATE");
+    gExpandRate = 5.0f;
+  }
   int magazine = atoi(Value("MAX MAGAZINE", "200").text);
   if (magazine < 1 || magazine > MAX_MAGAZINE_LIMIT) {
     ReportRefusedSetting("MAX MAGAZINE");

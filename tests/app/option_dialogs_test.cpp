@@ -4,6 +4,7 @@
 // answer natively without a dialog.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 #include "../../resources/option_dialog_ids.h"
@@ -61,6 +62,20 @@ TEST_F(OptionDialogTest, BlockSkipIsOnWhenAnySwitchFromOneToNineIs) {
     StoreBlockSkipSwitches(c.switches);
     EXPECT_EQ(gBlockSkipOn, c.on) << (int)c.switches[5];
     EXPECT_EQ(memcmp(gBlockSkipSwitches, c.switches, 10), 0);
+  }
+}
+
+TEST_F(OptionDialogTest, ZoomRateAboveZeroIsStoredAndNoOtherIs) {
+  struct Case {
+    double typed;
+    int stored;
+    float rate;
+  } cases[] = {{2.5, 1, 2.5f}, {0.5, 1, 0.5f}, {0.0, 0, 5.0f}, {-2.0, 0, 5.0f}, {std::nan(""), 0, 5.0f}, {1e39, 0, 5.0f}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.typed);
+    gExpandRate = 5.0f;
+    EXPECT_EQ(StoreExpandRate(c.typed), c.stored);
+    EXPECT_EQ(gExpandRate, c.rate);
   }
 }
 

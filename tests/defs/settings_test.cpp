@@ -274,6 +274,7 @@ TEST_F(Settings, ValuesThatWouldBreakTheProgramAreRefused) {
        [] { return gLightDir[2] == 1.0 && gLightAzimuthDeg == 0 && gLightPolarDeg == 0; }},
       {"[Define]\nMAX MAGAZINE=0\n", "MAX MAGAZINE", "0", [] { return gMaxMagazine == 200 && IsToolNumberInTable(200); }},
       {"[Define]\nMAX MAGAZINE=2000000000\n", "MAX MAGAZINE", "2000000000", [] { return gMaxMagazine == 200; }},
+      {"[Define]\nEXPAND RATE=0\n", "EXPAND RATE", "0", [] { return gExpandRate == 5.0f; }},
       {"[Define]\nANGLE-B=120\n", "ANGLE-B", "120", [] { return gViewAngleB == 90.0f && gInitialViewAngleB == 90.0f; }},
       // No threshold above 0: every feed would count as a rapid.
       {"[Define]\nRAPID FEEDRATE=0\n", "RAPID FEEDRATE", "0", [] { return gRapidFeedThreshold == 999999999.0; }},

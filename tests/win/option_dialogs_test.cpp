@@ -447,12 +447,13 @@ class OptimizeRunProgram : public ScratchFolderTest {
     }
     ScratchFolderTest::TearDown();
   }
-  // The dialog by its caption: the command palette is a dialog window of the
-  // program too.
+  // The dialog by its caption (the command palette is a dialog window of the
+  // program too), once it is shown: only then has it filled its fields.
   HWND AskForRun() {
     PostMessageA(main_, WM_COMMAND, IDM_RUN_OPTIMIZE, 0);
     for (int waited = 0; waited < 20000; waited += 50) {
-      if (HWND w = FindProcessWindowTitled(pi_.dwProcessId, "NCデータ最適化")) return w;
+      HWND w = FindProcessWindowTitled(pi_.dwProcessId, "NCデータ最適化");
+      if (w && IsWindowVisible(w)) return w;
       Sleep(50);
     }
     return nullptr;

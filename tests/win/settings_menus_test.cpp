@@ -51,6 +51,17 @@ class SettingsMenusTest : public SmallShopProgramTest {
     return t;
   }
   // A visible dialog of the program; with controlId, one holding it.
+  // The file name typed into the open or save dialog the program shows,
+  // then OK; false when no such dialog came up.
+  bool AnswerFileDialog(const char *fileName) const {
+    HWND dialog = WaitForDialog(0x47C);
+    if (!dialog) dialog = WaitForDialog(0x480, true, 1000);
+    if (!dialog) return false;
+    HWND name = GetDlgItem(dialog, 0x47C) ? GetDlgItem(dialog, 0x47C) : GetDlgItem(dialog, 0x480);
+    SendMessageA(name, WM_SETTEXT, 0, (LPARAM)fileName);
+    PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+    return true;
+  }
   HWND WaitForDialog(int controlId, bool visible = true, int timeoutMs = 20000) const {
     for (int waited = 0; waited < timeoutMs; waited += 50) {
       if (HWND w = FindDialog(controlId)) {
@@ -102,12 +113,7 @@ TEST_F(SettingsMenusTest, ChecksBrowserAndToolTableFromTheMenu) {
 
   // Another tool table from the open dialog.
   Menu(IDM_SELECT_TTL);
-  HWND open = WaitForDialog(0x47C);
-  if (!open) open = WaitForDialog(0x480, true, 1000);
-  ASSERT_NE(open, nullptr);
-  HWND name = GetDlgItem(open, 0x47C) ? GetDlgItem(open, 0x47C) : GetDlgItem(open, 0x480);
-  SendMessageA(name, WM_SETTEXT, 0, (LPARAM) "x.ttl");
-  PostMessageA(open, WM_COMMAND, IDOK, 0);
+  ASSERT_TRUE(AnswerFileDialog("x.ttl"));
   EXPECT_NE(WaitForTitleWith("(x,w,w)").find("(x,w,w)"), std::string::npos) << Title();
 
   if (const char *shot = getenv("PAXLOM_SCREENSHOT_SETTINGS")) {
@@ -123,6 +129,22 @@ TEST_F(SettingsMenusTest, ChecksBrowserAndToolTableFromTheMenu) {
   ASSERT_EQ(WaitForSingleObject(pi_.hProcess, 60000), WAIT_OBJECT_0);
   EXPECT_EQ(Setting("Save", "VIEW_T"), "1");
   EXPECT_EQ(Setting("Save", "VIEW_P"), "1");
+}
+
+// An image saved under a name without a suffix is a ".png" file.
+TEST_F(SettingsMenusTest, AnImageNamedWithoutSuffixIsSavedAsPng) {
+  Start("-D (40,30,0,0,0,-10)");
+  Menu(IDM_SAVE_IMAGE);
+  ASSERT_TRUE(AnswerFileDialog("view"));
+  bool saved = false;
+  for (int waited = 0; waited < 20000 && !saved; waited += 100) {
+    saved = GetFileAttributesA(Path("view.png").c_str()) != INVALID_FILE_ATTRIBUTES;
+    if (!saved) Sleep(100);
+  }
+  EXPECT_TRUE(saved);
+  EXPECT_EQ(GetFileAttributesA(Path("view").c_str()), INVALID_FILE_ATTRIBUTES);
+  PostMessageA(main_, WM_CLOSE, 0, 0);
+  EXPECT_EQ(WaitForSingleObject(pi_.hProcess, 60000), WAIT_OBJECT_0);
 }
 
 // With a work block the title names the colour mode, which the menu
