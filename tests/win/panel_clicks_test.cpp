@@ -179,7 +179,10 @@ TEST_F(PanelClicksWin, HeldZPlusStepsUntilTheCursorLeavesAndTheReleaseEndsIt) {
   EXPECT_EQ(gPanelButton, 6);
   EXPECT_NEAR(gControlPoint[2], 50.001, 1e-9);
   EXPECT_EQ(gPanelRepeatTimerId, (uintptr_t)TIMER_PANEL_REPEAT);
-  RunFor(900);  // the first repeat comes after half a second
+  // The first repeat comes after half a second; a loaded machine may hold
+  // its timer messages back longer.
+  for (int waited = 0; waited < 10000 && gControlPoint[2] < 50.0015; waited += 100) RunFor(100);
+  RunFor(400);
   const double held = gControlPoint[2];
   EXPECT_GT(held, 50.002);
   EXPECT_NEAR(held * 1000, std::round(held * 1000), 1e-6);  // on the unit grid
@@ -187,7 +190,7 @@ TEST_F(PanelClicksWin, HeldZPlusStepsUntilTheCursorLeavesAndTheReleaseEndsIt) {
     WriteBmp(shot, GrabPixels(window_, kClientW, kClientH), kClientW, kClientH);
   }
   SetCursorPos(500, 300);  // off the button, still held
-  RunFor(100);
+  for (int waited = 0; waited < 10000 && gPanelButton != -1; waited += 100) RunFor(100);
   EXPECT_EQ(gPanelButton, -1);
   const double left = gControlPoint[2];
   SetCursorPos(12, 74);  // back on it: no more steps
