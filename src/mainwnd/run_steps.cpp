@@ -63,12 +63,12 @@ int64_t PlanMoveSteps(const double delta[3], MoveStepPlan *plan) {
     length = std::hypot(delta[0], std::hypot(delta[1], delta[2]));  // no overflow for far points
   } else if (gRotationState == 2) {
     plan->arcKind = 2;
-    const double rise = ArcNormalTravel(m);
-    length = std::sqrt(m.length * m.length + rise * rise);
+    plan->normalTravel = ArcNormalTravel(m);
+    length = std::sqrt(m.length * m.length + plan->normalTravel * plan->normalTravel);
   } else {
     plan->arcKind = 1;
-    double h = delta[gPlaneNormalAxis];
-    length = std::sqrt(h * h + m.length * m.length);
+    plan->normalTravel = delta[gPlaneNormalAxis];
+    length = std::sqrt(plan->normalTravel * plan->normalTravel + m.length * m.length);
   }
   plan->length = length;
   if (length < gUnitHalfStep || !std::isfinite(length)) return 0;
@@ -99,8 +99,7 @@ void SetMoveStepCount(MoveStepPlan *plan, const double delta[3], int64_t n) {
   } else {
     plan->angleStep = m.sweep / (double)n;
     if (m.motion == MOTION_CW) plan->angleStep = -plan->angleStep;
-    double travel = plan->arcKind == 2 ? ArcNormalTravel(m) : delta[gPlaneNormalAxis];
-    plan->increment[gPlaneNormalAxis] = travel / (double)n;
+    plan->increment[gPlaneNormalAxis] = plan->normalTravel / (double)n;
   }
 }
 
@@ -122,7 +121,7 @@ void ComputeStepPoint(const MoveStepPlan *plan, int64_t i, double point[3]) {
   if (plan->arcKind == 2) {
     for (int a = 0; a < 3; a++) point[a] = plan->start[a];
     EvalArcPoint3(plan->centre, m.startDir, m.arcPerpDir, m.arcNormal, r, ca, sa,
-                  (double)i * ArcNormalTravel(m) / (double)n, point);
+                  (double)i * plan->normalTravel / (double)n, point);
     return;
   }
   int p1 = gPlaneAxis1, p2 = gPlaneAxis2, pn = gPlaneNormalAxis;
@@ -270,7 +269,7 @@ static double StepReach(const MoveStepPlan &plan) {
   if (plan.arcKind == 0) return std::hypot(plan.increment[0], std::hypot(plan.increment[1], plan.increment[2]));
   double n = (double)plan.count;
   double r = std::max(std::fabs(m.startRadius), std::fabs(m.endRadius));
-  double travel = plan.arcKind == 2 ? ArcNormalTravel(m) : plan.increment[gPlaneNormalAxis] * n;
+  double travel = plan.arcKind == 2 ? plan.normalTravel : plan.increment[gPlaneNormalAxis] * n;
   return r * std::fabs(plan.angleStep) + std::fabs(m.endRadius - m.startRadius) / n + std::fabs(travel) / n;
 }
 

@@ -19,6 +19,7 @@ struct MoveStepPlan {
   double stepLength;   // s = L / n
   double increment[3];  // straight: per machine axis; arcs: the normal axis only
   double angleStep;    // arcs, negative for clockwise
+  double normalTravel;  // arcs: start to end along the arc's plane normal
   double start[3], end[3], centre[3];  // machine start, end and centre
 };
 

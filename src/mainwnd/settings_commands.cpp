@@ -182,8 +182,10 @@ int MenuRefreshed() {
   return 0;
 }
 
+void Flip(int32_t *flag) { *flag = *flag ? 0 : 1; }
+
 int Toggled(int32_t *flag) {
-  *flag = *flag ? 0 : 1;
+  Flip(flag);
   return MenuRefreshed();
 }
 
@@ -215,7 +217,7 @@ int HandleSelectDefinitionFile(WindowHandle window, int id, intptr_t) {
 }
 
 int HandleDisableNcCom(WindowHandle window, int, intptr_t) {
-  gNcComEnabled = gNcComEnabled ? 0 : 1;
+  Flip(&gNcComEnabled);
   UpdateMenuChecks(gMainMenu);
   if (gNcComEnabled) {
     DefineToolFromPluginFile();
@@ -315,19 +317,19 @@ int HandleDiscoloration(WindowHandle window, int, intptr_t) {
 }
 
 int HandleShowCommandMenu(WindowHandle, int, intptr_t) {
-  gShowCommandMenu = gShowCommandMenu ? 0 : 1;
+  Flip(&gShowCommandMenu);
   if (gSettingsCommandHooks.showCommandMenu) gSettingsCommandHooks.showCommandMenu(gShowCommandMenu);
   return MenuRefreshed();
 }
 
 int HandleShowToolDialog(WindowHandle, int, intptr_t) {
-  gShowToolDialog = gShowToolDialog ? 0 : 1;
+  Flip(&gShowToolDialog);
   if (gSettingsCommandHooks.showToolBrowser) gSettingsCommandHooks.showToolBrowser(gShowToolDialog);
   return MenuRefreshed();
 }
 
 int HandleSound(WindowHandle, int, intptr_t) {
-  gSoundOn = gSoundOn ? 0 : 1;
+  Flip(&gSoundOn);
   if (gSoundOn)
     LoadSounds();
   else
@@ -353,7 +355,7 @@ int HandleShowAxes(WindowHandle, int, intptr_t) {
 }
 
 int HandleShowProgress(WindowHandle, int, intptr_t) {
-  gProgressBar = gProgressBar ? 0 : 1;
+  Flip(&gProgressBar);
   if (!gProgressBar) CloseProgressWindow();
   return MenuRefreshed();
 }
@@ -361,7 +363,7 @@ int HandleShowProgress(WindowHandle, int, intptr_t) {
 int HandleShowBoundaryBox(WindowHandle, int, intptr_t) { return Toggled(&gBoundaryBox); }
 
 int HandleMesh(WindowHandle, int, intptr_t) {
-  gMeshMode = gMeshMode ? 0 : 1;
+  Flip(&gMeshMode);
   if (gWorkState != 0) {
     SetWaitCursor(1);
     RerenderView();
@@ -371,7 +373,7 @@ int HandleMesh(WindowHandle, int, intptr_t) {
 }
 
 int HandleOptimizeDrawing(WindowHandle, int, intptr_t) {
-  gOptimizeDrawing = gOptimizeDrawing ? 0 : 1;
+  Flip(&gOptimizeDrawing);
   if (gWorkState != 0) {
     SetWaitCursor(1);
     ComputeDrawStep(1);
