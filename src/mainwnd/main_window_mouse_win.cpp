@@ -79,6 +79,8 @@ void DrawPointPanelOnWindow() {
   if (!sMouseWindow) return;
   BeginViewDc(sMouseWindow);
   DrawPointPanel();
+  // An emptied list shows no distances of the old one either.
+  DrawMeasurePanel();
   EndViewDc(sMouseWindow);
 }
 

@@ -623,7 +623,9 @@ static void EndRun() {
   CloseRunNcInput();
   if (gNcThreadCount > 0) StopCutWorkers();
   if (gNurbsBuffersAllocated) FreeNurbsBuffers();
-  gNcPanelState = 2;
+  // The line the run ended on, also after a result run, whose loop leaves
+  // the panel alone.
+  TakePanelBlockText();
   if (!gBatchMode) {
     if (gRunHooks.showRunState) gRunHooks.showRunState(0);
     if (gRunHooks.drawNcLine) gRunHooks.drawNcLine();

@@ -417,6 +417,21 @@ TEST_F(RunProgramTest, ControlPointAfterTheRun) {
   }
 }
 
+TEST_F(RunProgramTest, PanelShowsTheLineTheRunEndedOn) {
+  const char *program = "T1M06\nG01Z-1.F100.\nG01X20.\nG00Z5.\nM30\n";
+  for (int command : {IDM_RUN_REAL, IDM_RUN_RESULT}) {
+    SCOPED_TRACE(command);
+    StartAgain();
+    // What an earlier run left on the panel.
+    gEditorLine = 99;
+    strcpy(gPanelBlockText, "G00X0.");
+    Run(program, command);
+    EXPECT_EQ(gNcPanelState, 2);
+    EXPECT_EQ(gEditorLine, 5);
+    EXPECT_STREQ(gPanelBlockText, "M30");
+  }
+}
+
 class RunToolChangeTest : public RunDriverTest {
  protected:
   void SetUp() override {
