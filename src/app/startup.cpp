@@ -158,6 +158,7 @@ void ResetStartupState() {
   gClassName[0] = '\0';
   gInstance = nullptr;
   gMainWindow = nullptr;
+  SetMessageBoxOwner(nullptr);
   gWheelMode = WHEEL_NONE;
   gWheelMessage = 0;
   gWheelScrollLines = 0;

@@ -9,6 +9,7 @@
 #include "app/sysinfo.h"
 #include "defs/settings.h"
 #include "mainwnd/main_window_win.h"
+#include "port/port.h"  // SetMessageBoxOwner
 
 namespace {
 HMODULE gThemeModule = nullptr;
@@ -48,6 +49,7 @@ int CreateMainWindow(HINSTANCE instance, int showCommand) {
   HWND window = CreateWindowExA(WS_EX_ACCEPTFILES, gClassName, nullptr, WS_OVERLAPPEDWINDOW, x, y, width, height,
                                 nullptr, nullptr, instance, nullptr);
   if (!window) return 0;
+  SetMessageBoxOwner(window);
   ShowWindow(window, placement.show);
   gMainWindow = window;
   UpdateWindow(window);

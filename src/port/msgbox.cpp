@@ -11,6 +11,7 @@
 
 namespace {
 int gRecording = 0;
+void *gOwner = nullptr;
 std::deque<int> gAnswers;
 std::vector<RecordedMessageBox> gRecorded;
 
@@ -37,6 +38,9 @@ int ShowMessageBox(const char *caption, const char *text, unsigned flags) {
   }
   return (flags & 0xF) == MSGBOX_YESNO ? MSGBOX_ANSWER_NO : MSGBOX_ANSWER_OK;
 }
+
+void SetMessageBoxOwner(void *window) { gOwner = window; }
+void *MessageBoxOwner() { return gOwner; }
 
 void SetMessageBoxRecording(int on) { gRecording = on; }
 int IsMessageBoxRecording() { return gRecording; }

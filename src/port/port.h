@@ -36,6 +36,9 @@ enum MessageBoxAnswer : int { MSGBOX_ANSWER_OK = 1, MSGBOX_ANSWER_YES = 6, MSGBO
 // logged and answered from the scripted queue (OK, or No for Yes/No boxes,
 // when the queue is empty).
 int ShowMessageBox(const char *caption, const char *text, unsigned flags);
+// The window whose boxes these are (the main window once it exists; null
+// before): it cannot be used while one of them is up.
+void SetMessageBoxOwner(void *window);
 
 struct RecordedMessageBox {
   char caption[256];

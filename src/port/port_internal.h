@@ -8,6 +8,7 @@
 #include <cstdio>
 
 int ShowPlatformMessageBox(const char *caption, const char *text, unsigned flags);
+void *MessageBoxOwner();
 FILE *OpenPlatformStream(const char *path, const char *mode);
 
 int IsMessageBoxRecording();

@@ -160,6 +160,9 @@ TEST_F(WorkMenusTest, TwoPointDefinitionThroughItsDialog) {
   EXPECT_EQ(TextOf(box2), "PAXLOM2000");
   GetDlgItemTextA(box2, 0xFFFF, text, sizeof text);
   EXPECT_EQ(std::string(text), Ansi(L"X値の最大最小が逆転しています"));
+  // The box holds the window: no other command can start meanwhile.
+  EXPECT_EQ(GetWindow(box2, GW_OWNER), main_);
+  EXPECT_FALSE(IsWindowEnabled(main_));
   Confirm(box2);
   ASSERT_TRUE(WaitGone(box2));
 
