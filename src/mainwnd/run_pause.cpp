@@ -217,8 +217,9 @@ int EndPausedRun(int byEscapeKey) {
   // The title and the menus greyed by the pause as at the end of a run.
   if (gRunHooks.showRunState) gRunHooks.showRunState(1);
   gNcPanelState = 1;
-  if (gRunHooks.drawNcLine) gRunHooks.drawNcLine();
-  if (gRunHooks.showRunState) gRunHooks.showRunState(0);
+  // The run gave its drawing up at the pause: these draw on their own.
+  if (gRunPauseHooks.drawPausedNcLine) gRunPauseHooks.drawPausedNcLine();
+  if (gRunPauseHooks.drawRunModeButtons) gRunPauseHooks.drawRunModeButtons();
   if (!gFastRun) {
     WriteToolUsageLine(1, 0);
     CloseLengthReport();

@@ -1,12 +1,14 @@
 // The timer, posting and window calls of the run pause on the main window.
 #include "mainwnd/run_pause_win.h"
 
+#include "app/command_line.h"  // gBatchMode
 #include "app/menus.h"
 #include "defs/define_settings.h"
 #include "mainwnd/main_window_win.h"
 #include "mainwnd/run_driver.h"
 #include "mainwnd/run_pause.h"
 #include "nc/interpreter.h"
+#include "view/info_panel.h"
 #include "view/paths.h"
 #include "view/quad_color.h"
 #include "view/shade_gdi.h"
@@ -48,12 +50,42 @@ static void ShowPausedView() {
   UpdateViewCursor();
 }
 
+// The run's window DC is given back while it waits (the resume takes one
+// again); the panel is drawn on a DC of its own.
+static void DrawPausedNcLine() {
+  EndViewDc(sPauseWindow);
+  if (gBatchMode) return;
+  BeginViewDc(sPauseWindow);
+  DrawNcInfoPanel();
+  EndViewDc(sPauseWindow);
+}
+
+static void DrawPausedRunModeButtons() {
+  if (gBatchMode) return;
+  BeginViewDc(sPauseWindow);
+  DrawRunModeButtons();
+  EndViewDc(sPauseWindow);
+}
+
+static void DrawPausedPanelField(int field) {
+  if (gBatchMode) return;
+  BeginViewDc(sPauseWindow);
+  if (field == RUN_PANEL_GO)
+    DrawPanelBox(gPanelRectGo, "\tGO", PANEL_RAISED);
+  else
+    DrawPanelBox(gPanelRectEsc, "\tESC", PANEL_RAISED);
+  EndViewDc(sPauseWindow);
+}
+
 void InstallRunPauseHooks(HWND hwnd) {
   sPauseWindow = hwnd;
   gRunPauseHooks.armWaitTimer = ArmWaitTimer;
   gRunPauseHooks.killWaitTimer = KillWaitTimer;
   gRunPauseHooks.postCommand = PostRunCommand;
   gRunPauseHooks.activateMainWindow = ActivateMainWindow;
+  gRunPauseHooks.drawPausedNcLine = DrawPausedNcLine;
+  gRunPauseHooks.drawRunModeButtons = DrawPausedRunModeButtons;
+  gRunPauseHooks.drawPanelField = DrawPausedPanelField;
   if (!gRunPauseHooks.showPausedView) gRunPauseHooks.showPausedView = ShowPausedView;
 }
 

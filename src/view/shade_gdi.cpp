@@ -84,10 +84,11 @@ void CreatePathPens(COLORREF colour, HPEN *solid, HPEN *dot, HPEN *dash) {
   *dash = CreatePen(PS_DASHDOT, 1, colour);
 }
 
-HDC gViewDcHdc;  // the DC BeginViewDc took, and what it displaced
-HGDIOBJ gViewDcOldFont, gViewDcOldPen;
+HGDIOBJ gViewDcOldFont, gViewDcOldPen;  // what BeginViewDc displaced
 
 }  // namespace
+
+HDC gViewDcHdc = nullptr;
 
 void CreateShadeBrushes(int base, COLORREF colour) {
   for (int s = 0; s < SHADE_RAMP_SIZE; s++) {

@@ -36,6 +36,7 @@ void DeleteGdiResources();
 void CreateShadeBrushes(int base, COLORREF colour);
 
 void BeginViewDc(HWND hwnd);
+extern HDC gViewDcHdc;  // the DC BeginViewDc holds; null once EndViewDc gave it back
 void EndViewDc(HWND hwnd);
 HCURSOR SetViewCursor(HCURSOR cursor);
 void UpdateViewCursor();

@@ -23,6 +23,7 @@
 #include "pump_test_support.h"
 #include "test_support.h"
 #include "view/input_state.h"
+#include "view/shade_gdi.h"  // gViewDcHdc
 #include "view/view_state.h"
 #include "work/work_grid.h"
 
@@ -80,6 +81,8 @@ TEST_F(RunPauseWinTest, SingleBlockPausesBlinksAndGoContinues) {
   EXPECT_EQ(gRunMode, RUN_MODE_REAL);
   EXPECT_EQ(gRunWaitTimerId, (uintptr_t)TIMER_RUN_WAIT);
   EXPECT_EQ(gRunPaused, 0);
+  // A waiting run holds no window DC: each pause would keep one more.
+  EXPECT_EQ(gViewDcHdc, nullptr);
   PumpFor(700);  // one 500 ms tick
   EXPECT_EQ(gRunPaused, 1);
 
@@ -127,6 +130,7 @@ TEST_F(RunPauseWinTest, EscapeEndsThePausedRunOfAnExitingJob) {
   EXPECT_EQ(gRunMode, RUN_MODE_IDLE);
   EXPECT_EQ(gRunWaitTimerId, 0u);
   EXPECT_EQ(gExitCode, -1);
+  EXPECT_EQ(gViewDcHdc, nullptr);
   PumpFor(700);  // the timer is gone: no blinking
   EXPECT_EQ(gRunPaused, 0);
 }
