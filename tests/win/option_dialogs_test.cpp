@@ -92,6 +92,56 @@ void Screenshot(HWND dlg, const char *name) {
   WriteBmp((std::string(folder) + "\\" + name + ".bmp").c_str(), GrabPixels(nullptr, w, h), w, h);
 }
 
+// The texts of labels, buttons and group headers that are wider than their
+// control (each is one line high): what the user would see cut off.
+std::vector<std::string> ClippedTexts(HWND dlg) {
+  std::vector<std::string> clipped;
+  HDC dc = GetDC(dlg);
+  HGDIOBJ oldFont = SelectObject(dc, (HFONT)SendMessageA(dlg, WM_GETFONT, 0, 0));
+  const int box = GetSystemMetrics(SM_CXMENUCHECK) + 4;  // the radio or check mark and its gap
+  for (HWND c = GetWindow(dlg, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+    char kind[32] = "", text[256] = "";
+    GetClassNameA(c, kind, sizeof kind);
+    GetWindowTextA(c, text, sizeof text);
+    std::string shown;  // without the mnemonic marks
+    for (const char *t = text; *t; t++) {
+      if (*t == '&' && t[1]) t++;
+      shown += *t;
+    }
+    if (shown.empty()) continue;
+    const LONG style = GetWindowLongA(c, GWL_STYLE);
+    RECT r;
+    GetClientRect(c, &r);
+    int room;
+    if (_stricmp(kind, "Static") == 0) {
+      if ((style & SS_TYPEMASK) > SS_RIGHT) continue;
+      room = r.right;
+    } else if (_stricmp(kind, "Button") == 0) {
+      const LONG type = style & BS_TYPEMASK;
+      if (type == BS_GROUPBOX)
+        room = r.right - 16;
+      else if (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON)
+        room = r.right - 4;
+      else
+        room = r.right - box;
+    } else {
+      continue;
+    }
+    SIZE size = {};
+    GetTextExtentPoint32A(dc, shown.c_str(), (int)shown.size(), &size);
+    if (size.cx > room) clipped.push_back(shown);
+  }
+  SelectObject(dc, oldFont);
+  ReleaseDC(dlg, dc);
+  return clipped;
+}
+
+std::string Joined(const std::vector<std::string> &texts) {
+  std::string all;
+  for (const std::string &t : texts) all += "[" + t + "] ";
+  return all;
+}
+
 class OptionDialogWin : public ::testing::Test {
  protected:
   HMODULE exe_ = nullptr;
@@ -405,6 +455,22 @@ TEST_F(OptionDialogWin, DetailButtonOpensThePitchDialogAndTheEmptyWorkTakesIt) {
   EXPECT_EQ(gWorkPitchSetting, 0.2);
   EXPECT_EQ(gWorkPitch, 0.2);
   EXPECT_DOUBLE_EQ(gCellArea, 0.04);
+}
+
+TEST_F(OptionDialogWin, WorkDefinitionTextsFitTheirControlsInBothLanguages) {
+  gSpecifiedPoint[0] = -1000.0;
+  gSpecifiedPoint[1] = -1000.0;
+  gSpecifiedPoint[2] = 1000.0;
+  for (int english = 0; english <= 1; english++) {
+    SCOPED_TRACE(english ? "English" : "Japanese");
+    gEnglishUi = english;
+    auto check = [](HWND dlg) {
+      EXPECT_EQ(Joined(ClippedTexts(dlg)), "");
+      Press(dlg, IDCANCEL);
+    };
+    Drive({{IDC_MIN_X, check}}, [] { return ShowDefineWorkByTwoPointsDialog(nullptr); });
+    Drive({{IDC_X_SIZE, check}}, [] { return ShowDefineWorkByOriginDialog(nullptr); });
+  }
 }
 
 TEST_F(OptionDialogWin, OptimisingRunAsksWithTheOptimisationDialog) {
