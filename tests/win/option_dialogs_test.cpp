@@ -473,6 +473,50 @@ TEST_F(OptionDialogWin, WorkDefinitionTextsFitTheirControlsInBothLanguages) {
   }
 }
 
+BOOL CALLBACK CollectDialogId(HMODULE, LPCSTR, LPSTR name, LONG_PTR ids) {
+  if (IS_INTRESOURCE(name)) ((std::vector<int> *)ids)->push_back((int)(uintptr_t)name);
+  return TRUE;
+}
+INT_PTR CALLBACK PlainDialogProc(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG; }
+
+TEST_F(OptionDialogWin, JapaneseTemplateTextsFitTheirControls) {
+  std::vector<int> ids;
+  EnumResourceNamesA(exe_, RT_DIALOG, CollectDialogId, (LONG_PTR)&ids);
+  ASSERT_FALSE(ids.empty());
+  for (int id : ids) {
+    HWND dlg = CreateDialogParamA(exe_, MAKEINTRESOURCEA(id), nullptr, PlainDialogProc, 0);
+    ASSERT_NE(dlg, nullptr) << id;
+    EXPECT_EQ(Joined(ClippedTexts(dlg)), "") << "dialog " << id;
+    DestroyWindow(dlg);
+  }
+}
+
+TEST_F(OptionDialogWin, EnglishTextsFitTheirControls) {
+  gEnglishUi = 1;
+  auto check = [](HWND dlg) {
+    char caption[100] = "";
+    GetWindowTextA(dlg, caption, sizeof caption);
+    EXPECT_EQ(Joined(ClippedTexts(dlg)), "") << caption;
+    Press(dlg, IDCANCEL);
+  };
+  for (int id : {DLG_AUTO_RESIZE, DLG_PITCH, DLG_EXPAND_RATE, DLG_STARTUP_STATE, DLG_OPTIMIZE_NC, DLG_BLOCK_SKIP}) {
+    SCOPED_TRACE(id);
+    Run(id, {{0, check}});
+  }
+  for (int id : {DLG_OFFSET_WORK, DLG_XYZ_CUT, DLG_CLEAR_PEN_COLOR, DLG_REMOVED_VOLUME, DLG_ROTATE_MIRROR, DLG_MOVE_WORK,
+                 DLG_DIFFERENCE_PAINT, DLG_EMPHASIS_COLOR, DLG_THIN_WORK}) {
+    SCOPED_TRACE(id);
+    Drive({{0, check}}, [id] { return RunEditDialog(nullptr, id); });
+  }
+  Drive({{0, check}}, [] {
+    double point[3] = {0, 0, 0};
+    return ShowControlPointDialog(nullptr, point);
+  });
+  Drive({{0, check}}, [] { return ShowRotaryTiltDialog(nullptr, 1); });
+  Drive({{0, check}}, [] { return ShowReverseSettingDialog(nullptr, 1); });
+  Drive({{0, check}}, [] { return ShowMergeWorkDialog(nullptr); });
+}
+
 TEST_F(OptionDialogWin, OptimisingRunAsksWithTheOptimisationDialog) {
   InstallRunHooks(nullptr);
   ASSERT_NE(gRunHooks.askOptimizeOptions, nullptr);
