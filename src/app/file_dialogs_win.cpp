@@ -31,6 +31,36 @@ UINT_PTR CALLBACK FileDialogHookProc(HWND dialog, UINT message, WPARAM, LPARAM) 
   return 1;
 }
 
+// The suffix of the filter entry `index` (1 first): "stl" of "...\0*.STL\0";
+// empty when its pattern has none.
+void FilterSuffix(const char *filter, DWORD index, char *out, size_t capacity) {
+  out[0] = 0;
+  for (DWORD entry = 1; filter && *filter; entry++) {
+    const char *pattern = filter + strlen(filter) + 1;
+    if (entry == index) {
+      const char *dot = strrchr(pattern, '.');
+      if (dot && dot[1] && !strpbrk(dot + 1, "*?;")) snprintf(out, capacity, "%s", dot + 1);
+      return;
+    }
+    filter = pattern + strlen(pattern) + 1;
+  }
+}
+
+// A save of several types: a name typed without a suffix gets the one of
+// the type chosen at that moment.
+UINT_PTR CALLBACK SaveTypeHookProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NOTIFY) {
+    const OFNOTIFYA *note = (const OFNOTIFYA *)lParam;
+    if (note->hdr.code == CDN_INITDONE || note->hdr.code == CDN_TYPECHANGE) {
+      char suffix[16];
+      FilterSuffix(note->lpOFN->lpstrFilter, note->lpOFN->nFilterIndex, suffix, sizeof suffix);
+      if (suffix[0]) SendMessageA(GetParent(dialog), CDM_SETDEFEXT, 0, (LPARAM)suffix);
+    }
+    return 0;
+  }
+  return FileDialogHookProc(dialog, message, wParam, lParam);
+}
+
 OPENFILENAMEA DialogRecord(WindowHandle owner, const char *filter, const char *title, const char *folder, char *path,
                            size_t capacity, int filterIndex) {
   OPENFILENAMEA ofn = {};
@@ -75,15 +105,20 @@ int RunSaveFileDialog(WindowHandle owner, int kind, const char *folder, char *pa
   if (!BuildSaveFileFilter(kind, filter, sizeof filter)) return 0;
   OPENFILENAMEA ofn = DialogRecord(owner, filter, GetSaveFileTitle(kind), folder, path, capacity, *filterIndex);
   ofn.Flags = OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
-  // An image is only ever a PNG: a name typed without a suffix gets it.
-  if (kind == SAVE_KIND_IMAGE) ofn.lpstrDefExt = "png";
+  // A name typed without a suffix gets the one of the chosen type, so that
+  // the open dialogs list the file again.
+  ofn.lpstrDefExt = kind == SAVE_KIND_IMAGE ? "png" : kind == SAVE_KIND_WORK ? "dmf" : "nc";
+  if (kind == SAVE_KIND_WORK) {
+    ofn.Flags |= OFN_ENABLEHOOK | OFN_ENABLESIZING;  // a hook alone makes the dialog fixed in size
+    ofn.lpfnHook = SaveTypeHookProc;
+  }
   // Before Vista a proposed name holding a "." goes into the field through
   // the hook, not through the buffer.
   if (!gVistaOrLater && strchr(path, '.')) {
     snprintf(gPendingName, sizeof gPendingName, "%s", path);
     path[0] = 0;
     ofn.Flags |= OFN_ENABLEHOOK;
-    ofn.lpfnHook = FileDialogHookProc;
+    if (!ofn.lpfnHook) ofn.lpfnHook = FileDialogHookProc;
   }
   int ok = GetSaveFileNameA(&ofn) ? 1 : 0;
   gPendingName[0] = 0;

@@ -147,6 +147,46 @@ TEST_F(SettingsMenusTest, AnImageNamedWithoutSuffixIsSavedAsPng) {
   EXPECT_EQ(WaitForSingleObject(pi_.hProcess, 60000), WAIT_OBJECT_0);
 }
 
+// A work model saved under a name without a suffix gets the one of the
+// type chosen in the dialog.
+TEST_F(SettingsMenusTest, AWorkNamedWithoutSuffixGetsTheSuffixOfItsType) {
+  Start("-D (40,30,0,0,0,-10)");
+  struct Case {
+    int filter;  // 0 DMF, 1 STL text
+    const char *typed, *written;
+  } cases[] = {{0, "plain", "plain.dmf"}, {1, "mesh", "mesh.stl"}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.written);
+    Menu(IDM_WORK_SAVE);
+    HWND save = WaitForDialog(0x47C);
+    if (!save) save = WaitForDialog(0x480, true, 1000);
+    ASSERT_NE(save, nullptr);
+    HWND types = GetDlgItem(save, 0x470);
+    ASSERT_NE(types, nullptr);
+    Sleep(500);  // the dialog is shown before its hook has set it up
+    if (c.filter != 0) {
+      SendMessageA(types, CB_SETCURSEL, c.filter, 0);
+      // What a choice from the list sends; the list of files follows.
+      SendMessageA(save, WM_COMMAND, MAKEWPARAM(0x470, CBN_SELCHANGE), (LPARAM)types);
+      SendMessageA(save, WM_COMMAND, MAKEWPARAM(0x470, CBN_SELENDOK), (LPARAM)types);
+      Sleep(500);
+    }
+    HWND name = GetDlgItem(save, 0x47C) ? GetDlgItem(save, 0x47C) : GetDlgItem(save, 0x480);
+    SendMessageA(name, WM_SETTEXT, 0, (LPARAM)c.typed);
+    PostMessageA(save, WM_COMMAND, IDOK, 0);
+    bool saved = false;
+    for (int waited = 0; waited < 20000 && !saved; waited += 100) {
+      saved = GetFileAttributesA(Path(c.written).c_str()) != INVALID_FILE_ATTRIBUTES;
+      if (!saved) Sleep(100);
+    }
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(GetFileAttributesA(Path(c.typed).c_str()), INVALID_FILE_ATTRIBUTES);
+    for (int waited = 0; waited < 20000 && IsWindow(save); waited += 100) Sleep(100);
+  }
+  PostMessageA(main_, WM_CLOSE, 0, 0);
+  EXPECT_EQ(WaitForSingleObject(pi_.hProcess, 60000), WAIT_OBJECT_0);
+}
+
 // With a work block the title names the colour mode, which the menu
 // changes; the mesh is drawn over the same block.
 TEST_F(SettingsMenusTest, ColourModeOfAWorkShowsInTheTitle) {
