@@ -409,7 +409,10 @@ int32_t ChooseOutputFeed(int32_t kind, int32_t stepKind) {
   if (gCurrentMove.motion == MOTION_RAPID) {
     if (kind == OUTPUT_ESCAPE) return ProgrammedFeed();
     if (gOptCutMode == 0 || pendingEscape) return TruncateFeed(gCurMinOptFeed);
-    return LookUpOptimisedFeed();
+    // Before the program names a feed a rapid's own F is 0, which no
+    // controller runs as a feed block.
+    int32_t feed = LookUpOptimisedFeed();
+    return feed > 0 ? feed : TruncateFeed(gCurMinOptFeed);
   }
   // Feed moves: air steps take the feed "OPT-AIRCUT" names, cutting steps
   // the one of "OPT-CUT", whatever kind of block they go to.
