@@ -366,6 +366,11 @@ void OpenNcOutputs() {
   memcpy(w.prevEnd, gRunStartPoint, sizeof w.prevEnd);
   memcpy(w.pendingEnd, gRunStartPoint, sizeof w.pendingEnd);
   ResetNcOutputState();
+  // The tool stands at the start point: a first move to 0 on an axis where
+  // it does not stand must write its word, or the program starts elsewhere.
+  w.lastX = ToNcUnits(gRunStartPoint[0]);
+  w.lastY = ToNcUnits(gRunStartPoint[1]);
+  w.lastZ = ToNcUnits(gRunStartPoint[2]);
 }
 
 void CloseNcOutputFiles() {

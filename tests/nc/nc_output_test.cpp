@@ -120,6 +120,17 @@ TEST_F(OptNcTest, FirstMoveToZeroWritesNoXWord) {
   EXPECT_EQ(Finish(), "G01Y5000Z-1000F300\n");
 }
 
+TEST_F(OptNcTest, FirstMoveWritesEveryAxisWhereTheToolDoesNotStand) {
+  // The run starts at X0 Y-50 Z100: the first move to X0 Y0 Z-1 writes Y0
+  // (the tool is not there) and no X (it is).
+  gRunStartPoint[1] = -50.0;
+  gRunStartPoint[2] = 100.0;
+  OpenNcOutputs();
+  Step(1, 1, 300, 0, 0, -1, STEP_CUTTING, 1);
+  Step(2, 1, 300, 0, 0, 100, STEP_CUTTING, 1);
+  EXPECT_EQ(Finish(), "G01Y0Z-1000F300\nZ100000\n");
+}
+
 TEST_F(OptNcTest, ShortGapInOneLineIsNotEscapedAWideOneIsLifted) {
   // A node at (3, 2) stands 2 mm high within the tool's reach (flat D10)
   // of the path along Y0; the tool shift is 0.5. Cutting feeds unchanged.
