@@ -366,6 +366,11 @@ void OpenNcOutputs() {
   memcpy(w.prevEnd, gRunStartPoint, sizeof w.prevEnd);
   memcpy(w.pendingEnd, gRunStartPoint, sizeof w.pendingEnd);
   ResetNcOutputState();
+  // The tool stands at the start point: a first move to 0 on an axis where
+  // it does not stand must write its word, or the program starts elsewhere.
+  w.lastX = ToNcUnits(gRunStartPoint[0]);
+  w.lastY = ToNcUnits(gRunStartPoint[1]);
+  w.lastZ = ToNcUnits(gRunStartPoint[2]);
 }
 
 void CloseNcOutputFiles() {
@@ -409,7 +414,10 @@ int32_t ChooseOutputFeed(int32_t kind, int32_t stepKind) {
   if (gCurrentMove.motion == MOTION_RAPID) {
     if (kind == OUTPUT_ESCAPE) return ProgrammedFeed();
     if (gOptCutMode == 0 || pendingEscape) return TruncateFeed(gCurMinOptFeed);
-    return LookUpOptimisedFeed();
+    // Before the program names a feed a rapid's own F is 0, which no
+    // controller runs as a feed block.
+    int32_t feed = LookUpOptimisedFeed();
+    return feed > 0 ? feed : TruncateFeed(gCurMinOptFeed);
   }
   // Feed moves: air steps take the feed "OPT-AIRCUT" names, cutting steps
   // the one of "OPT-CUT", whatever kind of block they go to.

@@ -230,7 +230,8 @@ class RunProgramTest : public RunDriverTest {
 
 TEST_F(RunProgramTest, LineAboveTheWorkTopIsOneAirMove) {
   // UNIT 1/1000 without decimal points, no G92 (the written position starts
-  // at 0), the tool from (10, 10, 5), no optimised-feed table (lowest feed 50).
+  // at the start point), the tool from (10, 10, 5), no optimised-feed table
+  // (lowest feed 50).
   struct Case {
     const char *name;
     const char *program;
@@ -241,14 +242,14 @@ TEST_F(RunProgramTest, LineAboveTheWorkTopIsOneAirMove) {
       {"above the top, result run", "T1M06\nG01X30.Z3.F100.\nM30\n", IDM_RUN_RESULT, nullptr, 0.0f},
       // One air step: the escape to the end, Z first.
       {"above the top, optimising run", "T1M06\nG01X30.Z3.F100.\nM30\n", IDM_RUN_OPTIMIZE,
-       "T01M06\nG00Z3000\nX30000Y10000\nM30\n", 0.0f},
+       "T01M06\nG00Z3000\nX30000\nM30\n", 0.0f},
       // sqrt(20^2 + 6^2) = 20.88 mm in 21 steps, tip Z 5 - 6i/21: steps 1-17
-      // stay 0.1 or more above the top (air), 18-21 cut. The escape lifts to
-      // the seat on the flat top (0) + 3, goes over the end of step 17
+      // stay 0.1 or more above the top (air), 18-21 cut. The escape starts
+      // above the top (Z5), so it is not lifted: over the end of step 17
       // (26.190, 10, 0.143) and down; the first cutting step at the lowest
       // feed, the rest at the programmed one.
       {"ending in the work, optimising run", "T1M06\nG01X30.Z-1.F100.\nM30\n", IDM_RUN_OPTIMIZE,
-       "T01M06\nG00Z3000\nX26190Y10000\nZ143\nG01X27143Z-143F50\nX30000Z-1000F100\nM30\n", -1.0f},
+       "T01M06\nG00X26190\nZ143\nG01X27143Z-143F50\nX30000Z-1000F100\nM30\n", -1.0f},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);

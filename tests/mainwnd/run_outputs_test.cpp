@@ -76,8 +76,7 @@ const char kAirCutProgram[] =
 const char kAirCutOptimised[] =
     "T01M06\n"
     "M03M08S1000\n"
-    "G00Z3000\n"
-    "X10000Y10000\n"
+    "G00X10000Y10000\n"
     "Z1000\n"
     "G01Z0F50\n"
     "Z-2000F500\n"

@@ -101,10 +101,34 @@ TEST_F(OptNcTest, FeedBlocksFollowTheFeedAndNeverSpanTwoMoves) {
   EXPECT_EQ(Finish(), "G01X2000Z-1000F200\nX3000F400\n\n");
 }
 
+TEST_F(OptNcTest, RapidAsFeedBlockBeforeAnyFeedIsNotWrittenF0) {
+  // OPT-AIRCUT NO, a tool without optimised feeds (lowest feed 50): the
+  // program's first rapid, before any F, becomes a G01 at F50.
+  gCurToolOptFeed = OptFeedRecord{};
+  gCurMinOptFeed = 50.0f;
+  gOptAirCutMode = 0;
+  gOptCutMode = 1;
+  OpenNcOutputs();
+  Step(1, 0, 0.0, 0, 0, 50, STEP_AIR, 1);
+  Step(2, 1, 300, 0, 0, 2, STEP_AIR, 1);
+  EXPECT_EQ(Finish(), "G01Z50000F50\nZ2000F300\n");
+}
+
 TEST_F(OptNcTest, FirstMoveToZeroWritesNoXWord) {
   OpenNcOutputs();
   Step(1, 1, 300, 0, 5, -1, STEP_CUTTING, 1);
   EXPECT_EQ(Finish(), "G01Y5000Z-1000F300\n");
+}
+
+TEST_F(OptNcTest, FirstMoveWritesEveryAxisWhereTheToolDoesNotStand) {
+  // The run starts at X0 Y-50 Z100: the first move to X0 Y0 Z-1 writes Y0
+  // (the tool is not there) and no X (it is).
+  gRunStartPoint[1] = -50.0;
+  gRunStartPoint[2] = 100.0;
+  OpenNcOutputs();
+  Step(1, 1, 300, 0, 0, -1, STEP_CUTTING, 1);
+  Step(2, 1, 300, 0, 0, 100, STEP_CUTTING, 1);
+  EXPECT_EQ(Finish(), "G01Y0Z-1000F300\nZ100000\n");
 }
 
 TEST_F(OptNcTest, ShortGapInOneLineIsNotEscapedAWideOneIsLifted) {
@@ -255,6 +279,19 @@ TEST_F(OptNcTest, FeedChoice) {
     int kind = (c.stepKind == 0 && c.airCut == 1) || (c.stepKind == 1 && c.optCut == 2) ? 0 : 1;
     EXPECT_EQ(ChooseOutputFeed(kind, c.stepKind), c.feed);
   }
+  // No table and no feed programmed yet: a rapid written as a feed block
+  // takes the lowest optimised feed rather than F0.
+  gCurToolOptFeed.enabled[0] = 0;
+  gCurrentMove.feed = 0.0;
+  gOptCutMode = 1;
+  for (int airCut : {0, 2, 3}) {
+    gOptAirCutMode = airCut;
+    gOptNcWriter.pendingKind = -1;
+    EXPECT_EQ(ChooseOutputFeed(1, 0), 150) << airCut;
+    EXPECT_EQ(ChooseOutputFeed(1, 1), 150) << airCut;
+  }
+  gCurrentMove.feed = 300.7;
+  gCurToolOptFeed.enabled[0] = 1;
   // MAXOPTF without an optimised-feed table: the machine's highest feed.
   gCurToolOptFeed.enabled[0] = 0;
   gCurrentMove.motion = 1;
