@@ -74,6 +74,7 @@ int32_t gArcSwapPending;
 int32_t gBlockMCode = -1;
 int32_t gBlockMCodes[BLOCK_M_CODES_MAX];
 int32_t gBlockMCodeCount = 0;
+int32_t gSubCallRepeat = 0, gSubCallLevel = 0;
 char gNcErrorWord[16];
 
 namespace {
@@ -518,6 +519,7 @@ void BeginBlock() {
   gCycleSuppressed = 0;
   gBlockMCode = -1;
   gBlockMCodeCount = 0;
+  gSubCallRepeat = gSubCallLevel = 0;
   gOspOffsetSelect = 0;
   gOspOffsetIndex = -1;
   for (int i = 0; i < 3; i++) {
@@ -570,6 +572,8 @@ void CancelLengthOffset() {
 
 void CloseSubProgramLevel() {
   if (gSubLevel < 1) return;
+  // The first line read again moves the editor (in-memory programs).
+  if (RepeatSubProgramLevel()) return;
   LeaveSubProgramLevel();
   int32_t back = gSubLevel;
   gEditorLine = back == 0 ? gNcLineCounter : gLevelLine[back];

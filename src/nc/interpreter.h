@@ -138,6 +138,9 @@ extern int32_t gBlockMCode;  // last M of this block, -1 none
 enum { BLOCK_M_CODES_MAX = 8 };
 extern int32_t gBlockMCodes[BLOCK_M_CODES_MAX];
 extern int32_t gBlockMCodeCount;
+// A sub-program call of this block: its L (how often it runs, 0 not given)
+// and the level it opened (0 none yet).
+extern int32_t gSubCallRepeat, gSubCallLevel;
 
 // ---- Coordinate frames ----
 extern double gLocalOffsets[201][3];  // G52 shift per work offset entry
