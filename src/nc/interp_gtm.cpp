@@ -342,6 +342,17 @@ void ReadGWord(int32_t *pos, const char *block, int32_t *stop) {
       return;
     case 90:
     case 91:
+      // G90.1 / G91.1 choose how I, J and K are read, not the axis words:
+      // G91.1 is the only way they are read here; G90.1 would put every
+      // arc's centre elsewhere and is refused rather than guessed.
+      if (gControllerDialect != DIALECT_HEIDENHAIN && HasPointSuffix(block, letter + 1, next, ".1")) {
+        if (code == 90 && !gNcErrorCode) {
+          gNcErrorCode = NC_ERROR_ABSOLUTE_CENTRE;
+          gNcErrorColumn = letter + 1;
+          gNcErrorChar = 'G';
+        }
+        return;
+      }
       m.incremental = code - 90;
       return;
     case 98:
