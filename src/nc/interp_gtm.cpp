@@ -189,6 +189,13 @@ void ReadGWord(int32_t *pos, const char *block, int32_t *stop) {
     case 15:
     case 16:
       if (gDialectOsp) gOspOffsetSelect = code;
+      // FANUC G16 reads X and Y as radius and angle: taken as positions they
+      // would cut elsewhere, so the block is refused.
+      if (code == 16 && fanuc && !gDialectSiemens && !gNcErrorCode) {
+        gNcErrorCode = NC_ERROR_POLAR;
+        gNcErrorColumn = letter + 1;
+        gNcErrorChar = 'G';
+      }
       return;
     case 17:
     case 18:

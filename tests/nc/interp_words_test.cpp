@@ -456,6 +456,8 @@ TEST_F(InterpTest, RefusedWordsNameThemselvesInTheAlarm) {
       {"", "G17 G20 G90", NC_ERROR_INCH, "5\"G20\" - Inch programs are not supported!"},
       {"", "G21 G90 X1.", 0, ""},
       {"", "G17 G90.1 X1.", NC_ERROR_ABSOLUTE_CENTRE, "5\"G90.1\" - Absolute arc centres are not supported!"},
+      {"", "G90 G16 X50. Y45.", NC_ERROR_POLAR, "5\"G16\" - Polar coordinates are not supported!"},
+      {"", "G15 G90 X1.", 0, ""},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.block);
