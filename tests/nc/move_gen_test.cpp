@@ -244,21 +244,23 @@ TEST_F(MoveTest, SubProgramCallRunsAsOftenAsItsCountSays) {
       {"nested: twice a program that runs O10 twice", "M98 P20 L2", 40},
   };
   for (const auto &c : cases) {
-    SCOPED_TRACE(c.name);
-    ResetInterp();
-    StartRun(std::string(kNormal) + "RUN TYPE MEMORY\n");
-    const std::string program = std::string("G90 G00 X0 Y0 Z0\n") + c.call + "\nG90 G00 Z50.\n" + subs;
-    ASSERT_TRUE(WriteWholeFile("main.nc", program));
-    strcpy(gNcFilePath, "main.nc");
-    gSubProgramTable.fileTime = 0;
-    PrescanNcFile();
-    std::vector<Move> moves = RunProgram(program);
-    ASSERT_FALSE(moves.empty());
-    const int steps = (int)c.endX / 10;
-    int feeds = 0;
-    for (const Move &m : moves) feeds += m.motion == 1;
-    EXPECT_EQ(feeds, steps);
-    EXPECT_NEAR(moves.back().x, c.endX, 1e-9);
-    EXPECT_NEAR(moves.back().z, 50, 1e-9);
+    for (int preRead = 0; preRead < 2; preRead++) {
+      SCOPED_TRACE(std::string(c.name) + (preRead ? " with PRE READ" : ""));
+      ResetInterp();
+      StartRun(std::string(kNormal) + "RUN TYPE MEMORY\n" + (preRead ? "PRE READ=NEW\n" : ""));
+      const std::string program = std::string("G90 G00 X0 Y0 Z0\n") + c.call + "\nG90 G00 Z50.\n" + subs;
+      ASSERT_TRUE(WriteWholeFile("main.nc", program));
+      strcpy(gNcFilePath, "main.nc");
+      gSubProgramTable.fileTime = 0;
+      PrescanNcFile();
+      std::vector<Move> moves = RunProgram(program);
+      ASSERT_FALSE(moves.empty());
+      const int steps = (int)c.endX / 10;
+      int feeds = 0;
+      for (const Move &m : moves) feeds += m.motion == 1;
+      EXPECT_EQ(feeds, steps);
+      EXPECT_NEAR(moves.back().x, c.endX, 1e-9);
+      EXPECT_NEAR(moves.back().z, 50, 1e-9);
+    }
   }
 }
