@@ -53,6 +53,7 @@ double gArcRadius;
 double gHelicalRise;
 int32_t gDwellBlock, gAxisWordInBlock, gG53Block, gLocalShiftBlock;
 int32_t gG49Block;
+double gBlockStartLengthOffset;
 int32_t gTargetGiven;
 int32_t gSequenceNumber, gProgramNumberWord, gSpindleWord;
 int32_t gG10Mode, gG10Kind, gG10Number;
@@ -534,6 +535,7 @@ void BeginBlock() {
   }
   gCode = 0;
   gDwellBlock = gAxisWordInBlock = gG53Block = gLocalShiftBlock = gG49Block = 0;
+  gBlockStartLengthOffset = gNcModalState.lengthDir != 0 ? gNcModalState.lengthOffset : 0.0;
   gCycleSuppressed = 0;
   gBlockMCode = -1;
   gBlockMCodeCount = 0;

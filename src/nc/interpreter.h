@@ -113,6 +113,7 @@ extern double gArcRadius;       // R of an arc block
 extern double gHelicalRise;     // end - start on the normal axis of the last arc
 extern int32_t gDwellBlock, gAxisWordInBlock, gG53Block, gLocalShiftBlock;
 extern int32_t gG49Block;  // the block holds G49
+extern double gBlockStartLengthOffset;  // the length offset in force when the block began
 extern int32_t gTargetGiven;
 extern int32_t gSequenceNumber, gProgramNumberWord, gSpindleWord;
 extern int32_t gG10Mode;    // G10 with the offset memory

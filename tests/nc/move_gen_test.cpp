@@ -72,6 +72,14 @@ TEST_F(MoveTest, Corpus) {
       {"G91 G28 under a length offset", "MEMORY H1=100.\nMEMORY REF-PT1=(0,0,300.)\n",
        "G90 G00 X10. Y10.\nG43 H1 Z50.\nG91 G28 Z0\nG90 G00 Z50.\n",
        {{0, 10, 10, 0}, {0, 10, 10, 150}, {0, 10, 10, 300}, {0, 10, 10, 150}}},
+      // G49 in the block takes the offset off only at the reference point:
+      // the intermediate point is still where the tool is.
+      {"G49 G91 G28 in one block", "MEMORY H1=100.\nMEMORY REF-PT1=(0,0,300.)\n",
+       "G90 G00 X10. Y10.\nG43 H1 Z50.\nG49 G91 G28 Z0\nG90 G00 Z50.\n",
+       {{0, 10, 10, 0}, {0, 10, 10, 150}, {0, 10, 10, 300}, {0, 10, 10, 50}}},
+      {"G91 G28 G43 in one block", "MEMORY H1=100.\nMEMORY REF-PT1=(0,0,300.)\n",
+       "G90 G00 X10. Y10. Z50.\nG91 G28 Z0 G43 H1\nG90 G00 Z50.\n",
+       {{0, 10, 10, 50}, {0, 10, 10, 300}, {0, 10, 10, 150}}},
       {"G91 G28 under a rotation stays put, then returns to the start", "",
        "G68 X0 Y0 R90.\nG90 G00 X10. Y0\nG91 G28 X0 Y0\n",
        {{0, 0, 10, 0}, {0, 0, 0, 0}}},
