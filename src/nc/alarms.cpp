@@ -121,6 +121,17 @@ int ReportAlarmText(int32_t code, int32_t logForm, char *buffer, size_t capacity
                Pick("%d\"G20\" - Inch programs are not supported!", "%d文字目\"G20\" - インチのプログラムには対応していません!"),
                gNcErrorColumn);
       return 1;
+    case ALARM_NC_ERROR + 9:
+      snprintf(buffer, capacity,
+               Pick("%d\"G90.1\" - Absolute arc centres are not supported!",
+                    "%d文字目\"G90.1\" - 円弧中心の絶対指令には対応していません!"),
+               gNcErrorColumn);
+      return 1;
+    case ALARM_NC_ERROR + 10:
+      snprintf(buffer, capacity,
+               Pick("%d\"G16\" - Polar coordinates are not supported!", "%d文字目\"G16\" - 極座標指令には対応していません!"),
+               gNcErrorColumn);
+      return 1;
     case ALARM_NC_ERROR + 6:
       if (logForm)
         snprintf(buffer, capacity, "%s", Pick("Over Offset - Reverse Arc!", "過剰オフセット - 円弧が反転!"));

@@ -4,8 +4,10 @@
 // which are all read before these. Every table index that a word carries is
 // checked against its table; an index that does not fit raises NC error 7
 // (the word is not accepted) and the table is not touched.
+#include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "app/command_line.h"
@@ -260,12 +262,55 @@ void ReadRWord(int32_t letter, int32_t *pos, const char *block, int32_t *stop) {
   }
 }
 
+// An M98 or M198 later in the block (outside comments), for an L written
+// before the call.
+int IsSubProgramCallAhead(int32_t pos, const char *block) {
+  for (int32_t i = pos; block[i] && block[i] != '\n'; i++) {
+    if (block[i] == '(') {
+      const char *close = strchr(block + i, ')');
+      if (!close) return 0;
+      i = (int32_t)(close - block);
+    } else if (block[i] == 'M' && isdigit((unsigned char)block[i + 1])) {
+      const int32_t code = atoi(block + i + 1);
+      if (code == 98 || code == 198) return 1;
+    }
+  }
+  return 0;
+}
+
+// The level a call of this block opened runs `repeat` times in all (an L
+// word may stand before or after the P word).
+void SetSubCallRepeat(int32_t repeat) {
+  if (gSubCallLevel >= 1) gLevelRepeat[gSubCallLevel] = repeat > 1 ? repeat - 1 : 0;
+}
+
 void CallFileProgram(int32_t n) {
   char name[SUB_NAME_SIZE];
   snprintf(name, sizeof name, "O%d", n);
-  if (EnterSubProgramFile(name, (int32_t)strlen(name)) || n >= 1000) return;
-  snprintf(name, sizeof name, "O%04d", n);
-  EnterSubProgramFile(name, (int32_t)strlen(name));
+  int32_t entered = EnterSubProgramFile(name, (int32_t)strlen(name));
+  if (!entered && n < 1000) {
+    snprintf(name, sizeof name, "O%04d", n);
+    entered = EnterSubProgramFile(name, (int32_t)strlen(name));
+  }
+  if (!entered) return;
+  gSubCallLevel = gSubLevel;
+  SetSubCallRepeat(gSubCallRepeat);
+}
+
+// M98 P n: the in-memory program n. A FANUC P of more than four digits that
+// names no program is the repeat count followed by a four-digit number
+// (P30012: O0012 three times).
+int32_t CallMemoryProgram(int32_t n) {
+  int32_t repeat = gSubCallRepeat;
+  int32_t index = FindSubProgram(n);
+  if (index < 0 && n > 9999) {
+    index = FindSubProgram(n % 10000);
+    if (!repeat) repeat = n / 10000;
+  }
+  if (index < 0 || !EnterInMemorySubProgram(index)) return 0;
+  gSubCallLevel = gSubLevel;
+  SetSubCallRepeat(repeat);
+  return 1;
 }
 
 void ReadPWord(int32_t letter, int32_t *pos, const char *block, int32_t *stop) {
@@ -313,10 +358,7 @@ void ReadPWord(int32_t letter, int32_t *pos, const char *block, int32_t *stop) {
   }
   if (gBlockMCode == 98) {
     ReadIntWord(pos, block, &n);
-    if (gSubProgramsInFile && gSubLevel < SUB_LEVEL_MAX) {
-      int32_t index = FindSubProgram(n);
-      if (index < 0 || !EnterInMemorySubProgram(index)) *stop = 1;
-    }
+    if (gSubProgramsInFile && gSubLevel < SUB_LEVEL_MAX && !CallMemoryProgram(n)) *stop = 1;
     return;
   }
   if (gBlockMCode == 198) {
@@ -333,6 +375,12 @@ void ReadLWord(int32_t *pos, const char *block) {
   ReadIntWord(pos, block, &l);
   if (gG10Mode) {
     gG10Kind = l;
+    return;
+  }
+  // L of a sub-program call: how often it runs, not a cycle count.
+  if (IsFanuc() && (gBlockMCode == 98 || gBlockMCode == 198 || IsSubProgramCallAhead(*pos, block))) {
+    gSubCallRepeat = l;
+    SetSubCallRepeat(l);
     return;
   }
   if (IsFanuc() && (gCurrentMove.motion == MOTION_CW || gCurrentMove.motion == MOTION_CCW)) return;

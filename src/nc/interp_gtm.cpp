@@ -53,6 +53,7 @@ double gArcRadius;
 double gHelicalRise;
 int32_t gDwellBlock, gAxisWordInBlock, gG53Block, gLocalShiftBlock;
 int32_t gG49Block;
+double gBlockStartLengthOffset;
 int32_t gTargetGiven;
 int32_t gSequenceNumber, gProgramNumberWord, gSpindleWord;
 int32_t gG10Mode, gG10Kind, gG10Number;
@@ -74,6 +75,7 @@ int32_t gArcSwapPending;
 int32_t gBlockMCode = -1;
 int32_t gBlockMCodes[BLOCK_M_CODES_MAX];
 int32_t gBlockMCodeCount = 0;
+int32_t gSubCallRepeat = 0, gSubCallLevel = 0;
 char gNcErrorWord[16];
 
 namespace {
@@ -188,6 +190,13 @@ void ReadGWord(int32_t *pos, const char *block, int32_t *stop) {
     case 15:
     case 16:
       if (gDialectOsp) gOspOffsetSelect = code;
+      // FANUC G16 reads X and Y as radius and angle: taken as positions they
+      // would cut elsewhere, so the block is refused.
+      if (code == 16 && fanuc && !gDialectSiemens && !gNcErrorCode) {
+        gNcErrorCode = NC_ERROR_POLAR;
+        gNcErrorColumn = letter + 1;
+        gNcErrorChar = 'G';
+      }
       return;
     case 17:
     case 18:
@@ -341,6 +350,17 @@ void ReadGWord(int32_t *pos, const char *block, int32_t *stop) {
       return;
     case 90:
     case 91:
+      // G90.1 / G91.1 choose how I, J and K are read, not the axis words:
+      // G91.1 is the only way they are read here; G90.1 would put every
+      // arc's centre elsewhere and is refused rather than guessed.
+      if (gControllerDialect != DIALECT_HEIDENHAIN && HasPointSuffix(block, letter + 1, next, ".1")) {
+        if (code == 90 && !gNcErrorCode) {
+          gNcErrorCode = NC_ERROR_ABSOLUTE_CENTRE;
+          gNcErrorColumn = letter + 1;
+          gNcErrorChar = 'G';
+        }
+        return;
+      }
       m.incremental = code - 90;
       return;
     case 98:
@@ -515,9 +535,11 @@ void BeginBlock() {
   }
   gCode = 0;
   gDwellBlock = gAxisWordInBlock = gG53Block = gLocalShiftBlock = gG49Block = 0;
+  gBlockStartLengthOffset = gNcModalState.lengthDir != 0 ? gNcModalState.lengthOffset : 0.0;
   gCycleSuppressed = 0;
   gBlockMCode = -1;
   gBlockMCodeCount = 0;
+  gSubCallRepeat = gSubCallLevel = 0;
   gOspOffsetSelect = 0;
   gOspOffsetIndex = -1;
   for (int i = 0; i < 3; i++) {
@@ -570,6 +592,8 @@ void CancelLengthOffset() {
 
 void CloseSubProgramLevel() {
   if (gSubLevel < 1) return;
+  // The first line read again moves the editor (in-memory programs).
+  if (RepeatSubProgramLevel()) return;
   LeaveSubProgramLevel();
   int32_t back = gSubLevel;
   gEditorLine = back == 0 ? gNcLineCounter : gLevelLine[back];

@@ -31,6 +31,8 @@ enum NcError : int32_t {
   NC_ERROR_REVERSE_ARC = 6,
   NC_ERROR_OUT_OF_RANGE = 7,  // a word's number does not fit its table
   NC_ERROR_INCH = 8,          // G20: programs in inches are not read
+  NC_ERROR_ABSOLUTE_CENTRE = 9,  // G90.1: arc centres as absolute positions are not read
+  NC_ERROR_POLAR = 10,           // FANUC G16: polar coordinates are not read
 };
 
 enum {
@@ -111,6 +113,7 @@ extern double gArcRadius;       // R of an arc block
 extern double gHelicalRise;     // end - start on the normal axis of the last arc
 extern int32_t gDwellBlock, gAxisWordInBlock, gG53Block, gLocalShiftBlock;
 extern int32_t gG49Block;  // the block holds G49
+extern double gBlockStartLengthOffset;  // the length offset in force when the block began
 extern int32_t gTargetGiven;
 extern int32_t gSequenceNumber, gProgramNumberWord, gSpindleWord;
 extern int32_t gG10Mode;    // G10 with the offset memory
@@ -138,6 +141,9 @@ extern int32_t gBlockMCode;  // last M of this block, -1 none
 enum { BLOCK_M_CODES_MAX = 8 };
 extern int32_t gBlockMCodes[BLOCK_M_CODES_MAX];
 extern int32_t gBlockMCodeCount;
+// A sub-program call of this block: its L (how often it runs, 0 not given)
+// and the level it opened (0 none yet).
+extern int32_t gSubCallRepeat, gSubCallLevel;
 
 // ---- Coordinate frames ----
 extern double gLocalOffsets[201][3];  // G52 shift per work offset entry

@@ -310,8 +310,14 @@ void NextMoveOneBlockAhead() {
       gRefReturnStage = 1;
       mv.motion = MOTION_RAPID;
       if (m.refReturn == 1)
-        for (int a = 0; a < 3; a++)
-          if (gRefIntermediateGiven[a]) mv.end[a] = gRefIntermediate[a];
+        for (int a = 0; a < 3; a++) {
+          if (!gRefIntermediateGiven[a]) continue;
+          mv.end[a] = gRefIntermediate[a];
+          // G91 counts from where the tool is: a G43 or G49 of the same block
+          // ("G49 G91 G28 Z0") must not move it on the way there.
+          if (m.incremental && a == gAxisIndexZ && gRotationState == 0 && !gMirrorActive)
+            mv.end[a] += gBlockStartLengthOffset - (m.lengthDir != 0 ? m.lengthOffset : 0.0);
+        }
     }
     return;
   }

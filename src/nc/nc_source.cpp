@@ -41,6 +41,7 @@ int32_t gLevelInMemory[SUB_LEVEL_MAX + 1];
 int32_t gLevelTableIndex[SUB_LEVEL_MAX + 1];
 int32_t gLevelTextPos[SUB_LEVEL_MAX + 1];
 char gLevelName[SUB_LEVEL_MAX + 1][SUB_NAME_SIZE];
+int32_t gLevelRepeat[SUB_LEVEL_MAX + 1];
 int32_t gEditorLine;
 int32_t gJumpLine = 0;
 PluginPathRecord gPluginPathRecord;
@@ -162,6 +163,7 @@ void CloseLevel(int32_t level) {
   gLevelTextPos[level] = 0;
   gLevelLine[level] = 0;
   gLevelName[level][0] = 0;
+  gLevelRepeat[level] = 0;
   gLinePieces[level] = LinePieces{};
 }
 
@@ -488,6 +490,26 @@ void LeaveSubProgramLevel() {
   if (gSubLevel <= 0) return;
   CloseLevel(gSubLevel);
   gSubLevel--;
+}
+
+int32_t RepeatSubProgramLevel() {
+  const int32_t level = gSubLevel;
+  if (level < 1 || gLevelRepeat[level] <= 0) return 0;
+  if (gLevelInMemory[level]) {
+    const SubProgramTable &t = gSubProgramTable;
+    const int32_t index = gLevelTableIndex[level];
+    if (!t.lines || index < 0 || index >= t.count) return 0;
+    gLevelLine[level] = t.lines[index];
+    gLevelTextPos[level] = 0;
+  } else if (gLevelFile[level]) {
+    rewind(gLevelFile[level]);
+    gLevelLine[level] = 0;
+  } else {
+    return 0;
+  }
+  gLinePieces[level] = LinePieces{};
+  gLevelRepeat[level]--;
+  return 1;
 }
 
 void ResetSubProgramMemory() {

@@ -44,6 +44,7 @@ extern int32_t gLevelInMemory[SUB_LEVEL_MAX + 1];
 extern int32_t gLevelTableIndex[SUB_LEVEL_MAX + 1];
 extern int32_t gLevelTextPos[SUB_LEVEL_MAX + 1];
 extern char gLevelName[SUB_LEVEL_MAX + 1][SUB_NAME_SIZE];
+extern int32_t gLevelRepeat[SUB_LEVEL_MAX + 1];  // passes still to run after this one (M98 L)
 extern int32_t gEditorLine;
 extern int32_t gJumpLine;  // NC line of a picked cell for the panel and the editor; 0 none
 
@@ -102,6 +103,9 @@ int32_t EnterSubProgramFile(const char *name, int32_t nameLength);
 int32_t EnterInMemorySubProgram(int32_t index);
 // Leaves the current sub-program level (M99); nothing at level 0.
 void LeaveSubProgramLevel();
+// At M99: starts the current level again from its first line while its
+// repeat count asks for another pass. 1 started again; 0 nothing to repeat.
+int32_t RepeatSubProgramLevel();
 
 // gNcDir := the drive and folder part of the path, with its last separator.
 void SetNcDirFromPath(const char *path);

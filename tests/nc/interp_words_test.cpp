@@ -423,6 +423,20 @@ TEST_F(InterpTest, PluginRecords) {
   gReadPluginIndex = -1;
 }
 
+// G91.1 (the I, J and K of arcs are relative to the start, as they always
+// are here) leaves the axis words absolute; G91 and G90 still switch them.
+TEST_F(InterpTest, G911ChoosesArcCentresNotIncrementalAxes) {
+  Controller(kNormal);
+  Run({"G90 G94 G17 G91.1", "G01 X10. Y5. F100", "G02 X20. Y5. I5. J0"});
+  EXPECT_EQ(gNcModalState.incremental, 0);
+  EXPECT_EQ(gNcErrorCode, 0);
+  EXPECT_NEAR(gCurrentMove.end[0], 20, 1e-12);
+  EXPECT_NEAR(gCurrentMove.centre[0], 15, 1e-12);
+  Run({"G91.1 G91", "X1."});
+  EXPECT_EQ(gNcModalState.incremental, 1);
+  EXPECT_NEAR(gCurrentMove.end[0], 21, 1e-12);
+}
+
 // A number that its table cannot hold refuses the block with an alarm that
 // names the word; G20 is refused at its block, G21 is read as before.
 TEST_F(InterpTest, RefusedWordsNameThemselvesInTheAlarm) {
@@ -441,6 +455,9 @@ TEST_F(InterpTest, RefusedWordsNameThemselvesInTheAlarm) {
       {"", "G20", NC_ERROR_INCH, "1\"G20\" - Inch programs are not supported!"},
       {"", "G17 G20 G90", NC_ERROR_INCH, "5\"G20\" - Inch programs are not supported!"},
       {"", "G21 G90 X1.", 0, ""},
+      {"", "G17 G90.1 X1.", NC_ERROR_ABSOLUTE_CENTRE, "5\"G90.1\" - Absolute arc centres are not supported!"},
+      {"", "G90 G16 X50. Y45.", NC_ERROR_POLAR, "5\"G16\" - Polar coordinates are not supported!"},
+      {"", "G15 G90 X1.", 0, ""},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.block);

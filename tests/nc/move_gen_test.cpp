@@ -72,6 +72,14 @@ TEST_F(MoveTest, Corpus) {
       {"G91 G28 under a length offset", "MEMORY H1=100.\nMEMORY REF-PT1=(0,0,300.)\n",
        "G90 G00 X10. Y10.\nG43 H1 Z50.\nG91 G28 Z0\nG90 G00 Z50.\n",
        {{0, 10, 10, 0}, {0, 10, 10, 150}, {0, 10, 10, 300}, {0, 10, 10, 150}}},
+      // G49 in the block takes the offset off only at the reference point:
+      // the intermediate point is still where the tool is.
+      {"G49 G91 G28 in one block", "MEMORY H1=100.\nMEMORY REF-PT1=(0,0,300.)\n",
+       "G90 G00 X10. Y10.\nG43 H1 Z50.\nG49 G91 G28 Z0\nG90 G00 Z50.\n",
+       {{0, 10, 10, 0}, {0, 10, 10, 150}, {0, 10, 10, 300}, {0, 10, 10, 50}}},
+      {"G91 G28 G43 in one block", "MEMORY H1=100.\nMEMORY REF-PT1=(0,0,300.)\n",
+       "G90 G00 X10. Y10. Z50.\nG91 G28 Z0 G43 H1\nG90 G00 Z50.\n",
+       {{0, 10, 10, 50}, {0, 10, 10, 300}, {0, 10, 10, 150}}},
       {"G91 G28 under a rotation stays put, then returns to the start", "",
        "G68 X0 Y0 R90.\nG90 G00 X10. Y0\nG91 G28 X0 Y0\n",
        {{0, 0, 10, 0}, {0, 0, 0, 0}}},
@@ -225,4 +233,42 @@ TEST_F(MoveTest, EorLineInsideASubProgramOnlyMarksTheBlock) {
   ASSERT_TRUE(WriteWholeFile("SUB1", "%\nG01 X7. F100\nM99\n"));
   gNcDir[0] = 0;
   ExpectMoves(RunProgram("%\nM98<SUB1>\nG01 Y3.\n%\n"), {{1, 7, 0, 0}, {1, 7, 3, 0}});
+}
+
+// A FANUC sub-program call runs as often as its L (or the count ahead of a
+// four-digit number in P) says: O10 steps X by 10 each time it runs.
+TEST_F(MoveTest, SubProgramCallRunsAsOftenAsItsCountSays) {
+  const std::string subs = "M30\nO10\nG91 G01 X10. F100\nM99\nO20\nM98 P10 L2\nM99\n";
+  const struct {
+    const char *name, *call;
+    double endX;
+  } cases[] = {
+      {"no L: once", "M98 P10", 10},
+      {"L3", "M98 P10 L3", 30},
+      {"L before the call", "L3 M98 P10", 30},
+      {"count ahead of the number", "M98 P30010", 30},
+      {"L0 runs once", "M98 P10 L0", 10},
+      {"after an arc the L still counts", "G02 X0 Y0 I-5. J0 F100\nM98 P10 L2", 20},
+      {"nested: twice a program that runs O10 twice", "M98 P20 L2", 40},
+  };
+  for (const auto &c : cases) {
+    for (int preRead = 0; preRead < 2; preRead++) {
+      SCOPED_TRACE(std::string(c.name) + (preRead ? " with PRE READ" : ""));
+      ResetInterp();
+      StartRun(std::string(kNormal) + "RUN TYPE MEMORY\n" + (preRead ? "PRE READ=NEW\n" : ""));
+      const std::string program = std::string("G90 G00 X0 Y0 Z0\n") + c.call + "\nG90 G00 Z50.\n" + subs;
+      ASSERT_TRUE(WriteWholeFile("main.nc", program));
+      strcpy(gNcFilePath, "main.nc");
+      gSubProgramTable.fileTime = 0;
+      PrescanNcFile();
+      std::vector<Move> moves = RunProgram(program);
+      ASSERT_FALSE(moves.empty());
+      const int steps = (int)c.endX / 10;
+      int feeds = 0;
+      for (const Move &m : moves) feeds += m.motion == 1;
+      EXPECT_EQ(feeds, steps);
+      EXPECT_NEAR(moves.back().x, c.endX, 1e-9);
+      EXPECT_NEAR(moves.back().z, 50, 1e-9);
+    }
+  }
 }
