@@ -459,6 +459,61 @@ int ScanTransformedDmf() {
   return 1;
 }
 
+namespace {
+
+void FinishTiltedGrid() {
+  gWorkMaxX = gWorkBoxMax[0];
+  gWorkMaxY = gWorkBoxMax[1];
+  gWorkTopZ = gWorkBoxMax[2];
+  gWorkOriginX = gWorkBoxMin[0];
+  gWorkOriginY = gWorkBoxMin[1];
+  gWorkBaseZ = gWorkBoxMin[2];
+}
+
+// Every grid node turned back onto the file's grid takes the height there,
+// interpolated between the four file nodes around it; a node that falls
+// outside the file's nodes keeps the bottom. The body is read at the file
+// position after the header. 0: the body is cut short or memory ran out.
+int ResampleTurnedAboutZ(const DmfHeader &h, const double *origin, double pitch) {
+  const int32_t nx = h.countX, ny = h.countY;
+  const size_t cells = (size_t)nx * (size_t)ny;
+  float *file = (float *)malloc((h.form == DMF_FORM_UNIFORM ? 1 : cells) * sizeof(float));
+  if (!file) return 0;
+  if (!ReadStoredValues(file, h.form == DMF_FORM_UNIFORM ? 1 : cells, h.unit)) {
+    free(file);
+    return 0;
+  }
+  auto at = [&](int32_t c, int32_t r) { return h.form == DMF_FORM_UNIFORM ? file[0] : file[(size_t)r * nx + c]; };
+  const double c = gLoadTiltCos, s = gLoadTiltSin;
+  const double cx = gLoadTiltCentre[0], cy = gLoadTiltCentre[1];
+  // Within this much of a node (in pitches) a point counts as on the file's
+  // edge, so a turn by a right angle keeps the edge nodes.
+  const double slack = 1e-6;
+  for (int32_t gr = 0; gr < gGridCountY; gr++) {
+    float *line = gHeightsA + (size_t)gr * gGridCountX;
+    const double v = gWorkBoxMin[1] + gr * pitch - cy;
+    for (int32_t gc = 0; gc < gGridCountX; gc++) {
+      const double u = gWorkBoxMin[0] + gc * pitch - cx;
+      // The inverse of (c u - s v, s u + c v).
+      const double fu = (cx + c * u + s * v - origin[0]) / pitch;
+      const double fv = (cy - s * u + c * v - origin[1]) / pitch;
+      if (!(fu >= -slack && fu <= nx - 1 + slack && fv >= -slack && fv <= ny - 1 + slack)) continue;
+      const double qu = std::min(std::max(fu, 0.0), (double)(nx - 1));
+      const double qv = std::min(std::max(fv, 0.0), (double)(ny - 1));
+      const int32_t c0 = std::min((int32_t)qu, nx - 1), r0 = std::min((int32_t)qv, ny - 1);
+      const int32_t c1 = std::min(c0 + 1, nx - 1), r1 = std::min(r0 + 1, ny - 1);
+      const double wu = qu - c0, wv = qv - r0;
+      const double low = at(c0, r0) + (at(c1, r0) - at(c0, r0)) * wu;
+      const double high = at(c0, r1) + (at(c1, r1) - at(c0, r1)) * wu;
+      line[gc] = (float)(low + (high - low) * wv);
+    }
+  }
+  free(file);
+  return 1;
+}
+
+}  // namespace
+
 int RasteriseTransformedDmf() {
   if (!gDmfFile || !gTiltScan.valid || !gHeightsA || !gCellCoord) return 0;
   const DmfHeader &h = gTiltScan.header;
@@ -473,6 +528,14 @@ int RasteriseTransformedDmf() {
   std::fill(gHeightsA, gHeightsA + gGridCellCount, (float)gWorkBottomZ);
   FillCellCoords();
 
+  if (gLoadTiltAxis == 2) {
+    // A turn about Z keeps every height and moves the nodes in the plane,
+    // where profiles per file row or column would only see their turned Y.
+    int ok = ResampleTurnedAboutZ(h, origin, pitch);
+    FinishTiltedGrid();
+    if (!ok) ShowBrokenDmf();
+    return ok;
+  }
   // Points of the profiles: positions along the profile's axis relative to
   // the box and heights, after the turn.
   int alongY = gLoadTiltAxis != 1;
@@ -535,12 +598,7 @@ int RasteriseTransformedDmf() {
   }
   free(row);
   free(prev);
-  gWorkMaxX = gWorkBoxMax[0];
-  gWorkMaxY = gWorkBoxMax[1];
-  gWorkTopZ = gWorkBoxMax[2];
-  gWorkOriginX = gWorkBoxMin[0];
-  gWorkOriginY = gWorkBoxMin[1];
-  gWorkBaseZ = gWorkBoxMin[2];
+  FinishTiltedGrid();
   if (!ok) ShowBrokenDmf();
   return ok;
 }

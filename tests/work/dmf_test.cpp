@@ -398,6 +398,9 @@ TEST_F(Dmf, HeightsAloneOfAFile) {
   CloseDmfFile();
 }
 
+// The root of one half: sine and cosine of 45 degrees.
+const double kHalfRoot = 0.70710678118654752;
+
 TEST_F(Dmf, TiltedLoad) {
   struct Case {
     const char *name;
@@ -419,6 +422,16 @@ TEST_F(Dmf, TiltedLoad) {
        {1, 3, 2, 0.5, 4, 1}},
       {"no turn about X", 0, 0.0, 1.0, 3, 2, {1, 3, 2, 0.5, 4, 1}, 3, 2, 0.0, 0.0, 0.0, 4.0, 2.0, 1.0,
        {1, 3, 2, 0.5, 4, 1}},
+      // (x, y) -> (-y, x): file row 1 becomes grid column 0, file column c
+      // grid row c; every height stays.
+      {"90 degrees about Z", 2, 1.0, 0.0, 3, 2, {1, 3, 2, 0.5, 4, 1}, 2, 3, -1.0, 0.0, 0.0, 4.0, 0.0, 2.0,
+       {0.5, 1, 4, 3, 1, 2}},
+      // h = 2x + 4y turned by 45 degrees (r = sin = cos): of the grid nodes
+      // only (1 - r, 1) lies over the file; turned back it is (2r - 1/2,
+      // 1/2), between the nodes, so h = 4r - 1 + 2. The others keep the
+      // bottom.
+      {"45 degrees about Z", 2, kHalfRoot, kHalfRoot, 2, 2, {0, 2, 4, 6}, 2, 2, -kHalfRoot, 0.0, 0.0, 6.0,
+       1.0 - kHalfRoot, 1.0, {0, 0, 0, (float)(4.0 * kHalfRoot + 1.0)}},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
