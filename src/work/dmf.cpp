@@ -84,6 +84,12 @@ int64_t CountBodyBytes(const DmfHeader &h) {
 
 int IsSoundHeader(const DmfHeader &h, int64_t fileLength) {
   if (h.countX < 1 || h.countY < 1) return 0;
+  // An origin that is no number places the grid nowhere (and the tilted
+  // load's box would be built from its other points alone).
+  double origin[3];
+  GetTransformOrigin(h.transform, origin);
+  for (double o : origin)
+    if (!std::isfinite(o)) return 0;
   if ((int64_t)h.countX * h.countY > DMF_MAX_CELLS) return 0;
   if (!std::isfinite(h.pitchY) || h.pitchY <= 0.0) return 0;
   if (!std::isfinite(h.unit) || h.unit < 0.0) return 0;

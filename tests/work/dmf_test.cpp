@@ -264,6 +264,7 @@ TEST_F(Dmf, BrokenFilesAreRefusedAndLeaveTheWork) {
     int32_t level, form;
     int cut;  // bytes dropped from the end
     int ok;
+    double ox = 40.0, oy = 50.0;
   } cases[] = {
       {"sound 2 x 2", 2, 2, 1.0, 0.0, 0, 0, 0, 1},
       {"no columns", 0, 2, 1.0, 0.0, 0, 0, 0, 0},
@@ -281,12 +282,14 @@ TEST_F(Dmf, BrokenFilesAreRefusedAndLeaveTheWork) {
       {"form -1", 2, 2, 1.0, 0.0, 0, -1, 0, 0},
       {"trailer cut short", 2, 2, 1.0, 0.0, 0, 0, 1, 0},
       {"header cut short", 2, 2, 1.0, 0.0, 0, 0, 60, 0},
+      {"NaN origin X", 2, 2, 1.0, 0.0, 0, 0, 0, 0, nan, 50.0},
+      {"infinite origin Y", 2, 2, 1.0, 0.0, 0, 0, 0, 0, 40.0, -inf},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     ResetDmfTestState();
     // A file with room for 2 x 2 heights and no layers.
-    DmfBytes b = DmfBytes::Header(c.nx, c.ny, c.pitch, c.unit, c.level, c.form, 40.0, 50.0);
+    DmfBytes b = DmfBytes::Header(c.nx, c.ny, c.pitch, c.unit, c.level, c.form, c.ox, c.oy);
     for (int i = 0; i < 4; i++) b.Put(1.0f);
     b.Put((int32_t)0).Put((int32_t)1).Put(-2.0f);
     b.bytes.resize(b.bytes.size() - c.cut);
