@@ -434,11 +434,17 @@ int ScanTransformedDmf() {
     WidenBoxByTurned(box, origin[0] + (corner & 1) * (nx - 1) * pitch,
                      origin[1] + (corner >> 1) * (ny - 1) * pitch, bottom);
 
-  // Heights far out of range can turn into a box no grid can hold.
+  // Heights far out of range can turn into a box no grid can hold. A turn
+  // keeps lengths, so the box spans at least the file's rows and columns;
+  // one that does not was built from nodes its coordinates cannot tell
+  // apart (a pitch far below their size), and rasterising that file would
+  // pass over every one of its nodes for a grid of a few.
   int32_t tx = CountTurnedNodes(box[3] - box[0], pitch);
   int32_t ty = CountTurnedNodes(box[4] - box[1], pitch);
+  double diagonal = std::hypot(std::hypot(box[3] - box[0], box[4] - box[1]), box[5] - box[2]);
+  double span = std::max(nx - 1, ny - 1) * pitch;
   if (!tx || !ty || (int64_t)tx * ty > DMF_MAX_CELLS || !std::isfinite(box[0]) || !std::isfinite(box[1]) ||
-      !std::isfinite(box[2]) || !std::isfinite(box[5])) {
+      !std::isfinite(box[2]) || !std::isfinite(box[5]) || !(diagonal >= 0.5 * span)) {
     ShowBrokenDmf();
     return DMF_BROKEN;
   }
