@@ -131,6 +131,14 @@ int ReadStoredValues(float *out, size_t count, double unit) {
   return 1;
 }
 
+// A height that is no number (or an integer height whose unit carries it
+// past float) marks a damaged file: no height of a work is one.
+int AllFinite(const float *values, size_t count) {
+  for (size_t i = 0; i < count; i++)
+    if (!std::isfinite(values[i])) return 0;
+  return 1;
+}
+
 // Rounded half away from zero, held within int32.
 int32_t ToStoredInt(float height, double unit) {
   double q = (double)height / unit;
@@ -354,12 +362,13 @@ int ReadDmfBody() {
   gWorkMaxY = gWorkOriginY + (gGridCountY - 1) * gWorkPitch;
 
   size_t cells = (size_t)gGridCellCount;
-  int ok;
+  int ok, finite;
   if (h.form == DMF_FORM_UNIFORM) {
     float height = 0.0f;
     uint8_t attr = 0;
     int32_t line = 0;
     ok = ReadStoredValues(&height, 1, h.unit);
+    finite = std::isfinite(height);
     if (ok && h.level > 0) ok = ReadValue(&attr);
     if (ok && h.level > 1) ok = ReadValue(&line);
     std::fill(gHeights, gHeights + cells, height);
@@ -368,6 +377,7 @@ int ReadDmfBody() {
     gWorkTopZ = height;
   } else {
     ok = ReadStoredValues(gHeights, cells, h.unit);
+    finite = ok && AllFinite(gHeights, cells);
     float top = -99999.0f;
     for (size_t i = 0; i < cells; i++) top = std::max(top, gHeights[i]);
     gWorkTopZ = top;
@@ -388,7 +398,8 @@ int ReadDmfBody() {
   gWorkBoxMax[0] = gWorkMaxX;
   gWorkBoxMax[1] = gWorkMaxY;
   gWorkBoxMax[2] = gWorkTopZ;
-  if (!ok) ShowBrokenDmf();
+  if (!ok || !finite || !std::isfinite(bottom)) ShowBrokenDmf();
+  if (ok && (!finite || !std::isfinite(bottom))) return DMF_BROKEN;
   return ok;
 }
 
@@ -410,13 +421,13 @@ int ScanTransformedDmf() {
   int ok = 1;
   if (h.form == DMF_FORM_UNIFORM) {
     float height = 0.0f;
-    ok = ReadStoredValues(&height, 1, h.unit) && fseek(gDmfFile, h.level, SEEK_CUR) == 0;
+    ok = ReadStoredValues(&height, 1, h.unit) && std::isfinite(height) && fseek(gDmfFile, h.level, SEEK_CUR) == 0;
     for (int corner = 0; corner < 4; corner++)
       WidenBoxByTurned(box, origin[0] + (corner & 1) * (nx - 1) * pitch,
                        origin[1] + (corner >> 1) * (ny - 1) * pitch, height);
   } else {
     for (int32_t r = 0; ok && r < ny; r++) {
-      ok = ReadStoredValues(row, (size_t)nx, h.unit);
+      ok = ReadStoredValues(row, (size_t)nx, h.unit) && AllFinite(row, (size_t)nx);
       for (int32_t c = 0; ok && c < nx; c++)
         WidenBoxByTurned(box, origin[0] + c * pitch, origin[1] + r * pitch, row[c]);
     }
@@ -425,7 +436,7 @@ int ScanTransformedDmf() {
   free(row);
   int32_t marks[2];
   float bottom = 0.0f;
-  ok = ok && fread(marks, 4, 2, gDmfFile) == 2 && ReadStoredValues(&bottom, 1, h.unit);
+  ok = ok && fread(marks, 4, 2, gDmfFile) == 2 && ReadStoredValues(&bottom, 1, h.unit) && std::isfinite(bottom);
   if (!ok) {
     ShowBrokenDmf();
     return DMF_BROKEN;
@@ -564,10 +575,14 @@ int ReadDmfHeights(int32_t nx, int32_t ny, double *pitch, float *out) {
   if (nx != h.countX || ny != h.countY) return 0;
   *pitch = h.pitchY;
   size_t cells = (size_t)nx * (size_t)ny;
-  if (h.form != DMF_FORM_UNIFORM) return ReadStoredValues(out, cells, h.unit);
   float height = 0.0f;
-  if (!ReadStoredValues(&height, 1, h.unit)) return 0;
-  std::fill(out, out + cells, height);
+  if (h.form != DMF_FORM_UNIFORM ? !ReadStoredValues(out, cells, h.unit) : !ReadStoredValues(&height, 1, h.unit))
+    return 0;
+  if (h.form == DMF_FORM_UNIFORM) std::fill(out, out + cells, height);
+  if (!AllFinite(out, cells)) {
+    ShowBrokenDmf();
+    return DMF_BROKEN;
+  }
   return 1;
 }
 
@@ -581,12 +596,13 @@ int ReadDmfHeightRow(int32_t row, float *out) {
     float height = 0.0f;
     if (fseek(gDmfFile, DMF_HEADER_BYTES, SEEK_SET) != 0 || !ReadStoredValues(&height, 1, h.unit)) return 0;
     std::fill(out, out + h.countX, height);
-    return 1;
+    return std::isfinite(height);
   }
   if (row < 0 || row >= h.countY) return 0;
   int64_t at = DMF_HEADER_BYTES + (int64_t)row * h.countX * 4;
   if (at > LONG_MAX) return 0;
-  return fseek(gDmfFile, (long)at, SEEK_SET) == 0 && ReadStoredValues(out, (size_t)h.countX, h.unit);
+  return fseek(gDmfFile, (long)at, SEEK_SET) == 0 && ReadStoredValues(out, (size_t)h.countX, h.unit) &&
+         AllFinite(out, (size_t)h.countX);
 }
 
 int CheckDmfGridMatch(const char *path) {

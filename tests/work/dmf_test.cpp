@@ -493,3 +493,59 @@ TEST_F(Dmf, TiltedFileWhoseNodesCannotBeToldApartIsRefused) {
   EXPECT_EQ(gGridCountX, 3);
   EXPECT_EQ(gGridCellCount, 9);
 }
+
+// Heights that are no finite number mark a damaged file, whichever reader
+// meets them: NaN in a float grid, an infinite bottom, integer heights whose
+// unit carries them past float, a plain block of NaN.
+TEST_F(Dmf, HeightsThatAreNoNumberAreRefusedByEveryReader) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    const char *name;
+    double unit;
+    int32_t form;
+    float height, bottom;  // height of node 1 (float files) or of the block
+  } cases[] = {
+      {"NaN height", 0.0, 0, nan, 0.0f},
+      {"infinite height", 0.0, 0, -inf, 0.0f},
+      {"infinite bottom", 0.0, 0, 1.0f, inf},
+      {"integer heights past float", 1e300, 0, 1.0f, 0.0f},
+      {"plain block of NaN", 0.0, 1, nan, 0.0f},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetDmfTestState();
+    DmfBytes b = DmfBytes::Header(2, 2, 1.0, c.unit, 0, c.form);
+    for (int i = 0; i < (c.form == 1 ? 1 : 4); i++) {
+      float h = c.form == 1 || i == 1 ? c.height : 2.0f;
+      if (c.unit != 0.0)
+        b.Put((int32_t)7);
+      else
+        b.Put(h);
+    }
+    b.Put((int32_t)0).Put((int32_t)1);
+    if (c.unit != 0.0)
+      b.Put((int32_t)0);
+    else
+      b.Put(c.bottom);
+    ASSERT_TRUE(WriteWholeFile(Path("n.dmf"), b.bytes));
+
+    ASSERT_EQ(MakeBlock(2, 2, 1.0, 9.0, 0.0), 1);
+    EXPECT_EQ(LoadDmf(Path("n.dmf")), DMF_BROKEN);
+    gLoadTilt = 1;
+    gLoadTiltAxis = 1;
+    gLoadTiltCos = 1.0;
+    EXPECT_EQ(LoadTiltedDmf(Path("n.dmf")), DMF_BROKEN);
+    gLoadTilt = 0;
+    float out[4];
+    double pitch;
+    ASSERT_NE(OpenDmfForRead(Path("n.dmf").c_str()), nullptr);
+    // The bottom is no part of what the heights reader takes.
+    EXPECT_EQ(ReadDmfHeights(2, 2, &pitch, out), std::isfinite(c.bottom) ? DMF_BROKEN : 1);
+    CloseDmfFile();
+    ASSERT_GE(CountRecordedMessageBoxes(), 2);
+    for (int i = 0; i < CountRecordedMessageBoxes(); i++)
+      EXPECT_STREQ(GetRecordedMessageBox(i)->text, "Broken Data?");
+    ClearRecordedMessageBoxes();
+  }
+}
