@@ -445,17 +445,20 @@ int ScanTransformedDmf() {
     WidenBoxByTurned(box, origin[0] + (corner & 1) * (nx - 1) * pitch,
                      origin[1] + (corner >> 1) * (ny - 1) * pitch, bottom);
 
-  // Heights far out of range can turn into a box no grid can hold. A turn
-  // keeps lengths, so the box spans at least the file's rows and columns;
-  // one that does not was built from nodes its coordinates cannot tell
-  // apart (a pitch far below their size), and rasterising that file would
-  // pass over every one of its nodes for a grid of a few.
+  // Heights far out of range can turn into a box no grid can hold. A pitch
+  // far below the size of the coordinates (the file's, the turned ones or
+  // the centre's) gives nodes the turn cannot tell apart: the box collapses
+  // to a grid of a few, which rasterising would fill by passing over every
+  // one of the file's nodes.
   int32_t tx = CountTurnedNodes(box[3] - box[0], pitch);
   int32_t ty = CountTurnedNodes(box[4] - box[1], pitch);
-  double diagonal = std::hypot(std::hypot(box[3] - box[0], box[4] - box[1]), box[5] - box[2]);
-  double span = std::max(nx - 1, ny - 1) * pitch;
+  double size = std::max({std::fabs(origin[0]), std::fabs(origin[1]), std::fabs(origin[0] + (nx - 1) * pitch),
+                          std::fabs(origin[1] + (ny - 1) * pitch), std::fabs(box[0]), std::fabs(box[1]),
+                          std::fabs(box[2]), std::fabs(box[3]), std::fabs(box[4]), std::fabs(box[5]),
+                          std::fabs(gLoadTiltCentre[0]), std::fabs(gLoadTiltCentre[1]),
+                          std::fabs(gLoadTiltCentre[2])});
   if (!tx || !ty || (int64_t)tx * ty > DMF_MAX_CELLS || !std::isfinite(box[0]) || !std::isfinite(box[1]) ||
-      !std::isfinite(box[2]) || !std::isfinite(box[5]) || !(diagonal >= 0.5 * span)) {
+      !std::isfinite(box[2]) || !std::isfinite(box[5]) || !(pitch >= size * 1e-12)) {
     ShowBrokenDmf();
     return DMF_BROKEN;
   }

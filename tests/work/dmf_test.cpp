@@ -475,23 +475,40 @@ TEST_F(Dmf, TiltedPlainBlockUsesItsCorners) {
   }
 }
 
-// A plain block of 3 x 200000 nodes at Y 1000 whose pitch (1e-300) is far
-// below its coordinates: turned, its rows fall on one Y. It is refused at
-// the scan rather than rasterised row by row into a grid of 3 x 2.
+// Plain blocks of 3 x 200000 nodes whose pitch (1e-300) is far below their
+// coordinates: turned, their rows fall on one coordinate (with the block at
+// Y 1000 about X, with the block at X 1000 about Z, the block at Y 0 with a
+// height of 1 about X). They are refused at the scan rather than
+// rasterised row by row into a grid of a few nodes.
 TEST_F(Dmf, TiltedFileWhoseNodesCannotBeToldApartIsRefused) {
-  DmfBytes b = DmfBytes::Header(3, 200000, 1e-300, 0.0, 0, 1, 0.0, 1000.0);
-  b.Put(0.0f).Put((int32_t)0).Put((int32_t)1).Put(0.0f);
-  ASSERT_TRUE(WriteWholeFile(Path("fine.dmf"), b.bytes));
-  ASSERT_EQ(MakeBlock(3, 3, 1.0, 9.0, 0.0), 1);
-  gLoadTilt = 1;
-  gLoadTiltAxis = 0;
-  gLoadTiltSin = 0.6;
-  gLoadTiltCos = 0.8;
-  EXPECT_EQ(LoadTiltedDmf(Path("fine.dmf")), DMF_BROKEN);
-  ASSERT_EQ(CountRecordedMessageBoxes(), 1);
-  EXPECT_STREQ(GetRecordedMessageBox(0)->text, "Broken Data?");
-  EXPECT_EQ(gGridCountX, 3);
-  EXPECT_EQ(gGridCellCount, 9);
+  struct Case {
+    const char *name;
+    int axis;
+    double ox, oy;
+    float height;
+  } cases[] = {
+      {"at Y 1000 about X", 0, 0.0, 1000.0, 0.0f},
+      {"at X 1000 about Z", 2, 1000.0, 0.0, 0.0f},
+      {"1 high about X", 0, 0.0, 0.0, 1.0f},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetDmfTestState();
+    DmfBytes b = DmfBytes::Header(3, 200000, 1e-300, 0.0, 0, 1, c.ox, c.oy);
+    b.Put(c.height).Put((int32_t)0).Put((int32_t)1).Put(0.0f);
+    ASSERT_TRUE(WriteWholeFile(Path("fine.dmf"), b.bytes));
+    ASSERT_EQ(MakeBlock(3, 3, 1.0, 9.0, 0.0), 1);
+    gLoadTilt = 1;
+    gLoadTiltAxis = c.axis;
+    gLoadTiltSin = 0.6;
+    gLoadTiltCos = 0.8;
+    EXPECT_EQ(LoadTiltedDmf(Path("fine.dmf")), DMF_BROKEN);
+    ASSERT_EQ(CountRecordedMessageBoxes(), 1);
+    EXPECT_STREQ(GetRecordedMessageBox(0)->text, "Broken Data?");
+    ClearRecordedMessageBoxes();
+    EXPECT_EQ(gGridCountX, 3);
+    EXPECT_EQ(gGridCellCount, 9);
+  }
 }
 
 // Heights that are no finite number mark a damaged file, whichever reader
