@@ -16,15 +16,21 @@
 // every round, then the best and the worst ratio over the rounds: other
 // jobs share this machine, so only figures taken side by side mean much.
 // With --load the rounds are repeated beside one busy process per processor.
+// With --beside=N each round instead runs the one-thread run alone and as N
+// copies at once, in processes that share nothing: how much slower a row
+// gets when N processors cut at the same time, without any hand-over.
 //
 //   build/native/bench/raster_run_bench [--pitch=0.05] [--rounds=3]
 //       [--threads=8] [--load] [--only=stamp|1|N] [--thread-work=NS]
+//       [--beside=N]
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cerrno>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -298,6 +304,82 @@ void PrintRatios(const char *what, std::vector<double> v) {
   printf("  %-28s best %6.2f  median %6.2f  worst %6.2f\n", what, v.front(), v[v.size() / 2], v.back());
 }
 
+// The one-thread run in copies processes at once, each in a folder of its
+// own (the run writes its reports there); they start together. The copies'
+// times, or nothing when a copy failed.
+std::vector<Times> RunCopies(double pitch, int copies, const std::vector<double> &points) {
+  int go[2], back[2];
+  if (pipe(go) != 0 || pipe(back) != 0) {
+    perror("pipe");
+    exit(1);
+  }
+  fflush(stdout);
+  std::vector<pid_t> children;
+  for (int i = 0; i < copies; i++) {
+    pid_t pid = fork();
+    if (pid == 0) {
+      close(go[1]);
+      close(back[0]);
+      char folder[32];
+      snprintf(folder, sizeof folder, "copy%d", i);
+      if ((mkdir(folder, 0700) != 0 && errno != EEXIST) || chdir(folder) != 0) _exit(1);
+      WriteProgram(points);
+      char start;
+      if (read(go[0], &start, 1) != 1) _exit(1);
+      Times t = RunProgram(pitch, 0);
+      _exit(write(back[1], &t, sizeof t) == (ssize_t)sizeof t ? 0 : 1);
+    }
+    if (pid > 0) children.push_back(pid);
+  }
+  close(go[0]);
+  close(back[1]);
+  std::string starts(children.size(), 'g');
+  if (write(go[1], starts.data(), starts.size()) != (ssize_t)starts.size()) perror("start the copies");
+  close(go[1]);
+  std::vector<Times> times;
+  Times t;
+  while (read(back[0], &t, sizeof t) == (ssize_t)sizeof t) times.push_back(t);
+  close(back[0]);
+  bool failed = (int)children.size() < copies;
+  for (pid_t pid : children) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) failed = true;
+  }
+  if (failed || (int)times.size() != copies) return {};
+  return times;
+}
+
+void RunBeside(double pitch, int rounds, int copies, const std::vector<double> &points) {
+  int n = (int)std::lround(kSide / pitch) + 1;
+  printf("pitch %.3f mm (%d x %d nodes), 1 thread alone and %d copies at once\n", pitch, n, n, copies);
+  std::vector<double> wall, cpu;
+  for (int r = 0; r < rounds; r++) {
+    // Alternate the order so that a slow minute does not always hit one.
+    std::vector<Times> many;
+    if (r % 2 == 1) many = RunCopies(pitch, copies, points);
+    Times one = RunProgram(pitch, 0);
+    if (r % 2 == 0) many = RunCopies(pitch, copies, points);
+    if (many.empty()) {
+      printf("  round %d: a copy failed\n", r + 1);
+      continue;
+    }
+    std::sort(many.begin(), many.end(), [](const Times &a, const Times &b) { return a.wall < b.wall; });
+    printf("  round %d: alone wall %6.2f cpu %6.2f | %d at once wall", r + 1, one.wall, one.cpu, copies);
+    for (const Times &t : many) printf(" %.2f", t.wall);
+    const Times &mid = many[many.size() / 2];
+    printf(" | median wall %.2f cpu %.2f\n", mid.wall, mid.cpu);
+    fflush(stdout);
+    wall.push_back(mid.wall / one.wall);
+    cpu.push_back(mid.cpu / one.cpu);
+  }
+  char what[64];
+  snprintf(what, sizeof what, "wall %d at once / alone", copies);
+  PrintRatios(what, wall);
+  snprintf(what, sizeof what, "cpu %d at once / alone", copies);
+  PrintRatios(what, cpu);
+}
+
 void RunPitch(double pitch, int rounds, int threads, const std::vector<double> &points, const char *only,
               int load) {
   int n = (int)std::lround(kSide / pitch) + 1;
@@ -352,7 +434,7 @@ void RunPitch(double pitch, int rounds, int threads, const std::vector<double> &
 
 int main(int argc, char **argv) {
   std::vector<double> pitches = {0.1, 0.05, 0.025};
-  int rounds = 3, threads = 8, load = 0;
+  int rounds = 3, threads = 8, load = 0, beside = 0;
   const char *only = nullptr;
   for (int i = 1; i < argc; i++) {
     const char *a = argv[i];
@@ -368,9 +450,11 @@ int main(int argc, char **argv) {
       only = a + 7;
     } else if (!strncmp(a, "--thread-work=", 14)) {
       gThreadWorkNs = std::max(0LL, atoll(a + 14));
+    } else if (!strncmp(a, "--beside=", 9)) {
+      beside = std::max(1, atoi(a + 9));
     } else {
       fprintf(stderr, "usage: %s [--pitch=P] [--rounds=N] [--threads=N] [--load] [--only=stamp|1|N]"
-              " [--thread-work=NS]\n", argv[0]);
+              " [--thread-work=NS] [--beside=N]\n", argv[0]);
       return 2;
     }
   }
@@ -390,7 +474,12 @@ int main(int argc, char **argv) {
   if (avg && fgets(line, sizeof line, avg)) printf("%s", line);
   else printf("?\n");
   if (avg) fclose(avg);
-  for (double pitch : pitches) RunPitch(pitch, rounds, threads, points, only, 0);
+  if (beside) {
+    for (double pitch : pitches) RunBeside(pitch, rounds, beside, points);
+    load = 0;
+  } else {
+    for (double pitch : pitches) RunPitch(pitch, rounds, threads, points, only, 0);
+  }
   if (load) {
     printf("beside %d busy processes:\n", processors);
     StartLoad(processors);
