@@ -388,10 +388,10 @@ const LineCase kLines[] = {
        EXPECT_EQ(gCommandLineRejected, 1);
        EXPECT_TRUE(Problem("not a finite number: -S(1,1e999"));
      }},
-    {"-D(120,80,-nan,0,0,-240) -X6 p.nc", [] {
+    {"-D(120,80,-1e999,0,0,-240) -X6 p.nc", [] {
        EXPECT_EQ(gWorkBoxMax[2], -7);
        EXPECT_EQ(gCommandLineRejected, 1);
-       EXPECT_TRUE(Problem("not a finite number: -D(120,80,-nan"));
+       EXPECT_TRUE(Problem("not a finite number: -D(120,80,-1e999"));
      }},
     {"-DX(0,0,1e400) w.dmf -X6 p.nc", [] {
        EXPECT_EQ(gLoadTiltAngle, 0);
