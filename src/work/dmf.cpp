@@ -92,6 +92,10 @@ int IsSoundHeader(const DmfHeader &h, int64_t fileLength) {
     if (!std::isfinite(o)) return 0;
   if ((int64_t)h.countX * h.countY > DMF_MAX_CELLS) return 0;
   if (!std::isfinite(h.pitchY) || h.pitchY <= 0.0) return 0;
+  // Nodes a pitch apart must stay apart at the grid's coordinates: a pitch
+  // far below their size (a grid placed at 10^20 with a pitch of 1) puts
+  // every node on the same few positions.
+  if (!(h.pitchY >= std::max(std::fabs(origin[0]), std::fabs(origin[1])) * 1e-12)) return 0;
   if (!std::isfinite(h.unit) || h.unit < 0.0) return 0;
   if (h.level != DMF_LEVEL_HEIGHTS && h.level != DMF_LEVEL_ATTRIBUTES && h.level != DMF_LEVEL_LINE_NUMBERS)
     return 0;

@@ -284,6 +284,7 @@ TEST_F(Dmf, BrokenFilesAreRefusedAndLeaveTheWork) {
       {"header cut short", 2, 2, 1.0, 0.0, 0, 0, 60, 0},
       {"NaN origin X", 2, 2, 1.0, 0.0, 0, 0, 0, 0, nan, 50.0},
       {"infinite origin Y", 2, 2, 1.0, 0.0, 0, 0, 0, 0, 40.0, -inf},
+      {"origin far beyond what the pitch can part", 2, 2, 1.0, 0.0, 0, 0, 0, 0, 1e20, 50.0},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
