@@ -13,6 +13,7 @@
 #include "defs/controller.h"
 #include "defs/define_settings.h"
 #include "nc/block_filter.h"
+#include "nc/interpreter.h"
 #include "nc/nc_source.h"
 #include "nc/nc_words.h"
 #include "nc/alarms.h"

@@ -182,6 +182,7 @@ class Scanner {
   int ReadList(double *values, int count);
   int UnclosedList(int read);
   bool ReadSingleNumber(double *value);
+  size_t NumberEnd() const;
 
   void Option();
   void DefinitionOption(size_t start);
@@ -259,21 +260,29 @@ bool Scanner::ReadWorkName(char *out, size_t capacity, size_t optionStart) {
 // the remaining values unread; one that runs into the end of the text ends
 // the whole scan and the job. Returns how many values were read.
 int Scanner::ReadList(double *values, int count) {
-  int read = 0;
+  int read = 0, finite = count;
   for (; read < count; read++) {
     if (read > 0) {
       while (i_ < n_ && text_[i_] != ',' && text_[i_] != ')') i_++;
-      if (i_ >= n_) return UnclosedList(read);
+      if (i_ >= n_) return UnclosedList(read < finite ? read : finite);
       if (text_[i_] == ')') break;
       i_++;
     }
     while (i_ < n_ && text_[i_] != ')' && !strchr(kNumberStart, text_[i_])) i_++;
-    if (i_ >= n_) return UnclosedList(read);
+    if (i_ >= n_) return UnclosedList(read < finite ? read : finite);
     if (text_[i_] == ')') break;
-    values[read] = atof(text_ + i_);
+    double value = atof(text_ + i_);
+    // "1e999" or "-nan" would carry an infinity or NaN into the grid: the
+    // list counts only up to it, and the job is refused.
+    if (!std::isfinite(value) && finite == count) {
+      finite = read;
+      RejectCommandLine("not a finite number: %.*s", (int)(NumberEnd() - optionStart_), text_ + optionStart_);
+    }
+    if (finite == count) values[read] = value;
   }
+  if (finite < read) read = finite;
   while (i_ < n_ && text_[i_] != ')') i_++;
-  if (i_ >= n_) return UnclosedList(read);
+  if (i_ >= n_) return UnclosedList(read < finite ? read : finite);
   i_++;
   return read;
 }
@@ -285,7 +294,8 @@ int Scanner::UnclosedList(int read) {
 }
 
 // One number of this argument (blanks before it allowed); the position moves
-// past it.
+// past it. False for no number, and for one that is not finite ("-nan",
+// "1e999"), which is left in *value.
 bool Scanner::ReadSingleNumber(double *value) {
   SkipBlanks();
   if (i_ >= n_ || !strchr("1234567890-.", text_[i_])) return false;
@@ -294,7 +304,14 @@ bool Scanner::ReadSingleNumber(double *value) {
   size_t stop = (size_t)(end - text_);
   if (stop == i_) return false;
   i_ = stop;
-  return true;
+  return std::isfinite(*value);
+}
+
+// Where the number at the position ends: the next "," or ")" or blank.
+size_t Scanner::NumberEnd() const {
+  size_t end = i_;
+  while (end < n_ && text_[end] != ',' && text_[end] != ')' && !IsBlank(text_[end])) end++;
+  return end;
 }
 
 void Scanner::Run() {
@@ -350,16 +367,27 @@ void Scanner::Option() {
       } else {
         int k = ReadList(v, 4);
         int32_t *targets[4] = {&gWindowX, &gWindowY, &gWindowWidth, &gWindowHeight};
-        for (int j = 0; j < k; j++) *targets[j] = (int32_t)v[j];
+        for (int j = 0; j < k; j++) {
+          if (!(v[j] > -2147483649.0 && v[j] < 2147483648.0)) {
+            RejectCommandLine("window place out of range: %.*s", (int)(i_ - start), text_ + start);
+            break;
+          }
+          *targets[j] = (int32_t)v[j];
+        }
         gWindowPlacementGiven = 1;
       }
       break;
     }
     case 'G': case 'F': {
       i_++;
-      double v;
-      if (!ReadSingleNumber(&v)) {
+      double v = 0;
+      if (!ReadSingleNumber(&v) && std::isfinite(v)) {
         RejectArgument(start, "missing number");
+        return;
+      }
+      if (!(v > -2147483649.0 && v < 2147483648.0)) {
+        AddProblem("number out of range: %.*s", (int)(i_ - start), text_ + start);
+        SkipToBlank();
         return;
       }
       (letter == 'G' ? gIdealProcessor : gPanelFontHeight) = (int32_t)v;
@@ -404,8 +432,12 @@ void Scanner::DefinitionOption(size_t start) {
       if (ReadSuffixedName(gToolTablePath, sizeof gToolTablePath, ".TTL", true, start)) gToolTableGiven = 1;
       if (Here() == ',') {
         i_++;
-        double v;
-        if (ReadSingleNumber(&v)) gCommandLineTool = (int32_t)v;
+        double v = 0;
+        bool read = ReadSingleNumber(&v);
+        if (read && v > -2147483649.0 && v < 2147483648.0)
+          gCommandLineTool = (int32_t)v;
+        else if (read || !std::isfinite(v))
+          RejectCommandLine("tool number out of range: %.*s", (int)(i_ - start), text_ + start);
       }
       break;
     case 'C':
@@ -556,8 +588,8 @@ void Scanner::RunOption(size_t start) {
       int step = 0;
       if (Here() == '2' || (Here() == '3' && d != 'Z')) step = text_[i_++] - '1';
       double amount;
-      if (!ReadSingleNumber(&amount)) {
-        RejectEdit(start, "missing offset amount");
+      if (!ReadSingleNumber(&amount) || !(std::fabs(amount) < 1e30)) {
+        RejectEdit(start, "missing or out-of-range offset amount");
         return;
       }
       gBatchOffsetKind = base + step;
@@ -660,6 +692,10 @@ void Scanner::DifferenceOption(size_t start) {
   if (isdigit((unsigned char)Here()) || Here() == '.') {
     margin = atof(text_ + i_);
     while (isdigit((unsigned char)Here()) || Here() == '.') i_++;
+    if (!std::isfinite(margin)) {
+      RejectEdit(start, "not a finite number");
+      return;
+    }
   }
   char d = (char)tolower((unsigned char)Here());
   if (d == 'h' || d == 'n') {

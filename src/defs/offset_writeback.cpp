@@ -5,6 +5,7 @@
 // it (FindMemoryEntry).
 #include "defs/offset_writeback.h"
 
+#include <cctype>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -114,6 +115,17 @@ int FindSavedEntry(const std::string &line, int saved, int *entry, int *asG5) {
   }
 }
 
+// The tool-offset entry of the saved kind that a short-form line ("D5= 1.0",
+// without "MEMORY") sets, as the reader takes such a line; 1 with the entry.
+int FindShortFormEntry(const std::string &line, int saved, int *entry) {
+  const char *text = line.c_str();
+  if (saved == SAVED_WORK || !StartsWithKey(text, saved == SAVED_D ? "D" : "H") ||
+      !isdigit((unsigned char)text[1]))
+    return 0;
+  int kind, valueAt;
+  return FindMemoryEntry(text, 0, &kind, entry, &valueAt) && kind == (saved == SAVED_D ? MEMORY_ENTRY_D : MEMORY_ENTRY_H);
+}
+
 // The new text of the file: its lines with those of the saved kind replaced
 // or dropped, then the entries that had no line.
 std::string RewriteMemoryLines(const std::string &text, int saved) {
@@ -125,6 +137,19 @@ std::string RewriteMemoryLines(const std::string &text, int saved) {
   // as the program's text files do).
   const size_t firstEnd = text.find('\n');
   const char *fileEnd = firstEnd != std::string::npos && (firstEnd == 0 || text[firstEnd - 1] != '\r') ? "\n" : "\r\n";
+
+  // The reader takes the last line of an entry. A short-form line is kept
+  // as it is, so its entry's value goes after every line, also when it is
+  // empty (else the short form's old value would come back), and its
+  // "MEMORY" lines go.
+  std::string shortForm((size_t)count, '\0');
+  for (size_t start = 0; start < text.size();) {
+    size_t end = text.find('\n', start);
+    end = end == std::string::npos ? text.size() : end + 1;
+    int n;
+    if (FindShortFormEntry(text.substr(start, end - start), saved, &n)) shortForm[(size_t)n] = 1;
+    start = end;
+  }
 
   std::string out;
   out.reserve(text.size() + 256);
@@ -139,6 +164,7 @@ std::string RewriteMemoryLines(const std::string &text, int saved) {
       out += line;
       continue;
     }
+    if (shortForm[(size_t)n]) continue;
     written[(size_t)n] = 1;
     if (saved == SAVED_WORK ? IsEmptyWorkEntry(n) : IsEmptyToolEntry(geom, wear, n)) continue;
     if (saved == SAVED_WORK)
@@ -153,7 +179,8 @@ std::string RewriteMemoryLines(const std::string &text, int saved) {
 
   for (int n = 1; n < count; n++) {
     if (written[(size_t)n]) continue;
-    if (saved == SAVED_WORK ? IsEmptyWorkEntry(n) : IsEmptyToolEntry(geom, wear, n)) continue;
+    if (!shortForm[(size_t)n] && (saved == SAVED_WORK ? IsEmptyWorkEntry(n) : IsEmptyToolEntry(geom, wear, n)))
+      continue;
     // A last line without its newline would run into the first new one.
     if (!out.empty() && out.back() != '\n') out += fileEnd;
     if (saved == SAVED_WORK)

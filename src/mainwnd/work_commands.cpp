@@ -298,12 +298,17 @@ int ResolveGivenWorkFile() {
 int FillGridFromDmf(int (*readBody)()) {
   gDifferenceShown = 0;
   int allocated = AllocateWorkGridLayers(0);
-  int ok = allocated && readBody();
+  int read = allocated ? readBody() : 0;
+  int ok = read == 1;
   CloseDmfFile();
   if (!allocated) {
     ShowMemoryOver();
     ClearViewAfterFailedLoad();
-  } else if (!ok) ReportCommandFailed("%s: %s", Text("the file is cut short", "ファイルが途中で切れています"), gDmfReadPath);
+  } else if (read == DMF_BROKEN) {
+    ReportCommandFailed("Broken Data?: %s", gDmfReadPath);
+  } else if (!ok) {
+    ReportCommandFailed("%s: %s", Text("the file is cut short", "ファイルが途中で切れています"), gDmfReadPath);
+  }
   if (!ok) gWorkState = WORK_STATE_EMPTY;
   return ok;
 }

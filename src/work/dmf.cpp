@@ -84,8 +84,18 @@ int64_t CountBodyBytes(const DmfHeader &h) {
 
 int IsSoundHeader(const DmfHeader &h, int64_t fileLength) {
   if (h.countX < 1 || h.countY < 1) return 0;
+  // An origin that is no number places the grid nowhere (and the tilted
+  // load's box would be built from its other points alone).
+  double origin[3];
+  GetTransformOrigin(h.transform, origin);
+  for (double o : origin)
+    if (!std::isfinite(o)) return 0;
   if ((int64_t)h.countX * h.countY > DMF_MAX_CELLS) return 0;
   if (!std::isfinite(h.pitchY) || h.pitchY <= 0.0) return 0;
+  // Nodes a pitch apart must stay apart at the grid's coordinates: a pitch
+  // far below their size (a grid placed at 10^20 with a pitch of 1) puts
+  // every node on the same few positions.
+  if (!(h.pitchY >= std::max(std::fabs(origin[0]), std::fabs(origin[1])) * 1e-12)) return 0;
   if (!std::isfinite(h.unit) || h.unit < 0.0) return 0;
   if (h.level != DMF_LEVEL_HEIGHTS && h.level != DMF_LEVEL_ATTRIBUTES && h.level != DMF_LEVEL_LINE_NUMBERS)
     return 0;
@@ -122,6 +132,14 @@ int ReadStoredValues(float *out, size_t count, double unit) {
     for (size_t i = 0; i < n; i++) out[done + i] = (float)chunk[i] * scale;
     done += n;
   }
+  return 1;
+}
+
+// A height that is no number (or an integer height whose unit carries it
+// past float) marks a damaged file: no height of a work is one.
+int AllFinite(const float *values, size_t count) {
+  for (size_t i = 0; i < count; i++)
+    if (!std::isfinite(values[i])) return 0;
   return 1;
 }
 
@@ -348,12 +366,13 @@ int ReadDmfBody() {
   gWorkMaxY = gWorkOriginY + (gGridCountY - 1) * gWorkPitch;
 
   size_t cells = (size_t)gGridCellCount;
-  int ok;
+  int ok, finite;
   if (h.form == DMF_FORM_UNIFORM) {
     float height = 0.0f;
     uint8_t attr = 0;
     int32_t line = 0;
     ok = ReadStoredValues(&height, 1, h.unit);
+    finite = std::isfinite(height);
     if (ok && h.level > 0) ok = ReadValue(&attr);
     if (ok && h.level > 1) ok = ReadValue(&line);
     std::fill(gHeights, gHeights + cells, height);
@@ -362,6 +381,7 @@ int ReadDmfBody() {
     gWorkTopZ = height;
   } else {
     ok = ReadStoredValues(gHeights, cells, h.unit);
+    finite = ok && AllFinite(gHeights, cells);
     float top = -99999.0f;
     for (size_t i = 0; i < cells; i++) top = std::max(top, gHeights[i]);
     gWorkTopZ = top;
@@ -382,7 +402,8 @@ int ReadDmfBody() {
   gWorkBoxMax[0] = gWorkMaxX;
   gWorkBoxMax[1] = gWorkMaxY;
   gWorkBoxMax[2] = gWorkTopZ;
-  if (!ok) ShowBrokenDmf();
+  if (!ok || !finite || !std::isfinite(bottom)) ShowBrokenDmf();
+  if (ok && (!finite || !std::isfinite(bottom))) return DMF_BROKEN;
   return ok;
 }
 
@@ -404,13 +425,13 @@ int ScanTransformedDmf() {
   int ok = 1;
   if (h.form == DMF_FORM_UNIFORM) {
     float height = 0.0f;
-    ok = ReadStoredValues(&height, 1, h.unit) && fseek(gDmfFile, h.level, SEEK_CUR) == 0;
+    ok = ReadStoredValues(&height, 1, h.unit) && std::isfinite(height) && fseek(gDmfFile, h.level, SEEK_CUR) == 0;
     for (int corner = 0; corner < 4; corner++)
       WidenBoxByTurned(box, origin[0] + (corner & 1) * (nx - 1) * pitch,
                        origin[1] + (corner >> 1) * (ny - 1) * pitch, height);
   } else {
     for (int32_t r = 0; ok && r < ny; r++) {
-      ok = ReadStoredValues(row, (size_t)nx, h.unit);
+      ok = ReadStoredValues(row, (size_t)nx, h.unit) && AllFinite(row, (size_t)nx);
       for (int32_t c = 0; ok && c < nx; c++)
         WidenBoxByTurned(box, origin[0] + c * pitch, origin[1] + r * pitch, row[c]);
     }
@@ -419,7 +440,7 @@ int ScanTransformedDmf() {
   free(row);
   int32_t marks[2];
   float bottom = 0.0f;
-  ok = ok && fread(marks, 4, 2, gDmfFile) == 2 && ReadStoredValues(&bottom, 1, h.unit);
+  ok = ok && fread(marks, 4, 2, gDmfFile) == 2 && ReadStoredValues(&bottom, 1, h.unit) && std::isfinite(bottom);
   if (!ok) {
     ShowBrokenDmf();
     return DMF_BROKEN;
@@ -428,11 +449,20 @@ int ScanTransformedDmf() {
     WidenBoxByTurned(box, origin[0] + (corner & 1) * (nx - 1) * pitch,
                      origin[1] + (corner >> 1) * (ny - 1) * pitch, bottom);
 
-  // Heights far out of range can turn into a box no grid can hold.
+  // Heights far out of range can turn into a box no grid can hold. A pitch
+  // far below the size of the coordinates (the file's, the turned ones or
+  // the centre's) gives nodes the turn cannot tell apart: the box collapses
+  // to a grid of a few, which rasterising would fill by passing over every
+  // one of the file's nodes.
   int32_t tx = CountTurnedNodes(box[3] - box[0], pitch);
   int32_t ty = CountTurnedNodes(box[4] - box[1], pitch);
+  double size = std::max({std::fabs(origin[0]), std::fabs(origin[1]), std::fabs(origin[0] + (nx - 1) * pitch),
+                          std::fabs(origin[1] + (ny - 1) * pitch), std::fabs(box[0]), std::fabs(box[1]),
+                          std::fabs(box[2]), std::fabs(box[3]), std::fabs(box[4]), std::fabs(box[5]),
+                          std::fabs(gLoadTiltCentre[0]), std::fabs(gLoadTiltCentre[1]),
+                          std::fabs(gLoadTiltCentre[2])});
   if (!tx || !ty || (int64_t)tx * ty > DMF_MAX_CELLS || !std::isfinite(box[0]) || !std::isfinite(box[1]) ||
-      !std::isfinite(box[2]) || !std::isfinite(box[5])) {
+      !std::isfinite(box[2]) || !std::isfinite(box[5]) || !(pitch >= size * 1e-12)) {
     ShowBrokenDmf();
     return DMF_BROKEN;
   }
@@ -610,10 +640,14 @@ int ReadDmfHeights(int32_t nx, int32_t ny, double *pitch, float *out) {
   if (nx != h.countX || ny != h.countY) return 0;
   *pitch = h.pitchY;
   size_t cells = (size_t)nx * (size_t)ny;
-  if (h.form != DMF_FORM_UNIFORM) return ReadStoredValues(out, cells, h.unit);
   float height = 0.0f;
-  if (!ReadStoredValues(&height, 1, h.unit)) return 0;
-  std::fill(out, out + cells, height);
+  if (h.form != DMF_FORM_UNIFORM ? !ReadStoredValues(out, cells, h.unit) : !ReadStoredValues(&height, 1, h.unit))
+    return 0;
+  if (h.form == DMF_FORM_UNIFORM) std::fill(out, out + cells, height);
+  if (!AllFinite(out, cells)) {
+    ShowBrokenDmf();
+    return DMF_BROKEN;
+  }
   return 1;
 }
 
@@ -627,12 +661,13 @@ int ReadDmfHeightRow(int32_t row, float *out) {
     float height = 0.0f;
     if (fseek(gDmfFile, DMF_HEADER_BYTES, SEEK_SET) != 0 || !ReadStoredValues(&height, 1, h.unit)) return 0;
     std::fill(out, out + h.countX, height);
-    return 1;
+    return std::isfinite(height);
   }
   if (row < 0 || row >= h.countY) return 0;
   int64_t at = DMF_HEADER_BYTES + (int64_t)row * h.countX * 4;
   if (at > LONG_MAX) return 0;
-  return fseek(gDmfFile, (long)at, SEEK_SET) == 0 && ReadStoredValues(out, (size_t)h.countX, h.unit);
+  return fseek(gDmfFile, (long)at, SEEK_SET) == 0 && ReadStoredValues(out, (size_t)h.countX, h.unit) &&
+         AllFinite(out, (size_t)h.countX);
 }
 
 int CheckDmfGridMatch(const char *path) {

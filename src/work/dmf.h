@@ -72,25 +72,29 @@ void CloseDmfFile();
 int ReadDmfHeader(double origin[3], int32_t *nx, int32_t *ny);
 // After ReadDmfHeader and the caller's grid allocation for its counts: the
 // rest of the file into the work grid. 1 read, 0 when the grid does not
-// have the file's counts or the file could not be read to its end.
+// have the file's counts or the file could not be read to its end,
+// DMF_BROKEN (message shown) when a height or the bottom is no finite number.
 int ReadDmfBody();
 
 // The tilted load: the scan sets the counts, pitch and model box of the
-// turned model (1, DMF_BROKEN, DMF_TOO_WIDE with nothing changed, or 0);
+// turned model (1, DMF_BROKEN also for a height that is no finite number,
+// DMF_TOO_WIDE with nothing changed, or 0);
 // after the caller's allocation the
 // rasterisation fills the grid from the file (1 or 0).
 int ScanTransformedDmf();
 int RasteriseTransformedDmf();
 
 // The heights alone of the open file into out (nx x ny values; nx and ny must
-// be the file's), its pitch into *pitch. 1 read, DMF_BROKEN, or 0 when the
-// counts are not the file's or there is no stream.
+// be the file's), its pitch into *pitch. 1 read, DMF_BROKEN (also for a
+// height that is no finite number), or 0 when the counts are not the file's,
+// the file ends early or there is no stream.
 int ReadDmfHeights(int32_t nx, int32_t ny, double *pitch, float *out);
 
 // After ReadDmfHeader: the form of the open file's body (DMF_FORM; -1
 // without an accepted header), and one row of its heights (nx values
 // converted by the unit; for a uniform file the block's one height in every
-// column), which also takes the file's unit as a load does. 1 read, 0 not.
+// column), which also takes the file's unit as a load does. 1 read, 0 not
+// (also for a height that is no finite number).
 int32_t GetDmfBodyForm();
 int ReadDmfHeightRow(int32_t row, float *out);
 

@@ -75,7 +75,9 @@ int LoadStlModel(void *owner, const char *path, float *model) {
     return 0;
   }
   gModelFileType = kind;
-  return CalculateBasicOrMergeZ(owner, model, kind, path);
+  if (CalculateBasicOrMergeZ(owner, model, kind, path)) return 1;
+  ShowUnknownKind();  // a text file cut short inside a facet
+  return 0;
 }
 
 // The node count of a plug-in's model along one axis; 0 out of reach.

@@ -152,7 +152,7 @@ int Rasterise(void *owner, int32_t kind, const char *path, float *grid, float st
     }
   }
   CloseStlReader(&reader);
-  return 1;
+  return !reader.cutShort;
 }
 
 // The node count along one axis; 0 when it is out of reach.
@@ -224,7 +224,7 @@ int ScanStlBounds(void *owner, int32_t kind, const char *path) {
     }
   }
   CloseStlReader(&reader);
-  if (!any) return 0;
+  if (!any || reader.cutShort) return 0;
 
   // The pitch is chosen from the box; a box no grid can hold leaves the
   // model as it was.

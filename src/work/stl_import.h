@@ -49,6 +49,8 @@ struct StlReader {
   int32_t kind;
   uint32_t facetsLeft;  // binary: whole records still to read
   int32_t vertexCount;  // text: vertices of the loop being read
+  int32_t inFacet;      // text: a "facet", "outer" or "vertex" line not yet closed by "endloop"
+  int32_t cutShort;     // text: the file ended inside a facet (a truncated file)
   StlFacet pending;     // text: the facet being read
   uint64_t bytesRead;   // for the progress display
   uint64_t fileBytes;
@@ -58,7 +60,8 @@ struct StlReader {
 // 0 when it cannot be opened.
 int OpenStlReader(StlReader *reader, int32_t kind, const char *path);
 // The next facet with three finite vertices. 1, or 0 at the end of the data
-// (the end of the file, of the whole records, or "endsolid").
+// (the end of the file, of the whole records, or "endsolid"); a text file
+// that ends inside a facet sets cutShort.
 int ReadStlFacet(StlReader *reader, StlFacet *facet);
 void CloseStlReader(StlReader *reader);
 
@@ -68,12 +71,12 @@ int32_t DetectStlKind(const char *path);
 
 // The model box of the (tilted) vertices, then the automatic pitch, the
 // current tool's grid values, the node counts, origin, base and top of a
-// work grid over it. 1; 0 when the file holds no vertex or the grid would
-// have more than DMF_MAX_CELLS nodes (nothing changed).
+// work grid over it. 1; 0 when the file holds no vertex, ends inside a facet
+// or the grid would have more than DMF_MAX_CELLS nodes (nothing changed).
 int ScanStlBounds(void *owner, int32_t kind, const char *path);
 // Every value of grid (the work grid's node counts) becomes startZ, then
 // every facet raises the nodes below it to its plane. 1, or 0 when the file
-// cannot be opened (grid filled with startZ).
+// cannot be opened (grid filled with startZ) or ends inside a facet.
 int RasterizeStlToGrid(void *owner, int32_t kind, const char *path, float *grid, float startZ);
 // Into the current heights from the base Z; the model is then modified and
 // its bottom the base.

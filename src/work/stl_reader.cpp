@@ -98,11 +98,14 @@ int ReadTextFacet(StlReader *r, StlFacet *facet) {
       case KEY_FACET:
         ReadLineNumbers(at, f.normal);
         r->vertexCount = 0;
+        r->inFacet = 1;
         break;
       case KEY_OUTER:
         r->vertexCount = 0;
+        r->inFacet = 1;
         break;
       case KEY_VERTEX:
+        r->inFacet = 1;
         // Only the first three vertices of a loop count.
         if (r->vertexCount < 3) ReadLineNumbers(at, f.vertex[r->vertexCount]);
         if (r->vertexCount < 3) r->vertexCount++;
@@ -110,6 +113,7 @@ int ReadTextFacet(StlReader *r, StlFacet *facet) {
       case KEY_ENDLOOP: {
         int complete = r->vertexCount == 3;
         r->vertexCount = 0;
+        r->inFacet = 0;
         if (complete && IsFinitePoint(f.vertex[0]) && IsFinitePoint(f.vertex[1]) && IsFinitePoint(f.vertex[2])) {
           *facet = f;
           return 1;
@@ -122,6 +126,8 @@ int ReadTextFacet(StlReader *r, StlFacet *facet) {
         break;
     }
   }
+  // The end of the file in the middle of a facet: the file was cut short.
+  if (r->inFacet) r->cutShort = 1;
   return 0;
 }
 

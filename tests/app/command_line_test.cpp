@@ -357,6 +357,52 @@ const LineCase kLines[] = {
        EXPECT_EQ(gToolTableGiven, 0);
        EXPECT_TRUE(Problem("missing file name"));
      }},
+    // Numbers no int32 holds, and numbers that are no finite value, are
+    // refused rather than converted.
+    {"-F 88888888888 -G -3e9 part.nc", [] {
+       EXPECT_EQ(gPanelFontHeight, 0);
+       EXPECT_EQ(gIdealProcessor, -1);
+       EXPECT_STREQ(gNcFilePath, "part.nc");
+       EXPECT_TRUE(Problem("number out of range: -F 88888888888"));
+       EXPECT_TRUE(Problem("number out of range: -G -3e9"));
+     }},
+    {"-G -nan -F 12", [] {
+       EXPECT_EQ(gIdealProcessor, -1);
+       EXPECT_EQ(gPanelFontHeight, 12);
+       EXPECT_TRUE(Problem("number out of range: -G -nan"));
+     }},
+    {"-T tools,1e10 -X6 p.nc", [] {
+       EXPECT_EQ(gCommandLineTool, 0);
+       EXPECT_EQ(gCommandLineRejected, 1);
+       EXPECT_TRUE(Problem("tool number out of range: -T tools,1e10"));
+     }},
+    {"-(10,20,8e9,600) -X6 p.nc", [] {
+       EXPECT_EQ(gWindowX, 10);
+       EXPECT_EQ(gWindowY, 20);
+       EXPECT_EQ(gCommandLineRejected, 1);
+       EXPECT_TRUE(Problem("window place out of range"));
+     }},
+    {"-S(1,1e999,3) -X6 p.nc", [] {
+       EXPECT_EQ(gControlPoint[0], 1);
+       EXPECT_EQ(gControlPoint[1], -7);
+       EXPECT_EQ(gCommandLineRejected, 1);
+       EXPECT_TRUE(Problem("not a finite number: -S(1,1e999"));
+     }},
+    {"-D(120,80,-1e999,0,0,-240) -X6 p.nc", [] {
+       EXPECT_EQ(gWorkBoxMax[2], -7);
+       EXPECT_EQ(gCommandLineRejected, 1);
+       EXPECT_TRUE(Problem("not a finite number: -D(120,80,-1e999"));
+     }},
+    {"-DX(0,0,1e400) w.dmf -X6 p.nc", [] {
+       EXPECT_EQ(gLoadTiltAngle, 0);
+       EXPECT_TRUE(std::isfinite(gLoadTiltSin));
+       EXPECT_EQ(gCommandLineRejected, 1);
+     }},
+    {"-D w.dmf -XON 1e40 -O o.dmf", [] {
+       EXPECT_EQ(gBatchOffsetKind, 0);
+       EXPECT_EQ(gCommandLineRejected, 1);
+       EXPECT_TRUE(Problem("out-of-range offset amount"));
+     }},
 };
 
 class CommandLineTable : public testing::TestWithParam<LineCase> {

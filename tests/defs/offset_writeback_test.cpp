@@ -57,6 +57,14 @@ TEST_F(OffsetWriteBack, ToolOffsetLines) {
        "MEMORY D1000=5\nMEMORY D-5=1\n"},
       {"the short form stays and the entry is appended", 1, 0, "D05=1.0\n", {{5, 4.0f, 0}}, {},
        "D05=1.0\nMEMORY D05= 4.000000\n"},
+      // The reader takes an entry's last line: after a short form the value
+      // must come last, also when it is emptied, and a "MEMORY" line of the
+      // entry before or after the short form goes.
+      {"an emptied entry with a short form is written as 0", 3, 1, "H02=135.5\nMEMORY H02=135.5,0\n", {}, {},
+       "H02=135.5\nMEMORY H02= 0.000000,0.000000\n"},
+      {"a short form after the memory line is outvoted", 1, 0, "MEMORY D05=1\nD5=7\nX\n", {{5, 3.0f, 0}}, {},
+       "D5=7\nX\nMEMORY D05= 3.000000\n"},
+      {"a short form of the other letter changes nothing", 1, 0, "H05=7\nMEMORY D05=1\n", {}, {}, "H05=7\n"},
       {"appended in increasing order, three digits as they are", 1, 0, "UNIT 1/1000\n",
        {{100, 1.5f, 0}, {7, -2.0f, 0}}, {}, "UNIT 1/1000\nMEMORY D07= -2.000000\nMEMORY D100= 1.500000\n"},
       {"a last line without its newline is ended before the new one", 1, 0, "A\r\nRIGID TAP=ON", {{3, 1.0f, 0}}, {},

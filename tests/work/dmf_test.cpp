@@ -264,6 +264,7 @@ TEST_F(Dmf, BrokenFilesAreRefusedAndLeaveTheWork) {
     int32_t level, form;
     int cut;  // bytes dropped from the end
     int ok;
+    double ox = 40.0, oy = 50.0;
   } cases[] = {
       {"sound 2 x 2", 2, 2, 1.0, 0.0, 0, 0, 0, 1},
       {"no columns", 0, 2, 1.0, 0.0, 0, 0, 0, 0},
@@ -281,12 +282,15 @@ TEST_F(Dmf, BrokenFilesAreRefusedAndLeaveTheWork) {
       {"form -1", 2, 2, 1.0, 0.0, 0, -1, 0, 0},
       {"trailer cut short", 2, 2, 1.0, 0.0, 0, 0, 1, 0},
       {"header cut short", 2, 2, 1.0, 0.0, 0, 0, 60, 0},
+      {"NaN origin X", 2, 2, 1.0, 0.0, 0, 0, 0, 0, nan, 50.0},
+      {"infinite origin Y", 2, 2, 1.0, 0.0, 0, 0, 0, 0, 40.0, -inf},
+      {"origin far beyond what the pitch can part", 2, 2, 1.0, 0.0, 0, 0, 0, 0, 1e20, 50.0},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     ResetDmfTestState();
     // A file with room for 2 x 2 heights and no layers.
-    DmfBytes b = DmfBytes::Header(c.nx, c.ny, c.pitch, c.unit, c.level, c.form, 40.0, 50.0);
+    DmfBytes b = DmfBytes::Header(c.nx, c.ny, c.pitch, c.unit, c.level, c.form, c.ox, c.oy);
     for (int i = 0; i < 4; i++) b.Put(1.0f);
     b.Put((int32_t)0).Put((int32_t)1).Put(-2.0f);
     b.bytes.resize(b.bytes.size() - c.cut);
@@ -482,5 +486,97 @@ TEST_F(Dmf, TiltedPlainBlockUsesItsCorners) {
   for (int i = 0; i < 9; i++) {
     EXPECT_NEAR(gHeights[i], 0.0f, 1e-6) << i;
     EXPECT_EQ(gCellAttrs[i], 0);
+  }
+}
+
+// Plain blocks of 3 x 200000 nodes whose pitch (1e-300) is far below their
+// coordinates: turned, their rows fall on one coordinate (with the block at
+// Y 1000 about X, with the block at X 1000 about Z, the block at Y 0 with a
+// height of 1 about X). They are refused at the scan rather than
+// rasterised row by row into a grid of a few nodes.
+TEST_F(Dmf, TiltedFileWhoseNodesCannotBeToldApartIsRefused) {
+  struct Case {
+    const char *name;
+    int axis;
+    double ox, oy;
+    float height;
+  } cases[] = {
+      {"at Y 1000 about X", 0, 0.0, 1000.0, 0.0f},
+      {"at X 1000 about Z", 2, 1000.0, 0.0, 0.0f},
+      {"1 high about X", 0, 0.0, 0.0, 1.0f},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetDmfTestState();
+    DmfBytes b = DmfBytes::Header(3, 200000, 1e-300, 0.0, 0, 1, c.ox, c.oy);
+    b.Put(c.height).Put((int32_t)0).Put((int32_t)1).Put(0.0f);
+    ASSERT_TRUE(WriteWholeFile(Path("fine.dmf"), b.bytes));
+    ASSERT_EQ(MakeBlock(3, 3, 1.0, 9.0, 0.0), 1);
+    gLoadTilt = 1;
+    gLoadTiltAxis = c.axis;
+    gLoadTiltSin = 0.6;
+    gLoadTiltCos = 0.8;
+    EXPECT_EQ(LoadTiltedDmf(Path("fine.dmf")), DMF_BROKEN);
+    ASSERT_EQ(CountRecordedMessageBoxes(), 1);
+    EXPECT_STREQ(GetRecordedMessageBox(0)->text, "Broken Data?");
+    ClearRecordedMessageBoxes();
+    EXPECT_EQ(gGridCountX, 3);
+    EXPECT_EQ(gGridCellCount, 9);
+  }
+}
+
+// Heights that are no finite number mark a damaged file, whichever reader
+// meets them: NaN in a float grid, an infinite bottom, integer heights whose
+// unit carries them past float, a plain block of NaN.
+TEST_F(Dmf, HeightsThatAreNoNumberAreRefusedByEveryReader) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    const char *name;
+    double unit;
+    int32_t form;
+    float height, bottom;  // height of node 1 (float files) or of the block
+  } cases[] = {
+      {"NaN height", 0.0, 0, nan, 0.0f},
+      {"infinite height", 0.0, 0, -inf, 0.0f},
+      {"infinite bottom", 0.0, 0, 1.0f, inf},
+      {"integer heights past float", 1e300, 0, 1.0f, 0.0f},
+      {"plain block of NaN", 0.0, 1, nan, 0.0f},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetDmfTestState();
+    DmfBytes b = DmfBytes::Header(2, 2, 1.0, c.unit, 0, c.form);
+    for (int i = 0; i < (c.form == 1 ? 1 : 4); i++) {
+      float h = c.form == 1 || i == 1 ? c.height : 2.0f;
+      if (c.unit != 0.0)
+        b.Put((int32_t)7);
+      else
+        b.Put(h);
+    }
+    b.Put((int32_t)0).Put((int32_t)1);
+    if (c.unit != 0.0)
+      b.Put((int32_t)0);
+    else
+      b.Put(c.bottom);
+    ASSERT_TRUE(WriteWholeFile(Path("n.dmf"), b.bytes));
+
+    ASSERT_EQ(MakeBlock(2, 2, 1.0, 9.0, 0.0), 1);
+    EXPECT_EQ(LoadDmf(Path("n.dmf")), DMF_BROKEN);
+    gLoadTilt = 1;
+    gLoadTiltAxis = 1;
+    gLoadTiltCos = 1.0;
+    EXPECT_EQ(LoadTiltedDmf(Path("n.dmf")), DMF_BROKEN);
+    gLoadTilt = 0;
+    float out[4];
+    double pitch;
+    ASSERT_NE(OpenDmfForRead(Path("n.dmf").c_str()), nullptr);
+    // The bottom is no part of what the heights reader takes.
+    EXPECT_EQ(ReadDmfHeights(2, 2, &pitch, out), std::isfinite(c.bottom) ? DMF_BROKEN : 1);
+    CloseDmfFile();
+    ASSERT_GE(CountRecordedMessageBoxes(), 2);
+    for (int i = 0; i < CountRecordedMessageBoxes(); i++)
+      EXPECT_STREQ(GetRecordedMessageBox(i)->text, "Broken Data?");
+    ClearRecordedMessageBoxes();
   }
 }

@@ -131,6 +131,7 @@ TEST_F(ModelLoad, FailedLoadsKeepTheBasicModelHeld) {
   ASSERT_TRUE(WriteWholeFile(Path("plain.dmfz"), ReadWholeFile(good)));
   ASSERT_TRUE(WriteWholeFile(Path("packed.dmf"), "\x0A" "compressed"));
   ASSERT_TRUE(WriteWholeFile(Path("odd.stl"), "nothing like a solid"));
+  ASSERT_TRUE(WriteWholeFile(Path("cut.stl"), "solid\nfacet normal 0 0 1\nouter loop\nvertex 0 0 1\nvertex 3 0 1\n"));
   ASSERT_TRUE(WriteWholeFile(Path("cut.dmf"), ReadWholeFile(good).substr(0, DMF_HEADER_BYTES + 8)));
   struct Case {
     const char *name;
@@ -142,6 +143,7 @@ TEST_F(ModelLoad, FailedLoadsKeepTheBasicModelHeld) {
       {"plain.dmfz", "Warning", "Broken Data?"},
       {"packed.dmf", "Compressed DMF?", "Please run on Windows 8 or later."},
       {"odd.stl", "Data error", "Data Destroyed!"},
+      {"cut.stl", "Data error", "Data Destroyed!"},
       {"model.xyz", "Data error", "Data Destroyed!"},
       {"cut.dmf", "Warning", "Broken Data?"},
   };

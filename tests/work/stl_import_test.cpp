@@ -241,7 +241,7 @@ TEST_F(StlImport, FilterFillsOneNodeSlitsOnly) {
   }
 }
 
-TEST_F(StlImport, FilesThatEndEarlyOrClaimTooMuchAreReadAsFarAsTheyGo) {
+TEST_F(StlImport, FilesThatEndEarlyOrClaimTooMuchAreReadAsFarAsTheyGoAndTextCutInAFacetIsRefused) {
   std::string cube = TextStl(kCube);
   std::string binary = BinaryStl(kCube);
   // The bottom's two facets first, then the rest.
@@ -252,9 +252,12 @@ TEST_F(StlImport, FilesThatEndEarlyOrClaimTooMuchAreReadAsFarAsTheyGo) {
     int32_t kind;
     std::string bytes;
     float centre;  // node (4, 4) afterwards
+    int read = 1;  // 0: the file was cut short inside a facet
   } cases[] = {
-      {"text ending in a bare keyword", STL_KIND_TEXT, cube.substr(0, cube.size() - 14) + "vertex", 10},
-      {"text ending inside a vertex line", STL_KIND_TEXT, "solid\nfacet normal 0 0 1\nouter loop\nvertex 0 0 1\nvertex 9", 0},
+      {"text ending in a bare keyword", STL_KIND_TEXT, cube.substr(0, cube.size() - 14) + "vertex", 10, 0},
+      {"text ending inside a vertex line", STL_KIND_TEXT, "solid\nfacet normal 0 0 1\nouter loop\nvertex 0 0 1\nvertex 9", 0, 0},
+      {"text ending after a facet's \"endloop\"", STL_KIND_TEXT,
+       "facet normal 0 0 1\nouter loop\nvertex 0 0 5\nvertex 8 0 5\nvertex 0 8 5\nendloop", 5},
       {"text after a line of 300 characters", STL_KIND_TEXT, "solid " + std::string(300, '7') + "\n" + cube, 10},
       {"more than three vertices in a loop", STL_KIND_TEXT,
        "facet normal 0 0 1\nouter loop\nvertex 0 0 5\nvertex 8 0 5\nvertex 0 8 5\nvertex 9 9 9\nendloop\n", 5},
@@ -268,8 +271,11 @@ TEST_F(StlImport, FilesThatEndEarlyOrClaimTooMuchAreReadAsFarAsTheyGo) {
     SCOPED_TRACE(c.name);
     ResetDmfTestState();
     MakeGrid(9, 9);
-    ASSERT_EQ(CalculateWorkZ(nullptr, c.kind, Write("t.stl", c.bytes).c_str()), 1);
+    ASSERT_EQ(CalculateWorkZ(nullptr, c.kind, Write("t.stl", c.bytes).c_str()), c.read);
     EXPECT_FLOAT_EQ(At(4, 4), c.centre);
+    if (c.kind == STL_KIND_TEXT) {
+      EXPECT_EQ(ScanStlBounds(nullptr, c.kind, Path("t.stl").c_str()), c.read);
+    }
   }
 }
 
