@@ -783,6 +783,13 @@ TEST_F(MouseKeysWin, BackupAndUndoKeys) {
 }
 
 TEST_F(MouseKeysWin, CtrlCCopiesTheViewToTheClipboard) {
+  // Other test programs on the same desktop may take the foreground for a
+  // moment; the control key's state is the foreground's.
+  for (int waited = 0; waited < 5000 && GetForegroundWindow() != window_; waited += 50) {
+    SetForegroundWindow(window_);
+    Sleep(50);
+    PumpWaiting();
+  }
   ASSERT_EQ(GetForegroundWindow(), window_);
   Key(VK_CONTROL);
   Key('C');

@@ -182,7 +182,8 @@ TEST_F(PanelClicksWin, HeldZPlusStepsUntilTheCursorLeavesAndTheReleaseEndsIt) {
   // The first repeat comes after half a second; a loaded machine may hold
   // its timer messages back longer.
   for (int waited = 0; waited < 10000 && gControlPoint[2] < 50.0015; waited += 100) RunFor(100);
-  RunFor(400);
+  // And it goes on repeating while the button is held.
+  for (int waited = 0; waited < 10000 && gControlPoint[2] < 50.0025; waited += 100) RunFor(100);
   const double held = gControlPoint[2];
   EXPECT_GT(held, 50.002);
   EXPECT_NEAR(held * 1000, std::round(held * 1000), 1e-6);  // on the unit grid
