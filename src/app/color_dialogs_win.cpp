@@ -10,7 +10,6 @@
 #include "app/color_dialogs.h"
 #include "app/dialog_fields_win.h"
 #include "app/menus.h"    // gEnglishUi
-#include "app/startup.h"  // gInstance
 #include "defs/colors.h"
 #include "defs/define_settings.h"
 #include "mainwnd/main_window.h"  // gChooseColorCustom
@@ -237,7 +236,5 @@ int ShowColorDialog(WindowHandle owner, int32_t dialogId) {
     case DLG_COLOR_SETTINGS: proc = ColorSettingsDlgProc; break;
     default: return 0;
   }
-  HINSTANCE module = gInstance ? (HINSTANCE)gInstance : GetModuleHandleA(nullptr);
-  const INT_PTR result = DialogBoxParamA(module, MAKEINTRESOURCEA(dialogId), (HWND)owner, proc, 0);
-  return result == 1 ? 1 : 0;
+  return RunResourceDialog((HWND)owner, dialogId, proc);
 }

@@ -89,6 +89,9 @@ const char kNumberStart[] = "1234567890-.\n";
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
+// Whether the number converts to an int32 (truncated); NaN does not.
+bool FitsInt32(double v) { return v > -2147483649.0 && v < 2147483648.0; }
+
 bool EndsWithNoCase(const char *name, const char *suffix) {
   size_t n = strlen(name), s = strlen(suffix);
   if (s > n) return false;
@@ -368,7 +371,7 @@ void Scanner::Option() {
         int k = ReadList(v, 4);
         int32_t *targets[4] = {&gWindowX, &gWindowY, &gWindowWidth, &gWindowHeight};
         for (int j = 0; j < k; j++) {
-          if (!(v[j] > -2147483649.0 && v[j] < 2147483648.0)) {
+          if (!FitsInt32(v[j])) {
             RejectCommandLine("window place out of range: %.*s", (int)(i_ - start), text_ + start);
             break;
           }
@@ -385,7 +388,7 @@ void Scanner::Option() {
         RejectArgument(start, "missing number");
         return;
       }
-      if (!(v > -2147483649.0 && v < 2147483648.0)) {
+      if (!FitsInt32(v)) {
         AddProblem("number out of range: %.*s", (int)(i_ - start), text_ + start);
         SkipToBlank();
         return;
@@ -434,7 +437,7 @@ void Scanner::DefinitionOption(size_t start) {
         i_++;
         double v = 0;
         bool read = ReadSingleNumber(&v);
-        if (read && v > -2147483649.0 && v < 2147483648.0)
+        if (read && FitsInt32(v))
           gCommandLineTool = (int32_t)v;
         else if (read || !std::isfinite(v))
           RejectCommandLine("tool number out of range: %.*s", (int)(i_ - start), text_ + start);

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/startup.h"  // gInstance
+
 namespace {
 char gFieldText[DIALOG_FIELD_TEXT_SIZE];
 
@@ -25,4 +27,10 @@ double GetDlgItemExpression(HWND dialog, int control) {
   double value = 0.0;
   EvaluateSimpleExpression(ReadField(dialog, control), &value);
   return value;
+}
+
+HINSTANCE ResourceModule() { return gInstance ? (HINSTANCE)gInstance : GetModuleHandleA(nullptr); }
+
+int RunResourceDialog(HWND owner, int dialogId, DLGPROC proc, LPARAM param) {
+  return DialogBoxParamA(ResourceModule(), MAKEINTRESOURCEA(dialogId), owner, proc, param) == 1 ? 1 : 0;
 }

@@ -14,4 +14,10 @@ double GetDlgItemDouble(HWND dialog, int control);
 // The field's first 24 characters evaluated (EvaluateSimpleExpression).
 double GetDlgItemExpression(HWND dialog, int control);
 
+// The module that holds the program's dialogs and bitmaps.
+HINSTANCE ResourceModule();
+// A modal dialog of the program's resources: 1 when it ended with 1 (OK),
+// 0 on any other end or when it could not be shown.
+int RunResourceDialog(HWND owner, int dialogId, DLGPROC proc, LPARAM param = 0);
+
 #endif

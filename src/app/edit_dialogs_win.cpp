@@ -9,7 +9,6 @@
 #include "app/dialog_fields_win.h"
 #include "app/edit_dialogs.h"
 #include "app/menus.h"
-#include "app/startup.h"           // gInstance
 #include "defs/colors.h"
 #include "defs/define_settings.h"
 #include "defs/settings.h"  // gKeepReferenceLayer
@@ -584,7 +583,5 @@ int ShowEditDialog(WindowHandle owner, int32_t dialogId) {
     case DLG_THIN_WORK: proc = ThinWorkDlgProc; break;
     default: return 0;
   }
-  HINSTANCE module = gInstance ? (HINSTANCE)gInstance : GetModuleHandleA(nullptr);
-  const INT_PTR result = DialogBoxParamA(module, MAKEINTRESOURCEA(dialogId), (HWND)owner, proc, 0);
-  return result == 1 ? 1 : 0;
+  return RunResourceDialog((HWND)owner, dialogId, proc);
 }

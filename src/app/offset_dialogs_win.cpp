@@ -9,7 +9,6 @@
 #include "app/dialog_fields_win.h"
 #include "app/menus.h"        // gEnglishUi
 #include "app/offset_dialogs.h"
-#include "app/startup.h"      // gInstance
 #include "app/startup_win.h"  // EnableDialogTheme
 #include "defs/controller.h"
 
@@ -227,20 +226,17 @@ INT_PTR CALLBACK WorkCoordinateDlgProc(HWND dialog, UINT message, WPARAM wParam,
 int ShowOffsetDialog(WindowHandle owner, int32_t dialogId) {
   INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_TAB_CLASSES};
   InitCommonControlsEx(&controls);
-  HINSTANCE instance = gInstance ? (HINSTANCE)gInstance : GetModuleHandleA(nullptr);
-  INT_PTR result = 0;
+  int result = 0;
   if (dialogId == DLG_TOOL_OFFSETS) {
     ToolOffsetEdit edit;
     if (!BeginToolOffsetEdit(&edit, gOffsetTableKind)) return 0;
-    result = DialogBoxParamA(instance, MAKEINTRESOURCEA(DLG_TOOL_OFFSETS), (HWND)owner, ToolOffsetTableDlgProc,
-                             (LPARAM)&edit);
+    result = RunResourceDialog((HWND)owner, DLG_TOOL_OFFSETS, ToolOffsetTableDlgProc, (LPARAM)&edit);
     EndToolOffsetEdit(&edit);  // when the dialog could not be shown
   } else if (dialogId == DLG_WORK_COORDINATES) {
     WorkCoordinateEdit edit;
     if (!BeginWorkCoordinateEdit(&edit)) return 0;
-    result = DialogBoxParamA(instance, MAKEINTRESOURCEA(DLG_WORK_COORDINATES), (HWND)owner, WorkCoordinateDlgProc,
-                             (LPARAM)&edit);
+    result = RunResourceDialog((HWND)owner, DLG_WORK_COORDINATES, WorkCoordinateDlgProc, (LPARAM)&edit);
     EndWorkCoordinateEdit(&edit);
   }
-  return result == 1 ? 1 : 0;
+  return result;
 }

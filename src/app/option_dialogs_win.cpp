@@ -10,7 +10,6 @@
 #include "app/dialog_fields_win.h"
 #include "app/menus.h"    // gEnglishUi
 #include "app/option_dialogs.h"
-#include "app/startup.h"  // gInstance
 #include "defs/controller.h"
 #include "defs/define_settings.h"
 #include "defs/settings.h"
@@ -367,6 +366,5 @@ int ShowOptionDialog(WindowHandle owner, int32_t dialogId) {
     case DLG_BLOCK_SKIP: proc = OptionalBlockSkipDlgProc; break;
     default: return 0;
   }
-  HINSTANCE module = gInstance ? (HINSTANCE)gInstance : GetModuleHandleA(nullptr);
-  return DialogBoxParamA(module, MAKEINTRESOURCEA(dialogId), (HWND)owner, proc, 0) == 1 ? 1 : 0;
+  return RunResourceDialog((HWND)owner, dialogId, proc);
 }

@@ -5,12 +5,12 @@
 
 #include "../../resources/progress_ids.h"
 #include "app/command_line.h"
+#include "app/dialog_fields_win.h"
 #include "app/progress.h"
 #include "app/startup.h"  // gMainWindow
 #include "view/view_state.h"
 
 namespace {
-HINSTANCE ResourceModule() { return gInstance ? (HINSTANCE)gInstance : GetModuleHandleA(nullptr); }
 
 INT_PTR CALLBACK ProgressDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
   switch (message) {

@@ -9,7 +9,7 @@
 #include "app/dialog_fields_win.h"
 #include "app/menus.h"
 #include "app/option_dialogs.h"
-#include "app/startup.h"           // gInstance
+#include "app/startup.h"           // gMainWindow
 #include "app/startup_win.h"       // EnableDialogTheme
 #include "app/work_dialogs.h"
 #include "defs/controller.h"  // axis letters
@@ -290,7 +290,5 @@ int RunWorkDialog(WindowHandle owner, int dialogId, void *data) {
     case WORK_DIALOG_MERGE: open.kind = &kMerge; break;
     default: return 0;
   }
-  HINSTANCE instance = gInstance ? (HINSTANCE)gInstance : GetModuleHandleA(nullptr);
-  INT_PTR result = DialogBoxParamA(instance, MAKEINTRESOURCEA(dialogId), (HWND)owner, WorkDialogProc, (LPARAM)&open);
-  return result == 1 ? 1 : 0;
+  return RunResourceDialog((HWND)owner, dialogId, WorkDialogProc, (LPARAM)&open);
 }

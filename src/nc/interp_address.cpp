@@ -265,15 +265,16 @@ void ReadRWord(int32_t letter, int32_t *pos, const char *block, int32_t *stop) {
 // An M98 or M198 later in the block (outside comments), for an L written
 // before the call.
 int IsSubProgramCallAhead(int32_t pos, const char *block) {
-  for (int32_t i = pos; block[i] && block[i] != '\n'; i++) {
+  for (int32_t i = pos; block[i] && block[i] != '\n';) {
     if (block[i] == '(') {
-      const char *close = strchr(block + i, ')');
-      if (!close) return 0;
-      i = (int32_t)(close - block);
-    } else if (block[i] == 'M' && isdigit((unsigned char)block[i + 1])) {
+      SkipComment(&i, block);
+      continue;
+    }
+    if (block[i] == 'M' && isdigit((unsigned char)block[i + 1])) {
       const int32_t code = atoi(block + i + 1);
       if (code == 98 || code == 198) return 1;
     }
+    i++;
   }
   return 0;
 }
