@@ -218,6 +218,7 @@ static int IsToolDefined(int tool) {
 
 static void MakeToolCurrent(int tool) {
   if (!IsToolDefined(tool)) return;
+  SettleQueuedSteps();  // their values belong to the tool that cut them
   if (gOptimizeOutput) WriteCutDataToolChange(tool);
   if (gToolLimits && gToolLimits[tool].kind > 10) {
     if (!gLimitLogFile) OpenLimitLog(tool);
@@ -473,6 +474,7 @@ int PrepareRunMove(double delta[3], int *pureZMove) {
 
 static int ProcessMove() {
   CurrentMove &m = gCurrentMove;
+  if (m.motion == MOTION_NURBS || gRunMode != RUN_MODE_RESULT) SettleQueuedSteps();
   double delta[3];
   int pureZ = 0;
   int prepared = PrepareRunMove(delta, &pureZ);
@@ -501,6 +503,7 @@ static int ProcessMove() {
               (!arcOutsideXy && tipStart > gWorkTopZ && tipEnd > gWorkTopZ && gCurTool.kind != TOOL_KIND_KEGAKI);
     NoteToolColumn(placedX, placedY, pureZ, tipEnd);
     if (air) {
+      SettleQueuedSteps();
       if (gRunMode != RUN_MODE_RESULT && gRunHooks.drawPosition) gRunHooks.drawPosition(0);
       if (gOptimizeOutput) EmitNcMove(0, 1);
       gMoveCutSomething = 0;
@@ -515,11 +518,22 @@ static int ProcessMove() {
   return -1;
 }
 
+static int RunBlocks(int commandId, int continuation);
+
+// The block loop; the steps still waiting in a batch are cut before it
+// returns.
 static int RunBlockLoop(int commandId, int continuation) {
+  int outcome = RunBlocks(commandId, continuation);
+  SettleQueuedSteps();
+  return outcome;
+}
+
+static int RunBlocks(int commandId, int continuation) {
   while (gProgramEndState < 2) {
     int readMove = 1;
     if (!continuation) {
       if ((gRunMode >= RUN_MODE_RESULT || gCloseRequested) && IsRunEscapePressed()) {
+        SettleQueuedSteps();
         AbortRunningRun(1);
         return RUN_OUTCOME_ABORTED;
       }
@@ -531,6 +545,7 @@ static int RunBlockLoop(int commandId, int continuation) {
       }
       int32_t stop = PollRunStopSources();
       if (stop < 0) {
+        SettleQueuedSteps();
         AbortRunningRun(stop == RUN_STOP_ESCAPED);
         return RUN_OUTCOME_ABORTED;
       }
@@ -543,6 +558,7 @@ static int RunBlockLoop(int commandId, int continuation) {
         } else {
           gBlockHeld = 1;
           if (IsStopAtCurrentBlock()) {
+            SettleQueuedSteps();
             PauseRunAtHeldBlock();
             return RUN_OUTCOME_PAUSED;
           }
@@ -561,15 +577,22 @@ static int RunBlockLoop(int commandId, int continuation) {
       if (gSyncMode == 0 && gRunHooks.showRunState) gRunHooks.showRunState(1);
     }
     if (gNcErrorCode > 0) {
+      SettleQueuedSteps();
       AbortRunningRun(0);
       return RUN_OUTCOME_ABORTED;
     }
     if (readMove) {
       int outcome = ProcessMove();
-      if (outcome == RUN_OUTCOME_ABORTED) gRunAborted = 1;
+      if (outcome == RUN_OUTCOME_ABORTED) {
+        SettleQueuedSteps();
+        gRunAborted = 1;
+      }
       if (outcome >= 0) return outcome;
     }
-    if (gInterferenceState != 0) WriteInterferenceEntry();
+    if (gInterferenceState != 0) {
+      SettleQueuedSteps();
+      WriteInterferenceEntry();
+    }
   }
   return RUN_OUTCOME_ENDED;
 }
@@ -614,6 +637,7 @@ void ShowRunAlarm() {
 }
 
 static void EndRun() {
+  SettleQueuedSteps();
   if (gBottomFilter == 2 && !gFastRun) ClampHeightsToBottom();
   EndSyncBarrierForRun();
   gBlockHeld = 0;

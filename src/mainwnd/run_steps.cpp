@@ -10,6 +10,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "app/progress.h"
 #include "defs/controller.h"
@@ -148,12 +149,15 @@ void SetCutStatus(int32_t status) {
     gRunHooks.playSound(RUN_SOUND_CUT_LOOP);
 }
 
-static int SpindleCheckFires() {
-  if (!gSpindleCheck || !gMoveCutSomething) return 0;
+// Whether the spindle check fires on a step that cuts.
+static int SpindleStateFires() {
+  if (!gSpindleCheck) return 0;
   if (gNcModalState.spindleDir == 0) return 1;
   return gSpindleCheckLimits && gNcModalState.spindleDir == 1 &&
          (gSpindleSpeed < gSpindleLowerLimit || gSpindleSpeed > gSpindleUpperLimit);
 }
+
+static int SpindleCheckFires() { return gMoveCutSomething && SpindleStateFires(); }
 
 int32_t ClassifyCutStep() {
   int motion = gCurrentMove.motion;
@@ -205,13 +209,19 @@ static void TestToolLimit(double stepLength) {
   for (int a = 0; a < 3; a++) gContactExtent.position[a] = gControlPoint[a];
 }
 
-// Steps 3-11 of one step whose control point is already in gControlPoint.
-// increments are by plane axis 1, plane axis 2 and the normal axis.
-static int CutOneStep(int64_t i, int64_t n, const double increments[3], double stepLength) {
+static void PrepareStep() {
   gCutStepPoint[0] = gControlPoint[0] - gWorkOriginX;
   gCutStepPoint[1] = gControlPoint[1] - gWorkOriginY;
   gCutStepPoint[2] = gControlPoint[2];
   if (gPumpMessages) PumpMessages();
+}
+
+static int FinishStep(int64_t i, int64_t n, double stepLength);
+
+// Steps 3-11 of one step whose control point is already in gControlPoint
+// (PrepareStep done). increments are by plane axis 1, plane axis 2 and the
+// normal axis.
+static int CutPreparedStep(int64_t i, int64_t n, const double increments[3], double stepLength) {
   if (gRunMode == RUN_MODE_REAL || gRunMode == RUN_MODE_SKIP) {
     if (gRunHooks.drawPosition) gRunHooks.drawPosition((int)std::min<int64_t>(i, INT_MAX));
     CutToolMove(gHeights, gCellAttrs, gCellLineNumbers, gGridCountX, gGridCountY, gGridLastX, gGridLastY, gWorkPitch,
@@ -220,6 +230,17 @@ static int CutOneStep(int64_t i, int64_t n, const double increments[3], double s
     CutToolMove(gHeights, gCellAttrs, gCellLineNumbers, gGridCountX, gGridCountY, gGridLastX, gGridLastY, gWorkPitch,
                 gCellArea, RUN_MODE_RESULT, 0, increments[0], increments[1], increments[2]);
   }
+  return FinishStep(i, n, stepLength);
+}
+
+static int CutOneStep(int64_t i, int64_t n, const double increments[3], double stepLength) {
+  PrepareStep();
+  return CutPreparedStep(i, n, increments, stepLength);
+}
+
+// What follows the cut of a step: the outputs, limits and checks of its
+// results.
+static int FinishStep(int64_t i, int64_t n, double stepLength) {
   if (gOptimizeOutput) {
     gStepVolumeRate = stepLength > 0.0 ? gMoveRemovedVolume / stepLength : 0.0;
     gStepTorqueRate = stepLength > 0.0 ? gMoveRemovedTorque / stepLength : 0.0;
@@ -306,6 +327,76 @@ static void EmitAirSteps(const MoveStepPlan &plan, int64_t first, int64_t last, 
   }
 }
 
+// Whether the steps of the current move may be cut in batches: no step of it
+// can stop the run, so a batch never cuts past the step where a serial run
+// would have stopped. The kernels refuse the steps whose own tests could
+// (CutBatchesOn, QueueCutStep); the spindle check, a tool limit and an
+// overload of the run are known for the whole move.
+static bool MoveMayBatch() {
+  const ToolLimitRecord *limit = CurrentToolLimit();
+  return CutBatchesOn() && !gLimitOverload && !SpindleStateFires() && (!limit || limit->kind == LIMIT_KIND_NONE);
+}
+
+// A step in a batch, waiting for its results. The batches span moves: the
+// steps are settled when a batch is full, and before anything of the run
+// looks at what the steps cut or does other than cut the next batched move.
+struct QueuedStep {
+  int32_t motion;
+  double point[3], prev[3];
+};
+static QueuedStep sQueued[kCutBatchSteps], sFlying[kCutBatchSteps], sDone[kCutBatchSteps];
+static int sQueuedCount = 0, sFlyingCount = 0;
+
+// The status of a queued step: no check can fire on it (MoveMayBatch).
+static int32_t QueuedStepStatus(int32_t motion) {
+  if (!gMoveCutSomething && gClearanceResult <= 0) return motion > 0 ? CUT_STATUS_AIR_FEED : CUT_STATUS_IDLE;
+  return CUT_STATUS_CUTTING;
+}
+
+// Takes the results of the steps of finished batch buffer in order
+// (gControlPoint and gPrevControlPoint are left at its last step).
+static void TakeBatchSteps(const QueuedStep *steps, int count, int buffer, int unbroken) {
+  for (int q = 0; q < count; q++) {
+    memcpy(gControlPoint, steps[q].point, sizeof gControlPoint);
+    memcpy(gPrevControlPoint, steps[q].prev, sizeof gPrevControlPoint);
+    TakeCutBatchResults(buffer, q);
+    SetCutStatus(QueuedStepStatus(steps[q].motion));
+  }
+  ReleaseCutBatch(buffer, unbroken);
+}
+
+// Waits for the batch in flight and hands the queued steps out at once;
+// then takes the finished batch's results while the next one is cut. last:
+// the queued steps are finished too.
+static void PassBatches(int last) {
+  double point[3], prev[3];
+  memcpy(point, gControlPoint, sizeof point);
+  memcpy(prev, gPrevControlPoint, sizeof prev);
+  int doneCount = sFlyingCount;
+  memcpy(sDone, sFlying, doneCount * sizeof sDone[0]);
+  int finished = FinishCutBatch();
+  sFlyingCount = 0;
+  int launched = sQueuedCount > 0;
+  if (launched) {
+    LaunchCutBatch();
+    memcpy(sFlying, sQueued, sQueuedCount * sizeof sQueued[0]);
+    sFlyingCount = sQueuedCount;
+    sQueuedCount = 0;
+  }
+  if (finished >= 0) TakeBatchSteps(sDone, doneCount, finished, launched);
+  if (last && launched) {
+    int buffer = FinishCutBatch();
+    TakeBatchSteps(sFlying, sFlyingCount, buffer, 0);
+    sFlyingCount = 0;
+  }
+  memcpy(gControlPoint, point, sizeof point);
+  memcpy(gPrevControlPoint, prev, sizeof prev);
+}
+
+void SettleQueuedSteps() {
+  if (sQueuedCount > 0 || CutBatchInFlight()) PassBatches(1);
+}
+
 int CutMoveInSteps(const double delta[3], int pureZ) {
   MoveStepPlan plan;
   int64_t n = PlanMoveSteps(delta, &plan);
@@ -346,6 +437,8 @@ int CutPlannedSteps(const MoveStepPlan &plan, const double delta[3], int pureZ) 
   double slack = 64 * DBL_EPSILON * (1.0 + size + radii);
   bounded = bounded && std::isfinite(reach) && std::isfinite(slack);
   int64_t last = 0;  // the step whose point gControlPoint holds
+  const bool batch = MoveMayBatch();
+  if (!batch) SettleQueuedSteps();
   for (int64_t i = 1; i <= n;) {
     double point[3];
     ComputeStepPoint(&plan, i, point);
@@ -366,7 +459,31 @@ int CutPlannedSteps(const MoveStepPlan &plan, const double delta[3], int pureZ) 
       ComputeStepPoint(&plan, i - 1, gPrevControlPoint);
     for (int a = 0; a < 3; a++) gControlPoint[a] = point[a];
     last = i;
-    int result = CutOneStep(i, n, increments, plan.stepLength);
+    int result;
+    if (batch) {
+      if (sQueuedCount == kCutBatchSteps) {
+        PassBatches(0);
+        if (IsRunEscapePressed()) {
+          SettleQueuedSteps();
+          AbortRunningRun(1);
+          return -1;
+        }
+      }
+      PrepareStep();
+      if (QueueCutStep(gHeights, gCellAttrs, gCellLineNumbers, gGridCountX, gGridCountY, gGridLastX, gGridLastY,
+                       gWorkPitch, gCellArea, increments[0], increments[1], increments[2])) {
+        QueuedStep &q = sQueued[sQueuedCount++];
+        q.motion = gCurrentMove.motion;
+        memcpy(q.point, gControlPoint, sizeof q.point);
+        memcpy(q.prev, gPrevControlPoint, sizeof q.prev);
+        i++;
+        continue;
+      }
+      SettleQueuedSteps();
+      result = CutPreparedStep(i, n, increments, plan.stepLength);
+    } else {
+      result = CutOneStep(i, n, increments, plan.stepLength);
+    }
     if (result != 0) return result;
     i++;
   }
@@ -404,6 +521,7 @@ int StepNurbsMove(int (*step)(const double delta[3], double length, void *contex
 }
 
 int CutNurbsMove() {
+  SettleQueuedSteps();
   gVolumeWeightOn = 0;
   return StepNurbsMove(
       [](const double d[3], double length, void *) {

@@ -63,6 +63,11 @@ int32_t ClassifyCutStep();
 // those of the whole move. 0 the move is done, 1 a check ends the run, -1
 // the run was aborted.
 int CutMoveInSteps(const double delta[3], int pureZ);
+// In a batch run the steps of plain moves wait in batches that span moves
+// (see QueueCutStep). Cuts the waiting steps and takes their results in
+// order: before anything of the run reads the grid, the step results or the
+// tool's values, or does other than cut the next move.
+void SettleQueuedSteps();
 // Cuts a planned move (PlanMoveSteps, count above 0) in its steps; results
 // as CutMoveInSteps.
 int CutPlannedSteps(const MoveStepPlan &plan, const double delta[3], int pureZ);

@@ -1148,6 +1148,10 @@ int CutRowBand(CutBand *band) {
 void WorkCutChunks(int self, int caller) {
   CutChunkCursor cursor;
   BeginCutChunks(&cursor, self);
+  if (cursor.batch) {
+    WorkCutBatchSlots(&cursor);
+    return;
+  }
   const Kernel *kp = caller ? &gCallerKernel : nullptr;
   // Chunks claimed one after the other are cut as one band.
   CutBandResults res;
@@ -1185,4 +1189,104 @@ void WorkCutChunks(int self, int caller) {
   }
   if (first >= 0) finish(*kp);
   EarnCutSpinTime(worked);
+}
+
+// ---- batches of steps ---------------------------------------------------------
+//
+// The kernels of the steps of a batch, loaded one after the other by the
+// caller before any of them is cut. A batched step must need nothing the
+// steps before it change except the nodes of its own rows, and nothing it
+// finds may stop the run: no volume, drawing, marks of an alarm, rapid or
+// clearance tests, and no zone beyond the cutter that could reach the work.
+
+namespace {
+
+// The step parts of the queued steps and the run part they share, for the
+// two batches that may be under way (one cut, one queued); each thread puts
+// them together in its own copy, so that it reads the caller's lines once
+// per batch and step rather than at every node.
+struct BatchKernels {
+  KernelStep steps[kCutBatchSteps];
+  KernelRun run;
+  uint64_t generation;
+};
+BatchKernels gBatchKernels[2];
+uint64_t gBatchGenerations = 0;
+Kernel gBatchScratch;
+struct BatchKernelCopy {
+  uint64_t generation;
+  int index;
+  Kernel k;
+};
+thread_local BatchKernelCopy tBatchKernel;
+
+const Kernel &BatchKernel(int buffer, int index) {
+  const BatchKernels &b = gBatchKernels[buffer];
+  BatchKernelCopy &c = tBatchKernel;
+  if (c.generation != b.generation) {
+    static_cast<KernelRun &>(c.k) = b.run;
+    c.generation = b.generation;
+    c.index = -1;
+  }
+  if (c.index != index) {
+    static_cast<KernelStep &>(c.k) = b.steps[index];
+    c.k.p = &c.k.params;
+    c.index = index;
+  }
+  return c.k;
+}
+
+// Whether the taper, the holder and the attachment stay above the work's
+// top at this step, so that only the cutter can cut a node and no holder hit
+// can end the run in the middle of a batch. The margin covers the rounding
+// of the zone profiles near their lower ends.
+bool OnlyCutterReaches(const Kernel &k) {
+  const double top = gWorkTopZ;
+  const double margin = 1e-6 + 1e-12 * (std::fabs(top) + std::fabs(k.T));
+  auto above = [&](double z) { return z >= top + margin; };
+  if (k.arborCheck == 0) return true;  // nothing beyond the cutter is cut then
+  if (k.shankRadiusSq > k.cutRadiusSq) {
+    if (!(k.taperSlope >= 0) || !above(k.T + k.neckLength)) return false;
+    if (k.length3 && (!(k.neckSlope >= 0) || !above(k.T + k.neckLength + k.taperLength))) return false;
+  }
+  if (k.arborPresent)
+    for (int i = 0; i <= std::min(k.arborSteps, (int)ARBOR_MAX_STEPS); i++)
+      if (!above(k.T + k.H[i])) return false;
+  if (k.checkAttachment)
+    for (int i = 0; i < k.attachSections; i++)
+      if (!above(k.T + k.AH[i])) return false;
+  return true;
+}
+
+}  // namespace
+
+int LoadCutBatchKernel(int buffer, int index, int reference) {
+  if (buffer < 0 || buffer > 1 || index < 0 || index >= kCutBatchSteps) return 0;
+  BatchKernels &b = gBatchKernels[buffer];
+  Kernel &k = gBatchScratch;
+  LoadKernel(k);
+  if (!k.batch || k.draw || k.volumeOn || k.alarmPatch || k.rapidCut || k.taperException || k.p->clearanceCheck)
+    return 0;
+  if (k.heightCheck >= 2 || (k.chipCheck >= 2 && k.verticalRingSq > 0) || k.arborCheck == 1) return 0;
+  if (!OnlyCutterReaches(k)) return 0;
+  // The run part must be the batch's own, bit for bit.
+  const KernelRun &run = k;
+  if (reference < 0 || reference == index) {
+    b.run = run;
+    b.generation = ++gBatchGenerations;
+  } else if (memcmp(&run, &b.run, sizeof run) != 0) {
+    return 0;
+  }
+  b.steps[index] = k;
+  return 1;
+}
+
+int64_t CutBatchRows(int buffer, int index, int firstRow, int lastRow, CutBandResults *res) {
+  const Kernel &k = BatchKernel(buffer, index);
+  StartBandResults(res, k.start);
+  return firstRow <= lastRow ? WorkBandRows(k, firstRow, lastRow, *res) : 0;
+}
+
+int CutBatchHasMore(int buffer, int index, const CutBandResults &res) {
+  return HasMoreResults(BatchKernel(buffer, index), res);
 }

@@ -21,6 +21,7 @@
 #include <system_error>
 #include <thread>
 
+#include "app/command_line.h"
 #include "defs/controller.h"
 #include "defs/current_tool.h"
 #include "defs/define_settings.h"
@@ -71,13 +72,21 @@ struct CutShareControl {
   int64_t aloneLeft, aloneNext;
   int64_t sharedLeft, sharedNext;
 };
-// Steps that follow a change of who cuts which rows are slow (the rows sit
-// in other caches), so the first of each kind do not count.
-static const int kShareAloneSteps = 8, kShareWarmSteps = 6, kShareTrialSteps = 30, kShareColdSteps = 4;
+// The lengths of a trial and of the whiles, in steps, or in batches for the
+// batches (each holds many steps, so their trials are short). Steps that
+// follow a change of who cuts which rows are slow (the rows sit in other
+// caches), so the first of each kind do not count.
+struct CutShareShape {
+  int coldSteps, aloneSteps, warmSteps, trialSteps;
+  int64_t firstWhile, mostWhile;
+};
+static const CutShareShape kStepShare = {4, 8, 6, 30, 32, 8192};
+static const CutShareShape kBatchShare = {1, 3, 1, 6, 4, 256};
 static const double kMinShareGain = 2.0;
-static const int64_t kFirstWhileSteps = 32, kMostWhileSteps = 8192;
-static const CutShareControl kShareStart = {0, 0, 0, 0, kFirstWhileSteps, 0, kFirstWhileSteps};
-static CutShareControl gShare = kShareStart;
+static CutShareControl ShareStart(const CutShareShape &shape) {
+  return {0, 0, 0, 0, shape.firstWhile, 0, shape.firstWhile};
+}
+static CutShareControl gShare = ShareStart(kStepShare), gBatchShareControl = ShareStart(kBatchShare);
 
 // The work of the step just cut, for the next step's choice of threads. A
 // step that lost its processor on a busy machine says nothing about the
@@ -86,38 +95,38 @@ static void KeepStepWork(double ns) {
   gCutStepWorkNs = 0.5 * (gCutStepWorkNs + std::min(ns, 2 * gCutStepWorkNs + 2000));
 }
 
-// Whether a step that wants sharing is shared.
-static bool ShareStep() {
-  return gShare.sharedLeft > 0 || (gShare.aloneLeft == 0 && gShare.trialStep >= kShareAloneSteps);
+// Whether a step (or batch) that wants sharing is shared.
+static bool ShareStep(const CutShareShape &shape, const CutShareControl &c) {
+  return c.sharedLeft > 0 || (c.aloneLeft == 0 && c.trialStep >= shape.aloneSteps);
 }
 
-// After a step that wanted sharing, which took wallNs.
-static void CountShareStep(double wallNs) {
-  if (gShare.sharedLeft > 0) {
-    gShare.sharedLeft--;
+// After a step (or batch) that wanted sharing, which took wallNs (per step).
+static void CountShareStep(const CutShareShape &shape, CutShareControl *c, double wallNs) {
+  if (c->sharedLeft > 0) {
+    c->sharedLeft--;
     return;
   }
-  if (gShare.aloneLeft > 0) {
-    gShare.aloneLeft--;
+  if (c->aloneLeft > 0) {
+    c->aloneLeft--;
     return;
   }
-  int step = gShare.trialStep++;
-  if (step >= kShareColdSteps && step < kShareAloneSteps) gShare.aloneNs += wallNs;
-  else if (step >= kShareAloneSteps + kShareWarmSteps) gShare.sharedNs += wallNs;
-  if (gShare.trialStep < kShareTrialSteps) return;
-  double alone = gShare.aloneNs / (kShareAloneSteps - kShareColdSteps);
-  double shared = gShare.sharedNs / (kShareTrialSteps - kShareAloneSteps - kShareWarmSteps);
+  int step = c->trialStep++;
+  if (step >= shape.coldSteps && step < shape.aloneSteps) c->aloneNs += wallNs;
+  else if (step >= shape.aloneSteps + shape.warmSteps) c->sharedNs += wallNs;
+  if (c->trialStep < shape.trialSteps) return;
+  double alone = c->aloneNs / (shape.aloneSteps - shape.coldSteps);
+  double shared = c->sharedNs / (shape.trialSteps - shape.aloneSteps - shape.warmSteps);
   if (alone < kMinShareGain * shared) {
-    gShare.aloneLeft = gShare.aloneNext;
-    gShare.aloneNext = std::min(2 * gShare.aloneNext, kMostWhileSteps);
-    gShare.sharedNext = kFirstWhileSteps;
+    c->aloneLeft = c->aloneNext;
+    c->aloneNext = std::min(2 * c->aloneNext, shape.mostWhile);
+    c->sharedNext = shape.firstWhile;
   } else {
-    gShare.sharedLeft = gShare.sharedNext;
-    gShare.sharedNext = std::min(2 * gShare.sharedNext, kMostWhileSteps);
-    gShare.aloneNext = kFirstWhileSteps;
+    c->sharedLeft = c->sharedNext;
+    c->sharedNext = std::min(2 * c->sharedNext, shape.mostWhile);
+    c->aloneNext = shape.firstWhile;
   }
-  gShare.trialStep = 0;
-  gShare.aloneNs = gShare.sharedNs = 0;
+  c->trialStep = 0;
+  c->aloneNs = c->sharedNs = 0;
 }
 
 int64_t gCutStepEvaluated = 0;
@@ -139,7 +148,8 @@ struct alignas(64) CutChunkClaim {
 };
 
 struct alignas(64) CutStepPlan {
-  // the step number << 24 | (threads - 1) << 16 | its chunk count
+  // the step number << 24 | (threads - 1) << 16 | a batch's flag << 15 |
+  // its chunk count
   std::atomic<uint64_t> ticket;
   int32_t y0, y1;                // the step's rows, set before the ticket
 };
@@ -267,7 +277,8 @@ void ReportCutBandDone(CutBand *band) {
 void BeginCutChunks(CutChunkCursor *c, int self) {
   uint64_t t = gCutPlan.ticket.load(std::memory_order_acquire);
   c->step = TicketStep(t);
-  c->count = (int32_t)(t & 0xFFFF);
+  c->count = (int32_t)(t & 0x7FFF);
+  c->batch = (int32_t)(t >> 15 & 1);
   c->threads = (int32_t)(t >> 16 & 0xFF) + 1;
   // The caller and the first workers own the chunks; the other workers
   // only help (past c->threads: no chunks of their own).
@@ -332,6 +343,14 @@ static void FillBandHead(CutBandHead *h, const CutBandResults &r, int more) {
   h->dirtyMaxY = r.dirtyMaxY;
 }
 
+static void ReportCutChunksDone(int count) {
+  gCutChunksDone.fetch_add(count, std::memory_order_seq_cst);
+  if (gCallerSleeping.load()) {
+    { std::lock_guard<std::mutex> lock(gCutMutex); }
+    gCutDoneCv.notify_all();
+  }
+}
+
 void FinishCutChunks(int32_t first, int32_t last, int32_t firstRow, int32_t lastRow, int64_t evaluated,
                      const uint32_t *chunkNs, int more, CutBandResults *results) {
   CutBandHead &head = gCut.heads[first];
@@ -350,11 +369,7 @@ void FinishCutChunks(int32_t first, int32_t last, int32_t firstRow, int32_t last
     band.results = *results;
     band.results.patches.swap(patches);
   }
-  gCutChunksDone.fetch_add(last - first + 1, std::memory_order_seq_cst);
-  if (gCallerSleeping.load()) {
-    { std::lock_guard<std::mutex> lock(gCutMutex); }
-    gCutDoneCv.notify_all();
-  }
+  ReportCutChunksDone(last - first + 1);
 }
 
 // Splits rows y0..y1 into count chunks of about equal cost, taking the cost
@@ -409,16 +424,17 @@ static double KeepCutChunkCosts(int count) {
 }
 
 // Hands chunks 0..count-1 of rows y0..y1 out for a new step that threads
-// threads (the caller one of them) share.
-static void PublishCutChunks(int count, int threads, int y0, int y1) {
+// threads (the caller one of them) share; for a batch, its count row slots.
+static void PublishCutChunks(int count, int threads, int y0, int y1, int batch = 0) {
   uint64_t step = TicketStep(gCutPlan.ticket.load()) + 1;
-  PlanCutChunkRows(count, y0, y1);
+  if (!batch) PlanCutChunkRows(count, y0, y1);
   gCutPlan.y0 = y0;
   gCutPlan.y1 = y1;
   gCutChunksDone.store(0, std::memory_order_relaxed);
   // Ordered before the look at the sleepers, as a sleeper's count is before
   // its look at the ticket: one of the two sees the other.
-  gCutPlan.ticket.store(step << 24 | (uint64_t)(threads - 1) << 16 | (uint64_t)count, std::memory_order_seq_cst);
+  gCutPlan.ticket.store(step << 24 | (uint64_t)(threads - 1) << 16 | (uint64_t)(batch ? 1 : 0) << 15 | (uint64_t)count,
+                        std::memory_order_seq_cst);
   // Spinning workers wake the sleepers (AwaitCutBandOrder); only when none
   // spins does the caller wake one, which wakes the rest.
   if (gWorkersSleeping.load() && !gWorkersSpinning.load()) {
@@ -464,7 +480,7 @@ int AllocCutBands() {
   if (bands > 0) {
     gCutBands = new (std::nothrow) CutBand[bands];
     gCut.seenStep = new (std::nothrow) uint64_t[bands];
-    int chunks = std::min(bands * kChunksPerThread, 0xFFFF);
+    int chunks = std::min(bands * kChunksPerThread, 0x7FFF);
     gCut.chunks = new (std::nothrow) CutBand[chunks];
     gCut.heads = new (std::nothrow) CutBandHead[chunks];
     gCut.claims = new (std::nothrow) CutChunkClaim[chunks];
@@ -571,7 +587,8 @@ int StartCutWorkers(int *wantedOut) {
   }
   gCut.stepThreads = workers + 1;
   gWorkersRunning = 1;
-  gShare = kShareStart;
+  gShare = ShareStart(kStepShare);
+  gBatchShareControl = ShareStart(kBatchShare);
   gCutStepWorkNs = 0;
   JoinCutBands(workers);
   return workers;
@@ -912,7 +929,7 @@ void CutToolMove(float *heights, uint8_t *attrs, int32_t *lineNumbers, int nx, i
     if (gCutMinThreadWorkNs > 0)
       threads = (int)std::min<double>(threads, std::max(1.0, gCutStepWorkNs / (double)gCutMinThreadWorkNs));
     wantShare = gCutMinThreadWorkNs > 0 && threads > 1;
-    if (wantShare && !ShareStep()) threads = 1;
+    if (wantShare && !ShareStep(kStepShare, gShare)) threads = 1;
     int64_t rows = (int64_t)y1 - y0 + 1;
     int64_t most = std::min<int64_t>((int64_t)threads * kChunksPerThread, gCut.chunkCapacity);
     count = (int)std::max<int64_t>(1, std::min(rows, most));
@@ -950,7 +967,245 @@ void CutToolMove(float *heights, uint8_t *attrs, int32_t *lineNumbers, int nx, i
     EndMerge(&merge, y0, y1);
   }
   if (gMoveCutSomething) gWorkState = WORK_STATE_MODIFIED;
-  if (wantShare) CountShareStep((double)(NowNs() - entered));
+  if (wantShare) CountShareStep(kStepShare, &gShare, (double)(NowNs() - entered));
+}
+
+// ---- batches of steps -------------------------------------------------------
+//
+// The rows of a batch are cut in blocks; block b belongs to row slot b mod
+// slots, and one thread cuts a slot for every step of the batch in order, so
+// every node sees the steps in the order of the run. The results of each
+// (step, block) are kept and merged in row order, step by step, afterwards.
+// While the workers cut one batch, the caller interprets the program and
+// queues the next one, which starts once the first is done.
+
+struct CutBatch {
+  int32_t count;
+  int32_t reference;  // the first step with a kernel, -1 none yet
+  int32_t slots, blockRows;
+  int32_t wantShare;
+  double tips[kCutBatchSteps][3];
+  int32_t y0[kCutBatchSteps], y1[kCutBatchSteps];  // y0 > y1: the step cuts nothing
+  int32_t firstBlock[kCutBatchSteps];
+  int32_t firstRecord[kCutBatchSteps + 1];
+  std::vector<CutBandHead> heads;
+  std::vector<CutBandResults> full;  // where a head says there is more
+};
+static CutBatch gBatches[2];
+static int gQueueing = 0;      // the batch being queued
+static int gInFlight = -1;     // the batch handed out, -1 none
+static int gInFlightShared = 0;
+// The time of the last hand-over in an unbroken run of batches, 0 none: the
+// time from one hand-over to the next is what a batch costs the run.
+static int64_t gLastLaunchNs = 0;
+static int gLastLaunchCount = 0, gLastLaunchWanted = 0;
+// Row slots per thread: a thread that is late or slow leaves some of its
+// own to the others.
+static const int kBatchSlotsPerThread = 2;
+
+int64_t gCutBatchedSteps = 0, gCutSharedBatchSteps = 0;
+
+int CutBatchesOn() {
+  return gNcThreadCount > 0 && gWorkersRunning && gCut.stepThreads > 1 && !gFastRun && gBatchMode &&
+         !gOptimizeOutput && gRunMode == RUN_MODE_RESULT;
+}
+
+int CutBatchCount() { return gBatches[gQueueing].count; }
+int CutBatchInFlight() { return gInFlight >= 0; }
+
+static void QueueEmptyStep(CutBatch &b) {
+  int s = b.count++;
+  b.y0[s] = 0;
+  b.y1[s] = -1;
+}
+
+int QueueCutStep(float *heights, uint8_t *attrs, int32_t *lineNumbers, int nx, int ny, int lastX, int lastY,
+                 double pitch, double cellArea, double dx, double dy, double dz) {
+  CutBatch &b = gBatches[gQueueing];
+  if (!CutBatchesOn() || b.count >= kCutBatchSteps) return 0;
+  if (gCurTool.kind == TOOL_KIND_KEGAKI || gCurTool.kind == TOOL_KIND_RADIUS) return 0;
+  // As CutToolMove sets the step up.
+  const int s = b.count;
+  double *tip = b.tips[s];
+  for (int i = 0; i < 3; i++) tip[i] = gActiveWorkOffset[i] + gCutStepPoint[i];
+  if (gAxisIndexZ >= 0 && gAxisIndexZ < 3) tip[gAxisIndexZ] -= gCurToolShift;
+  double tipZ = tip[2];
+  if (!std::isfinite(tip[0]) || !std::isfinite(tip[1]) || !std::isfinite(tipZ) || tipZ > gWorkTopZ) {
+    QueueEmptyStep(b);
+    return 1;
+  }
+  if (gCurrentMove.motion == 0 && gToolClearanceMode != 0) return 0;
+  int sweep = SweepModeOf(dx, dy, dz);
+  float heightLimit = gHeightCheck ? (float)(tipZ + gCurTool.cuttingLength) : 0.0f;
+  double radius = ScanRadius(tipZ, 0);
+  int x0, x1, y0, y1;
+  if (!ComputeCellRange(tip, radius, pitch, nx, ny, sweep, dx, dy, &x0, &x1, &y0, &y1)) {
+    QueueEmptyStep(b);
+    return 1;
+  }
+  x0 = std::max(x0, 0);
+  y0 = std::max(y0, 0);
+  x1 = std::min(x1, nx - 1);
+  y1 = std::min(y1, ny - 1);
+  double fc = std::floor(tip[0] / pitch);
+  int c = (int)std::max(-1.0, std::min(fc, (double)nx));
+  int scanLeft = c >= 0, scanRight = c + 1 <= nx - 1;
+  int leftStart = std::min(c, nx - 1), rightStart = std::max(c + 1, 0);
+  SetCutTargetMaps(heights, attrs, lineNumbers, nx, ny, lastX, lastY, cellArea);
+  SetCutMoveParams(RUN_MODE_RESULT, scanLeft, scanRight, x0, x1, leftStart, rightStart, 0, tip,
+                   tipZ + gCutCornerCentreHeight, sweep, heightLimit);
+  if (!LoadCutBatchKernel(gQueueing, s, b.reference)) return 0;
+  if (b.reference < 0) b.reference = s;
+  b.y0[s] = y0;
+  b.y1[s] = y1;
+  b.count++;
+  return 1;
+}
+
+// Cuts the blocks of row slot `slot` of batch `buffer` for every step in
+// order; the work it took (ns).
+static int64_t CutBatchSlot(int buffer, int slot) {
+  const int64_t start = NowNs();
+  CutBatch &batch = gBatches[buffer];
+  const int slots = batch.slots, rowsPerBlock = batch.blockRows;
+  CutBandResults res;
+  for (int s = 0; s < batch.count; s++) {
+    const int y0 = batch.y0[s], y1 = batch.y1[s];
+    if (y0 > y1) continue;
+    const int first = batch.firstBlock[s], last = y1 / rowsPerBlock;
+    for (int block = first + ((slot - first % slots) % slots + slots) % slots; block <= last; block += slots) {
+      const int rowA = std::max(y0, block * rowsPerBlock), rowB = std::min(y1, block * rowsPerBlock + rowsPerBlock - 1);
+      const int record = batch.firstRecord[s] + (block - first);
+      int64_t evaluated = CutBatchRows(buffer, s, rowA, rowB, &res);
+      const int more = CutBatchHasMore(buffer, s, res);
+      CutBandHead &head = batch.heads[record];
+      FillBandHead(&head, res, more);
+      head.evaluated = evaluated;
+      if (more) batch.full[record] = res;
+    }
+  }
+  return NowNs() - start;
+}
+
+// A thread's part of a published batch: the slots it claims.
+void WorkCutBatchSlots(CutChunkCursor *cursor) {
+  int32_t slot, rowA, rowB;
+  int64_t worked = 0;
+  while (ClaimCutChunk(cursor, &slot, &rowA, &rowB)) {
+    // A claimed slot holds its batch in flight.
+    int64_t ns = CutBatchSlot(gInFlight, slot);
+    worked += ns;
+    gCut.heads[slot].evaluated = ns;  // the slot's work, for the caller's estimate
+    ReportCutChunksDone(1);
+  }
+  EarnCutSpinTime(worked);
+}
+
+void LaunchCutBatch() {
+  const int buffer = gQueueing;
+  CutBatch &batch = gBatches[buffer];
+  const int count = batch.count;
+  if (count == 0 || gInFlight >= 0) return;
+  const int64_t now = NowNs();
+  if (gLastLaunchNs > 0 && gLastLaunchWanted)
+    CountShareStep(kBatchShare, &gBatchShareControl, (double)(now - gLastLaunchNs) / gLastLaunchCount);
+  int rows = 0;
+  for (int s = 0; s < count; s++) rows = std::max(rows, batch.y1[s] - batch.y0[s] + 1);
+  // The workers cut (the caller queues the next batch meanwhile), each with
+  // enough work to pay for its hand-over; and the trial of whether sharing
+  // pays at all on this machine just now.
+  int threads = std::min(gCut.stepThreads - 1, gCut.chunkCapacity / kBatchSlotsPerThread);
+  if (gCutMinThreadWorkNs > 0)
+    threads = (int)std::min<double>(threads, std::max(1.0, count * gCutStepWorkNs / (double)gCutMinThreadWorkNs));
+  const bool wantShare = gCutMinThreadWorkNs > 0 && threads > 1;
+  if (wantShare && !ShareStep(kBatchShare, gBatchShareControl)) threads = 1;
+  threads = std::max(1, std::min(threads, rows / kBatchSlotsPerThread));
+  const int slots = threads == 1 ? 1 : threads * kBatchSlotsPerThread;
+  batch.slots = slots;
+  batch.blockRows = std::max(1, rows / slots);
+  int records = 0;
+  for (int s = 0; s < count; s++) {
+    batch.firstRecord[s] = records;
+    batch.firstBlock[s] = 0;
+    if (batch.y0[s] > batch.y1[s]) continue;
+    batch.firstBlock[s] = batch.y0[s] / batch.blockRows;
+    records += batch.y1[s] / batch.blockRows - batch.firstBlock[s] + 1;
+  }
+  batch.firstRecord[count] = records;
+  if ((int)batch.heads.size() < records) {
+    batch.heads.resize(records);
+    batch.full.resize(records);
+  }
+  gInFlight = buffer;
+  gQueueing = 1 - buffer;
+  gInFlightShared = threads > 1;
+  gCutBatchedSteps += count;
+  if (threads > 1) gCutSharedBatchSteps += count;
+  gLastLaunchNs = now;
+  gLastLaunchCount = count;
+  gLastLaunchWanted = wantShare;
+  if (threads == 1) {
+    KeepStepWork((double)CutBatchSlot(buffer, 0) / count);
+    return;
+  }
+  // The caller owns no slot: it takes what is left when it comes to wait.
+  PublishCutChunks(slots, threads + 1, 0, -1, 1);
+}
+
+int FinishCutBatch() {
+  const int buffer = gInFlight;
+  if (buffer < 0) return -1;
+  if (gInFlightShared) {
+    const CutBatch &batch = gBatches[buffer];
+    WorkCutChunks(gCut.stepThreads - 1, 1);
+    JoinCutChunks(batch.slots);
+    int64_t work = 0;
+    for (int j = 0; j < batch.slots; j++) work += gCut.heads[j].evaluated;
+    KeepStepWork((double)work / batch.count);
+    gInFlightShared = 0;
+  }
+  // The slots read gInFlight: it names this batch until every one is done.
+  gInFlight = -1;
+  return buffer;
+}
+
+void TakeCutBatchResults(int buffer, int index) {
+  ResetStepResults(RUN_MODE_RESULT, 0);
+  if (buffer < 0 || buffer > 1) return;
+  CutBatch &batch = gBatches[buffer];
+  if (index < 0 || index >= batch.count || batch.y0[index] > batch.y1[index]) return;
+  MergeState merge = {0, 0, gArborLengthLimit < 0};
+  gCutStepEvaluated = 0;
+  for (int r = batch.firstRecord[index]; r < batch.firstRecord[index + 1]; r++) {
+    MergeBand(batch.heads[r], batch.full[r], &merge);
+    gCutStepEvaluated += batch.heads[r].evaluated;
+  }
+  // A batched step counts no volume (LoadCutBatchKernel).
+  gClearanceResult = merge.best;
+  gMoveRemovedVolume = gMoveRemovedTorque = 0;
+  if (gMoveCutSomething) gWorkState = WORK_STATE_MODIFIED;
+}
+
+void ReleaseCutBatch(int buffer, int unbroken) {
+  if (buffer >= 0 && buffer <= 1) {
+    gBatches[buffer].count = 0;
+    gBatches[buffer].reference = -1;
+  }
+  if (!unbroken) gLastLaunchNs = 0;
+}
+
+static void ClearCutBatches() {
+  for (CutBatch &b : gBatches) {
+    b.count = 0;
+    b.reference = -1;
+    b.heads.clear();
+    b.full.clear();
+  }
+  gQueueing = 0;
+  gInFlight = -1;
+  gInFlightShared = 0;
+  gLastLaunchNs = 0;
+  gCutBatchedSteps = gCutSharedBatchSteps = 0;
 }
 
 void ResetCutStepState() {
@@ -972,6 +1227,8 @@ void ResetCutStepState() {
   gCutMinThreadWorkNs = 8000;
   gCutWorkerStartLimit = -1;
   gCutStepWorkNs = 0;
-  gShare = kShareStart;
+  gShare = ShareStart(kStepShare);
+  gBatchShareControl = ShareStart(kBatchShare);
   gCutStepEvaluated = 0;
+  ClearCutBatches();
 }

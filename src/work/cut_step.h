@@ -212,6 +212,7 @@ void ReportCutBandDone(CutBand *band);
 struct CutChunkCursor {
   uint64_t step;
   int32_t count;
+  int32_t batch;    // the chunks are the row slots of a batch
   int32_t threads;  // that own chunks of this step
   int32_t self;
   int32_t tried;
@@ -260,6 +261,49 @@ void PrepareCutKernel();
 // the thread that ran PrepareCutKernel.
 void WorkCutChunks(int self, int caller);
 void ResetBandResults(CutBandResults *r);
+
+// Batches: in a batch run the steps of plain moves are queued and then cut
+// at once, each thread on its own rows for every step of the batch in order
+// (so each node sees the steps in the order of the run), and their results
+// are taken one step after the other. One hand-over then serves many light
+// steps, and the workers cut one batch while the caller queues the next.
+const int kCutBatchSteps = 128;
+// Whether this run may batch its steps at all (workers, a batch run that
+// neither draws nor optimises).
+int CutBatchesOn();
+// Queues the step whose control point is in gCutStepPoint (gControlPoint and
+// gPrevControlPoint set): 1 queued, 0 it must be cut on its own (after the
+// batches under way are done). Arguments as CutToolMove's.
+int QueueCutStep(float *heights, uint8_t *attrs, int32_t *lineNumbers, int nx, int ny, int lastX, int lastY,
+                 double pitch, double cellArea, double dx, double dy, double dz);
+// Steps cut in batches, and of them in batches the workers shared, since
+// the workers were allocated (for tests and benchmarks).
+extern int64_t gCutBatchedSteps, gCutSharedBatchSteps;
+// Steps queued; whether a batch is handed out.
+int CutBatchCount();
+int CutBatchInFlight();
+// Hands the queued steps out (none may be in flight, and the other batch
+// must have been released): the workers cut them while the caller goes on;
+// with no sharing the caller cuts them at once.
+void LaunchCutBatch();
+// Waits for the batch in flight, helping with what is left of it; returns
+// its buffer (-1 none), whose results may be taken while the next batch is
+// cut.
+int FinishCutBatch();
+// The results of step index of finished batch buffer, as CutToolMove would
+// have left them.
+void TakeCutBatchResults(int buffer, int index);
+// Done with finished batch buffer; unbroken: another was handed out at once
+// (its time then tells what sharing gains).
+void ReleaseCutBatch(int buffer, int unbroken);
+// Kernel side (cut_kernel.cpp): loads the kernel of queued step index of
+// batch buffer from gCutParams and the run's state; 0 when the step cannot
+// be batched (or its run part differs from that of step reference).
+int LoadCutBatchKernel(int buffer, int index, int reference);
+int64_t CutBatchRows(int buffer, int index, int firstRow, int lastRow, CutBandResults *res);
+int CutBatchHasMore(int buffer, int index, const CutBandResults &res);
+// A thread's part of a published batch (from WorkCutChunks).
+void WorkCutBatchSlots(CutChunkCursor *cursor);
 
 // Back to the initial values; stops and releases the workers and bands.
 void ResetCutStepState();

@@ -4,6 +4,7 @@
 // the tool shapes; one thread and four give the same grid.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "app/batch_job.h"
 #include "nc/interpreter.h"
 #include "nc/move_gen.h"
+#include "raster_program.h"
 #include "run_test_support.h"
 #include "work/cut_step.h"
 
@@ -112,6 +114,109 @@ TEST_F(RunEndToEndTest, ThreadsTheSystemRefusesLeaveFewerWorkersAndALogLine) {
   ASSERT_GE(log.size(), line.size());
   EXPECT_EQ(log.substr(log.size() - line.size()), line);
   EXPECT_EQ(gLogFile, nullptr);
+}
+
+// An unattended run hands its plain steps to the workers in batches that
+// span moves, and cuts the next batch while it finishes the last. Tool
+// changes, air moves and the end of the run each settle what is under way,
+// so the grid, the marks, the line numbers and the tool requirement list
+// must be those of one thread.
+class BatchRunTest : public RunFixture {
+ protected:
+  struct Outcome {
+    std::vector<float> heights;
+    std::vector<uint8_t> attrs;
+    std::vector<int32_t> lines;
+    std::string lengthReport;
+    double controlPoint[3];
+    int64_t batched, shared;
+  };
+
+  Outcome Run(int threads, int64_t minThreadWorkNs) {
+    PrepareBlockRun(51, threads);
+    EXPECT_EQ(BuildGrid(201, 201, 0.25), 1);
+    gWorkState = WORK_STATE_EMPTY;
+    ResetHeightMap();
+    gWorkState = WORK_STATE_UNIFORM;
+    std::fill(gCellAttrs, gCellAttrs + gGridCellCount, 0);
+    std::fill(gCellLineNumbers, gCellLineNumbers + gGridCellCount, 0);
+    gMovePitch = 0.25;
+    gBatchMode = 1;
+    gHeightCheck = 1;  // OUTPUT: the flute length the run needed, per tool
+    gArborCheck = 3;   // YES: a holder hit would stop the run
+    gLengthReportNaming = 1;
+    DefineRunTool(1, TOOL_KIND_BALL, 6.0f, 3.0f);
+    DefineRunTool(2, TOOL_KIND_FLAT, 10.0f, 0.0f);
+    RasterProgram r = {5.0, 45.0, 5.0, 7, 1.5, 0.5, 1000.0};
+    int lines = 0;
+    std::string program = BuildRasterProgram(r, &lines);
+    program.resize(program.size() - strlen("G00Z5.\nM30\n"));
+    // The last pass (Y14, towards +X) runs on beyond its end at X45 down
+    // to Z-3 at X48, and the change comes straight after it, with no
+    // retract between; then a lift, a rapid across, a plunge and a pocket
+    // with the second tool.
+    program += "G01X48.Z-3.\nT2M06\nG00Z5.\nX30.Y30.\nG01Z-4.F400.\nG01X44.\nG01Y44.\nG01X30.\nG00Z5.\nM30\n";
+    WriteWholeFile("batch.nc", program);
+    strcpy(gNcFilePath, "batch.nc");
+    if (threads > 1) {
+      EXPECT_EQ(AllocCutBands(), 1);
+      gCutMinThreadWorkNs = minThreadWorkNs;
+    }
+    gCutBatchedSteps = gCutSharedBatchSteps = 0;
+    HandleRunCommand(IDM_RUN_RESULT);
+    Outcome out;
+    out.batched = gCutBatchedSteps;
+    out.shared = gCutSharedBatchSteps;
+    FreeCutBands();
+    gCutMinThreadWorkNs = 8000;
+    gBatchMode = 0;
+    out.heights.assign(gHeights, gHeights + gGridCellCount);
+    out.attrs.assign(gCellAttrs, gCellAttrs + gGridCellCount);
+    out.lines.assign(gCellLineNumbers, gCellLineNumbers + gGridCellCount);
+    out.lengthReport = ReadWholeFile("length.txt");
+    memcpy(out.controlPoint, gControlPoint, sizeof out.controlPoint);
+    return out;
+  }
+};
+
+TEST_F(BatchRunTest, CutsAsOneThreadDoes) {
+  Outcome one = Run(1, 0);
+  EXPECT_EQ(gNcErrorCode, 0);
+  EXPECT_EQ(one.batched, 0) << "one thread cuts every step on its own";
+  // The flute length each tool needed (+1 mm): at its last step (tip Z-3
+  // at X48, Y14) the ball first meets the node (50, 16) of the uncut top,
+  // 2.83 from its axis, where its R3 reaches Z-1: 3 mm of flute; no node
+  // stands higher than Z0 nor the tip lower than Z-3. The flat D10 went 4
+  // deep into the top.
+  size_t t1 = one.lengthReport.find("T01"), t2 = one.lengthReport.find("T02");
+  ASSERT_NE(t1, std::string::npos) << one.lengthReport;
+  ASSERT_NE(t2, std::string::npos) << one.lengthReport;
+  EXPECT_NE(one.lengthReport.substr(t1, t2 - t1).find("=   4.000"), std::string::npos) << one.lengthReport;
+  EXPECT_NE(one.lengthReport.substr(t2).find("=   5.000"), std::string::npos) << one.lengthReport;
+  EXPECT_FLOAT_EQ(one.heights[120 * 201 + 136], -4.0f) << "in the pocket of the second tool (X34, Y30)";
+  struct Case {
+    const char *what;
+    int threads;
+    int64_t minThreadWorkNs;
+  } cases[] = {
+      {"every batch shared", 4, 0},
+      {"the run's own choice of what to share", 4, 8000},
+      {"eight threads, every batch shared", 8, 0},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    Outcome many = Run(c.threads, c.minThreadWorkNs);
+    EXPECT_EQ(gNcErrorCode, 0);
+    EXPECT_GT(many.batched, 1000) << "the raster's steps go in batches";
+    if (c.minThreadWorkNs == 0) {
+      EXPECT_GT(many.shared, 1000) << "shared by the workers";
+    }
+    EXPECT_EQ(0, memcmp(one.heights.data(), many.heights.data(), one.heights.size() * sizeof(float)));
+    EXPECT_EQ(one.attrs, many.attrs);
+    EXPECT_EQ(one.lines, many.lines);
+    EXPECT_EQ(one.lengthReport, many.lengthReport);
+    EXPECT_EQ(0, memcmp(one.controlPoint, many.controlPoint, sizeof one.controlPoint));
+  }
 }
 
 }  // namespace
