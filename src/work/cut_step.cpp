@@ -979,6 +979,22 @@ void CutToolMove(float *heights, uint8_t *attrs, int32_t *lineNumbers, int nx, i
 // While the workers cut one batch, the caller interprets the program and
 // queues the next one, which starts once the first is done.
 
+// What a block found in one step, kept small: the caller reads every one.
+// A block whose results are more than its flags and side keeps them whole.
+struct CutBatchRecord {
+  int32_t flags;  // CUT_HEAD_...
+  int32_t cutSide;
+  int32_t evaluated;
+  int32_t full;  // index in the slot's whole results, -1 none
+};
+// The records of one row slot, in the order its thread cut them (step by
+// step, its blocks in row order): written by that thread alone.
+struct alignas(64) CutBatchSlotRecords {
+  std::vector<CutBatchRecord> records;
+  std::vector<CutBandResults> full;
+  int32_t cursor;  // the next record to take
+};
+
 struct CutBatch {
   int32_t count;
   int32_t reference;  // the first step with a kernel, -1 none yet
@@ -987,9 +1003,7 @@ struct CutBatch {
   double tips[kCutBatchSteps][3];
   int32_t y0[kCutBatchSteps], y1[kCutBatchSteps];  // y0 > y1: the step cuts nothing
   int32_t firstBlock[kCutBatchSteps];
-  int32_t firstRecord[kCutBatchSteps + 1];
-  std::vector<CutBandHead> heads;
-  std::vector<CutBandResults> full;  // where a head says there is more
+  std::vector<CutBatchSlotRecords> slotRecords;
 };
 static CutBatch gBatches[2];
 static int gQueueing = 0;      // the batch being queued
@@ -1068,6 +1082,9 @@ static int64_t CutBatchSlot(int buffer, int slot) {
   const int64_t start = NowNs();
   CutBatch &batch = gBatches[buffer];
   const int slots = batch.slots, rowsPerBlock = batch.blockRows;
+  CutBatchSlotRecords &out = batch.slotRecords[slot];
+  out.records.clear();
+  out.full.clear();
   CutBandResults res;
   for (int s = 0; s < batch.count; s++) {
     const int y0 = batch.y0[s], y1 = batch.y1[s];
@@ -1075,13 +1092,19 @@ static int64_t CutBatchSlot(int buffer, int slot) {
     const int first = batch.firstBlock[s], last = y1 / rowsPerBlock;
     for (int block = first + ((slot - first % slots) % slots + slots) % slots; block <= last; block += slots) {
       const int rowA = std::max(y0, block * rowsPerBlock), rowB = std::min(y1, block * rowsPerBlock + rowsPerBlock - 1);
-      const int record = batch.firstRecord[s] + (block - first);
       int64_t evaluated = CutBatchRows(buffer, s, rowA, rowB, &res);
-      const int more = CutBatchHasMore(buffer, s, res);
-      CutBandHead &head = batch.heads[record];
+      // Anything of the head beyond the flags and the side goes whole.
+      const int more = CutBatchHasMore(buffer, s, res) || res.clearanceResult || res.markState ||
+                       res.dirtyMinX != 999999 || res.dirtyMaxX != -999999 || res.dirtyMinY != 999999 ||
+                       res.dirtyMaxY != -999999;
+      CutBandHead head;
       FillBandHead(&head, res, more);
-      head.evaluated = evaluated;
-      if (more) batch.full[record] = res;
+      CutBatchRecord r = {head.flags, head.cutSide, (int32_t)std::min<int64_t>(evaluated, INT32_MAX), -1};
+      if (more) {
+        r.full = (int32_t)out.full.size();
+        out.full.push_back(res);
+      }
+      out.records.push_back(r);
     }
   }
   return NowNs() - start;
@@ -1123,19 +1146,9 @@ void LaunchCutBatch() {
   const int slots = threads == 1 ? 1 : threads * kBatchSlotsPerThread;
   batch.slots = slots;
   batch.blockRows = std::max(1, rows / slots);
-  int records = 0;
-  for (int s = 0; s < count; s++) {
-    batch.firstRecord[s] = records;
-    batch.firstBlock[s] = 0;
-    if (batch.y0[s] > batch.y1[s]) continue;
-    batch.firstBlock[s] = batch.y0[s] / batch.blockRows;
-    records += batch.y1[s] / batch.blockRows - batch.firstBlock[s] + 1;
-  }
-  batch.firstRecord[count] = records;
-  if ((int)batch.heads.size() < records) {
-    batch.heads.resize(records);
-    batch.full.resize(records);
-  }
+  for (int s = 0; s < count; s++) batch.firstBlock[s] = batch.y0[s] <= batch.y1[s] ? batch.y0[s] / batch.blockRows : 0;
+  if ((int)batch.slotRecords.size() < slots) batch.slotRecords.resize(slots);
+  for (int j = 0; j < slots; j++) batch.slotRecords[j].cursor = 0;
   gInFlight = buffer;
   gQueueing = 1 - buffer;
   gInFlightShared = threads > 1;
@@ -1176,9 +1189,26 @@ void TakeCutBatchResults(int buffer, int index) {
   if (index < 0 || index >= batch.count || batch.y0[index] > batch.y1[index]) return;
   MergeState merge = {0, 0, gArborLengthLimit < 0};
   gCutStepEvaluated = 0;
-  for (int r = batch.firstRecord[index]; r < batch.firstRecord[index + 1]; r++) {
-    MergeBand(batch.heads[r], batch.full[r], &merge);
-    gCutStepEvaluated += batch.heads[r].evaluated;
+  // The steps are taken in order, and each slot's records are in the order
+  // of its steps and rows.
+  const int last = batch.y1[index] / batch.blockRows;
+  for (int block = batch.firstBlock[index]; block <= last; block++) {
+    CutBatchSlotRecords &in = batch.slotRecords[block % batch.slots];
+    const CutBatchRecord &r = in.records[in.cursor++];
+    CutBandHead head;
+    if (r.full >= 0) {
+      FillBandHead(&head, in.full[r.full], 1);
+      MergeBand(head, in.full[r.full], &merge);
+    } else {
+      static CutBandResults none;
+      head.flags = r.flags;
+      head.cutSide = r.cutSide;
+      head.clearanceResult = head.markState = 0;
+      head.dirtyMinX = head.dirtyMinY = 999999;
+      head.dirtyMaxX = head.dirtyMaxY = -999999;
+      MergeBand(head, none, &merge);
+    }
+    gCutStepEvaluated += r.evaluated;
   }
   // A batched step counts no volume (LoadCutBatchKernel).
   gClearanceResult = merge.best;
@@ -1198,8 +1228,7 @@ static void ClearCutBatches() {
   for (CutBatch &b : gBatches) {
     b.count = 0;
     b.reference = -1;
-    b.heads.clear();
-    b.full.clear();
+    b.slotRecords.clear();
   }
   gQueueing = 0;
   gInFlight = -1;
