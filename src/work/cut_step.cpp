@@ -283,7 +283,10 @@ void BeginCutChunks(CutChunkCursor *c, int self) {
   // The caller and the first workers own the chunks; the other workers
   // only help (past c->threads: no chunks of their own).
   self = std::max(0, std::min(self, gCut.stepThreads - 1));
-  c->self = self == gCut.stepThreads - 1 ? c->threads - 1 : self < c->threads - 1 ? self : c->threads + self;
+  if (c->batch)  // the workers own the slots; the caller, busy queueing the next batch, only helps
+    c->self = self < c->threads && self != gCut.stepThreads - 1 ? self : c->threads + self;
+  else
+    c->self = self == gCut.stepThreads - 1 ? c->threads - 1 : self < c->threads - 1 ? self : c->threads + self;
   c->tried = 0;
 }
 
@@ -1162,7 +1165,7 @@ void LaunchCutBatch() {
     return;
   }
   // The caller owns no slot: it takes what is left when it comes to wait.
-  PublishCutChunks(slots, threads + 1, 0, -1, 1);
+  PublishCutChunks(slots, threads, 0, -1, 1);
 }
 
 int FinishCutBatch() {
