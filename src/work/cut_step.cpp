@@ -1018,7 +1018,7 @@ static int64_t gLastLaunchNs = 0;
 static int gLastLaunchCount = 0, gLastLaunchWanted = 0;
 // Row slots per thread: a thread that is late or slow leaves some of its
 // own to the others.
-static const int kBatchSlotsPerThread = 2;
+static const int kBatchSlotsPerThread = 4;
 
 int64_t gCutBatchedSteps = 0, gCutSharedBatchSteps = 0;
 
