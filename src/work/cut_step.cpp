@@ -871,6 +871,45 @@ int CutVolumeCounted() {
          (gToolLimits && IsToolNumberInTable(gCurrentToolNo) && gToolLimits[gCurrentToolNo].kind != 0);
 }
 
+// Places the tool of the step whose control point is in gCutStepPoint on the
+// grid: its tip in tip, the kernel's parameters in gCutParams and its rows in
+// *y0..*y1. 0 when it cuts nothing (a tip that is no number or above the
+// work, or a tool beside the grid).
+static int PlaceCutTool(double tip[3], int clearance, int drawMode, int sweep, float *heights, uint8_t *attrs,
+                        int32_t *lineNumbers, int nx, int ny, int lastX, int lastY, double pitch, double cellArea,
+                        double dx, double dy, int *y0, int *y1) {
+  for (int i = 0; i < 3; i++) tip[i] = gActiveWorkOffset[i] + gCutStepPoint[i];
+  if (gAxisIndexZ >= 0 && gAxisIndexZ < 3) tip[gAxisIndexZ] -= gCurToolShift;
+  double tipZ = tip[2];
+  float heightLimit = gHeightCheck ? (float)(tipZ + gCurTool.cuttingLength) : 0.0f;
+  if (!std::isfinite(tip[0]) || !std::isfinite(tip[1]) || !std::isfinite(tipZ)) return 0;
+  if (tipZ > gWorkTopZ) return 0;
+
+  double radius = ScanRadius(tipZ, clearance);
+  int x0, x1;
+  if (!ComputeCellRange(tip, radius, pitch, nx, ny, sweep, dx, dy, &x0, &x1, y0, y1)) return 0;
+  x0 = std::max(x0, 0);
+  *y0 = std::max(*y0, 0);
+  x1 = std::min(x1, nx - 1);
+  *y1 = std::min(*y1, ny - 1);
+
+  // Floor, not truncation: a tip just left of column 0 must not take column
+  // 0 for a node behind it in an X sweep.
+  double fc = std::floor(tip[0] / pitch);
+  int c = (int)std::max(-1.0, std::min(fc, (double)nx));
+  int scanLeft = c >= 0, scanRight = c + 1 <= nx - 1;
+  int leftStart = std::min(c, nx - 1), rightStart = std::max(c + 1, 0);
+
+  SetCutTargetMaps(heights, attrs, lineNumbers, nx, ny, lastX, lastY, cellArea);
+  SetCutMoveParams(drawMode, scanLeft, scanRight, x0, x1, leftStart, rightStart, clearance, tip,
+                   tipZ + gCutCornerCentreHeight, sweep, heightLimit);
+  if ((int)gCutRowVolume.size() < ny) {
+    gCutRowVolume.assign(ny, 0.0);
+    gCutRowTorque.assign(ny, 0.0);
+  }
+  return 1;
+}
+
 void CutToolMove(float *heights, uint8_t *attrs, int32_t *lineNumbers, int nx, int ny, int lastX, int lastY,
                  double pitch, double cellArea, int runMode, int stepIndex, double dx, double dy, double dz) {
   // A step that may be shared is timed whole: the sharing must pay for
@@ -889,36 +928,11 @@ void CutToolMove(float *heights, uint8_t *attrs, int32_t *lineNumbers, int nx, i
   }
   ResetStepResults(runMode, stepIndex);
 
-  for (int i = 0; i < 3; i++) gCutTip[i] = gActiveWorkOffset[i] + gCutStepPoint[i];
-  if (gAxisIndexZ >= 0 && gAxisIndexZ < 3) gCutTip[gAxisIndexZ] -= gCurToolShift;
-  double tipZ = gCutTip[2];
-  float heightLimit = gHeightCheck ? (float)(tipZ + gCurTool.cuttingLength) : 0.0f;
-  if (!std::isfinite(gCutTip[0]) || !std::isfinite(gCutTip[1]) || !std::isfinite(tipZ)) return;
-  if (tipZ > gWorkTopZ) return;
-
   int clearance = gOptimizeOutput || (gCurrentMove.motion == 0 && !gFastRun && gToolClearanceMode != 0);
-  double radius = ScanRadius(tipZ, clearance);
-  int x0, x1, y0, y1;
-  if (!ComputeCellRange(gCutTip, radius, pitch, nx, ny, sweep, dx, dy, &x0, &x1, &y0, &y1)) return;
-  x0 = std::max(x0, 0);
-  y0 = std::max(y0, 0);
-  x1 = std::min(x1, nx - 1);
-  y1 = std::min(y1, ny - 1);
-
-  // Floor, not truncation: a tip just left of column 0 must not take column
-  // 0 for a node behind it in an X sweep.
-  double fc = std::floor(gCutTip[0] / pitch);
-  int c = (int)std::max(-1.0, std::min(fc, (double)nx));
-  int scanLeft = c >= 0, scanRight = c + 1 <= nx - 1;
-  int leftStart = std::min(c, nx - 1), rightStart = std::max(c + 1, 0);
-
-  SetCutTargetMaps(heights, attrs, lineNumbers, nx, ny, lastX, lastY, cellArea);
-  SetCutMoveParams(runMode, scanLeft, scanRight, x0, x1, leftStart, rightStart, clearance, gCutTip,
-                   tipZ + gCutCornerCentreHeight, sweep, heightLimit);
-  if ((int)gCutRowVolume.size() < ny) {
-    gCutRowVolume.assign(ny, 0.0);
-    gCutRowTorque.assign(ny, 0.0);
-  }
+  int y0, y1;
+  if (!PlaceCutTool(gCutTip, clearance, runMode, sweep, heights, attrs, lineNumbers, nx, ny, lastX, lastY, pitch,
+                    cellArea, dx, dy, &y0, &y1))
+    return;
 
   int count = 1, threads = 1;
   bool wantShare = false;
@@ -1041,36 +1055,16 @@ int QueueCutStep(float *heights, uint8_t *attrs, int32_t *lineNumbers, int nx, i
   CutBatch &b = gBatches[gQueueing];
   if (!CutBatchesOn() || b.count >= kCutBatchSteps) return 0;
   if (gCurTool.kind == TOOL_KIND_KEGAKI || gCurTool.kind == TOOL_KIND_RADIUS) return 0;
-  // As CutToolMove sets the step up.
-  const int s = b.count;
-  double *tip = b.tips[s];
-  for (int i = 0; i < 3; i++) tip[i] = gActiveWorkOffset[i] + gCutStepPoint[i];
-  if (gAxisIndexZ >= 0 && gAxisIndexZ < 3) tip[gAxisIndexZ] -= gCurToolShift;
-  double tipZ = tip[2];
-  if (!std::isfinite(tip[0]) || !std::isfinite(tip[1]) || !std::isfinite(tipZ) || tipZ > gWorkTopZ) {
-    QueueEmptyStep(b);
-    return 1;
-  }
+  // As CutToolMove sets the step up; a step that cuts nothing waits for
+  // its (empty) results as the others do.
   if (gCurrentMove.motion == 0 && gToolClearanceMode != 0) return 0;
-  int sweep = SweepModeOf(dx, dy, dz);
-  float heightLimit = gHeightCheck ? (float)(tipZ + gCurTool.cuttingLength) : 0.0f;
-  double radius = ScanRadius(tipZ, 0);
-  int x0, x1, y0, y1;
-  if (!ComputeCellRange(tip, radius, pitch, nx, ny, sweep, dx, dy, &x0, &x1, &y0, &y1)) {
+  const int s = b.count;
+  int y0, y1;
+  if (!PlaceCutTool(b.tips[s], 0, RUN_MODE_RESULT, SweepModeOf(dx, dy, dz), heights, attrs, lineNumbers, nx, ny,
+                    lastX, lastY, pitch, cellArea, dx, dy, &y0, &y1)) {
     QueueEmptyStep(b);
     return 1;
   }
-  x0 = std::max(x0, 0);
-  y0 = std::max(y0, 0);
-  x1 = std::min(x1, nx - 1);
-  y1 = std::min(y1, ny - 1);
-  double fc = std::floor(tip[0] / pitch);
-  int c = (int)std::max(-1.0, std::min(fc, (double)nx));
-  int scanLeft = c >= 0, scanRight = c + 1 <= nx - 1;
-  int leftStart = std::min(c, nx - 1), rightStart = std::max(c + 1, 0);
-  SetCutTargetMaps(heights, attrs, lineNumbers, nx, ny, lastX, lastY, cellArea);
-  SetCutMoveParams(RUN_MODE_RESULT, scanLeft, scanRight, x0, x1, leftStart, rightStart, 0, tip,
-                   tipZ + gCutCornerCentreHeight, sweep, heightLimit);
   if (!LoadCutBatchKernel(gQueueing, s, b.reference)) return 0;
   if (b.reference < 0) b.reference = s;
   b.y0[s] = y0;
