@@ -2,6 +2,10 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <condition_variable>
+#include <mutex>
+#include <new>
+
 #include "port/port.h"
 
 uint32_t GetTickMilliseconds() {
@@ -32,4 +36,27 @@ void GetLocalClock(LocalClock *clock) {
   clock->minute = t.tm_min;
   clock->second = t.tm_sec;
   clock->milliseconds = (int)(now.tv_nsec / 1000000);
+}
+
+struct PortWaitPoint {
+  std::mutex lock;
+  std::condition_variable changed;
+};
+
+PortWaitPoint *CreateWaitPoint() { return new (std::nothrow) PortWaitPoint; }
+
+void DestroyWaitPoint(PortWaitPoint *point) { delete point; }
+
+void WaitAtPoint(PortWaitPoint *point, int (*ready)(void *), void *context) {
+  std::unique_lock<std::mutex> lock(point->lock);
+  point->changed.wait(lock, [&] { return ready(context) != 0; });
+}
+
+void WakeAtPoint(PortWaitPoint *point, int all) {
+  // A waiter that tested before the change is asleep once the lock is free.
+  { std::lock_guard<std::mutex> lock(point->lock); }
+  if (all)
+    point->changed.notify_all();
+  else
+    point->changed.notify_one();
 }

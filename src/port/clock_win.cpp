@@ -1,6 +1,8 @@
 // Clock, sleep and processor count on Windows.
 #include <windows.h>
 
+#include <new>
+
 #include "port/port.h"
 
 uint32_t GetTickMilliseconds() { return GetTickCount(); }
@@ -23,4 +25,35 @@ void GetLocalClock(LocalClock *clock) {
   clock->minute = t.wMinute;
   clock->second = t.wSecond;
   clock->milliseconds = t.wMilliseconds;
+}
+
+struct PortWaitPoint {
+  SRWLOCK lock;
+  CONDITION_VARIABLE changed;
+};
+
+PortWaitPoint *CreateWaitPoint() {
+  PortWaitPoint *point = new (std::nothrow) PortWaitPoint;
+  if (!point) return nullptr;
+  InitializeSRWLock(&point->lock);
+  InitializeConditionVariable(&point->changed);
+  return point;
+}
+
+void DestroyWaitPoint(PortWaitPoint *point) { delete point; }
+
+void WaitAtPoint(PortWaitPoint *point, int (*ready)(void *), void *context) {
+  AcquireSRWLockExclusive(&point->lock);
+  while (!ready(context)) SleepConditionVariableSRW(&point->changed, &point->lock, INFINITE, 0);
+  ReleaseSRWLockExclusive(&point->lock);
+}
+
+void WakeAtPoint(PortWaitPoint *point, int all) {
+  // A waiter that tested before the change is asleep once the lock is free.
+  AcquireSRWLockExclusive(&point->lock);
+  ReleaseSRWLockExclusive(&point->lock);
+  if (all)
+    WakeAllConditionVariable(&point->changed);
+  else
+    WakeConditionVariable(&point->changed);
 }

@@ -197,6 +197,20 @@ struct LocalClock {
 };
 void GetLocalClock(LocalClock *clock);
 
+// A place where threads wait until a test of shared state holds. The state
+// itself is atomic; the point's lock only orders a waiter's last test before
+// it sleeps against a waker, so that no wake-up is lost: a waker changes the
+// state first and then wakes. Win32 waits with a slim lock and a condition
+// variable (no kernel object per wait); POSIX with the standard ones.
+struct PortWaitPoint;
+// Null when out of memory.
+PortWaitPoint *CreateWaitPoint();
+void DestroyWaitPoint(PortWaitPoint *point);
+// Returns once ready(context) holds; ready is called with the lock held.
+void WaitAtPoint(PortWaitPoint *point, int (*ready)(void *context), void *context);
+// Wakes one waiter, or all of them, to test again.
+void WakeAtPoint(PortWaitPoint *point, int all);
+
 // ---- Named shared memory (shmem_win.cpp / shmem_posix.cpp) -----------------
 
 struct SharedMemory;  // opaque

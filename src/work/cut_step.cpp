@@ -14,9 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <condition_variable>
 #include <cstring>
-#include <mutex>
 #include <new>
 #include <system_error>
 #include <thread>
@@ -32,6 +30,7 @@
 #include "nc/move_gen.h"
 #include "nc/nc_source.h"
 #include "nc/tool_usage.h"
+#include "port/port.h"
 #include "view/dirty_redraw.h"
 #include "work/special_kernels.h"
 #include "work/work_grid.h"
@@ -154,8 +153,14 @@ struct alignas(64) CutStepPlan {
   int32_t y0, y1;                // the step's rows, set before the ticket
 };
 
-static std::mutex gCutMutex;
-static std::condition_variable gCutWorkCv, gCutDoneCv;
+// Where the workers sleep between steps, and where the caller sleeps until
+// the bands are done; made with the bands.
+static PortWaitPoint *gCutWorkPoint = nullptr, *gCutDonePoint = nullptr;
+
+template <class Ready>
+static void SleepUntil(PortWaitPoint *point, Ready &ready) {
+  WaitAtPoint(point, [](void *context) { return (*static_cast<Ready *>(context))() ? 1 : 0; }, &ready);
+}
 alignas(64) static std::atomic<int32_t> gWorkersSleeping{0};
 static std::atomic<int32_t> gWorkersSpinning{0};
 static std::atomic<int32_t> gCallerSleeping{0};
@@ -250,28 +255,21 @@ int32_t AwaitCutBandOrder(CutBand *band) {
   }
   tSpinBudgetNs = std::max<int64_t>(0, tSpinBudgetNs - spent);
   if (!held) {
-    std::unique_lock<std::mutex> lock(gCutMutex);
     gWorkersSleeping.fetch_add(1);
-    gCutWorkCv.wait(lock, ordered);
+    SleepUntil(gCutWorkPoint, ordered);
     gWorkersSleeping.fetch_sub(1);
   }
   if (band->state.load() == CUT_BAND_QUIT) return CUT_BAND_QUIT;
   // Waking a thread costs the waker many microseconds: the workers that
   // are up wake the sleepers, so that the caller can start cutting at once.
-  if (gWorkersSleeping.load()) {
-    { std::lock_guard<std::mutex> lock(gCutMutex); }
-    gCutWorkCv.notify_all();
-  }
+  if (gWorkersSleeping.load()) WakeAtPoint(gCutWorkPoint, 1);
   *seen = TicketStep(gCutPlan.ticket.load());
   return CUT_BAND_WORK;
 }
 
 void ReportCutBandDone(CutBand *band) {
   band->state.store(CUT_BAND_DONE);
-  if (gCallerSleeping.load()) {
-    { std::lock_guard<std::mutex> lock(gCutMutex); }
-    gCutDoneCv.notify_all();
-  }
+  if (gCallerSleeping.load()) WakeAtPoint(gCutDonePoint, 1);
 }
 
 void BeginCutChunks(CutChunkCursor *c, int self) {
@@ -348,10 +346,7 @@ static void FillBandHead(CutBandHead *h, const CutBandResults &r, int more) {
 
 static void ReportCutChunksDone(int count) {
   gCutChunksDone.fetch_add(count, std::memory_order_seq_cst);
-  if (gCallerSleeping.load()) {
-    { std::lock_guard<std::mutex> lock(gCutMutex); }
-    gCutDoneCv.notify_all();
-  }
+  if (gCallerSleeping.load()) WakeAtPoint(gCutDonePoint, 1);
 }
 
 void FinishCutChunks(int32_t first, int32_t last, int32_t firstRow, int32_t lastRow, int64_t evaluated,
@@ -440,10 +435,7 @@ static void PublishCutChunks(int count, int threads, int y0, int y1, int batch =
                         std::memory_order_seq_cst);
   // Spinning workers wake the sleepers (AwaitCutBandOrder); only when none
   // spins does the caller wake one, which wakes the rest.
-  if (gWorkersSleeping.load() && !gWorkersSpinning.load()) {
-    { std::lock_guard<std::mutex> lock(gCutMutex); }
-    gCutWorkCv.notify_one();
-  }
+  if (gWorkersSleeping.load() && !gWorkersSpinning.load()) WakeAtPoint(gCutWorkPoint, 0);
 }
 
 template <class Ready>
@@ -453,9 +445,9 @@ static void WaitForCaller(Ready ready) {
   bool held = SpinUntil(ready, limit, &spent);
   tSpinBudgetNs = std::max<int64_t>(0, tSpinBudgetNs - spent);
   if (held) return;
-  std::unique_lock<std::mutex> lock(gCutMutex);
+  // Told before the last test, which the lock orders before any wake.
   gCallerSleeping.store(1);
-  gCutDoneCv.wait(lock, ready);
+  SleepUntil(gCutDonePoint, ready);
   gCallerSleeping.store(0);
 }
 
@@ -491,8 +483,10 @@ int AllocCutBands() {
     gCutChunkCost = new (std::nothrow) double[chunks];
     gCutLastRows = new (std::nothrow) int32_t[chunks + 1];
     gCutLastCount = 0;
+    gCutWorkPoint = CreateWaitPoint();
+    gCutDonePoint = CreateWaitPoint();
     if (!gCutBands || !gCut.seenStep || !gCut.chunks || !gCut.heads || !gCut.claims || !gCut.chunkRows ||
-        !gCutChunkCost || !gCutLastRows) {
+        !gCutChunkCost || !gCutLastRows || !gCutWorkPoint || !gCutDonePoint) {
       FreeCutBands();
       return 0;
     }
@@ -528,6 +522,9 @@ void FreeCutBands() {
   StopCutWorkers();
   delete[] gCutBands;
   gCutBands = nullptr;
+  if (gCutWorkPoint) DestroyWaitPoint(gCutWorkPoint);
+  if (gCutDonePoint) DestroyWaitPoint(gCutDonePoint);
+  gCutWorkPoint = gCutDonePoint = nullptr;
   gCutBandCount = 0;
   delete[] gCut.seenStep;
   gCut.seenStep = nullptr;
@@ -601,8 +598,7 @@ void StopCutWorkers() {
   if (!gWorkersRunning) return;
   for (int i = 0; i < gCutBandCount; i++)
     if (gCutBands[i].hasThread) gCutBands[i].state.store(CUT_BAND_QUIT);
-  { std::lock_guard<std::mutex> lock(gCutMutex); }
-  gCutWorkCv.notify_all();
+  WakeAtPoint(gCutWorkPoint, 1);
   for (int i = 0; i < gCutBandCount; i++) {
     if (!gCutBands[i].hasThread) continue;
     if (gCutWorkerHandles[i].joinable()) gCutWorkerHandles[i].join();
