@@ -292,18 +292,36 @@ static int64_t CountUnreachableSteps(double d, double reach, double slack) {
   return (int64_t)std::ceil(q) - 1;
 }
 
+// Step j, which cannot reach the work, as cutting it would end: no results,
+// in an optimising run an air step to the NC output, and its status.
+static void PassAirStep(int64_t j) {
+  ResetStepResults(RUN_MODE_RESULT, 0);
+  if (gOptimizeOutput) {
+    gStepVolumeRate = gStepTorqueRate = 0.0;
+    EmitNcMove(0, (int)std::min<int64_t>(j, INT_MAX));
+  }
+  SetCutStatus(ClassifyCutStep());
+}
+
 // Steps first..last of an optimising run that cannot reach the work, to the
 // NC output as the air steps cutting them would give.
 static void EmitAirSteps(const MoveStepPlan &plan, int64_t first, int64_t last, int64_t *at) {
   for (int64_t j = first; j <= last; j++) {
     for (int a = 0; a < 3; a++) gPrevControlPoint[a] = gControlPoint[a];
     ComputeStepPoint(&plan, j, gControlPoint);
-    ResetStepResults(RUN_MODE_RESULT, 0);
-    gStepVolumeRate = gStepTorqueRate = 0.0;
-    EmitNcMove(0, (int)std::min<int64_t>(j, INT_MAX));
-    SetCutStatus(ClassifyCutStep());
+    PassAirStep(j);
     *at = j;
   }
+}
+
+// 1 when no point of the straight step from..to (length long) comes into
+// the reach box: an end lies farther from it than the step is long, with
+// the rounding slack of the points' size.
+static int StepMissesBox(const double from[3], const double to[3], double length, const double box[6]) {
+  double size = 0;
+  for (int a = 0; a < 3; a++) size = std::max({size, std::fabs(from[a]), std::fabs(to[a])});
+  double slack = 64 * DBL_EPSILON * (1.0 + size);
+  return std::max(DistanceToBox(from, box), DistanceToBox(to, box)) > length + slack;  // NaN: no
 }
 
 int CutMoveInSteps(const double delta[3], int pureZ) {
@@ -373,7 +391,7 @@ int CutPlannedSteps(const MoveStepPlan &plan, const double delta[3], int pureZ) 
   return 0;
 }
 
-int StepNurbsMove(int (*step)(const double delta[3], double length, void *context), void *context) {
+int StepNurbsMove(int (*step)(const double delta[3], double length, int spanEnd, void *context), void *context) {
   const NurbsCurve &c = gNurbsCurve;
   int result = 0;
   if (gNurbsBuffersAllocated && c.knots && c.x && c.y && c.z && c.weights) {
@@ -395,7 +413,7 @@ int StepNurbsMove(int (*step)(const double delta[3], double length, void *contex
         }
         double d[3] = {m.machineEnd[0] - m.machineStart[0], m.machineEnd[1] - m.machineStart[1],
                        m.machineEnd[2] - m.machineStart[2]};
-        result = step(d, std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]), context);
+        result = step(d, std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]), k == 1 || k == n, context);
       }
     }
   }
@@ -405,10 +423,26 @@ int StepNurbsMove(int (*step)(const double delta[3], double length, void *contex
 
 int CutNurbsMove() {
   gVolumeWeightOn = 0;
+  // As a line's, a step that cannot reach the work is not cut (but the
+  // first and the last of each span, as a line's first and last): a curve
+  // far from the work costs little more than its evaluation.
+  struct Reach {
+    int bounded;
+    double box[6];
+  } reach;
+  reach.bounded = GetCutReachBox(reach.box);
   return StepNurbsMove(
-      [](const double d[3], double length, void *) {
+      [](const double d[3], double length, int spanEnd, void *context) {
+        const Reach &r = *static_cast<const Reach *>(context);
+        if (!spanEnd && r.bounded && StepMissesBox(gPrevControlPoint, gControlPoint, length, r.box)) {
+          if (gPumpMessages) PumpMessages();
+          PassAirStep(1);
+          if (!IsRunEscapePressed()) return 0;
+          AbortRunningRun(1);
+          return -1;
+        }
         double inc[3] = {d[gPlaneAxis1], d[gPlaneAxis2], d[gPlaneNormalAxis]};
         return CutOneStep(1, 1, inc, length);
       },
-      nullptr);
+      &reach);
 }

@@ -128,7 +128,7 @@ bool CutMoveWithPlugin(const SimPlugin &p, const double delta[3], int pureZ) {
   if (m.motion == MOTION_NURBS) {
     const SimPlugin *plugin = &p;
     return StepNurbsMove(
-               [](const double *, double, void *context) {
+               [](const double *, double, int, void *context) {
                  const SimPlugin &q = *static_cast<const SimPlugin *>(context);
                  return CallCutWork(q, MOTION_LINE, gPrevControlPoint, gControlPoint) ? 0 : 1;
                },

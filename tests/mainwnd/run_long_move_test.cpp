@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "defs/current_tool.h"
+#include "nc/nurbs.h"
 #include "run_test_support.h"
 
 namespace {
@@ -218,6 +219,94 @@ TEST_F(LongMoveTest, AFarDiagonalFromTheWorkCutsItsWholeWay) {
       }
     }
   }
+}
+
+// A cubic Bezier curve (order 4, one span) from a to d through b and c.
+void SetBezier(const double a[3], const double b[3], const double c[3], const double d[3]) {
+  AllocNurbsBuffers();
+  NurbsCurve &n = gNurbsCurve;
+  const double *points[4] = {a, b, c, d};
+  n.order = 4;
+  n.controlCount = n.knotCount = 0;
+  for (const double *p : points) {
+    n.x[n.controlCount] = p[0];
+    n.y[n.controlCount] = p[1];
+    n.z[n.controlCount] = p[2];
+    n.weights[n.controlCount++] = 1.0;
+  }
+  for (double k : {0.0, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0, 1.0}) n.knots[n.knotCount++] = k;
+  gCurrentMove = CurrentMove{};
+  gCurrentMove.motion = MOTION_NURBS;
+  gCurrentMove.feed = 100.0;
+  for (int i = 0; i < 3; i++) gCurrentMove.machineEnd[i] = gCurrentMove.end[i] = a[i];
+}
+
+class LongNurbsTest : public LongMoveTest {
+ protected:
+  void TearDown() override {
+    FreeNurbsBuffers();
+    LongMoveTest::TearDown();
+  }
+};
+
+TEST_F(LongNurbsTest, StepsOfACurveThatCannotReachTheWorkAreNotCut) {
+  struct Case {
+    const char *name;
+    double a[3], b[3], c[3], d[3];
+    int cutNodes;  // 0: none; -1: some
+  } cases[] = {
+      // Some 820 steps of 1 mm, about 30 of them within reach.
+      {"across the block from far beside it", {-400, 10, -1}, {-100, 10, -1}, {120, 10, -1}, {420, 10, -1}, -1},
+      {"a bow round the block, outside it", {-300, -40, -1}, {0, 300, -1}, {20, 300, -1}, {320, -40, -1}, 0},
+      {"far above the block", {-300, 10, 1000}, {0, 10, 1000}, {20, 10, 1000}, {320, 10, 1000}, 0},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    Restore();
+    SetBezier(c.a, c.b, c.c, c.d);
+    EXPECT_EQ(CutNurbsMove(), 0);
+    std::vector<float> clipped(gHeights, gHeights + gGridCellCount);
+    int cut = sSteps;
+    // Every step cut, one after the other.
+    Restore();
+    SetBezier(c.a, c.b, c.c, c.d);
+    int steps = 0;
+    StepNurbsMove(
+        [](const double d[3], double, int, void *count) {
+          ++*static_cast<int *>(count);
+          gCutStepPoint[0] = gControlPoint[0] - gWorkOriginX;
+          gCutStepPoint[1] = gControlPoint[1] - gWorkOriginY;
+          gCutStepPoint[2] = gControlPoint[2];
+          CutToolMove(gHeights, gCellAttrs, gCellLineNumbers, gGridCountX, gGridCountY, gGridLastX, gGridLastY,
+                      gWorkPitch, gCellArea, RUN_MODE_RESULT, 0, d[gPlaneAxis1], d[gPlaneAxis2],
+                      d[gPlaneNormalAxis]);
+          return 0;
+        },
+        &steps);
+    EXPECT_GT(steps, 500);
+    EXPECT_EQ(0, memcmp(clipped.data(), gHeights, clipped.size() * sizeof(float)));
+    if (c.cutNodes == 0)
+      EXPECT_EQ(CountCutNodes(clipped), 0);
+    else
+      EXPECT_GT(CountCutNodes(clipped), 20);
+    // The span's first and last step, and the 20 mm over the block with
+    // the 3 mm and 2 pitches of reach on either side.
+    EXPECT_LE(cut, 40);
+  }
+}
+
+TEST_F(LongNurbsTest, ACurveFarBelowTheBlockIsPassedOverLikeALine) {
+  // 10^22 mm below the block (the depth an NC word of 23 digits gives): as
+  // a line's, the curve's steps that deep are not cut but the first and the
+  // last of its span, which carry the nodes under them down.
+  const double z = -1.2e22;
+  const double a[3] = {2, 10, z}, b[3] = {6, 2, z}, c[3] = {14, 18, z}, d[3] = {18, 10, z};
+  SetBezier(a, b, c, d);
+  EXPECT_EQ(CutNurbsMove(), 0);
+  EXPECT_EQ(sSteps, 2);
+  EXPECT_EQ(gHeights[10 * 21 + 2], (float)z);
+  EXPECT_EQ(gHeights[10 * 21 + 18], (float)z);
+  EXPECT_EQ(gHeights[10 * 21 + 10], 0.0f);  // the curve's middle, (10, 10)
 }
 
 }  // namespace
