@@ -391,7 +391,30 @@ int CutPlannedSteps(const MoveStepPlan &plan, const double delta[3], int pureZ) 
   return 0;
 }
 
-int StepNurbsMove(int (*step)(const double delta[3], double length, int spanEnd, void *context), void *context) {
+// How far apart two points of the span may lie: the diagonal of its control
+// points' box, which holds the curve where the weights are above 0 and the
+// knots do not fall; -1 where that is not so.
+static double MeasureSpanHull(int span) {
+  const NurbsCurve &c = gNurbsCurve;
+  int first = span - c.order + 1;
+  if (first < 0 || span >= c.controlCount) return -1;
+  for (int j = std::max(first, 0); j < std::min(span + c.order, c.knotCount - 1); j++)
+    if (!(c.knots[j] <= c.knots[j + 1])) return -1;
+  double lo[3] = {DBL_MAX, DBL_MAX, DBL_MAX}, hi[3] = {-DBL_MAX, -DBL_MAX, -DBL_MAX};
+  for (int j = first; j <= span; j++) {
+    if (!(c.weights[j] > 0)) return -1;
+    const double p[3] = {c.x[j], c.y[j], c.z[j]};
+    for (int a = 0; a < 3; a++) {
+      lo[a] = std::min(lo[a], p[a]);
+      hi[a] = std::max(hi[a], p[a]);
+    }
+  }
+  double d = std::hypot(hi[0] - lo[0], std::hypot(hi[1] - lo[1], hi[2] - lo[2]));
+  return std::isfinite(d) ? d : -1;
+}
+
+int StepNurbsMove(int (*step)(const double delta[3], double length, int spanEnd, void *context),
+                  int (*passOver)(const double point[3], double reach, void *context), void *context) {
   const NurbsCurve &c = gNurbsCurve;
   int result = 0;
   if (gNurbsBuffersAllocated && c.knots && c.x && c.y && c.z && c.weights) {
@@ -414,6 +437,14 @@ int StepNurbsMove(int (*step)(const double delta[3], double length, int spanEnd,
         double d[3] = {m.machineEnd[0] - m.machineStart[0], m.machineEnd[1] - m.machineStart[1],
                        m.machineEnd[2] - m.machineStart[2]};
         result = step(d, std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]), k == 1 || k == n, context);
+        // The span's other points lie within its hull of the first step's
+        // (the move's transforms keep distances; 10^-5 for the snap of tiny
+        // coordinates to 0): when nothing that near can reach the work, on
+        // to the step before the last.
+        if (k == 1 && n > 3 && passOver && result == 0) {
+          double hull = MeasureSpanHull(span);
+          if (hull >= 0 && passOver(gControlPoint, hull + 1e-5, context)) k = n - 2;
+        }
       }
     }
   }
@@ -421,28 +452,44 @@ int StepNurbsMove(int (*step)(const double delta[3], double length, int spanEnd,
   return result;
 }
 
+// The reach box of a NURBS move's tool, for its steps.
+struct NurbsReach {
+  int bounded;
+  double box[6];
+};
+
+// A step of a NURBS move: passed over as an air step when it cannot reach
+// the work (but the first and the last of each span, as a line's first and
+// last), else cut.
+static int CutNurbsStep(const double d[3], double length, int spanEnd, void *context) {
+  const NurbsReach &r = *static_cast<const NurbsReach *>(context);
+  if (!spanEnd && r.bounded && StepMissesBox(gPrevControlPoint, gControlPoint, length, r.box)) {
+    if (gPumpMessages) PumpMessages();
+    PassAirStep(1);
+    if (!IsRunEscapePressed()) return 0;
+    AbortRunningRun(1);
+    return -1;
+  }
+  double inc[3] = {d[gPlaneAxis1], d[gPlaneAxis2], d[gPlaneNormalAxis]};
+  return CutOneStep(1, 1, inc, length);
+}
+
+// 1 when nothing within `within` of point can reach the work.
+static int IsNurbsSpanOutOfReach(const double point[3], double within, void *context) {
+  const NurbsReach &r = *static_cast<const NurbsReach *>(context);
+  if (!r.bounded) return 0;
+  double size = std::max({std::fabs(point[0]), std::fabs(point[1]), std::fabs(point[2])});
+  double slack = 64 * DBL_EPSILON * (1.0 + size + within);
+  return DistanceToBox(point, r.box) > within + slack ? 1 : 0;  // NaN: no
+}
+
 int CutNurbsMove() {
   gVolumeWeightOn = 0;
-  // As a line's, a step that cannot reach the work is not cut (but the
-  // first and the last of each span, as a line's first and last): a curve
-  // far from the work costs little more than its evaluation.
-  struct Reach {
-    int bounded;
-    double box[6];
-  } reach;
+  // As for a line, the steps that cannot reach the work are not cut, so a
+  // curve far from it costs little more than its first and last steps. An
+  // optimising run hands every step to the NC output and the cut data,
+  // which keep one record a step: there the spans are stepped through.
+  NurbsReach reach;
   reach.bounded = GetCutReachBox(reach.box);
-  return StepNurbsMove(
-      [](const double d[3], double length, int spanEnd, void *context) {
-        const Reach &r = *static_cast<const Reach *>(context);
-        if (!spanEnd && r.bounded && StepMissesBox(gPrevControlPoint, gControlPoint, length, r.box)) {
-          if (gPumpMessages) PumpMessages();
-          PassAirStep(1);
-          if (!IsRunEscapePressed()) return 0;
-          AbortRunningRun(1);
-          return -1;
-        }
-        double inc[3] = {d[gPlaneAxis1], d[gPlaneAxis2], d[gPlaneNormalAxis]};
-        return CutOneStep(1, 1, inc, length);
-      },
-      &reach);
+  return StepNurbsMove(CutNurbsStep, gOptimizeOutput ? nullptr : IsNurbsSpanOutOfReach, &reach);
 }

@@ -72,8 +72,12 @@ int CutNurbsMove();
 // Steps a NURBS move span by span: at each step the move's machine start
 // and end (and gPrevControlPoint, gControlPoint) hold the step, and `step`
 // gets its delta, its length and whether it is the first or the last step
-// of its span; a result other than 0 ends the stepping and is returned. The
-// motion is a rapid afterwards.
-int StepNurbsMove(int (*step)(const double delta[3], double length, int spanEnd, void *context), void *context);
+// of its span; a result other than 0 ends the stepping and is returned.
+// After a span's first step, `passOver` (null: none) may pass over the
+// span's steps up to the one before its last: it gets the step's point and
+// a distance that holds every other point of the span, and answers 1 when
+// nothing within it can reach the work. The motion is a rapid afterwards.
+int StepNurbsMove(int (*step)(const double delta[3], double length, int spanEnd, void *context),
+                  int (*passOver)(const double point[3], double reach, void *context), void *context);
 
 #endif
