@@ -8,9 +8,9 @@
 // so step counts, the clipping to the work and the kernels at the grid's
 // edges are exercised. For the same reason the fuzzer keeps to blocks at
 // most 10 m tall and to move pitches of at least a hundredth of the work
-// pitch: a tool that goes through all of a block 10^60 mm tall, or down to
-// the finest pitch the settings take, must take its steps one by one, which
-// costs time and finds nothing new.
+// pitch: a tool that goes through all of a block a kilometre tall (a taller
+// one is refused), or down to the finest pitch the settings take, must take
+// its steps one by one, which costs time and finds nothing new.
 #include <unistd.h>
 
 #include <cmath>

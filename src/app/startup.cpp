@@ -12,6 +12,7 @@
 #include "defs/define_settings.h"
 #include "defs/machine.h"
 #include "defs/settings.h"
+#include "defs/text_fields.h"
 #include "defs/tool_table.h"
 #include "port/port.h"
 #include "view/picking.h"
@@ -132,10 +133,12 @@ void ReportUnreadGivenFiles() {
   if (settings) fclose(settings);
   const Given files[] = {
       {gSettingsFileGiven, !settings, "settings file", "設定ファイル", gSettingsFilePath},
-      {gToolTableGiven, gToolTableStatus == -1, "tool table", "工具ファイル", gToolTablePath},
+      {gToolTableGiven, gToolTableStatus == -1, "tool table", "工具ファイル",
+       ChooseUnreadFileName(gToolTableName, gToolTablePath)},
       {gControllerFileGiven, gControllerFileStatus == -1, "controller definition", "コントローラ定義ファイル",
-       gControllerFilePath},
-      {gMachineFileGiven, gMachineFileStatus == -1, "machine definition", "機械定義ファイル", gMachineFilePath},
+       ChooseUnreadFileName(gControllerFileName, gControllerFilePath)},
+      {gMachineFileGiven, gMachineFileStatus == -1, "machine definition", "機械定義ファイル",
+       ChooseUnreadFileName(gMachineFileName, gMachineFilePath)},
   };
   for (const Given &f : files) {
     if (!f.given || !f.unread) continue;

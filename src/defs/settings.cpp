@@ -41,6 +41,8 @@ int32_t gOriginPlacement[3];
 double gOriginBoxSize[3];
 double gOriginMargins[6];
 int32_t gBasicModelGiven;
+char gBasicModelName[258];
+char gToolTableName[258], gControllerFileName[258], gMachineFileName[258];
 int32_t gShareMode;
 char gShareName[37];
 int32_t gSyncDisplayBlocks;
@@ -121,12 +123,11 @@ int ParsePlacementAxis(const char *text, int position, const char *letters, cons
 // A definition file's path: the command line's name or the settings key's,
 // found in the directory, the current folder or the program folder.
 void ResolveDefinitionFile(const char *key, const char *fallback, int given, const char *directory,
-                           char *path) {
-  char name[258];
+                           char *path, char name[258]) {
   if (given)
-    CopyText(name, sizeof name, path);
+    CopyText(name, 258, path);
   else
-    ReadSettingText("Table", key, fallback, name, sizeof name);
+    ReadSettingText("Table", key, fallback, name, 258);
   ResolveDataFilePath(directory, name, path, 260);
 }
 
@@ -163,6 +164,7 @@ void ReadDmfSection() {
     ReadSettingText("DMFdata", "BASIC MODEL", "", basic, sizeof basic);
     if (!basic[0]) ReadSettingText("DMFdata", "BASIC DMF", "", basic, sizeof basic);
   }
+  CopyText(gBasicModelName, sizeof gBasicModelName, basic);
   if (basic[0]) {
     gBasicModelGiven = 1;
     ResolveDataFilePath(gDmfDir, basic, gBasicModelPath, sizeof gBasicModelPath);
@@ -231,9 +233,11 @@ void ReadOptimizeSection() {
 }
 
 void ReadDefinitionFilePaths() {
-  ResolveDefinitionFile("TOOL_TABLE", "atc.ttl", gToolTableGiven, gTtlDir, gToolTablePath);
-  ResolveDefinitionFile("CONTROLLER_TABLE", "zezad.ctl", gControllerFileGiven, gCtlDir, gControllerFilePath);
-  ResolveDefinitionFile("MACHINE_TABLE", "vuzud.mtl", gMachineFileGiven, gMtlDir, gMachineFilePath);
+  ResolveDefinitionFile("TOOL_TABLE", "atc.ttl", gToolTableGiven, gTtlDir, gToolTablePath, gToolTableName);
+  ResolveDefinitionFile("CONTROLLER_TABLE", "zezad.ctl", gControllerFileGiven, gCtlDir, gControllerFilePath,
+                        gControllerFileName);
+  ResolveDefinitionFile("MACHINE_TABLE", "vuzud.mtl", gMachineFileGiven, gMtlDir, gMachineFilePath,
+                        gMachineFileName);
 }
 
 void ReadEditorSections() {
@@ -463,6 +467,7 @@ void ResetSettingsState() {
   ParseInitialSize(kDefaultInitialSize);
   ParseInitialSize2(kDefaultInitialSize2);
   gBasicModelGiven = 0;
+  gBasicModelName[0] = gToolTableName[0] = gControllerFileName[0] = gMachineFileName[0] = 0;
   gShareMode = 0;
   CopyText(gShareName, sizeof gShareName, "PAXLOMDMF");
   gSyncDisplayBlocks = 0;

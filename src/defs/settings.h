@@ -20,6 +20,9 @@ extern char gHelpPath[260];
 
 // [Table]
 extern char gTtlDir[260], gCtlDir[260], gMtlDir[260];
+// The definition files' names before the lookup (the command line's or the
+// settings'), for telling the user of one found nowhere.
+extern char gToolTableName[258], gControllerFileName[258], gMachineFileName[258];
 // [DMFdata]
 extern char gDmfDir[260], gStartDmfDir[260];
 extern int32_t gDmfSaveLevel;         // 1, 2 or 3
@@ -33,6 +36,7 @@ extern int32_t gOriginPlacement[3];  // -1 left/front/bottom, 1 right/back/top, 
 extern double gOriginBoxSize[3];
 extern double gOriginMargins[6];
 extern int32_t gBasicModelGiven;
+extern char gBasicModelName[258];  // the basic model's name before the lookup
 extern int32_t gShareMode;
 extern char gShareName[37];
 extern int32_t gSyncDisplayBlocks;

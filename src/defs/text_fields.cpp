@@ -209,6 +209,15 @@ int ResolveDataFilePath(const char *directory, const char *name, char *result, s
   return CopyResult(candidate, result, capacity);
 }
 
+const char *ChooseUnreadFileName(const char *name, const char *path) {
+  if (!name || !name[0] || strchr(name, '\\')) return path;
+  if (FILE *f = OpenFileStream(path, "r")) {
+    fclose(f);
+    return path;
+  }
+  return name;
+}
+
 int GetLongPath(const char *path, char *result, size_t capacity) {
   if (!path || !result) return 0;
   char listed[260];

@@ -48,6 +48,10 @@ int JoinPath(const char *directory, const char *name, char *result, size_t capac
 // current folder and (untested) the program folder's. 1 done, 0 when it does
 // not fit (result left empty).
 int ResolveDataFilePath(const char *directory, const char *name, char *result, size_t capacity);
+// What to tell the user of a data file that cannot be read: a name without
+// a folder that the lookup found nowhere, as given (its path is only the
+// last place tried, the program folder); otherwise the path.
+const char *ChooseUnreadFileName(const char *name, const char *path);
 
 // Each component replaced by its listed (long) name. 1 done, 0 when the path
 // does not exist or the result does not fit (result untouched then).

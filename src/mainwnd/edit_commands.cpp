@@ -16,6 +16,8 @@
 #include "app/progress.h"
 #include "app/sounds.h"
 #include "defs/define_settings.h"
+#include "defs/settings.h"
+#include "defs/text_fields.h"
 #include "mainwnd/commands.h"
 #include "mainwnd/work_commands.h"  // UpdateGridBookkeeping, InstallWorkShellHooks
 #include "port/port.h"
@@ -356,7 +358,8 @@ int HandleWorkDifferencePaint(WindowHandle window, int, intptr_t) {
   if (!gBatchDiffPaint && !AskDialog(window, DLG_DIFFERENCE_PAINT)) return 0;
   if (!gBasicHeights && gBasicModelPath[0] && LoadBasicOrMergeModel(window, gBasicModelPath, &gBasicHeights) != 1) {
     // The loader has told why.
-    ReportCommandFailed("%s: %s", Text("the basic model cannot be loaded", "基準形状を読み込めません"), gBasicModelPath);
+    const char *name = gBasicModelGiven ? ChooseUnreadFileName(gBasicModelName, gBasicModelPath) : gBasicModelPath;
+    ReportCommandFailed("%s: %s", Text("the basic model cannot be loaded", "基準形状を読み込めません"), name);
     return 0;
   }
   if (!gBasicHeights) {

@@ -313,16 +313,24 @@ static int64_t CountUnreachableSteps(double d, double reach, double slack) {
   return (int64_t)std::ceil(q) - 1;
 }
 
+// Step j, which cannot reach the work, as cutting it would end: no results,
+// in an optimising run an air step to the NC output, and its status.
+static void PassAirStep(int64_t j) {
+  ResetStepResults(RUN_MODE_RESULT, 0);
+  if (gOptimizeOutput) {
+    gStepVolumeRate = gStepTorqueRate = 0.0;
+    EmitNcMove(0, (int)std::min<int64_t>(j, INT_MAX));
+  }
+  SetCutStatus(ClassifyCutStep());
+}
+
 // Steps first..last of an optimising run that cannot reach the work, to the
 // NC output as the air steps cutting them would give.
 static void EmitAirSteps(const MoveStepPlan &plan, int64_t first, int64_t last, int64_t *at) {
   for (int64_t j = first; j <= last; j++) {
     for (int a = 0; a < 3; a++) gPrevControlPoint[a] = gControlPoint[a];
     ComputeStepPoint(&plan, j, gControlPoint);
-    ResetStepResults(RUN_MODE_RESULT, 0);
-    gStepVolumeRate = gStepTorqueRate = 0.0;
-    EmitNcMove(0, (int)std::min<int64_t>(j, INT_MAX));
-    SetCutStatus(ClassifyCutStep());
+    PassAirStep(j);
     *at = j;
   }
 }
@@ -395,6 +403,16 @@ static void PassBatches(int last) {
 
 void SettleQueuedSteps() {
   if (sQueuedCount > 0 || CutBatchInFlight()) PassBatches(1);
+}
+
+// 1 when no point of the straight step from..to (length long) comes into
+// the reach box: an end lies farther from it than the step is long, with
+// the rounding slack of the points' size.
+static int StepMissesBox(const double from[3], const double to[3], double length, const double box[6]) {
+  double size = 0;
+  for (int a = 0; a < 3; a++) size = std::max({size, std::fabs(from[a]), std::fabs(to[a])});
+  double slack = 64 * DBL_EPSILON * (1.0 + size);
+  return std::max(DistanceToBox(from, box), DistanceToBox(to, box)) > length + slack;  // NaN: no
 }
 
 int CutMoveInSteps(const double delta[3], int pureZ) {
@@ -490,7 +508,30 @@ int CutPlannedSteps(const MoveStepPlan &plan, const double delta[3], int pureZ) 
   return 0;
 }
 
-int StepNurbsMove(int (*step)(const double delta[3], double length, void *context), void *context) {
+// How far apart two points of the span may lie: the diagonal of its control
+// points' box, which holds the curve where the weights are above 0 and the
+// knots do not fall; -1 where that is not so.
+static double MeasureSpanHull(int span) {
+  const NurbsCurve &c = gNurbsCurve;
+  int first = span - c.order + 1;
+  if (first < 0 || span >= c.controlCount) return -1;
+  for (int j = std::max(first, 0); j < std::min(span + c.order, c.knotCount - 1); j++)
+    if (!(c.knots[j] <= c.knots[j + 1])) return -1;
+  double lo[3] = {DBL_MAX, DBL_MAX, DBL_MAX}, hi[3] = {-DBL_MAX, -DBL_MAX, -DBL_MAX};
+  for (int j = first; j <= span; j++) {
+    if (!(c.weights[j] > 0)) return -1;
+    const double p[3] = {c.x[j], c.y[j], c.z[j]};
+    for (int a = 0; a < 3; a++) {
+      lo[a] = std::min(lo[a], p[a]);
+      hi[a] = std::max(hi[a], p[a]);
+    }
+  }
+  double d = std::hypot(hi[0] - lo[0], std::hypot(hi[1] - lo[1], hi[2] - lo[2]));
+  return std::isfinite(d) ? d : -1;
+}
+
+int StepNurbsMove(int (*step)(const double delta[3], double length, int spanEnd, void *context),
+                  int (*passOver)(const double point[3], double reach, void *context), void *context) {
   const NurbsCurve &c = gNurbsCurve;
   int result = 0;
   if (gNurbsBuffersAllocated && c.knots && c.x && c.y && c.z && c.weights) {
@@ -512,7 +553,15 @@ int StepNurbsMove(int (*step)(const double delta[3], double length, void *contex
         }
         double d[3] = {m.machineEnd[0] - m.machineStart[0], m.machineEnd[1] - m.machineStart[1],
                        m.machineEnd[2] - m.machineStart[2]};
-        result = step(d, std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]), context);
+        result = step(d, std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]), k == 1 || k == n, context);
+        // The span's other points lie within its hull of the first step's
+        // (the move's transforms keep distances; 10^-5 for the snap of tiny
+        // coordinates to 0): when nothing that near can reach the work, on
+        // to the step before the last.
+        if (k == 1 && n > 3 && passOver && result == 0) {
+          double hull = MeasureSpanHull(span);
+          if (hull >= 0 && passOver(gControlPoint, hull + 1e-5, context)) k = n - 2;
+        }
       }
     }
   }
@@ -520,13 +569,45 @@ int StepNurbsMove(int (*step)(const double delta[3], double length, void *contex
   return result;
 }
 
+// The reach box of a NURBS move's tool, for its steps.
+struct NurbsReach {
+  int bounded;
+  double box[6];
+};
+
+// A step of a NURBS move: passed over as an air step when it cannot reach
+// the work (but the first and the last of each span, as a line's first and
+// last), else cut.
+static int CutNurbsStep(const double d[3], double length, int spanEnd, void *context) {
+  const NurbsReach &r = *static_cast<const NurbsReach *>(context);
+  if (!spanEnd && r.bounded && StepMissesBox(gPrevControlPoint, gControlPoint, length, r.box)) {
+    if (gPumpMessages) PumpMessages();
+    PassAirStep(1);
+    if (!IsRunEscapePressed()) return 0;
+    AbortRunningRun(1);
+    return -1;
+  }
+  double inc[3] = {d[gPlaneAxis1], d[gPlaneAxis2], d[gPlaneNormalAxis]};
+  return CutOneStep(1, 1, inc, length);
+}
+
+// 1 when nothing within `within` of point can reach the work.
+static int IsNurbsSpanOutOfReach(const double point[3], double within, void *context) {
+  const NurbsReach &r = *static_cast<const NurbsReach *>(context);
+  if (!r.bounded) return 0;
+  double size = std::max({std::fabs(point[0]), std::fabs(point[1]), std::fabs(point[2])});
+  double slack = 64 * DBL_EPSILON * (1.0 + size + within);
+  return DistanceToBox(point, r.box) > within + slack ? 1 : 0;  // NaN: no
+}
+
 int CutNurbsMove() {
   SettleQueuedSteps();
   gVolumeWeightOn = 0;
-  return StepNurbsMove(
-      [](const double d[3], double length, void *) {
-        double inc[3] = {d[gPlaneAxis1], d[gPlaneAxis2], d[gPlaneNormalAxis]};
-        return CutOneStep(1, 1, inc, length);
-      },
-      nullptr);
+  // As for a line, the steps that cannot reach the work are not cut, so a
+  // curve far from it costs little more than its first and last steps. An
+  // optimising run hands every step to the NC output and the cut data,
+  // which keep one record a step: there the spans are stepped through.
+  NurbsReach reach;
+  reach.bounded = GetCutReachBox(reach.box);
+  return StepNurbsMove(CutNurbsStep, gOptimizeOutput ? nullptr : IsNurbsSpanOutOfReach, &reach);
 }

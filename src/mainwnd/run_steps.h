@@ -71,12 +71,18 @@ void SettleQueuedSteps();
 // Cuts a planned move (PlanMoveSteps, count above 0) in its steps; results
 // as CutMoveInSteps.
 int CutPlannedSteps(const MoveStepPlan &plan, const double delta[3], int pureZ);
-// Cuts a NURBS move span by span; results as CutMoveInSteps.
+// Cuts a NURBS move span by span, passing over the steps that cannot reach
+// the grid as CutMoveInSteps does; results as CutMoveInSteps.
 int CutNurbsMove();
 // Steps a NURBS move span by span: at each step the move's machine start
 // and end (and gPrevControlPoint, gControlPoint) hold the step, and `step`
-// gets its delta and length; a result other than 0 ends the stepping and is
-// returned. The motion is a rapid afterwards.
-int StepNurbsMove(int (*step)(const double delta[3], double length, void *context), void *context);
+// gets its delta, its length and whether it is the first or the last step
+// of its span; a result other than 0 ends the stepping and is returned.
+// After a span's first step, `passOver` (null: none) may pass over the
+// span's steps up to the one before its last: it gets the step's point and
+// a distance that holds every other point of the span, and answers 1 when
+// nothing within it can reach the work. The motion is a rapid afterwards.
+int StepNurbsMove(int (*step)(const double delta[3], double length, int spanEnd, void *context),
+                  int (*passOver)(const double point[3], double reach, void *context), void *context);
 
 #endif

@@ -128,11 +128,11 @@ bool CutMoveWithPlugin(const SimPlugin &p, const double delta[3], int pureZ) {
   if (m.motion == MOTION_NURBS) {
     const SimPlugin *plugin = &p;
     return StepNurbsMove(
-               [](const double *, double, void *context) {
+               [](const double *, double, int, void *context) {
                  const SimPlugin &q = *static_cast<const SimPlugin *>(context);
                  return CallCutWork(q, MOTION_LINE, gPrevControlPoint, gControlPoint) ? 0 : 1;
                },
-               const_cast<SimPlugin *>(plugin)) == 0;
+               nullptr, const_cast<SimPlugin *>(plugin)) == 0;
   }
   const bool arc = m.motion == MOTION_CW || m.motion == MOTION_CCW;
   if (!arc && (std::fabs(delta[0]) > 0.1 || std::fabs(delta[1]) > 0.1))

@@ -91,6 +91,22 @@ void ShowGridSideRefusal() {
   ReportCommandFailed("%s", text);
 }
 
+// A block reaching beyond any machine is refused before anything changes.
+int AcceptBlockReach() {
+  for (int a = 0; a < 3; a++)
+    if (!IsWorkCoordinateSound(gWorkBoxMin[a]) || !IsWorkCoordinateSound(gWorkBoxMax[a])) {
+      char text[160];
+      snprintf(text, sizeof text,
+               Text("The block reaches farther than %.0f mm from the zero point.",
+                    "被切削材が原点から%.0fmmより遠くまであります"),
+               kWorkCoordinateMax);
+      ShowMessageOrLog("Work Size", text, MSGBOX_OK | MSGBOX_TOPMOST);
+      ReportCommandFailed("%s", text);
+      return 0;
+    }
+  return 1;
+}
+
 // A grid wider than the view can count is refused with the limit.
 int AcceptGridSides(double nx, double ny) {
   if (IsGridSideAllowed(nx, ny)) return 1;
@@ -137,9 +153,9 @@ int TakePluginWorkSize(const LoadPlugin &plugin, const char *path) {
     ReportCommandFailed("%s: %s", Text("refused by the plug-in", "プラグインが読み込みを拒否しました"), path);
     return 0;
   }
-  int finite = std::isfinite(pitch);
-  for (int a = 0; a < 3; a++) finite = finite && std::isfinite(maximum[a]) && std::isfinite(origin[a]);
-  if (!finite) {
+  int sound = std::isfinite(pitch);
+  for (int a = 0; a < 3; a++) sound = sound && IsWorkCoordinateSound(maximum[a]) && IsWorkCoordinateSound(origin[a]);
+  if (!sound) {
     ShowMessageOrLog("Data error", "Data Destroyed!", MSGBOX_OK | MSGBOX_TOPMOST);
     ReportCommandFailed("Data Destroyed!: %s", path);
     return 0;
@@ -547,7 +563,7 @@ int DefineBoxWork() {
   int sides = AcceptGridSides(std::floor((gWorkBoxMax[0] - gWorkBoxMin[0]) / gWorkPitch + 1.5),
                               std::floor((gWorkBoxMax[1] - gWorkBoxMin[1]) / gWorkPitch + 1.5));
   if (sides && nx * ny > WORK_GRID_MAX_CELLS) ShowMemoryOver(nx, ny);
-  if (!sides || nx * ny > WORK_GRID_MAX_CELLS) {
+  if (!sides || nx * ny > WORK_GRID_MAX_CELLS || !AcceptBlockReach()) {
     gWorkPitchSetting = pitchSetting;  // the current work keeps its pitches
     gWorkPitch = workPitch;
     gMovePitch = movePitch;

@@ -85,13 +85,17 @@ int64_t CountBodyBytes(const DmfHeader &h) {
 int IsSoundHeader(const DmfHeader &h, int64_t fileLength) {
   if (h.countX < 1 || h.countY < 1) return 0;
   // An origin that is no number places the grid nowhere (and the tilted
-  // load's box would be built from its other points alone).
+  // load's box would be built from its other points alone); one beyond any
+  // machine, or a far corner there, makes a work no run can step through.
   double origin[3];
   GetTransformOrigin(h.transform, origin);
   for (double o : origin)
-    if (!std::isfinite(o)) return 0;
+    if (!IsWorkCoordinateSound(o)) return 0;
   if ((int64_t)h.countX * h.countY > DMF_MAX_CELLS) return 0;
   if (!std::isfinite(h.pitchY) || h.pitchY <= 0.0) return 0;
+  if (!IsWorkCoordinateSound(origin[0] + (h.countX - 1) * h.pitchY) ||
+      !IsWorkCoordinateSound(origin[1] + (h.countY - 1) * h.pitchY))
+    return 0;
   // Nodes a pitch apart must stay apart at the grid's coordinates: a pitch
   // far below their size (a grid placed at 10^20 with a pitch of 1) puts
   // every node on the same few positions.
@@ -136,10 +140,10 @@ int ReadStoredValues(float *out, size_t count, double unit) {
 }
 
 // A height that is no number (or an integer height whose unit carries it
-// past float) marks a damaged file: no height of a work is one.
-int AllFinite(const float *values, size_t count) {
+// past float), or one beyond any machine, marks a damaged file.
+int AllSoundHeights(const float *values, size_t count) {
   for (size_t i = 0; i < count; i++)
-    if (!std::isfinite(values[i])) return 0;
+    if (!IsWorkCoordinateSound(values[i])) return 0;
   return 1;
 }
 
@@ -372,7 +376,7 @@ int ReadDmfBody() {
     uint8_t attr = 0;
     int32_t line = 0;
     ok = ReadStoredValues(&height, 1, h.unit);
-    finite = std::isfinite(height);
+    finite = IsWorkCoordinateSound(height);
     if (ok && h.level > 0) ok = ReadValue(&attr);
     if (ok && h.level > 1) ok = ReadValue(&line);
     std::fill(gHeights, gHeights + cells, height);
@@ -381,7 +385,7 @@ int ReadDmfBody() {
     gWorkTopZ = height;
   } else {
     ok = ReadStoredValues(gHeights, cells, h.unit);
-    finite = ok && AllFinite(gHeights, cells);
+    finite = ok && AllSoundHeights(gHeights, cells);
     float top = -99999.0f;
     for (size_t i = 0; i < cells; i++) top = std::max(top, gHeights[i]);
     gWorkTopZ = top;
@@ -402,8 +406,8 @@ int ReadDmfBody() {
   gWorkBoxMax[0] = gWorkMaxX;
   gWorkBoxMax[1] = gWorkMaxY;
   gWorkBoxMax[2] = gWorkTopZ;
-  if (!ok || !finite || !std::isfinite(bottom)) ShowBrokenDmf();
-  if (ok && (!finite || !std::isfinite(bottom))) return DMF_BROKEN;
+  if (!ok || !finite || !IsWorkCoordinateSound(bottom)) ShowBrokenDmf();
+  if (ok && (!finite || !IsWorkCoordinateSound(bottom))) return DMF_BROKEN;
   return ok;
 }
 
@@ -425,13 +429,13 @@ int ScanTransformedDmf() {
   int ok = 1;
   if (h.form == DMF_FORM_UNIFORM) {
     float height = 0.0f;
-    ok = ReadStoredValues(&height, 1, h.unit) && std::isfinite(height) && fseek(gDmfFile, h.level, SEEK_CUR) == 0;
+    ok = ReadStoredValues(&height, 1, h.unit) && IsWorkCoordinateSound(height) && fseek(gDmfFile, h.level, SEEK_CUR) == 0;
     for (int corner = 0; corner < 4; corner++)
       WidenBoxByTurned(box, origin[0] + (corner & 1) * (nx - 1) * pitch,
                        origin[1] + (corner >> 1) * (ny - 1) * pitch, height);
   } else {
     for (int32_t r = 0; ok && r < ny; r++) {
-      ok = ReadStoredValues(row, (size_t)nx, h.unit) && AllFinite(row, (size_t)nx);
+      ok = ReadStoredValues(row, (size_t)nx, h.unit) && AllSoundHeights(row, (size_t)nx);
       for (int32_t c = 0; ok && c < nx; c++)
         WidenBoxByTurned(box, origin[0] + c * pitch, origin[1] + r * pitch, row[c]);
     }
@@ -440,7 +444,7 @@ int ScanTransformedDmf() {
   free(row);
   int32_t marks[2];
   float bottom = 0.0f;
-  ok = ok && fread(marks, 4, 2, gDmfFile) == 2 && ReadStoredValues(&bottom, 1, h.unit) && std::isfinite(bottom);
+  ok = ok && fread(marks, 4, 2, gDmfFile) == 2 && ReadStoredValues(&bottom, 1, h.unit) && IsWorkCoordinateSound(bottom);
   if (!ok) {
     ShowBrokenDmf();
     return DMF_BROKEN;
@@ -461,8 +465,9 @@ int ScanTransformedDmf() {
                           std::fabs(box[2]), std::fabs(box[3]), std::fabs(box[4]), std::fabs(box[5]),
                           std::fabs(gLoadTiltCentre[0]), std::fabs(gLoadTiltCentre[1]),
                           std::fabs(gLoadTiltCentre[2])});
-  if (!tx || !ty || (int64_t)tx * ty > DMF_MAX_CELLS || !std::isfinite(box[0]) || !std::isfinite(box[1]) ||
-      !std::isfinite(box[2]) || !std::isfinite(box[5]) || !(pitch >= size * 1e-12)) {
+  int inReach = 1;
+  for (double b : box) inReach = inReach && IsWorkCoordinateSound(b);
+  if (!tx || !ty || (int64_t)tx * ty > DMF_MAX_CELLS || !inReach || !(pitch >= size * 1e-12)) {
     ShowBrokenDmf();
     return DMF_BROKEN;
   }
@@ -644,7 +649,7 @@ int ReadDmfHeights(int32_t nx, int32_t ny, double *pitch, float *out) {
   if (h.form != DMF_FORM_UNIFORM ? !ReadStoredValues(out, cells, h.unit) : !ReadStoredValues(&height, 1, h.unit))
     return 0;
   if (h.form == DMF_FORM_UNIFORM) std::fill(out, out + cells, height);
-  if (!AllFinite(out, cells)) {
+  if (!AllSoundHeights(out, cells)) {
     ShowBrokenDmf();
     return DMF_BROKEN;
   }
@@ -661,13 +666,13 @@ int ReadDmfHeightRow(int32_t row, float *out) {
     float height = 0.0f;
     if (fseek(gDmfFile, DMF_HEADER_BYTES, SEEK_SET) != 0 || !ReadStoredValues(&height, 1, h.unit)) return 0;
     std::fill(out, out + h.countX, height);
-    return std::isfinite(height);
+    return IsWorkCoordinateSound(height);
   }
   if (row < 0 || row >= h.countY) return 0;
   int64_t at = DMF_HEADER_BYTES + (int64_t)row * h.countX * 4;
   if (at > LONG_MAX) return 0;
   return fseek(gDmfFile, (long)at, SEEK_SET) == 0 && ReadStoredValues(out, (size_t)h.countX, h.unit) &&
-         AllFinite(out, (size_t)h.countX);
+         AllSoundHeights(out, (size_t)h.countX);
 }
 
 int CheckDmfGridMatch(const char *path) {

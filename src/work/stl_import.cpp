@@ -224,6 +224,8 @@ int ScanStlBounds(void *owner, int32_t kind, const char *path) {
     }
   }
   CloseStlReader(&reader);
+  // A solid reaching beyond any machine is broken data, not a work.
+  for (int k = 0; k < 3; k++) any = any && IsWorkCoordinateSound(lo[k]) && IsWorkCoordinateSound(hi[k]);
   if (!any || reader.cutShort) return 0;
 
   // The pitch is chosen from the box; a box no grid can hold leaves the

@@ -256,6 +256,8 @@ void ClampHeightsToBottom() {
 
 int IsGridSideAllowed(double nx, double ny) { return nx <= GRID_SIDE_MAX && ny <= GRID_SIDE_MAX; }
 
+int IsWorkCoordinateSound(double v) { return std::fabs(v) <= kWorkCoordinateMax; }
+
 unsigned EstimateWorkMemoryBytes() {
   if (gWorkState == WORK_STATE_EMPTY) return 0;
   uint64_t nx = (uint64_t)std::max(gGridCountX, 0), ny = (uint64_t)std::max(gGridCountY, 0);

@@ -32,6 +32,14 @@ enum CELL_ATTR : uint8_t {
 // layer's byte count then fits the 32-bit program's sizes.
 enum : int32_t { WORK_GRID_MAX_CELLS = 0x1FFFFFFF };
 
+// No three-axis machine holds a work farther than this from its zero (mm),
+// and the searches for a work's highest point start at -999999: a model,
+// block or height beyond it is broken data, refused where it is read (a
+// run through a work 10^30 mm tall would step for ever).
+const double kWorkCoordinateMax = 999999.0;
+// 1 when v is a number within +-kWorkCoordinateMax.
+int IsWorkCoordinateSound(double v);
+
 // A screen point laid out like the Win32 POINT.
 struct ScreenPoint {
   int32_t x, y;

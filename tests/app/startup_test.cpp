@@ -114,6 +114,20 @@ TEST_F(StartupTest, UnreadFilesNamedOnTheCommandLineAreTold) {
                    "C:\\shop\\nosuch.MTL\n");
     }
   }
+  // Found nowhere: the program folder's path is only the last place the
+  // lookup tried; the name given tells which file was meant.
+  ClearRecordedMessageBoxes();
+  gBatchMode = 0;
+  gMachineFileGiven = 0;
+  gToolTableGiven = 1;
+  gToolTableStatus = -1;
+  strcpy(gToolTableName, "nosuch.TTL");
+  strcpy(gToolTablePath, "C:\\prog\\nosuch.TTL");
+  ReportUnreadGivenFiles();
+  ASSERT_EQ(CountRecordedMessageBoxes(), 1);
+  EXPECT_STREQ(GetRecordedMessageBox(0)->text,
+               "The tool table named on the command line cannot be read; the defaults are used: nosuch.TTL");
+  gToolTableName[0] = 0;
   gBatchMode = 0;
   gEnglishUi = 0;
   gToolTableGiven = gMachineFileGiven = 0;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "app/command_line.h"  // gBasicModelPath
 #include "defs/controller.h"
 #include "defs/settings_reset.h"
 #include "defs/text_fields.h"
@@ -171,6 +172,36 @@ TEST_F(Settings, DefinitionFilesAreFoundInTheirFolderThenCurrentThenProgram) {
   ReadIni("[Table]\nMACHINE_TABLE=my.mtl\nCONTROLLER_TABLE=" + folder_ + "\\sub\\..\\c.ctl\n");
   EXPECT_EQ(std::string(gMachineFilePath), folder_ + "\\my.mtl");
   EXPECT_EQ(std::string(gControllerFilePath), folder_ + "\\c.ctl");  // with "\": made absolute, untested
+}
+
+// A file named without a folder that the lookup finds nowhere takes the
+// program folder's path (the last place tried); the user is told the name
+// as given. A name with a folder, or a file that is there, is told by its
+// path.
+TEST_F(Settings, FilesFoundNowhereAreToldByTheNameGiven) {
+  ASSERT_TRUE(WriteWholeFile(Path("here.ttl"), "x"));
+  struct Case {
+    const char *name;
+    std::string given, path, told;
+  } cases[] = {
+      {"nowhere", "tools.ttl", folder_ + "\\prog\\tools.ttl", "tools.ttl"},
+      {"in the working folder", "here.ttl", folder_ + "\\here.ttl", folder_ + "\\here.ttl"},
+      {"with a folder", folder_ + "\\no\\t.ttl", folder_ + "\\no\\t.ttl", folder_ + "\\no\\t.ttl"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    Restart();
+    gToolTableGiven = 1;
+    strcpy(gToolTablePath, c.given.c_str());
+    strcpy(gBasicModelPath, c.given.c_str());
+    ReadIni("[DMFdata]\nTarget_DMFdir=" + folder_ + "\\dmf\n");
+    EXPECT_EQ(std::string(gToolTablePath), c.path);
+    EXPECT_EQ(std::string(ChooseUnreadFileName(gToolTableName, gToolTablePath)), c.told);
+    // -K: the basic model the same way, not under the DMF folder.
+    EXPECT_EQ(std::string(gBasicModelPath), c.path);
+    EXPECT_EQ(std::string(ChooseUnreadFileName(gBasicModelName, gBasicModelPath)), c.told);
+  }
+  gBasicModelPath[0] = 0;
 }
 
 TEST_F(Settings, PitchesLightAndMagazine) {

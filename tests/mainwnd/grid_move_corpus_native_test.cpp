@@ -1,6 +1,7 @@
 // The grid and move fuzzer's kept inputs, replayed under the sanitizers:
-// block sizes past every count, moves far longer than the work, arcs of
-// huge radii and comments past the block buffer.
+// block sizes past every count or beyond any machine, moves far longer than
+// the work, NURBS curves far below it, arcs of huge radii and comments past
+// the block buffer.
 #include <cstddef>
 #include <cstdint>
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "defs/current_tool.h"
+#include "nc/nurbs.h"
 #include "run_test_support.h"
 
 namespace {
@@ -217,6 +218,118 @@ TEST_F(LongMoveTest, AFarDiagonalFromTheWorkCutsItsWholeWay) {
         EXPECT_EQ(h[row * 21 + col], 0.0f) << col << ", " << row;
       }
     }
+  }
+}
+
+// A curve of the given order through the control points (weights 1) and
+// knots, from the first point on.
+void SetCurve(int order, const std::vector<std::vector<double>> &points, const std::vector<double> &knots) {
+  AllocNurbsBuffers();
+  NurbsCurve &n = gNurbsCurve;
+  n.order = order;
+  n.controlCount = n.knotCount = 0;
+  for (const std::vector<double> &p : points) {
+    n.x[n.controlCount] = p[0];
+    n.y[n.controlCount] = p[1];
+    n.z[n.controlCount] = p[2];
+    n.weights[n.controlCount++] = 1.0;
+  }
+  for (double k : knots) n.knots[n.knotCount++] = k;
+  gCurrentMove = CurrentMove{};
+  gCurrentMove.motion = MOTION_NURBS;
+  gCurrentMove.feed = 100.0;
+  for (int i = 0; i < 3; i++) gCurrentMove.machineEnd[i] = gCurrentMove.end[i] = points[0][i];
+}
+
+// A cubic Bezier curve (order 4, one span) from a to d through b and c.
+void SetBezier(const double a[3], const double b[3], const double c[3], const double d[3]) {
+  SetCurve(4, {{a[0], a[1], a[2]}, {b[0], b[1], b[2]}, {c[0], c[1], c[2]}, {d[0], d[1], d[2]}},
+           {0, 0, 0, 0, 1, 1, 1, 1});
+}
+
+class LongNurbsTest : public LongMoveTest {
+ protected:
+  void TearDown() override {
+    FreeNurbsBuffers();
+    LongMoveTest::TearDown();
+  }
+};
+
+TEST_F(LongNurbsTest, StepsOfACurveThatCannotReachTheWorkAreNotCut) {
+  struct Case {
+    const char *name;
+    double a[3], b[3], c[3], d[3];
+    int cutNodes;  // 0: none; -1: some
+    int order;  // 4: a Bezier curve; 2: the polyline a b c d in three spans
+  } cases[] = {
+      // Some 820 steps of 1 mm, about 30 of them within reach.
+      {"across the block from far beside it", {-400, 10, -1}, {-100, 10, -1}, {120, 10, -1}, {420, 10, -1}, -1, 4},
+      {"a bow round the block, outside it", {-300, -40, -1}, {0, 300, -1}, {20, 300, -1}, {320, -40, -1}, 0, 4},
+      {"far above the block", {-300, 10, 1000}, {0, 10, 1000}, {20, 10, 1000}, {320, 10, 1000}, 0, 4},
+      // The first span lies far from the block, the second crosses it and
+      // the third starts near it.
+      {"a polyline across the block", {-400, 10, -1}, {-100, 10, -1}, {120, 10, -1}, {420, 10, -1}, -1, 2},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    auto set = [&c] {
+      if (c.order == 4)
+        SetBezier(c.a, c.b, c.c, c.d);
+      else
+        SetCurve(2, {{c.a[0], c.a[1], c.a[2]}, {c.b[0], c.b[1], c.b[2]}, {c.c[0], c.c[1], c.c[2]},
+                     {c.d[0], c.d[1], c.d[2]}},
+                 {0, 0, 1, 2, 3, 3});
+    };
+    Restore();
+    set();
+    EXPECT_EQ(CutNurbsMove(), 0);
+    std::vector<float> clipped(gHeights, gHeights + gGridCellCount);
+    int cut = sSteps;
+    // Every step cut, one after the other.
+    Restore();
+    set();
+    int steps = 0;
+    StepNurbsMove(
+        [](const double d[3], double, int, void *count) {
+          ++*static_cast<int *>(count);
+          gCutStepPoint[0] = gControlPoint[0] - gWorkOriginX;
+          gCutStepPoint[1] = gControlPoint[1] - gWorkOriginY;
+          gCutStepPoint[2] = gControlPoint[2];
+          CutToolMove(gHeights, gCellAttrs, gCellLineNumbers, gGridCountX, gGridCountY, gGridLastX, gGridLastY,
+                      gWorkPitch, gCellArea, RUN_MODE_RESULT, 0, d[gPlaneAxis1], d[gPlaneAxis2],
+                      d[gPlaneNormalAxis]);
+          return 0;
+        },
+        nullptr, &steps);
+    EXPECT_GT(steps, 500);
+    EXPECT_EQ(0, memcmp(clipped.data(), gHeights, clipped.size() * sizeof(float)));
+    if (c.cutNodes == 0)
+      EXPECT_EQ(CountCutNodes(clipped), 0);
+    else
+      EXPECT_GT(CountCutNodes(clipped), 20);
+    // The spans' first and last steps, and the 20 mm over the block with
+    // the 3 mm and 2 pitches of reach on either side.
+    EXPECT_LE(cut, 44);
+  }
+}
+
+TEST_F(LongNurbsTest, ACurveFarBelowTheBlockIsPassedOverLikeALine) {
+  // 10^22 mm below the block (the depth an NC word of 23 digits gives), and
+  // 10^30, where the rounding of the points alone makes the span some 10^15
+  // mm long: as a line's, the curve's steps that deep are not cut but the
+  // first and the last of its span, which carry the nodes under them down.
+  for (double z : {-1.2e22, -1e30}) {
+    SCOPED_TRACE(z);
+    Restore();
+    const double a[3] = {2, 10, z}, b[3] = {6, 2, z}, c[3] = {14, 18, z}, d[3] = {18, 10, z};
+    SetBezier(a, b, c, d);
+    EXPECT_EQ(CutNurbsMove(), 0);
+    EXPECT_EQ(sSteps, 2);
+    EXPECT_EQ(gHeights[10 * 21 + 2], (float)z);   // the start
+    EXPECT_EQ(gHeights[10 * 21 + 18], (float)z);  // the end
+    EXPECT_EQ(gHeights[10 * 21 + 10], 0.0f);      // the curve's middle, (10, 10)
+    EXPECT_DOUBLE_EQ(gControlPoint[0], 18.0);
+    EXPECT_DOUBLE_EQ(gControlPoint[1], 10.0);
   }
 }
 

@@ -75,6 +75,15 @@ class WorkCommandTest : public ScratchFolderTest {
     gWorkFilePath[0] = 0;
     gWorkFileGiven = 1;
   }
+  // A 5 x 5 block at pitch 1, no message shown yet: the model a refused
+  // definition must leave.
+  void LoadSmallBlock() {
+    ResetGridTestState();
+    ClearRecordedMessageBoxes();
+    gWorkPitchSetting = 1.0;
+    GiveBox(0, 0, 0, 4, 4, 2);
+    ASSERT_EQ(Command(IDM_WORK_LOAD), 0);
+  }
   intptr_t Command(int id, intptr_t lParam = 0, uintptr_t high = 0) {
     intptr_t result = -7;
     EXPECT_TRUE(DispatchMainCommand(nullptr, (high << 16) | (uintptr_t)id, lParam, &result)) << id;
@@ -142,12 +151,8 @@ TEST_F(WorkCommandTest, BlocksNoGridCanHoldAreRefusedBeforeAnythingChanges) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
-    ResetGridTestState();
-    ClearRecordedMessageBoxes();
     // The model that is there before stays, with its pitch.
-    gWorkPitchSetting = 1.0;
-    GiveBox(0, 0, 0, 4, 4, 2);
-    ASSERT_EQ(Command(IDM_WORK_LOAD), 0);
+    LoadSmallBlock();
     ASSERT_EQ(gWorkState, WORK_STATE_UNIFORM);
     gWorkPitchSetting = c.pitch;
     GiveBox(0, 0, -240, c.extentX, c.extentY, -200);
@@ -157,6 +162,46 @@ TEST_F(WorkCommandTest, BlocksNoGridCanHoldAreRefusedBeforeAnythingChanges) {
     EXPECT_EQ(gGridCellCount, 25);
     EXPECT_DOUBLE_EQ(gWorkPitch, 1.0);
     EXPECT_NE(gHeights, nullptr);
+    ASSERT_EQ(CountRecordedMessageBoxes(), 1);
+    EXPECT_STREQ(GetRecordedMessageBox(0)->caption, "Work Size");
+    EXPECT_STREQ(GetRecordedMessageBox(0)->text, c.text);
+  }
+}
+
+// A block reaching past 999999 mm from the zero point is refused before
+// anything changes (a run through a block 10^30 mm tall would step for
+// ever); the limit itself is a block.
+TEST_F(WorkCommandTest, BlocksBeyondAnyMachineAreRefusedBeforeAnythingChanges) {
+  const char *const far = "The block reaches farther than 999999 mm from the zero point.";
+  struct Case {
+    const char *name;
+    double box[6];
+    const char *text;  // null: defined
+  } cases[] = {
+      {"-D (120,80,1e30,0,0,-240)", {0, 0, -240, 120, 80, 1e30}, far},
+      // The grid_move fuzzer's block: both Y corners read as 4.4e48.
+      {"Y corners at 4.4e48", {0, 4.4e48, -1, 10, 4.4e48, 5}, far},
+      {"a bottom 1e7 below", {0, 0, -1e7, 10, 10, 0}, far},
+      {"X from -1000000", {-1000000, 0, -10, -999990, 10, 0}, far},
+      {"at the limit", {999989, -999999, -999999, 999999, -999989, 999999}, nullptr},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    LoadSmallBlock();
+    const double *b = c.box;
+    GiveBox(b[0], b[1], b[2], b[3], b[4], b[5]);
+    EXPECT_EQ(Command(IDM_WORK_LOAD), 0);
+    if (!c.text) {
+      EXPECT_EQ(gGridCountX, 11);
+      EXPECT_DOUBLE_EQ(gWorkTopZ, b[5]);
+      EXPECT_EQ(CountRecordedMessageBoxes(), 0);
+      continue;
+    }
+    // The model before stays.
+    EXPECT_EQ(gWorkState, WORK_STATE_UNIFORM);
+    EXPECT_EQ(gGridCountX, 5);
+    EXPECT_DOUBLE_EQ(gWorkTopZ, 2.0);
+    EXPECT_DOUBLE_EQ(gWorkPitch, 1.0);
     ASSERT_EQ(CountRecordedMessageBoxes(), 1);
     EXPECT_STREQ(GetRecordedMessageBox(0)->caption, "Work Size");
     EXPECT_STREQ(GetRecordedMessageBox(0)->text, c.text);

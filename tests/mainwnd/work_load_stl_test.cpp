@@ -1,6 +1,7 @@
 // The work load of an STL file as the command line gives it: the solid
 // becomes a modified work over its box, STL FILTER closes one-node slits
-// after the snapshot, and a file that holds no facet is refused.
+// after the snapshot, and a file that holds no facet, or a solid beyond any
+// machine, is refused.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -83,6 +84,41 @@ TEST_F(WorkLoadStl, FileWithoutAFacetIsRefused) {
   ASSERT_EQ(CountRecordedMessageBoxes(), 1);
   EXPECT_STREQ(GetRecordedMessageBox(0)->caption, "Data error");
   EXPECT_STREQ(GetRecordedMessageBox(0)->text, "Data Destroyed!");
+}
+
+// A solid reaching past 999999 mm from the zero point is broken data (a run
+// through a work 10^30 mm tall would step for ever); the limit itself loads.
+TEST_F(WorkLoadStl, SolidsBeyondAnyMachineAreRefused) {
+  struct Case {
+    const char *name;
+    float x0, z0, x1, z1;  // a box 2 mm deep in Y
+    bool text;
+    bool loads;
+  } cases[] = {
+      {"a text solid whose top is at 1e30", 0, -10, 4, 1e30f, true, false},
+      {"a binary solid 2000 km below", 0, -2e9f, 4, 0, false, false},
+      {"a solid reaching X 1000000", 999990, 0, 1000000, 5, true, false},
+      {"a solid at the limit", 999990, -999999, 999999, 999999, false, true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetWorkGridState();
+    ClearRecordedMessageBoxes();
+    std::vector<TestFacet> box = BoxFacets(c.x0, 0, c.z0, c.x1, 2, c.z1);
+    LoadGiven("far.stl", c.text ? TextStl(box) : BinaryStl(box));
+    EXPECT_EQ(gCommandReport.outcome, c.loads ? COMMAND_DONE : COMMAND_FAILED);
+    EndCommandReport();
+    if (c.loads) {
+      EXPECT_EQ(gWorkState, WORK_STATE_MODIFIED);
+      EXPECT_DOUBLE_EQ(gWorkTopZ, c.z1);
+      EXPECT_EQ(CountRecordedMessageBoxes(), 0);
+      continue;
+    }
+    EXPECT_EQ(gWorkState, WORK_STATE_EMPTY);
+    ASSERT_EQ(CountRecordedMessageBoxes(), 1);
+    EXPECT_STREQ(GetRecordedMessageBox(0)->caption, "Data error");
+    EXPECT_STREQ(GetRecordedMessageBox(0)->text, "Data Destroyed!");
+  }
 }
 
 }  // namespace

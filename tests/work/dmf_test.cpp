@@ -525,6 +525,63 @@ TEST_F(Dmf, TiltedFileWhoseNodesCannotBeToldApartIsRefused) {
   }
 }
 
+// A work no machine holds is a damaged file too: heights, a bottom, an origin
+// or a far corner past 999999 mm (a run would step through a work 10^38 mm
+// tall for ever), for every reader; the limit itself is still a work.
+TEST_F(Dmf, WorksBeyondAnyMachineAreRefusedByEveryReader) {
+  struct Case {
+    const char *name;
+    double originX, pitch, unit;
+    float height, bottom;  // of node 1 (of 3 x 2), the others 2; integer files store 7
+    int straight, heights;  // results of the loads and of the heights reader
+  } cases[] = {
+      {"heights of 3e38", 0, 1, 0, 3e38f, 0, DMF_BROKEN, DMF_BROKEN},
+      {"heights of -3e38", 0, 1, 0, -3e38f, 0, DMF_BROKEN, DMF_BROKEN},
+      {"a height of 1000000", 0, 1, 0, 1e6f, 0, DMF_BROKEN, DMF_BROKEN},
+      {"a bottom of -1e30", 0, 1, 0, 1, -1e30f, DMF_BROKEN, 1},
+      {"integer heights of 7e6", 0, 1, 1e6, 1, 0, DMF_BROKEN, DMF_BROKEN},
+      // A pitch that keeps the nodes apart at 10^48.
+      {"an origin at 1e48", 1e48, 1e37, 0, 1, 0, DMF_BROKEN, DMF_BROKEN},
+      {"a far corner at 1200000", 0, 6e5, 0, 1, 0, DMF_BROKEN, DMF_BROKEN},
+      {"heights and bottom at the limit", 0, 1, 0, 999999.0f, -999999.0f, 1, 1},
+      {"a far corner at the limit", 999997, 1, 0, 1, 0, 1, 1},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetDmfTestState();
+    DmfBytes b = DmfBytes::Header(3, 2, c.pitch, c.unit, 0, 0, c.originX);
+    for (int i = 0; i < 6; i++) {
+      if (c.unit != 0.0)
+        b.Put((int32_t)7);
+      else
+        b.Put(i == 1 ? c.height : 2.0f);
+    }
+    b.Put((int32_t)0).Put((int32_t)1);
+    if (c.unit != 0.0)
+      b.Put((int32_t)0);
+    else
+      b.Put(c.bottom);
+    ASSERT_TRUE(WriteWholeFile(Path("far.dmf"), b.bytes));
+
+    ASSERT_EQ(MakeBlock(2, 2, 1.0, 9.0, 0.0), 1);
+    EXPECT_EQ(LoadDmf(Path("far.dmf")), c.straight);
+    gLoadTilt = 1;
+    gLoadTiltAxis = 1;
+    gLoadTiltCos = 1.0;
+    EXPECT_EQ(LoadTiltedDmf(Path("far.dmf")), c.straight);
+    gLoadTilt = 0;
+    float out[6];
+    double pitch;
+    ASSERT_NE(OpenDmfForRead(Path("far.dmf").c_str()), nullptr);
+    EXPECT_EQ(ReadDmfHeights(3, 2, &pitch, out), c.heights);
+    CloseDmfFile();
+    int refusals = (c.straight != 1) * 2 + (c.heights != 1);
+    ASSERT_EQ(CountRecordedMessageBoxes(), refusals);
+    for (int i = 0; i < refusals; i++) EXPECT_STREQ(GetRecordedMessageBox(i)->text, "Broken Data?");
+    ClearRecordedMessageBoxes();
+  }
+}
+
 // Heights that are no finite number mark a damaged file, whichever reader
 // meets them: NaN in a float grid, an infinite bottom, integer heights whose
 // unit carries them past float, a plain block of NaN.
