@@ -391,8 +391,11 @@ void PrescanNcFile() {
   SubProgramTable &t = gSubProgramTable;
   int64_t time = 0;
   if (!GetFileWriteTime(gNcFilePath, &time)) time = 0;
-  if (t.text && time == t.fileTime) return;
+  // Only the unchanged file keeps its table: another file may carry the same
+  // time, and the NC selection empties the counters to have it read anew.
+  if (t.text && t.textSize > 0 && time == t.fileTime && strcmp(t.filePath, gNcFilePath) == 0) return;
   t.fileTime = time;
+  snprintf(t.filePath, sizeof t.filePath, "%s", gNcFilePath);
   free(t.text);
   t.text = nullptr;
   t.textSize = 0;

@@ -71,6 +71,7 @@ struct SubProgramTable {
   int32_t *offsets;  // byte offset of its O line in text
   int32_t *lines;    // O line number - 1
   int64_t fileTime;
+  char filePath[260];  // the file text was read from
   int32_t mainProgramBytes;
 };
 extern SubProgramTable gSubProgramTable;

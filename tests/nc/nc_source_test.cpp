@@ -2,6 +2,7 @@
 // sub-program levels, the prescan table and plug-in path records.
 #include "nc/nc_source.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -245,6 +246,35 @@ TEST_F(NcSource, PrescanKeepsLengthenedLines) {
   ASSERT_EQ(NextBlock(), 1);
   // Hits at 0 and 2; the Q right after each hit stays.
   EXPECT_EQ(std::string(gBlockText), std::string(102, 'Q') + "\n");
+}
+
+// The table is kept between runs of an unchanged file, but never stands in for
+// another file, nor stays empty after the NC selection has emptied it.
+TEST_F(NcSource, PrescanTableBelongsToItsFile) {
+  ReadController("RUN TYPE MEMORY\n");
+  ASSERT_TRUE(WriteWholeFile("a.nc", "M98 P7\nM30\nO7\nG01 X1\nM99\n"));
+  ASSERT_TRUE(WriteWholeFile("b.nc", "M98 P8\nM30\nO8\nG01 X2\nM99\nO9\nG01 X3\nM99\n"));
+  // Written in the same second, as a post writes a job's programs onto a stick.
+  std::filesystem::last_write_time("b.nc", std::filesystem::last_write_time("a.nc"));
+
+  strcpy(gNcFilePath, "a.nc");
+  PrescanNcFile();
+  ASSERT_EQ(gSubProgramTable.count, 1);
+  EXPECT_EQ(FindSubProgram(7), 0);
+
+  // Choosing the same file again: the selection empties the counters first.
+  gSubProgramTable.count = 0;
+  gSubProgramTable.textSize = 0;
+  PrescanNcFile();
+  EXPECT_EQ(gSubProgramTable.count, 1);
+  EXPECT_EQ(FindSubProgram(7), 0);
+
+  strcpy(gNcFilePath, "b.nc");
+  PrescanNcFile();
+  ASSERT_EQ(gSubProgramTable.count, 2);
+  EXPECT_EQ(FindSubProgram(7), -1);
+  ASSERT_EQ(FindSubProgram(9), 1);
+  EXPECT_STREQ(gSubProgramTable.text + gSubProgramTable.offsets[1], "O9");
 }
 
 namespace {
