@@ -13,8 +13,10 @@
 // one thread). It is the baseline of what one thread should cost.
 //
 // Prints wall and processor time per configuration and their ratios, for
-// every round, then the best and the worst ratio over the rounds: other
-// jobs share this machine, so only figures taken side by side mean much.
+// every round (with how many steps the threads cut in batches, and in
+// batches they shared), then the best and the worst ratio over the rounds:
+// other jobs share this machine, so only figures taken side by side mean
+// much.
 // With --load the rounds are repeated beside one busy process per processor.
 // With --beside=N each round instead runs the one-thread run alone and as N
 // copies at once, in processes that share nothing: how much slower a row
