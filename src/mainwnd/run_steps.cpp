@@ -327,6 +327,19 @@ static void PassAirStep(int64_t j) {
 // Steps first..last of an optimising run that cannot reach the work, to the
 // NC output as the air steps cutting them would give.
 static void EmitAirSteps(const MoveStepPlan &plan, int64_t first, int64_t last, int64_t *at) {
+  // Without cut data, the air steps after the first of a run only carry the
+  // pending output block's end along: the last one alone gives the same
+  // output, so a move far past the work does not step through every point.
+  if (gCutDataMode == 0 && last - first >= 2) {
+    for (int a = 0; a < 3; a++) gPrevControlPoint[a] = gControlPoint[a];
+    ComputeStepPoint(&plan, first, gControlPoint);
+    PassAirStep(first);
+    ComputeStepPoint(&plan, last - 1, gPrevControlPoint);
+    ComputeStepPoint(&plan, last, gControlPoint);
+    PassAirStep(last);
+    *at = last;
+    return;
+  }
   for (int64_t j = first; j <= last; j++) {
     for (int a = 0; a < 3; a++) gPrevControlPoint[a] = gControlPoint[a];
     ComputeStepPoint(&plan, j, gControlPoint);

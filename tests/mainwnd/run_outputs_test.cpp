@@ -172,4 +172,29 @@ TEST_F(RunOutputsTest, RequirementListHasALinePerToolUse) {
   EXPECT_EQ(cutData.find("N7(", 0) > change, true) << cutData;
 }
 
+// The steps of a move that cannot reach the work still reach the outputs as
+// air steps; without cut data only the first and the last of each such run
+// matter to the optimised program, which must come out the same as with
+// every step handed over (cut data on), and a move 10^12 mm long must end.
+TEST_F(RunOutputsTest, AirStepsFarFromTheWorkGiveTheSameProgramWithoutCutData) {
+  const char program[] = "T1M06\nG00X25.Y25.Z5.\nG01Z-2000.F500.\nG00Z5.\nX-500.\nG01Z-3000.\nG00Z5.\nM30\n";
+  gCutDataMode = 1;
+  Run(program, IDM_RUN_OPTIMIZE);
+  ASSERT_EQ(gNcErrorCode, 0);
+  std::string everyStep = ReadReportFile("OPTNC.NC");
+  ASSERT_NE(everyStep.find("Z-2000000"), std::string::npos) << everyStep;
+  TearDown();
+  SetUp();
+  gCutDataMode = 0;
+  Run(program, IDM_RUN_OPTIMIZE);
+  ASSERT_EQ(gNcErrorCode, 0);
+  EXPECT_EQ(ReadReportFile("OPTNC.NC"), everyStep);
+  TearDown();
+  SetUp();
+  gCutDataMode = 0;
+  Run("T1M06\nG00X-500.Y10.Z5.\nG01Z-1000000000000.F500.\nG00Z5.\nM30\n", IDM_RUN_OPTIMIZE);
+  ASSERT_EQ(gNcErrorCode, 0);
+  EXPECT_NE(ReadReportFile("OPTNC.NC").find("M30\n"), std::string::npos);
+}
+
 }  // namespace
