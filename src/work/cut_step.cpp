@@ -23,6 +23,7 @@
 #include "defs/controller.h"
 #include "defs/current_tool.h"
 #include "defs/define_settings.h"
+#include "defs/settings.h"
 #include "defs/tool_table.h"
 #include "mainwnd/run_driver.h"
 #include "mainwnd/run_steps.h"
@@ -1033,8 +1034,10 @@ static const int kBatchSlotsPerThread = 4;
 int64_t gCutBatchedSteps = 0, gCutSharedBatchSteps = 0;
 
 int CutBatchesOn() {
+  // A work shared with other instances, or a run kept in step with them,
+  // must show each block's cut when the block ends.
   return gNcThreadCount > 0 && gWorkersRunning && gCut.stepThreads > 1 && !gFastRun && gBatchMode &&
-         !gOptimizeOutput && gRunMode == RUN_MODE_RESULT;
+         !gOptimizeOutput && gRunMode == RUN_MODE_RESULT && !gShareMode && gSyncMode == 0;
 }
 
 int CutBatchCount() { return gBatches[gQueueing].count; }

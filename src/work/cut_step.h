@@ -269,7 +269,8 @@ void ResetBandResults(CutBandResults *r);
 // steps, and the workers cut one batch while the caller queues the next.
 const int kCutBatchSteps = 128;
 // Whether this run may batch its steps at all (workers, a batch run that
-// neither draws nor optimises).
+// neither draws nor optimises, on a work of its own and not kept in step
+// with other instances).
 int CutBatchesOn();
 // Queues the step whose control point is in gCutStepPoint (gControlPoint and
 // gPrevControlPoint set): 1 queued, 0 it must be cut on its own (after the
