@@ -474,7 +474,6 @@ int PrepareRunMove(double delta[3], int *pureZMove) {
 
 static int ProcessMove() {
   CurrentMove &m = gCurrentMove;
-  if (m.motion == MOTION_NURBS || gRunMode != RUN_MODE_RESULT) SettleQueuedSteps();
   double delta[3];
   int pureZ = 0;
   int prepared = PrepareRunMove(delta, &pureZ);
@@ -521,7 +520,7 @@ static int ProcessMove() {
 static int RunBlocks(int commandId, int continuation);
 
 // The block loop; the steps still waiting in a batch are cut before it
-// returns.
+// returns (an abort only marks the run, so they are cut after it as well).
 static int RunBlockLoop(int commandId, int continuation) {
   int outcome = RunBlocks(commandId, continuation);
   SettleQueuedSteps();
@@ -533,7 +532,6 @@ static int RunBlocks(int commandId, int continuation) {
     int readMove = 1;
     if (!continuation) {
       if ((gRunMode >= RUN_MODE_RESULT || gCloseRequested) && IsRunEscapePressed()) {
-        SettleQueuedSteps();
         AbortRunningRun(1);
         return RUN_OUTCOME_ABORTED;
       }
@@ -545,7 +543,6 @@ static int RunBlocks(int commandId, int continuation) {
       }
       int32_t stop = PollRunStopSources();
       if (stop < 0) {
-        SettleQueuedSteps();
         AbortRunningRun(stop == RUN_STOP_ESCAPED);
         return RUN_OUTCOME_ABORTED;
       }
@@ -577,16 +574,12 @@ static int RunBlocks(int commandId, int continuation) {
       if (gSyncMode == 0 && gRunHooks.showRunState) gRunHooks.showRunState(1);
     }
     if (gNcErrorCode > 0) {
-      SettleQueuedSteps();
       AbortRunningRun(0);
       return RUN_OUTCOME_ABORTED;
     }
     if (readMove) {
       int outcome = ProcessMove();
-      if (outcome == RUN_OUTCOME_ABORTED) {
-        SettleQueuedSteps();
-        gRunAborted = 1;
-      }
+      if (outcome == RUN_OUTCOME_ABORTED) gRunAborted = 1;
       if (outcome >= 0) return outcome;
     }
     if (gInterferenceState != 0) {

@@ -365,7 +365,10 @@ struct QueuedStep {
   int32_t motion;
   double point[3], prev[3];
 };
-static QueuedStep sQueued[kCutBatchSteps], sFlying[kCutBatchSteps], sDone[kCutBatchSteps];
+// The steps being queued and those of the batch in flight; the two lists
+// change places when a batch is handed out.
+static QueuedStep sStepLists[2][kCutBatchSteps];
+static QueuedStep *sQueued = sStepLists[0], *sFlying = sStepLists[1];
 static int sQueuedCount = 0, sFlyingCount = 0;
 
 // The status of a queued step: no check can fire on it (MoveMayBatch).
@@ -393,18 +396,19 @@ static void PassBatches(int last) {
   double point[3], prev[3];
   memcpy(point, gControlPoint, sizeof point);
   memcpy(prev, gPrevControlPoint, sizeof prev);
+  QueuedStep *done = sFlying;
   int doneCount = sFlyingCount;
-  memcpy(sDone, sFlying, doneCount * sizeof sDone[0]);
   int finished = FinishCutBatch();
   sFlyingCount = 0;
   int launched = sQueuedCount > 0;
   if (launched) {
     LaunchCutBatch();
-    memcpy(sFlying, sQueued, sQueuedCount * sizeof sQueued[0]);
+    sFlying = sQueued;
     sFlyingCount = sQueuedCount;
+    sQueued = done;  // taken below, before anything is queued again
     sQueuedCount = 0;
   }
-  if (finished >= 0) TakeBatchSteps(sDone, doneCount, finished, launched);
+  if (finished >= 0) TakeBatchSteps(done, doneCount, finished, launched);
   if (last && launched) {
     int buffer = FinishCutBatch();
     TakeBatchSteps(sFlying, sFlyingCount, buffer, 0);

@@ -868,6 +868,12 @@ int CutVolumeCounted() {
          (gToolLimits && IsToolNumberInTable(gCurrentToolNo) && gToolLimits[gCurrentToolNo].kind != 0);
 }
 
+// Whether the step tests the tool's clearance to the work (rapids of normal
+// runs with "TOOL CLEARANCE", every step of an optimising run).
+static int StepTestsClearance() {
+  return gOptimizeOutput || (gCurrentMove.motion == 0 && !gFastRun && gToolClearanceMode != 0);
+}
+
 // Places the tool of the step whose control point is in gCutStepPoint on the
 // grid: its tip in tip, the kernel's parameters in gCutParams and its rows in
 // *y0..*y1. 0 when it cuts nothing (a tip that is no number or above the
@@ -925,7 +931,7 @@ void CutToolMove(float *heights, uint8_t *attrs, int32_t *lineNumbers, int nx, i
   }
   ResetStepResults(runMode, stepIndex);
 
-  int clearance = gOptimizeOutput || (gCurrentMove.motion == 0 && !gFastRun && gToolClearanceMode != 0);
+  int clearance = StepTestsClearance();
   int y0, y1;
   if (!PlaceCutTool(gCutTip, clearance, runMode, sweep, heights, attrs, lineNumbers, nx, ny, lastX, lastY, pitch,
                     cellArea, dx, dy, &y0, &y1))
@@ -1013,7 +1019,6 @@ struct CutBatch {
   int32_t count;
   int32_t reference;  // the first step with a kernel, -1 none yet
   int32_t slots, blockRows;
-  int32_t wantShare;
   double tips[kCutBatchSteps][3];
   int32_t y0[kCutBatchSteps], y1[kCutBatchSteps];  // y0 > y1: the step cuts nothing
   int32_t firstBlock[kCutBatchSteps];
@@ -1040,7 +1045,6 @@ int CutBatchesOn() {
          !gOptimizeOutput && gRunMode == RUN_MODE_RESULT && !gShareMode && gSyncMode == 0;
 }
 
-int CutBatchCount() { return gBatches[gQueueing].count; }
 int CutBatchInFlight() { return gInFlight >= 0; }
 
 static void QueueEmptyStep(CutBatch &b) {
@@ -1056,7 +1060,7 @@ int QueueCutStep(float *heights, uint8_t *attrs, int32_t *lineNumbers, int nx, i
   if (gCurTool.kind == TOOL_KIND_KEGAKI || gCurTool.kind == TOOL_KIND_RADIUS) return 0;
   // As CutToolMove sets the step up; a step that cuts nothing waits for
   // its (empty) results as the others do.
-  if (gCurrentMove.motion == 0 && gToolClearanceMode != 0) return 0;
+  if (StepTestsClearance()) return 0;
   const int s = b.count;
   int y0, y1;
   if (!PlaceCutTool(b.tips[s], 0, RUN_MODE_RESULT, SweepModeOf(dx, dy, dz), heights, attrs, lineNumbers, nx, ny,

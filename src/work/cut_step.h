@@ -280,8 +280,7 @@ int QueueCutStep(float *heights, uint8_t *attrs, int32_t *lineNumbers, int nx, i
 // Steps cut in batches, and of them in batches the workers shared, since
 // the workers were allocated (for tests and benchmarks).
 extern int64_t gCutBatchedSteps, gCutSharedBatchSteps;
-// Steps queued; whether a batch is handed out.
-int CutBatchCount();
+// Whether a batch is handed out.
 int CutBatchInFlight();
 // Hands the queued steps out (none may be in flight, and the other batch
 // must have been released): the workers cut them while the caller goes on;
