@@ -389,16 +389,16 @@ static void TakeBatchSteps(const QueuedStep *steps, int count, int buffer, int u
   ReleaseCutBatch(buffer, unbroken);
 }
 
-// Waits for the batch in flight and hands the queued steps out at once;
-// then takes the finished batch's results while the next one is cut. last:
-// the queued steps are finished too.
+// Hands the queued steps out, then waits for the batch in flight before
+// them and takes its results while the new one is cut. last: the queued
+// steps are finished too.
 static void PassBatches(int last) {
   double point[3], prev[3];
   memcpy(point, gControlPoint, sizeof point);
   memcpy(prev, gPrevControlPoint, sizeof prev);
   QueuedStep *done = sFlying;
   int doneCount = sFlyingCount;
-  int finished = FinishCutBatch();
+  const int older = CutBatchInFlight();
   sFlyingCount = 0;
   int launched = sQueuedCount > 0;
   if (launched) {
@@ -408,7 +408,7 @@ static void PassBatches(int last) {
     sQueued = done;  // taken below, before anything is queued again
     sQueuedCount = 0;
   }
-  if (finished >= 0) TakeBatchSteps(done, doneCount, finished, launched);
+  if (older) TakeBatchSteps(done, doneCount, FinishCutBatch(), launched);
   if (last && launched) {
     int buffer = FinishCutBatch();
     TakeBatchSteps(sFlying, sFlyingCount, buffer, 0);

@@ -149,7 +149,8 @@ struct alignas(64) CutChunkClaim {
 
 struct alignas(64) CutStepPlan {
   // the step number << 24 | (threads - 1) << 16 | a batch's flag << 15 |
-  // its chunk count
+  // its chunk count; a batch's count holds its buffer << 14 and whether it
+  // follows the other buffer's batch << 13 above its row slots
   std::atomic<uint64_t> ticket;
   int32_t y0, y1;                // the step's rows, set before the ticket
 };
@@ -188,6 +189,14 @@ static int32_t *gCutLastRows = nullptr;
 static int32_t gCutLastCount = 0;
 // Chunks per thread: enough to even out rows of very different cost.
 static const int kChunksPerThread = kCutBandChunks;
+// Row slots of a batch per thread: a thread that is late or slow leaves some
+// of its own to the others.
+static const int kBatchSlotsPerThread = 4;
+// The row slots of the two batch buffers, claimed as chunks are; and per
+// row slot the step of the last batch cut in it, which a batch that follows
+// waits for before it cuts the same rows.
+static CutChunkClaim *gBatchClaims[2] = {nullptr, nullptr};
+static CutChunkClaim *gBatchSlotDone = nullptr;
 // A waiting thread spins only for as long as it can afford: each worker
 // earns a share of the time it spends cutting as spin time and blocks on
 // the condition variable once that is spent, so the processor time of a run
@@ -241,6 +250,7 @@ void EarnCutSpinTime(int64_t workedNs) {
 }
 
 static inline uint64_t TicketStep(uint64_t t) { return t >> 24; }
+static const uint64_t kTicketBatch = 1u << 15, kTicketBuffer = 1u << 14, kTicketPipelined = 1u << 13;
 
 int32_t AwaitCutBandOrder(CutBand *band) {
   uint64_t *seen = &gCut.seenStep[band - gCutBands];
@@ -276,8 +286,10 @@ void ReportCutBandDone(CutBand *band) {
 void BeginCutChunks(CutChunkCursor *c, int self) {
   uint64_t t = gCutPlan.ticket.load(std::memory_order_acquire);
   c->step = TicketStep(t);
-  c->count = (int32_t)(t & 0x7FFF);
-  c->batch = (int32_t)(t >> 15 & 1);
+  c->batch = (t & kTicketBatch) != 0;
+  c->count = (int32_t)(t & (c->batch ? kTicketPipelined - 1 : 0x7FFF));
+  c->buffer = c->batch && (t & kTicketBuffer) != 0;
+  c->pipelined = c->batch && (t & kTicketPipelined) != 0;
   c->threads = (int32_t)(t >> 16 & 0xFF) + 1;
   // The caller and the first workers own the chunks; the other workers
   // only help (past c->threads: no chunks of their own).
@@ -300,7 +312,7 @@ static inline void OwnChunks(const CutChunkCursor *c, int *first, int *end) {
   *end = (int)((c->self + 1) * n / threads);
 }
 
-int ClaimCutChunk(CutChunkCursor *c, int32_t *index, int32_t *firstRow, int32_t *lastRow) {
+static int ClaimChunkOf(CutChunkCursor *c, CutChunkClaim *claims, int32_t *index) {
   const int n = c->count;
   int first, end;
   OwnChunks(c, &first, &end);
@@ -310,18 +322,23 @@ int ClaimCutChunk(CutChunkCursor *c, int32_t *index, int32_t *firstRow, int32_t 
     int j = k < end - first ? first + k : ((first - 1 - (k - (end - first))) % n + n) % n;
     // Every chunk of a finished step holds that step, so a thread that
     // read an old ticket claims nothing.
-    std::atomic<uint64_t> &claim = gCut.claims[j].step;
+    std::atomic<uint64_t> &claim = claims[j].step;
     uint64_t seen = claim.load(std::memory_order_relaxed);
     if (seen >= c->step) continue;
     if (claim.compare_exchange_strong(seen, c->step, std::memory_order_acq_rel)) {
-      // The claim holds the step open, so its rows are still the plan's.
       *index = j;
-      *firstRow = gCut.chunkRows[j];
-      *lastRow = gCut.chunkRows[j + 1] - 1;
       return 1;
     }
   }
   return 0;
+}
+
+int ClaimCutChunk(CutChunkCursor *c, int32_t *index, int32_t *firstRow, int32_t *lastRow) {
+  if (!ClaimChunkOf(c, gCut.claims, index)) return 0;
+  // The claim holds the step open, so its rows are still the plan's.
+  *firstRow = gCut.chunkRows[*index];
+  *lastRow = gCut.chunkRows[*index + 1] - 1;
+  return 1;
 }
 
 int CutChunksOwnTried(const CutChunkCursor *c) {
@@ -484,10 +501,14 @@ int AllocCutBands() {
     gCutChunkCost = new (std::nothrow) double[chunks];
     gCutLastRows = new (std::nothrow) int32_t[chunks + 1];
     gCutLastCount = 0;
+    const int batchSlots = bands * kBatchSlotsPerThread;
+    for (CutChunkClaim *&claims : gBatchClaims) claims = new (std::nothrow) CutChunkClaim[batchSlots];
+    gBatchSlotDone = new (std::nothrow) CutChunkClaim[batchSlots];
     gCutWorkPoint = CreateWaitPoint();
     gCutDonePoint = CreateWaitPoint();
     if (!gCutBands || !gCut.seenStep || !gCut.chunks || !gCut.heads || !gCut.claims || !gCut.chunkRows ||
-        !gCutChunkCost || !gCutLastRows || !gCutWorkPoint || !gCutDonePoint) {
+        !gCutChunkCost || !gCutLastRows || !gCutWorkPoint || !gCutDonePoint || !gBatchClaims[0] || !gBatchClaims[1] ||
+        !gBatchSlotDone) {
       FreeCutBands();
       return 0;
     }
@@ -508,6 +529,11 @@ int AllocCutBands() {
       gCut.claims[i].step.store(0);
       gCut.heads[i] = CutBandHead{};
       gCut.heads[i].lastChunk = i;
+    }
+    for (int i = 0; i < batchSlots; i++) {
+      gBatchClaims[0][i].step.store(0);
+      gBatchClaims[1][i].step.store(0);
+      gBatchSlotDone[i].step.store(0);
     }
   }
   gCutWorkerHandles = new (std::nothrow) std::thread[handles];
@@ -542,6 +568,12 @@ void FreeCutBands() {
   delete[] gCutLastRows;
   gCutLastRows = nullptr;
   gCutLastCount = 0;
+  for (CutChunkClaim *&claims : gBatchClaims) {
+    delete[] claims;
+    claims = nullptr;
+  }
+  delete[] gBatchSlotDone;
+  gBatchSlotDone = nullptr;
   gCut.chunkCapacity = 0;
   delete[] gCutWorkerHandles;
   gCutWorkerHandles = nullptr;
@@ -1023,18 +1055,24 @@ struct CutBatch {
   int32_t y0[kCutBatchSteps], y1[kCutBatchSteps];  // y0 > y1: the step cuts nothing
   int32_t firstBlock[kCutBatchSteps];
   std::vector<CutBatchSlotRecords> slotRecords;
+  // Set at the hand-over: its step, whether the workers share it, whether
+  // it follows the other buffer's batch.
+  uint64_t step;
+  int32_t shared, pipelined;
+  std::vector<int64_t> slotNs;  // each slot's work, by the thread that cut it
+  alignas(64) std::atomic<int32_t> slotsDone;
 };
 static CutBatch gBatches[2];
-static int gQueueing = 0;      // the batch being queued
-static int gInFlight = -1;     // the batch handed out, -1 none
-static int gInFlightShared = 0;
+static int gQueueing = 0;  // the batch being queued
+// The batches handed out, the older first.
+static int gFlight[2] = {-1, -1};
+static int gFlightCount = 0;
 // The time of the last hand-over in an unbroken run of batches, 0 none: the
 // time from one hand-over to the next is what a batch costs the run.
 static int64_t gLastLaunchNs = 0;
 static int gLastLaunchCount = 0, gLastLaunchWanted = 0;
-// Row slots per thread: a thread that is late or slow leaves some of its
-// own to the others.
-static const int kBatchSlotsPerThread = 4;
+// The row slots fit below a batch ticket's flags.
+static const int kMostBatchThreads = (int)((kTicketPipelined - 1) / kBatchSlotsPerThread);
 
 int64_t gCutBatchedSteps = 0, gCutSharedBatchSteps = 0;
 
@@ -1045,7 +1083,7 @@ int CutBatchesOn() {
          !gOptimizeOutput && gRunMode == RUN_MODE_RESULT && !gShareMode && gSyncMode == 0;
 }
 
-int CutBatchInFlight() { return gInFlight >= 0; }
+int CutBatchInFlight() { return gFlightCount > 0; }
 
 static void QueueEmptyStep(CutBatch &b) {
   int s = b.count++;
@@ -1110,25 +1148,71 @@ static int64_t CutBatchSlot(int buffer, int slot) {
   return NowNs() - start;
 }
 
-// A thread's part of a published batch: the slots it claims.
-void WorkCutBatchSlots(CutChunkCursor *cursor) {
-  int32_t slot, rowA, rowB;
+// Claims and cuts the row slots of the batch of cursor c. A batch that
+// follows another cuts a slot only once the other's same slot is done; that
+// one is claimed already, as every thread looks through the older batch's
+// slots before the newer's.
+static int64_t CutBatchSlots(CutChunkCursor *c) {
+  CutBatch &batch = gBatches[c->buffer];
+  int32_t slot;
   int64_t worked = 0;
-  while (ClaimCutChunk(cursor, &slot, &rowA, &rowB)) {
-    // A claimed slot holds its batch in flight.
-    int64_t ns = CutBatchSlot(gInFlight, slot);
+  while (ClaimChunkOf(c, gBatchClaims[c->buffer], &slot)) {
+    // A claimed slot holds its batch open.
+    if (c->pipelined) {
+      std::atomic<uint64_t> &done = gBatchSlotDone[slot].step;
+      while (done.load(std::memory_order_acquire) < c->step - 1) {
+        for (int i = 0; i < 64; i++) CpuRelax();
+        if (done.load(std::memory_order_acquire) < c->step - 1) std::this_thread::yield();
+      }
+    }
+    int64_t ns = CutBatchSlot(c->buffer, slot);
     worked += ns;
-    gCut.heads[slot].evaluated = ns;  // the slot's work, for the caller's estimate
-    ReportCutChunksDone(1);
+    batch.slotNs[slot] = ns;
+    gBatchSlotDone[slot].step.store(c->step, std::memory_order_release);
+    batch.slotsDone.fetch_add(1, std::memory_order_seq_cst);
+    if (gCallerSleeping.load()) WakeAtPoint(gCutDonePoint, 1);
   }
+  return worked;
+}
+
+// A thread's part of a published batch: what is left of the older batch it
+// follows, then the slots of its own.
+void WorkCutBatchSlots(CutChunkCursor *cursor) {
+  int64_t worked = 0;
+  if (cursor->pipelined) {
+    CutChunkCursor older = *cursor;
+    older.step = cursor->step - 1;
+    older.buffer = 1 - cursor->buffer;
+    older.pipelined = 0;  // the one before it is taken already
+    older.tried = 0;
+    worked += CutBatchSlots(&older);
+  }
+  worked += CutBatchSlots(cursor);
   EarnCutSpinTime(worked);
+}
+
+// Helps with the slots of handed-out batch buffer that are left and waits
+// until all are done.
+static void JoinCutBatch(int buffer) {
+  CutBatch &batch = gBatches[buffer];
+  if (!batch.shared) return;
+  CutChunkCursor c = {batch.step, batch.slots, 1, buffer, batch.pipelined, 0, 0, 0};
+  c.threads = std::max(1, batch.slots / kBatchSlotsPerThread);
+  c.self = c.threads + gCut.stepThreads - 1;  // a helper
+  CutBatchSlots(&c);
+  const int slots = batch.slots;
+  WaitForCaller([&batch, slots] { return batch.slotsDone.load(std::memory_order_seq_cst) == slots; });
+  int64_t work = 0;
+  for (int j = 0; j < slots; j++) work += batch.slotNs[j];
+  KeepStepWork((double)work / batch.count);
+  batch.shared = 0;
 }
 
 void LaunchCutBatch() {
   const int buffer = gQueueing;
   CutBatch &batch = gBatches[buffer];
   const int count = batch.count;
-  if (count == 0 || gInFlight >= 0) return;
+  if (count == 0 || gFlightCount > 1) return;
   const int64_t now = NowNs();
   if (gLastLaunchNs > 0 && gLastLaunchWanted)
     CountShareStep(kBatchShare, &gBatchShareControl, (double)(now - gLastLaunchNs) / gLastLaunchCount);
@@ -1137,21 +1221,32 @@ void LaunchCutBatch() {
   // The workers cut (the caller queues the next batch meanwhile), each with
   // enough work to pay for its hand-over; and the trial of whether sharing
   // pays at all on this machine just now.
-  int threads = std::min(gCut.stepThreads - 1, gCut.chunkCapacity / kBatchSlotsPerThread);
+  int threads = std::min({gCut.stepThreads - 1, gCut.chunkCapacity / kBatchSlotsPerThread, kMostBatchThreads});
   if (gCutMinThreadWorkNs > 0)
     threads = (int)std::min<double>(threads, std::max(1.0, count * gCutStepWorkNs / (double)gCutMinThreadWorkNs));
   const bool wantShare = gCutMinThreadWorkNs > 0 && threads > 1;
   if (wantShare && !ShareStep(kBatchShare, gBatchShareControl)) threads = 1;
   threads = std::max(1, std::min(threads, rows / kBatchSlotsPerThread));
   const int slots = threads == 1 ? 1 : threads * kBatchSlotsPerThread;
+  const int blockRows = std::max(1, rows / slots);
+  // The batch in flight, if any, is the other buffer's: one with the same
+  // row slots is followed slot by slot, any other is cut to its end first.
+  const int older = gFlightCount > 0 ? gFlight[0] : -1;
+  const int pipelined = older >= 0 && gBatches[older].shared && threads > 1 && gBatches[older].slots == slots &&
+                        gBatches[older].blockRows == blockRows &&
+                        gBatches[older].step == TicketStep(gCutPlan.ticket.load());
+  if (older >= 0 && !pipelined) JoinCutBatch(older);
   batch.slots = slots;
-  batch.blockRows = std::max(1, rows / slots);
-  for (int s = 0; s < count; s++) batch.firstBlock[s] = batch.y0[s] <= batch.y1[s] ? batch.y0[s] / batch.blockRows : 0;
+  batch.blockRows = blockRows;
+  for (int s = 0; s < count; s++) batch.firstBlock[s] = batch.y0[s] <= batch.y1[s] ? batch.y0[s] / blockRows : 0;
   if ((int)batch.slotRecords.size() < slots) batch.slotRecords.resize(slots);
   for (int j = 0; j < slots; j++) batch.slotRecords[j].cursor = 0;
-  gInFlight = buffer;
+  batch.slotNs.assign(slots, 0);
+  batch.slotsDone.store(0, std::memory_order_relaxed);
+  batch.shared = threads > 1;
+  batch.pipelined = pipelined;
+  gFlight[gFlightCount++] = buffer;
   gQueueing = 1 - buffer;
-  gInFlightShared = threads > 1;
   gCutBatchedSteps += count;
   if (threads > 1) gCutSharedBatchSteps += count;
   gLastLaunchNs = now;
@@ -1162,23 +1257,18 @@ void LaunchCutBatch() {
     return;
   }
   // The caller owns no slot: it takes what is left when it comes to wait.
-  PublishCutChunks(slots, threads, 0, -1, 1);
+  batch.step = TicketStep(gCutPlan.ticket.load()) + 1;
+  PublishCutChunks(slots | (buffer ? (int)kTicketBuffer : 0) | (pipelined ? (int)kTicketPipelined : 0), threads, 0,
+                   -1, 1);
 }
 
 int FinishCutBatch() {
-  const int buffer = gInFlight;
-  if (buffer < 0) return -1;
-  if (gInFlightShared) {
-    const CutBatch &batch = gBatches[buffer];
-    WorkCutChunks(gCut.stepThreads - 1, 1);
-    JoinCutChunks(batch.slots);
-    int64_t work = 0;
-    for (int j = 0; j < batch.slots; j++) work += gCut.heads[j].evaluated;
-    KeepStepWork((double)work / batch.count);
-    gInFlightShared = 0;
-  }
-  // The slots read gInFlight: it names this batch until every one is done.
-  gInFlight = -1;
+  if (gFlightCount == 0) return -1;
+  const int buffer = gFlight[0];
+  JoinCutBatch(buffer);
+  gFlight[0] = gFlight[1];
+  gFlight[1] = -1;
+  gFlightCount--;
   return buffer;
 }
 
@@ -1231,8 +1321,8 @@ static void ClearCutBatches() {
     b.slotRecords.clear();
   }
   gQueueing = 0;
-  gInFlight = -1;
-  gInFlightShared = 0;
+  gFlight[0] = gFlight[1] = -1;
+  gFlightCount = 0;
   gLastLaunchNs = 0;
   gCutBatchedSteps = gCutSharedBatchSteps = 0;
 }

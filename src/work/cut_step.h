@@ -212,8 +212,10 @@ void ReportCutBandDone(CutBand *band);
 struct CutChunkCursor {
   uint64_t step;
   int32_t count;
-  int32_t batch;    // the chunks are the row slots of a batch
-  int32_t threads;  // that own chunks of this step
+  int32_t batch;      // the chunks are the row slots of a batch
+  int32_t buffer;     // a batch's buffer
+  int32_t pipelined;  // a batch that follows the other buffer's, row slot by row slot
+  int32_t threads;    // that own chunks of this step
   int32_t self;
   int32_t tried;
 };
@@ -282,13 +284,15 @@ int QueueCutStep(float *heights, uint8_t *attrs, int32_t *lineNumbers, int nx, i
 extern int64_t gCutBatchedSteps, gCutSharedBatchSteps;
 // Whether a batch is handed out.
 int CutBatchInFlight();
-// Hands the queued steps out (none may be in flight, and the other batch
-// must have been released): the workers cut them while the caller goes on;
-// with no sharing the caller cuts them at once.
+// Hands the queued steps out (at most one other batch in flight): the
+// workers cut them while the caller goes on; with no sharing the caller cuts
+// them at once. A batch that splits its rows as the one in flight does
+// follows it slot by slot, so the workers go on without waiting for the
+// last slot of the other; otherwise that one is cut to the end first.
 void LaunchCutBatch();
-// Waits for the batch in flight, helping with what is left of it; returns
-// its buffer (-1 none), whose results may be taken while the next batch is
-// cut.
+// Waits for the older batch in flight, helping with what is left of it;
+// returns its buffer (-1 none), whose results may be taken while the next
+// batch is cut.
 int FinishCutBatch();
 // The results of step index of finished batch buffer, as CutToolMove would
 // have left them.
