@@ -195,15 +195,16 @@ uint32_t HashGrid() {
 long long gThreadWorkNs = -1;
 
 // The steps the last run cut in batches, and of them in shared batches.
-int64_t gRunBatched = 0, gRunShared = 0;
+int64_t gRunBatched = 0, gRunShared = 0, gRunFollowing = 0;
 
 Times RunProgram(double pitch, int threads) {
   SetUpShop(pitch, threads);
   if (gThreadWorkNs >= 0) gCutMinThreadWorkNs = gThreadWorkNs;
-  gCutBatchedSteps = gCutSharedBatchSteps = 0;
+  gCutBatchedSteps = gCutSharedBatchSteps = gCutFollowingBatchSteps = 0;
   Times t = Measure([] { HandleRunCommand(IDM_RUN_RESULT); });
   gRunBatched = gCutBatchedSteps;
   gRunShared = gCutSharedBatchSteps;
+  gRunFollowing = gCutFollowingBatchSteps;
   if (gNcErrorCode != 0) fprintf(stderr, "NC error %d\n", gNcErrorCode);
   gRunHeights.assign(gHeights, gHeights + gGridCellCount);
   gRunHash = HashGrid();
@@ -399,10 +400,10 @@ void RunPitch(double pitch, int rounds, int threads, const std::vector<double> &
     // Alternate the order so that a slow minute does not always hit one.
     bool manyFirst = r % 2 == 1;
     if (all3 || !strcmp(only, "stamp")) round.stamp = RunStamp(pitch, points);
-    int64_t batched = 0, shared = 0;
+    int64_t batched = 0, shared = 0, following = 0;
     if (manyFirst && (all3 || atoi(only) == threads)) {
       round.many = RunProgram(pitch, threads);
-      batched = gRunBatched, shared = gRunShared;
+      batched = gRunBatched, shared = gRunShared, following = gRunFollowing;
     }
     std::vector<float> many = gRunHeights;
     if (all3 || atoi(only) == 1) round.one = RunProgram(pitch, 0);
@@ -410,15 +411,15 @@ void RunPitch(double pitch, int rounds, int threads, const std::vector<double> &
     uint32_t hash = gRunHash;
     if (!manyFirst && (all3 || atoi(only) == threads)) {
       round.many = RunProgram(pitch, threads);
-      batched = gRunBatched, shared = gRunShared;
+      batched = gRunBatched, shared = gRunShared, following = gRunFollowing;
       many = gRunHeights;
     }
     if (all3 && many != one) printf("  round %d: %d threads cut other heights than one thread\n", r + 1, threads);
     round.maxDiff = all3 ? MaxDifference(one, gStampHeights) : 0;
     printf("  round %d: stamp %6.2f s | 1 thread wall %6.2f cpu %6.2f | %d threads wall %6.2f cpu %6.2f"
-           " | stamp vs run %.1e mm | grid %08x | batched %lldk steps, shared %lldk\n",
+           " | stamp vs run %.1e mm | grid %08x | batched %lldk steps, shared %lldk, following %lldk\n",
            r + 1, round.stamp.wall, round.one.wall, round.one.cpu, threads, round.many.wall, round.many.cpu,
-           round.maxDiff, hash, (long long)(batched / 1000), (long long)(shared / 1000));
+           round.maxDiff, hash, (long long)(batched / 1000), (long long)(shared / 1000), (long long)(following / 1000));
     fflush(stdout);
     all.push_back(round);
   }

@@ -1074,7 +1074,7 @@ static int gLastLaunchCount = 0, gLastLaunchWanted = 0;
 // The row slots fit below a batch ticket's flags.
 static const int kMostBatchThreads = (int)((kTicketPipelined - 1) / kBatchSlotsPerThread);
 
-int64_t gCutBatchedSteps = 0, gCutSharedBatchSteps = 0;
+int64_t gCutBatchedSteps = 0, gCutSharedBatchSteps = 0, gCutFollowingBatchSteps = 0;
 
 int CutBatchesOn() {
   // A work shared with other instances, or a run kept in step with them,
@@ -1249,6 +1249,7 @@ void LaunchCutBatch() {
   gQueueing = 1 - buffer;
   gCutBatchedSteps += count;
   if (threads > 1) gCutSharedBatchSteps += count;
+  if (pipelined) gCutFollowingBatchSteps += count;
   gLastLaunchNs = now;
   gLastLaunchCount = count;
   gLastLaunchWanted = wantShare;
@@ -1324,7 +1325,7 @@ static void ClearCutBatches() {
   gFlight[0] = gFlight[1] = -1;
   gFlightCount = 0;
   gLastLaunchNs = 0;
-  gCutBatchedSteps = gCutSharedBatchSteps = 0;
+  gCutBatchedSteps = gCutSharedBatchSteps = gCutFollowingBatchSteps = 0;
 }
 
 void ResetCutStepState() {

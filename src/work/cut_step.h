@@ -279,9 +279,10 @@ int CutBatchesOn();
 // batches under way are done). Arguments as CutToolMove's.
 int QueueCutStep(float *heights, uint8_t *attrs, int32_t *lineNumbers, int nx, int ny, int lastX, int lastY,
                  double pitch, double cellArea, double dx, double dy, double dz);
-// Steps cut in batches, and of them in batches the workers shared, since
-// the workers were allocated (for tests and benchmarks).
-extern int64_t gCutBatchedSteps, gCutSharedBatchSteps;
+// Steps cut in batches, of them in batches the workers shared, and of those
+// in batches that followed the one before slot by slot, since the workers
+// were allocated (for tests and benchmarks).
+extern int64_t gCutBatchedSteps, gCutSharedBatchSteps, gCutFollowingBatchSteps;
 // Whether a batch is handed out.
 int CutBatchInFlight();
 // Hands the queued steps out (at most one other batch in flight): the

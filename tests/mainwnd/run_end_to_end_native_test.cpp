@@ -129,7 +129,7 @@ class BatchRunTest : public RunFixture {
     std::vector<int32_t> lines;
     std::string lengthReport;
     double controlPoint[3];
-    int64_t batched, shared;
+    int64_t batched, shared, following;
   };
 
   Outcome Run(int threads, int64_t minThreadWorkNs) {
@@ -162,11 +162,12 @@ class BatchRunTest : public RunFixture {
       EXPECT_EQ(AllocCutBands(), 1);
       gCutMinThreadWorkNs = minThreadWorkNs;
     }
-    gCutBatchedSteps = gCutSharedBatchSteps = 0;
+    gCutBatchedSteps = gCutSharedBatchSteps = gCutFollowingBatchSteps = 0;
     HandleRunCommand(IDM_RUN_RESULT);
     Outcome out;
     out.batched = gCutBatchedSteps;
     out.shared = gCutSharedBatchSteps;
+    out.following = gCutFollowingBatchSteps;
     FreeCutBands();
     gCutMinThreadWorkNs = 8000;
     gBatchMode = 0;
@@ -210,6 +211,7 @@ TEST_F(BatchRunTest, CutsAsOneThreadDoes) {
     EXPECT_GT(many.batched, 1000) << "the raster's steps go in batches";
     if (c.minThreadWorkNs == 0) {
       EXPECT_GT(many.shared, 1000) << "shared by the workers";
+      EXPECT_GT(many.following, 1000) << "the batches follow each other row slot by row slot";
     }
     EXPECT_EQ(0, memcmp(one.heights.data(), many.heights.data(), one.heights.size() * sizeof(float)));
     EXPECT_EQ(one.attrs, many.attrs);
