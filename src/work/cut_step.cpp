@@ -158,6 +158,8 @@ struct alignas(64) CutStepPlan {
 // Where the workers sleep between steps, and where the caller sleeps until
 // the bands are done; made with the bands.
 static PortWaitPoint *gCutWorkPoint = nullptr, *gCutDonePoint = nullptr;
+// Where a worker sleeps until the slot of the batch before is done.
+static PortWaitPoint *gCutSlotPoint = nullptr;
 
 template <class Ready>
 static void SleepUntil(PortWaitPoint *point, Ready &ready) {
@@ -506,8 +508,9 @@ int AllocCutBands() {
     gBatchSlotDone = new (std::nothrow) CutChunkClaim[batchSlots];
     gCutWorkPoint = CreateWaitPoint();
     gCutDonePoint = CreateWaitPoint();
+    gCutSlotPoint = CreateWaitPoint();
     if (!gCutBands || !gCut.seenStep || !gCut.chunks || !gCut.heads || !gCut.claims || !gCut.chunkRows ||
-        !gCutChunkCost || !gCutLastRows || !gCutWorkPoint || !gCutDonePoint || !gBatchClaims[0] || !gBatchClaims[1] ||
+        !gCutChunkCost || !gCutLastRows || !gCutWorkPoint || !gCutDonePoint || !gCutSlotPoint || !gBatchClaims[0] || !gBatchClaims[1] ||
         !gBatchSlotDone) {
       FreeCutBands();
       return 0;
@@ -551,7 +554,8 @@ void FreeCutBands() {
   gCutBands = nullptr;
   if (gCutWorkPoint) DestroyWaitPoint(gCutWorkPoint);
   if (gCutDonePoint) DestroyWaitPoint(gCutDonePoint);
-  gCutWorkPoint = gCutDonePoint = nullptr;
+  if (gCutSlotPoint) DestroyWaitPoint(gCutSlotPoint);
+  gCutWorkPoint = gCutDonePoint = gCutSlotPoint = nullptr;
   gCutBandCount = 0;
   delete[] gCut.seenStep;
   gCut.seenStep = nullptr;
@@ -1148,6 +1152,11 @@ static int64_t CutBatchSlot(int buffer, int slot) {
   return NowNs() - start;
 }
 
+static std::atomic<int32_t> gSlotWaiters{0};
+// A slot is cut in a moment: a thread that waits for one spins for about
+// as long, then sleeps (the thread cutting it may have lost its processor).
+static const int64_t kSlotSpinNs = 20000;
+
 // Claims and cuts the row slots of the batch of cursor c. A batch that
 // follows another cuts a slot only once the other's same slot is done; that
 // one is claimed already, as every thread looks through the older batch's
@@ -1159,16 +1168,23 @@ static int64_t CutBatchSlots(CutChunkCursor *c) {
   while (ClaimChunkOf(c, gBatchClaims[c->buffer], &slot)) {
     // A claimed slot holds its batch open.
     if (c->pipelined) {
-      std::atomic<uint64_t> &done = gBatchSlotDone[slot].step;
-      while (done.load(std::memory_order_acquire) < c->step - 1) {
-        for (int i = 0; i < 64; i++) CpuRelax();
-        if (done.load(std::memory_order_acquire) < c->step - 1) std::this_thread::yield();
+      const std::atomic<uint64_t> &done = gBatchSlotDone[slot].step;
+      const uint64_t before = c->step - 1;
+      auto ready = [&done, before] { return done.load(std::memory_order_seq_cst) >= before; };
+      int64_t spent;
+      if (!ready() && !SpinUntil(ready, kSlotSpinNs, &spent)) {
+        gSlotWaiters.fetch_add(1, std::memory_order_seq_cst);
+        SleepUntil(gCutSlotPoint, ready);
+        gSlotWaiters.fetch_sub(1, std::memory_order_seq_cst);
       }
     }
     int64_t ns = CutBatchSlot(c->buffer, slot);
     worked += ns;
     batch.slotNs[slot] = ns;
-    gBatchSlotDone[slot].step.store(c->step, std::memory_order_release);
+    // Stored before the look at the waiters, as a waiter counts itself
+    // before its look at the slot: one of the two sees the other.
+    gBatchSlotDone[slot].step.store(c->step, std::memory_order_seq_cst);
+    if (gSlotWaiters.load(std::memory_order_seq_cst)) WakeAtPoint(gCutSlotPoint, 1);
     batch.slotsDone.fetch_add(1, std::memory_order_seq_cst);
     if (gCallerSleeping.load()) WakeAtPoint(gCutDonePoint, 1);
   }
