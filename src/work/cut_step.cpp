@@ -66,9 +66,13 @@ double gCutStepWorkNs = 0;
 // while; when not (a busy machine, threads that wake late or lose their
 // processor), the caller cuts them alone for a while. Either while doubles
 // each time the trial that follows it comes out the same way.
+// A trial's times, of which the median counts: one step or batch held up
+// by the scheduler must not decide the trial.
+const int kMostShareSamples = 16;
 struct CutShareControl {
   int trialStep;
-  double aloneNs, sharedNs;
+  int aloneCount, sharedCount;
+  double aloneNs[kMostShareSamples], sharedNs[kMostShareSamples];
   int64_t aloneLeft, aloneNext;
   int64_t sharedLeft, sharedNext;
 };
@@ -80,11 +84,24 @@ struct CutShareShape {
   int coldSteps, aloneSteps, warmSteps, trialSteps;
   int64_t firstWhile, mostWhile;
 };
-static const CutShareShape kStepShare = {4, 8, 6, 30, 32, 8192};
-static const CutShareShape kBatchShare = {1, 3, 1, 6, 4, 256};
+static constexpr CutShareShape kStepShare = {4, 8, 6, 30, 32, 8192};
+static constexpr CutShareShape kBatchShare = {1, 4, 2, 9, 4, 256};
+static constexpr bool TrialKeepsItsTimes(const CutShareShape &s) {
+  return s.aloneSteps - s.coldSteps <= kMostShareSamples &&
+         s.trialSteps - s.aloneSteps - s.warmSteps <= kMostShareSamples;
+}
+static_assert(TrialKeepsItsTimes(kStepShare) && TrialKeepsItsTimes(kBatchShare), "a trial keeps all its times");
 static const double kMinShareGain = 2.0;
 static CutShareControl ShareStart(const CutShareShape &shape) {
-  return {0, 0, 0, 0, shape.firstWhile, 0, shape.firstWhile};
+  CutShareControl c = {};
+  c.aloneNext = c.sharedNext = shape.firstWhile;
+  return c;
+}
+
+static double MedianOf(double *v, int n) {
+  if (n < 1) return 0;
+  std::sort(v, v + n);
+  return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
 }
 static CutShareControl gShare = ShareStart(kStepShare), gBatchShareControl = ShareStart(kBatchShare);
 
@@ -111,11 +128,14 @@ static void CountShareStep(const CutShareShape &shape, CutShareControl *c, doubl
     return;
   }
   int step = c->trialStep++;
-  if (step >= shape.coldSteps && step < shape.aloneSteps) c->aloneNs += wallNs;
-  else if (step >= shape.aloneSteps + shape.warmSteps) c->sharedNs += wallNs;
+  if (step >= shape.coldSteps && step < shape.aloneSteps) {
+    if (c->aloneCount < kMostShareSamples) c->aloneNs[c->aloneCount++] = wallNs;
+  } else if (step >= shape.aloneSteps + shape.warmSteps) {
+    if (c->sharedCount < kMostShareSamples) c->sharedNs[c->sharedCount++] = wallNs;
+  }
   if (c->trialStep < shape.trialSteps) return;
-  double alone = c->aloneNs / (shape.aloneSteps - shape.coldSteps);
-  double shared = c->sharedNs / (shape.trialSteps - shape.aloneSteps - shape.warmSteps);
+  double alone = MedianOf(c->aloneNs, c->aloneCount);
+  double shared = MedianOf(c->sharedNs, c->sharedCount);
   if (alone < kMinShareGain * shared) {
     c->aloneLeft = c->aloneNext;
     c->aloneNext = std::min(2 * c->aloneNext, shape.mostWhile);
@@ -126,7 +146,7 @@ static void CountShareStep(const CutShareShape &shape, CutShareControl *c, doubl
     c->aloneNext = shape.firstWhile;
   }
   c->trialStep = 0;
-  c->aloneNs = c->sharedNs = 0;
+  c->aloneCount = c->sharedCount = 0;
 }
 
 int64_t gCutStepEvaluated = 0;
@@ -1185,8 +1205,11 @@ static int64_t CutBatchSlots(CutChunkCursor *c) {
     // before its look at the slot: one of the two sees the other.
     gBatchSlotDone[slot].step.store(c->step, std::memory_order_seq_cst);
     if (gSlotWaiters.load(std::memory_order_seq_cst)) WakeAtPoint(gCutSlotPoint, 1);
-    batch.slotsDone.fetch_add(1, std::memory_order_seq_cst);
-    if (gCallerSleeping.load()) WakeAtPoint(gCutDonePoint, 1);
+    // The caller waits for the last slot alone, and may take the batch
+    // as soon as it is done.
+    const int slots = batch.slots;
+    if (batch.slotsDone.fetch_add(1, std::memory_order_seq_cst) + 1 == slots && gCallerSleeping.load())
+      WakeAtPoint(gCutDonePoint, 1);
   }
   return worked;
 }
