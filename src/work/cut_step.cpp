@@ -213,7 +213,7 @@ static int32_t gCutLastCount = 0;
 static const int kChunksPerThread = kCutBandChunks;
 // Row slots of a batch per thread: a thread that is late or slow leaves some
 // of its own to the others.
-static const int kBatchSlotsPerThread = 4;
+static const int kBatchSlotsPerThread = 2;
 // The row slots of the two batch buffers, claimed as chunks are; and per
 // row slot the step of the last batch cut in it, which a batch that follows
 // waits for before it cuts the same rows.
@@ -1095,6 +1095,12 @@ static int gFlightCount = 0;
 // time from one hand-over to the next is what a batch costs the run.
 static int64_t gLastLaunchNs = 0;
 static int gLastLaunchCount = 0, gLastLaunchWanted = 0;
+// The caller's own time per batch (interpreting, queueing, taking results),
+// without its waits for the workers and the batches it cut itself: more
+// workers than it keeps busy only wait for it. 0 not known yet.
+static double gCallerBatchNs = 0;
+static int64_t gCallerCutNs = 0;  // waited and cut since the last hand-over
+static const double kWorkerSlack = 1.25;
 // The row slots fit below a batch ticket's flags.
 static const int kMostBatchThreads = (int)((kTicketPipelined - 1) / kBatchSlotsPerThread);
 
@@ -1235,6 +1241,7 @@ void WorkCutBatchSlots(CutChunkCursor *cursor) {
 static void JoinCutBatch(int buffer) {
   CutBatch &batch = gBatches[buffer];
   if (!batch.shared) return;
+  const int64_t start = NowNs();
   CutChunkCursor c = {batch.step, batch.slots, 1, buffer, batch.pipelined, 0, 0, 0};
   c.threads = std::max(1, batch.slots / kBatchSlotsPerThread);
   c.self = c.threads + gCut.stepThreads - 1;  // a helper
@@ -1245,6 +1252,7 @@ static void JoinCutBatch(int buffer) {
   for (int j = 0; j < slots; j++) work += batch.slotNs[j];
   KeepStepWork((double)work / batch.count);
   batch.shared = 0;
+  gCallerCutNs += NowNs() - start;
 }
 
 void LaunchCutBatch() {
@@ -1255,14 +1263,22 @@ void LaunchCutBatch() {
   const int64_t now = NowNs();
   if (gLastLaunchNs > 0 && gLastLaunchWanted)
     CountShareStep(kBatchShare, &gBatchShareControl, (double)(now - gLastLaunchNs) / gLastLaunchCount);
+  if (gLastLaunchNs > 0) {
+    const double own = std::max(0.0, (double)(now - gLastLaunchNs - gCallerCutNs)) / gLastLaunchCount * count;
+    gCallerBatchNs = gCallerBatchNs > 0 ? 0.5 * (gCallerBatchNs + own) : own;
+  }
+  gCallerCutNs = 0;
   int rows = 0;
   for (int s = 0; s < count; s++) rows = std::max(rows, batch.y1[s] - batch.y0[s] + 1);
   // The workers cut (the caller queues the next batch meanwhile), each with
   // enough work to pay for its hand-over; and the trial of whether sharing
   // pays at all on this machine just now.
   int threads = std::min({gCut.stepThreads - 1, gCut.chunkCapacity / kBatchSlotsPerThread, kMostBatchThreads});
-  if (gCutMinThreadWorkNs > 0)
+  if (gCutMinThreadWorkNs > 0) {
     threads = (int)std::min<double>(threads, std::max(1.0, count * gCutStepWorkNs / (double)gCutMinThreadWorkNs));
+    if (gCallerBatchNs > 0)
+      threads = (int)std::min<double>(threads, std::max(2.0, std::ceil(kWorkerSlack * count * gCutStepWorkNs / gCallerBatchNs)));
+  }
   const bool wantShare = gCutMinThreadWorkNs > 0 && threads > 1;
   if (wantShare && !ShareStep(kBatchShare, gBatchShareControl)) threads = 1;
   threads = std::max(1, std::min(threads, rows / kBatchSlotsPerThread));
@@ -1293,7 +1309,9 @@ void LaunchCutBatch() {
   gLastLaunchCount = count;
   gLastLaunchWanted = wantShare;
   if (threads == 1) {
-    KeepStepWork((double)CutBatchSlot(buffer, 0) / count);
+    const int64_t ns = CutBatchSlot(buffer, 0);
+    gCallerCutNs += ns;
+    KeepStepWork((double)ns / count);
     return;
   }
   // The caller owns no slot: it takes what is left when it comes to wait.
@@ -1364,6 +1382,8 @@ static void ClearCutBatches() {
   gFlight[0] = gFlight[1] = -1;
   gFlightCount = 0;
   gLastLaunchNs = 0;
+  gCallerBatchNs = 0;
+  gCallerCutNs = 0;
   gCutBatchedSteps = gCutSharedBatchSteps = gCutFollowingBatchSteps = 0;
 }
 
