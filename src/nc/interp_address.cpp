@@ -190,12 +190,19 @@ void ReadOspCall(int32_t letter, int32_t *pos, const char *block, int32_t *stop)
     *pos = p + 1;
     ReadIntWord(pos, block, &n);
     int32_t index = FindSubProgram(n);
-    if (index < 0 || !EnterInMemorySubProgram(index)) *stop = 1;
+    if (index < 0 || !EnterInMemorySubProgram(index)) {
+      RaiseSubProgramNumberError(n);
+      *stop = 1;
+    }
     return;
   }
   int32_t end = p;
   while (block[end] && block[end] != '\n') end++;
-  EnterSubProgramFile(block + p, end - p);
+  if (!EnterSubProgramFile(block + p, end - p)) {
+    char name[SUB_NAME_SIZE];
+    snprintf(name, sizeof name, "%.*s", (int)(end - p), block + p);
+    RaiseSubProgramError(name);
+  }
   *stop = 1;
 }
 
@@ -286,6 +293,7 @@ void SetSubCallRepeat(int32_t repeat) {
 }
 
 void CallFileProgram(int32_t n) {
+  if (gSubLevel >= SUB_LEVEL_MAX) return;
   char name[SUB_NAME_SIZE];
   snprintf(name, sizeof name, "O%d", n);
   int32_t entered = EnterSubProgramFile(name, (int32_t)strlen(name));
@@ -293,7 +301,10 @@ void CallFileProgram(int32_t n) {
     snprintf(name, sizeof name, "O%04d", n);
     entered = EnterSubProgramFile(name, (int32_t)strlen(name));
   }
-  if (!entered) return;
+  if (!entered) {
+    RaiseSubProgramNumberError(n);
+    return;
+  }
   gSubCallLevel = gSubLevel;
   SetSubCallRepeat(gSubCallRepeat);
 }
@@ -359,7 +370,10 @@ void ReadPWord(int32_t letter, int32_t *pos, const char *block, int32_t *stop) {
   }
   if (gBlockMCode == 98) {
     ReadIntWord(pos, block, &n);
-    if (gSubProgramsInFile && gSubLevel < SUB_LEVEL_MAX && !CallMemoryProgram(n)) *stop = 1;
+    if (gSubProgramsInFile && gSubLevel < SUB_LEVEL_MAX && !CallMemoryProgram(n)) {
+      RaiseSubProgramNumberError(n);
+      *stop = 1;
+    }
     return;
   }
   if (gBlockMCode == 198) {

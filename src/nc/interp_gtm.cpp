@@ -77,6 +77,7 @@ int32_t gBlockMCodes[BLOCK_M_CODES_MAX];
 int32_t gBlockMCodeCount = 0;
 int32_t gSubCallRepeat = 0, gSubCallLevel = 0;
 char gNcErrorWord[16];
+char gNcErrorProgram[40];
 
 namespace {
 
@@ -482,7 +483,14 @@ void ReadMWord(int32_t *pos, const char *block, int32_t *stop) {
     if (block[p] == '<') {
       const char *close = strchr(block + p + 1, '>');
       if (close) {
-        if (gSubLevel < SUB_LEVEL_MAX) EnterSubProgramFile(block + p + 1, (int32_t)(close - block - p - 1));
+        const int32_t length = (int32_t)(close - block - p - 1);
+        if (gSubLevel < SUB_LEVEL_MAX && !EnterSubProgramFile(block + p + 1, length)) {
+          // Named as written, cut to the length a level's name keeps.
+          char name[SUB_NAME_SIZE + 2];
+          snprintf(name, sizeof name, "<%.*s>", length < SUB_NAME_SIZE - 1 ? (int)length : SUB_NAME_SIZE - 1,
+                   block + p + 1);
+          RaiseSubProgramError(name);
+        }
         *stop = 1;
       }
     }
@@ -575,6 +583,18 @@ void RaiseIndexError(const char *block, int32_t letterPosition) {
     if (c != ' ' && c != '\t' && c != '\r') gNcErrorWord[n++] = c;
   }
   gNcErrorWord[n] = 0;
+}
+
+void RaiseSubProgramError(const char *name) {
+  if (gNcErrorCode) return;
+  gNcErrorCode = NC_ERROR_SUB_PROGRAM;
+  snprintf(gNcErrorProgram, sizeof gNcErrorProgram, "%s", name);
+}
+
+void RaiseSubProgramNumberError(int32_t n) {
+  char name[sizeof gNcErrorProgram];
+  snprintf(name, sizeof name, "O%04d", n);
+  RaiseSubProgramError(name);
 }
 
 void ApplyLengthOffset(int32_t h, int32_t dir) {

@@ -33,6 +33,7 @@ enum NcError : int32_t {
   NC_ERROR_INCH = 8,          // G20: programs in inches are not read
   NC_ERROR_ABSOLUTE_CENTRE = 9,  // G90.1: arc centres as absolute positions are not read
   NC_ERROR_POLAR = 10,           // FANUC G16: polar coordinates are not read
+  NC_ERROR_SUB_PROGRAM = 11,     // a called sub-program is not in memory or its file does not open
 };
 
 enum {
@@ -198,6 +199,12 @@ void CancelLengthOffset();
 // word (its letter at letterPosition) is kept for the alarm text.
 void RaiseIndexError(const char *block, int32_t letterPosition);
 extern char gNcErrorWord[16];  // the word of NC error 7
+// NC error 11 for a call whose program cannot be found: `name` is the
+// program as the alarm names it ("O0012", "<SUB1.NC>").
+void RaiseSubProgramError(const char *name);
+// The same for program number n.
+void RaiseSubProgramNumberError(int32_t n);
+extern char gNcErrorProgram[40];  // the program of NC error 11
 // NC error 4 at a character the word cannot take (the sign of a negative
 // feed).
 void RaiseCharacterError(const char *block, int32_t position);

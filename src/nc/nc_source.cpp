@@ -7,6 +7,7 @@
 // the first piece is never taken for words.
 #include "nc/nc_source.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 
@@ -279,6 +280,21 @@ const char *FindLineKey(const char *line) {
   return p;
 }
 
+// An M99 word anywhere in the line outside comments ("(" to ")", ";" to
+// the line's end): hand-written programs end a sub-program with "G80 M99".
+// Not for HEIDENHAIN, whose "X5. M99" calls the cycle.
+int HasM99Word(const char *line) {
+  for (const char *p = line; *p && *p != '\n' && *p != ';'; p++) {
+    if (*p == '(') {
+      p = strchr(p, ')');
+      if (!p) return 0;
+    } else if (p[0] == 'M' && p[1] == '9' && p[2] == '9' && !isdigit((unsigned char)p[3])) {
+      return 1;
+    }
+  }
+  return 0;
+}
+
 }  // namespace
 
 void SetNcDirFromPath(const char *path) {
@@ -431,15 +447,12 @@ void PrescanNcFile() {
         t.lines[t.count] = lineNumber - 1;
       }
       state = 2;
-    } else if (*key == 'M') {
-      if ((key[1] == '3' && key[2] == '0') || (key[1] == '0' && key[2] == '2'))
-        state = 1;
-      else if (key[1] == '9' && key[2] == '9' && state == 2 && t.count < SUB_PROGRAM_MAX) {
-        t.count++;
-        state = 1;
-      }
-    } else if (gDialectOsp && *key == 'R' && strncmp(key, "RTS", 3) == 0 && state == 2 &&
-               t.count < SUB_PROGRAM_MAX) {
+    } else if (*key == 'M' && ((key[1] == '3' && key[2] == '0') || (key[1] == '0' && key[2] == '2'))) {
+      state = 1;
+    } else if (state == 2 && t.count < SUB_PROGRAM_MAX &&
+               ((*key == 'M' && key[1] == '9' && key[2] == '9') ||
+                (gControllerDialect != DIALECT_HEIDENHAIN && HasM99Word(line)) ||
+                (gDialectOsp && *key == 'R' && strncmp(key, "RTS", 3) == 0))) {
       t.count++;
       state = 1;
     }

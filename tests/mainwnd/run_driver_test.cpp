@@ -173,16 +173,7 @@ TEST_F(RunDriverTest, AutoStartedRunLogsWholeLines) {
   // Unbuffered: the lines are in the file while the log is still open.
   std::string log = ReadWholeFile("paxlom.log");
   CloseLogFile();
-  std::vector<std::string> lines;
-  for (size_t at = 0; at < log.size();) {
-    size_t end = log.find('\n', at);
-    ASSERT_NE(end, std::string::npos) << "every line ends with its line break: " << log;
-    std::string line = log.substr(at, end - at);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    ASSERT_GT(line.size(), 21u) << line;
-    lines.push_back(line.substr(21));  // after "yyyy/mm/dd hh:mm:ss" and the full-width colon
-    at = end + 1;
-  }
+  std::vector<std::string> lines = LogLinesWithoutStamps(log);
   ASSERT_EQ(lines.size(), 2u) << log;
   EXPECT_EQ(lines[0], "p.nc");
   EXPECT_EQ(lines[1].substr(0, 8), "p.nc(1) ") << lines[1];

@@ -11,6 +11,7 @@
 
 #include "../../resources/resource.h"
 #include "app/batch_job.h"
+#include "app/command_report.h"
 #include "nc/interpreter.h"
 #include "nc/move_gen.h"
 #include "raster_program.h"
@@ -114,6 +115,68 @@ TEST_F(RunEndToEndTest, ThreadsTheSystemRefusesLeaveFewerWorkersAndALogLine) {
   ASSERT_GE(log.size(), line.size());
   EXPECT_EQ(log.substr(log.size() - line.size()), line);
   EXPECT_EQ(gLogFile, nullptr);
+}
+
+// Sub-programs held in memory: O10 ends with M99 after other words and is
+// cut; the call of O20, which the file lacks, stops the run on its line with
+// the alarm, unattended in the run log and the job's report, in the window
+// in a box. The pocket after the call is never cut.
+class SubProgramRunTest : public RunFixture {
+ protected:
+  void Run(int unattended) {
+    PrepareBlockRun(51, 1);
+    DefineRunTool(1, TOOL_KIND_FLAT, 10.0f, 0.0f);
+    gSubProgramsInFile = 1;
+    gEnglishUi = 1;
+    gCommandLineRunMode = unattended ? 6 : 0;
+    gBatchMode = unattended;
+    WriteWholeFile("sub.nc",
+                   "G90G17\n"
+                   "T1M06\n"
+                   "G00X10.Y10.Z5.\n"
+                   "M98P10\n"
+                   "G00X10.Y30.\n"
+                   "M98P20\n"  // line 6
+                   "G01Z-3.F500.\n"
+                   "G01X40.\n"
+                   "G00Z5.\n"
+                   "M30\n"
+                   "O10\n"
+                   "G01Z-2.F500.\n"
+                   "G01X40.\n"
+                   "G80G00Z5.M99\n");
+    strcpy(gNcFilePath, "sub.nc");
+    BeginCommandReport();
+    HandleRunCommand(IDM_RUN_RESULT);
+    EXPECT_EQ(gNcErrorCode, NC_ERROR_SUB_PROGRAM);
+    EXPECT_EQ(gAlarmCode, ALARM_NC_ERROR + NC_ERROR_SUB_PROGRAM);
+    EXPECT_EQ(gCommandReport.outcome, COMMAND_FAILED);
+    EXPECT_STREQ(gCommandReport.reason, "stopped by ALARM 111");
+    EndCommandReport();
+    EXPECT_FLOAT_EQ(gHeights[10 * 51 + 25], -2.0f) << "O10's line at Y10";
+    EXPECT_FLOAT_EQ(gHeights[30 * 51 + 25], 0.0f) << "the line after the missing call";
+    gEnglishUi = 0;
+  }
+};
+
+TEST_F(SubProgramRunTest, UnattendedRunLogsTheMissingProgramAndFails) {
+  Run(1);
+  EXPECT_EQ(CountRecordedMessageBoxes(), 0);
+  ASSERT_NE(gLogFile, nullptr);
+  std::string log = ReadWholeFile("paxlom.log");
+  CloseLogFile();
+  std::vector<std::string> lines = LogLinesWithoutStamps(log);
+  ASSERT_EQ(lines.size(), 2u) << log;
+  EXPECT_EQ(lines[0], "sub.nc");
+  EXPECT_EQ(lines[1], "sub.nc(6) - Sub-program O0020 is not found!");
+}
+
+TEST_F(SubProgramRunTest, WindowShowsTheAlarmBox) {
+  Run(0);
+  ASSERT_EQ(CountRecordedMessageBoxes(), 1);
+  EXPECT_STREQ(GetRecordedMessageBox(0)->caption, "Sub-program O0020 is not found!");
+  EXPECT_STREQ(GetRecordedMessageBox(0)->text, "sub.nc");
+  EXPECT_FALSE(FileExists("paxlom.log"));
 }
 
 // An unattended run hands its plain steps to the workers in batches that

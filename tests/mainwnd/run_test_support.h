@@ -3,6 +3,9 @@
 #ifndef PAXLOM_TESTS_MAINWND_RUN_TEST_SUPPORT_H
 #define PAXLOM_TESTS_MAINWND_RUN_TEST_SUPPORT_H
 
+#include <string>
+#include <vector>
+
 #include "../defs/tool_test_support.h"
 #include "../work/grid_test_support.h"
 #include "app/batch_job.h"
@@ -92,6 +95,24 @@ inline void DefineRunTool(int n, int kind, float diameter, float cornerRadius) {
   gToolRecords[n].diameter = diameter;
   gToolRecords[n].cornerRadius = cornerRadius;
   gToolRecords[n].cuttingLength = 30.0f;
+}
+
+// The lines of a run log without their time stamps ("yyyy/mm/dd hh:mm:ss"
+// and the full-width colon); a line without its line break or its stamp
+// fails the test.
+inline std::vector<std::string> LogLinesWithoutStamps(const std::string &log) {
+  std::vector<std::string> lines;
+  for (size_t at = 0; at < log.size();) {
+    size_t end = log.find('\n', at);
+    EXPECT_NE(end, std::string::npos) << "every line ends with its line break: " << log;
+    if (end == std::string::npos) break;
+    std::string line = log.substr(at, end - at);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    EXPECT_GT(line.size(), 21u) << line;
+    lines.push_back(line.size() > 21 ? line.substr(21) : line);
+    at = end + 1;
+  }
+  return lines;
 }
 
 // A fresh scratch folder and run state per test.

@@ -30,6 +30,7 @@ TEST_F(Alarms, TextsInBothLanguages) {
   gNcErrorColumn = 5;
   gNcErrorChar = '#';
   strcpy(gNcErrorWord, "H1000");
+  strcpy(gNcErrorProgram, "O0012");
   gNcLineCounter = 42;
   gSpindleLowerLimit = 1000;
   gSpindleUpperLimit = 5000;
@@ -58,7 +59,8 @@ TEST_F(Alarms, TextsInBothLanguages) {
       {109, 0, "5\"G90.1\" - Absolute arc centres are not supported!",
        "5文字目\"G90.1\" - 円弧中心の絶対指令には対応していません!"},
       {110, 0, "5\"G16\" - Polar coordinates are not supported!", "5文字目\"G16\" - 極座標指令には対応していません!"},
-      {111, 0, "", ""},
+      {111, 0, "Sub-program O0012 is not found!", "サブプログラムO0012が見つかりません!"},
+      {112, 0, "", ""},
   };
   for (const Case &c : cases) {
     gEnglishUi = 1;
@@ -74,7 +76,7 @@ TEST_F(Alarms, PluginStatusesBecomeAlarmsWithText) {
   struct Case {
     int32_t status, code;
   } cases[] = {{-1, 1},   {-10, 10},  {-102, 102}, {-106, 106}, {-11, 11},        {-12, 11},
-               {-99, 11}, {-100, 11}, {-111, 11},  {-500, 11},  {INT32_MIN, 11}, {0, 11}};
+               {-99, 11}, {-100, 11}, {-111, 111}, {-112, 11},  {-500, 11},  {INT32_MIN, 11}, {0, 11}};
   for (const Case &c : cases) EXPECT_EQ(AlarmCodeOfPluginStatus(c.status), c.code) << c.status;
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "app/batch_job.h"
 #include "app/menus.h"
 #include "app/plugin_loader.h"
 #include "interp_test_support.h"
@@ -356,6 +357,79 @@ TEST_F(InterpTest, SubProgramFileByNameAndReturn) {
   EXPECT_EQ(gEditorLine, 17);
   Run({"M98<missing.nc>"});
   EXPECT_EQ(gSubLevel, 0);
+}
+
+// A call to a program that is neither in memory nor a file that opens is an
+// NC error that names the program; the run then stops on it. A call with
+// every level in use, and M98 P without the programs in memory, stay silent.
+TEST_F(InterpTest, CallsToMissingProgramsAreNcErrors) {
+  const std::string name40(40, 'S');
+  struct Case {
+    const char *name, *controller;
+    std::string block;
+    int full;   // every sub-program level already in use
+    int opens;  // the call opens the next level
+    int error;
+    std::string english, japanese;
+  } cases[] = {
+      {"M98 P not in memory", "RUN TYPE=MEMORY\n", "M98 P12 X5.", 0, 0, NC_ERROR_SUB_PROGRAM,
+       "Sub-program O0012 is not found!", "サブプログラムO0012が見つかりません!"},
+      {"M98 P in memory", "RUN TYPE=MEMORY\n", "M98 P10", 0, 1, 0, "", ""},
+      {"M98 P with a repeat count, neither number in memory", "RUN TYPE=MEMORY\n", "M98 P30012", 0, 0,
+       NC_ERROR_SUB_PROGRAM, "Sub-program O30012 is not found!", "サブプログラムO30012が見つかりません!"},
+      {"M98 P, every level in use", "RUN TYPE=MEMORY\n", "M98 P12", 1, 0, 0, "", ""},
+      {"M98 P without the programs in memory", "", "M98 P12", 0, 0, 0, "", ""},
+      {"M198 P: neither O12 nor O0012 opens", "", "M198 P12", 0, 0, NC_ERROR_SUB_PROGRAM,
+       "Sub-program O0012 is not found!", "サブプログラムO0012が見つかりません!"},
+      {"M198 P: O0013 opens", "", "M198 P13", 0, 1, 0, "", ""},
+      {"M198 P, every level in use", "", "M198 P12", 1, 0, 0, "", ""},
+      {"M98 by name", "", "M98<SUB1.NC>", 0, 0, NC_ERROR_SUB_PROGRAM, "Sub-program <SUB1.NC> is not found!",
+       "サブプログラム<SUB1.NC>が見つかりません!"},
+      {"M98 by a long name", "", "M98<" + name40 + ">", 0, 0, NC_ERROR_SUB_PROGRAM,
+       "Sub-program <" + name40.substr(0, 31) + "> is not found!", "サブプログラム<" + name40.substr(0, 31) + ">が見つかりません!"},
+      {"M198 by name, every level in use", "", "M198<SUB1.NC>", 1, 0, 0, "", ""},
+      {"OSP CALL not in memory", "PRODUCT OSP\nRUN TYPE=MEMORY\n", "CALL O12", 0, 0, NC_ERROR_SUB_PROGRAM,
+       "Sub-program O0012 is not found!", "サブプログラムO0012が見つかりません!"},
+      {"OSP CALL in memory", "PRODUCT OSP\nRUN TYPE=MEMORY\n", "CALL O10", 0, 1, 0, "", ""},
+      {"OSP CALL of a file", "PRODUCT OSP\n", "CALL OSUB1", 0, 0, NC_ERROR_SUB_PROGRAM,
+       "Sub-program OSUB1 is not found!", "サブプログラムOSUB1が見つかりません!"},
+      {"OSP CALL, every level in use", "PRODUCT OSP\nRUN TYPE=MEMORY\n", "CALL O12", 1, 0, 0, "", ""},
+  };
+  ASSERT_TRUE(WriteWholeFile("main.nc", "M98 P10\nM30\nO10\nG01 X1.\nM99\n"));
+  ASSERT_TRUE(WriteWholeFile("O0013", "G01 X1.\nM99\n"));
+  ASSERT_TRUE(WriteWholeFile("sub.nc", "G01 X1.\nM99\n"));
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetInterp();
+    ResetSubProgramMemory();
+    gNcErrorCode = 0;
+    Controller(std::string(kNormal) + c.controller);
+    strcpy(gNcFilePath, "main.nc");
+    if (gSubProgramsInFile) PrescanNcFile();
+    gNcDir[0] = 0;
+    const int level = c.full ? SUB_LEVEL_MAX : 0;
+    for (int i = 0; i < level; i++) ASSERT_EQ(EnterSubProgramFile("sub.nc", 6), 1);
+    gNcLineCounter = 17;
+    Run({c.block.c_str()});
+    EXPECT_EQ(gNcErrorCode, c.error);
+    EXPECT_EQ(gSubLevel, level + c.opens);
+    ExpectEnd(0, 0, 0);
+    for (int english = 1; english >= 0 && c.error; english--) {
+      gEnglishUi = english;
+      const std::string text = english ? c.english : c.japanese;
+      char got[256];
+      ASSERT_EQ(ReportAlarmText(ALARM_NC_ERROR + c.error, 0, got, sizeof got), 1);
+      EXPECT_EQ(got, text);
+      // The run log names the NC line the call stands on.
+      gLogFile = OpenStream("paxlom.log", "w");
+      ASSERT_NE(gLogFile, nullptr);
+      ShowAlarm(nullptr, 1, "main.nc", ALARM_NC_ERROR + c.error);
+      fclose(gLogFile);
+      gLogFile = nullptr;
+      EXPECT_EQ(ReadWholeFile("paxlom.log"), "(17) - " + text);
+    }
+    gEnglishUi = 0;
+  }
 }
 
 TEST_F(InterpTest, ProgramEndInMemoryMode) {

@@ -235,6 +235,42 @@ TEST_F(MoveTest, EorLineInsideASubProgramOnlyMarksTheBlock) {
   ExpectMoves(RunProgram("%\nM98<SUB1>\nG01 Y3.\n%\n"), {{1, 7, 0, 0}, {1, 7, 3, 0}});
 }
 
+// A sub-program whose M99 shares its line with other words ends on that
+// line after its words, from memory and from a file alike: the lines behind
+// it (O20's Y5.) never run as part of it.
+TEST_F(MoveTest, M99AfterOtherWordsEndsTheSubProgram) {
+  const struct {
+    const char *last;
+    std::vector<Move> moves;
+  } ends[] = {
+      {"G80 M99", {{1, 10, 0, 0}, {1, 20, 0, 0}, {1, 20, 20, 0}}},
+      {"G90 G00 Z50. M99", {{1, 10, 0, 0}, {0, 10, 0, 50}, {1, 20, 0, 50}, {1, 20, 20, 50}}},
+  };
+  const std::string after = "G91 G01 Y5. F100\n";
+  for (const auto &e : ends) {
+    for (int memory = 0; memory < 2; memory++) {
+      for (int preRead = 0; preRead < 2; preRead++) {
+        SCOPED_TRACE(std::string(e.last) + (memory ? " in memory" : " in a file") + (preRead ? " with PRE READ" : ""));
+        ResetInterp();
+        ResetSubProgramMemory();
+        StartRun(std::string(kNormal) + (memory ? "RUN TYPE MEMORY\n" : "") + (preRead ? "PRE READ=NEW\n" : ""));
+        const std::string sub = std::string("G91 G01 X10. F100\n") + e.last + "\n";
+        const char *call = memory ? "M98 P10\n" : "M98<SUB10>\n";
+        std::string program = std::string("G90 G00 X0 Y0 Z0\n") + call + call + "G90 G01 Y20.\nM30\n";
+        if (memory) program += "O10\n" + sub + "O20\n" + after + "M99\n";
+        ASSERT_TRUE(WriteWholeFile("SUB10", sub + after));
+        gNcDir[0] = 0;
+        ASSERT_TRUE(WriteWholeFile("main.nc", program));
+        strcpy(gNcFilePath, "main.nc");
+        if (memory) PrescanNcFile();
+        ExpectMoves(RunProgram(program), e.moves);
+        EXPECT_EQ(gNcErrorCode, 0);
+        EXPECT_EQ(gSubLevel, 0);
+      }
+    }
+  }
+}
+
 // A FANUC sub-program call runs as often as its L (or the count ahead of a
 // four-digit number in P) says: O10 steps X by 10 each time it runs.
 TEST_F(MoveTest, SubProgramCallRunsAsOftenAsItsCountSays) {

@@ -204,8 +204,8 @@ TEST_F(NcSource, PrescanTable) {
                              "M99\n"            // 7
                              "N10 O300\n"       // 8
                              "G01 X2\r\n"       // 9
-                             "X3 M99\n"         // 10: M99 after another word is not seen
-                             "M99"));           // 11: no line end
+                             "X3 M99\n"         // 10: M99 after another word ends it too
+                             "M99"));           // 11: no line end, outside any program
   strcpy(gNcFilePath, "main.nc");
   PrescanNcFile();
   const SubProgramTable &t = gSubProgramTable;
@@ -246,6 +246,49 @@ TEST_F(NcSource, PrescanKeepsLengthenedLines) {
   ASSERT_EQ(NextBlock(), 1);
   // Hits at 0 and 2; the Q right after each hit stays.
   EXPECT_EQ(std::string(gBlockText), std::string(102, 'Q') + "\n");
+}
+
+// Which lines start and end the programs of the table: an O line or M30 /
+// M02 counts by the line's first letter (after an N word); M99 ends a
+// program wherever it stands outside comments, as in "G80 M99".
+TEST_F(NcSource, PrescanStartsAndEndsProgramsByTheirLines) {
+  struct Entry {
+    int32_t number, line;
+  };
+  struct Case {
+    const char *name, *controller, *text;
+    std::vector<Entry> entries;
+  } cases[] = {
+      {"an O line before the main program's end is no program", "", "O100\nG01 X1.\nM99\nM30\n", {}},
+      {"M300 ends the main program", "", "M300\nO5\nM99\n", {{5, 1}}},
+      {"M2 with one digit does not", "", "M2\nO5\nM99\n", {}},
+      {"M02 after other words does not", "", "G00 Z50. M02\nO5\nM99\n", {}},
+      {"an O number after other words starts nothing", "", "M30\nO5\nG00 O6\nM99\n", {{5, 1}}},
+      {"M99 after other words", "", "M30\nO10\nG01 X1.\nG80 M99\n", {{10, 1}}},
+      {"M99 after words and an N word", "", "M30\nO10\nN5 G90 G0 Z50. M99\n", {{10, 1}}},
+      {"programs that end by M99 after words", "",
+       "M30\nO1\nG01 X1. M99\nO2\nG01 X2.\nG90 G0 Z50.M99\nO3\nM99\n", {{1, 1}, {2, 3}, {3, 6}}},
+      // O20 restarts the entry that the comment's M99 did not end.
+      {"M99 in a comment is not counted", "", "M30\nO10\nG00 Z5. (NO M99 HERE)\nO20\nM99\n", {{20, 3}}},
+      {"nor after a semicolon", "", "M30\nO10\nG00 Z5. ; M99\nO20\nM99\n", {{20, 3}}},
+      {"M990 is no M99 after other words", "", "M30\nO10\nG00 M990\nO20\nM99\n", {{20, 3}}},
+      {"a HEIDENHAIN cycle call after words ends nothing", "PRODUCT HEIDENHAIN\n",
+       "M30\nO10\nX5. M99\nO20\nM99\n", {{20, 3}}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetSubProgramMemory();
+    ReadController(std::string("RUN TYPE MEMORY\n") + c.controller);
+    ASSERT_TRUE(WriteWholeFile("main.nc", c.text));
+    strcpy(gNcFilePath, "main.nc");
+    PrescanNcFile();
+    const SubProgramTable &t = gSubProgramTable;
+    ASSERT_EQ(t.count, (int32_t)c.entries.size());
+    for (int32_t i = 0; i < t.count; i++) {
+      EXPECT_EQ(t.numbers[i], c.entries[i].number) << i;
+      EXPECT_EQ(t.lines[i], c.entries[i].line) << i;
+    }
+  }
 }
 
 // The table is kept between runs of an unchanged file, but never stands in for
