@@ -319,7 +319,9 @@ TEST_F(SettingsCommandsTest, PanelButtonsAreRaisedAgainAfterTheirDialog) {
       gOffsetTableKind = 7;
       Command(c.id);
       EXPECT_EQ(gLastDialog, c.dialog) << c.text;
-      if (c.kind >= 0) EXPECT_EQ(gOffsetKindSeen, c.kind) << c.text;
+      if (c.kind >= 0) {
+        EXPECT_EQ(gOffsetKindSeen, c.kind) << c.text;
+      }
       EXPECT_EQ(Raised(*c.box), c.text) << c.text << " answer " << answer;
       EXPECT_EQ(outcome_, answer ? COMMAND_DONE : COMMAND_FAILED) << c.text;
     }
@@ -362,7 +364,9 @@ TEST_F(SettingsCommandsTest, OptionDialogsReportTheirAnswer) {
       Command(c.id);
       EXPECT_EQ(gLastDialog, c.dialog);
       EXPECT_EQ(outcome_, answer ? COMMAND_DONE : COMMAND_FAILED) << c.id;
-      if (!answer) EXPECT_EQ(reason_, "cancelled");
+      if (!answer) {
+        EXPECT_EQ(reason_, "cancelled");
+      }
     }
   }
 }
