@@ -684,7 +684,9 @@ static void EndRun() {
     }
     ShowRunAlarm();
   }
-  if (!gFastRun) WriteToolUsageLine(gRunAborted, gAlarmCode);
+  // An alarm aborts the run too, but the list tells the operator's stop
+  // only when no alarm ended it.
+  if (!gFastRun) WriteToolUsageLine(gRunAborted && gAlarmCode == 0, gAlarmCode);
   CloseLengthReport();
   if (gOptimizeOutput) {
     sOutputsWritten = CloseNcOutputs();

@@ -120,7 +120,8 @@ TEST_F(RunEndToEndTest, ThreadsTheSystemRefusesLeaveFewerWorkersAndALogLine) {
 // Sub-programs held in memory: O10 ends with M99 after other words and is
 // cut; the call of O20, which the file lacks, stops the run on its line with
 // the alarm, unattended in the run log and the job's report, in the window
-// in a box. The pocket after the call is never cut.
+// in a box. The pocket after the call is never cut, and the tool
+// requirement list tells an NC error, not an operator's stop.
 class SubProgramRunTest : public RunFixture {
  protected:
   void Run(int unattended) {
@@ -128,6 +129,8 @@ class SubProgramRunTest : public RunFixture {
     DefineRunTool(1, TOOL_KIND_FLAT, 10.0f, 0.0f);
     gSubProgramsInFile = 1;
     gEnglishUi = 1;
+    gHeightCheck = 1;  // OUTPUT: the list of what each tool needed
+    gLengthReportNaming = 1;
     gCommandLineRunMode = unattended ? 6 : 0;
     gBatchMode = unattended;
     WriteWholeFile("sub.nc",
@@ -155,6 +158,8 @@ class SubProgramRunTest : public RunFixture {
     EndCommandReport();
     EXPECT_FLOAT_EQ(gHeights[10 * 51 + 25], -2.0f) << "O10's line at Y10";
     EXPECT_FLOAT_EQ(gHeights[30 * 51 + 25], 0.0f) << "the line after the missing call";
+    // O10 went 2 deep into the top: 2 mm of flute, + 1.
+    EXPECT_EQ(ReadWholeFile("length.txt"), "sub.nc\nT01::Height=   3.000 *Warning*STOP(NC Error)\n");
     gEnglishUi = 0;
   }
 };
