@@ -136,6 +136,11 @@ int ReportAlarmText(int32_t code, int32_t logForm, char *buffer, size_t capacity
       snprintf(buffer, capacity, Pick("Sub-program %s is not found!", "サブプログラム%sが見つかりません!"),
                gNcErrorProgram);
       return 1;
+    case ALARM_NC_ERROR + 12:
+      snprintf(buffer, capacity,
+               Pick("Sub-program calls nested deeper than %d levels!", "サブプログラムの呼び出しが%d重を超えています!"),
+               (int)SUB_LEVEL_MAX);
+      return 1;
     case ALARM_NC_ERROR + 6:
       if (logForm)
         snprintf(buffer, capacity, "%s", Pick("Over Offset - Reverse Arc!", "過剰オフセット - 円弧が反転!"));

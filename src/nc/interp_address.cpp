@@ -182,6 +182,7 @@ void ReadOspCall(int32_t letter, int32_t *pos, const char *block, int32_t *stop)
   *pos = letter + 4;
   if (block[p] != 'O') return;
   if (gSubLevel >= SUB_LEVEL_MAX) {
+    RaiseSubProgramNestingError();
     *stop = 1;
     return;
   }
@@ -293,7 +294,10 @@ void SetSubCallRepeat(int32_t repeat) {
 }
 
 void CallFileProgram(int32_t n) {
-  if (gSubLevel >= SUB_LEVEL_MAX) return;
+  if (gSubLevel >= SUB_LEVEL_MAX) {
+    RaiseSubProgramNestingError();
+    return;
+  }
   char name[SUB_NAME_SIZE];
   snprintf(name, sizeof name, "O%d", n);
   int32_t entered = EnterSubProgramFile(name, (int32_t)strlen(name));
@@ -370,7 +374,10 @@ void ReadPWord(int32_t letter, int32_t *pos, const char *block, int32_t *stop) {
   }
   if (gBlockMCode == 98) {
     ReadIntWord(pos, block, &n);
-    if (gSubProgramsInFile && gSubLevel < SUB_LEVEL_MAX && !CallMemoryProgram(n)) {
+    if (gSubProgramsInFile && gSubLevel >= SUB_LEVEL_MAX) {
+      RaiseSubProgramNestingError();
+      *stop = 1;
+    } else if (gSubProgramsInFile && !CallMemoryProgram(n)) {
       RaiseSubProgramNumberError(n);
       *stop = 1;
     }

@@ -484,7 +484,9 @@ void ReadMWord(int32_t *pos, const char *block, int32_t *stop) {
       const char *close = strchr(block + p + 1, '>');
       if (close) {
         const int32_t length = (int32_t)(close - block - p - 1);
-        if (gSubLevel < SUB_LEVEL_MAX && !EnterSubProgramFile(block + p + 1, length)) {
+        if (gSubLevel >= SUB_LEVEL_MAX) {
+          RaiseSubProgramNestingError();
+        } else if (!EnterSubProgramFile(block + p + 1, length)) {
           // Named as written, cut to the length a level's name keeps.
           char name[SUB_NAME_SIZE + 2];
           snprintf(name, sizeof name, "<%.*s>", length < SUB_NAME_SIZE - 1 ? (int)length : SUB_NAME_SIZE - 1,
@@ -589,6 +591,10 @@ void RaiseSubProgramError(const char *name) {
   if (gNcErrorCode) return;
   gNcErrorCode = NC_ERROR_SUB_PROGRAM;
   snprintf(gNcErrorProgram, sizeof gNcErrorProgram, "%s", name);
+}
+
+void RaiseSubProgramNestingError() {
+  if (!gNcErrorCode) gNcErrorCode = NC_ERROR_SUB_NESTING;
 }
 
 void RaiseSubProgramNumberError(int32_t n) {

@@ -34,6 +34,7 @@ enum NcError : int32_t {
   NC_ERROR_ABSOLUTE_CENTRE = 9,  // G90.1: arc centres as absolute positions are not read
   NC_ERROR_POLAR = 10,           // FANUC G16: polar coordinates are not read
   NC_ERROR_SUB_PROGRAM = 11,     // a called sub-program is not in memory or its file does not open
+  NC_ERROR_SUB_NESTING = 12,     // a call with every sub-program level in use
 };
 
 enum {
@@ -204,6 +205,8 @@ extern char gNcErrorWord[16];  // the word of NC error 7
 void RaiseSubProgramError(const char *name);
 // The same for program number n.
 void RaiseSubProgramNumberError(int32_t n);
+// NC error 12 for a call made with every sub-program level in use.
+void RaiseSubProgramNestingError();
 extern char gNcErrorProgram[40];  // the program of NC error 11
 // NC error 4 at a character the word cannot take (the sign of a negative
 // feed).

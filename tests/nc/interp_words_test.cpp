@@ -360,10 +360,13 @@ TEST_F(InterpTest, SubProgramFileByNameAndReturn) {
 }
 
 // A call to a program that is neither in memory nor a file that opens is an
-// NC error that names the program; the run then stops on it. A call with
-// every level in use, and M98 P without the programs in memory, stay silent.
+// NC error that names the program, and so is a call with every level in
+// use; the run then stops on it. M98 P without the programs in memory stays
+// silent.
 TEST_F(InterpTest, CallsToMissingProgramsAreNcErrors) {
   const std::string name40(40, 'S');
+  // Four levels are all a run keeps; the programs called would be found.
+  const char *kDeep = "Sub-program calls nested deeper than 4 levels!", *kDeepJ = "サブプログラムの呼び出しが4重を超えています!";
   struct Case {
     const char *name, *controller;
     std::string block;
@@ -377,23 +380,24 @@ TEST_F(InterpTest, CallsToMissingProgramsAreNcErrors) {
       {"M98 P in memory", "RUN TYPE=MEMORY\n", "M98 P10", 0, 1, 0, "", ""},
       {"M98 P with a repeat count, neither number in memory", "RUN TYPE=MEMORY\n", "M98 P30012", 0, 0,
        NC_ERROR_SUB_PROGRAM, "Sub-program O30012 is not found!", "サブプログラムO30012が見つかりません!"},
-      {"M98 P, every level in use", "RUN TYPE=MEMORY\n", "M98 P12", 1, 0, 0, "", ""},
+      {"M98 P, every level in use", "RUN TYPE=MEMORY\n", "M98 P10", 1, 0, NC_ERROR_SUB_NESTING, kDeep, kDeepJ},
       {"M98 P without the programs in memory", "", "M98 P12", 0, 0, 0, "", ""},
       {"M198 P: neither O12 nor O0012 opens", "", "M198 P12", 0, 0, NC_ERROR_SUB_PROGRAM,
        "Sub-program O0012 is not found!", "サブプログラムO0012が見つかりません!"},
       {"M198 P: O0013 opens", "", "M198 P13", 0, 1, 0, "", ""},
-      {"M198 P, every level in use", "", "M198 P12", 1, 0, 0, "", ""},
+      {"M198 P, every level in use", "", "M198 P13", 1, 0, NC_ERROR_SUB_NESTING, kDeep, kDeepJ},
       {"M98 by name", "", "M98<SUB1.NC>", 0, 0, NC_ERROR_SUB_PROGRAM, "Sub-program <SUB1.NC> is not found!",
        "サブプログラム<SUB1.NC>が見つかりません!"},
       {"M98 by a long name", "", "M98<" + name40 + ">", 0, 0, NC_ERROR_SUB_PROGRAM,
        "Sub-program <" + name40.substr(0, 31) + "> is not found!", "サブプログラム<" + name40.substr(0, 31) + ">が見つかりません!"},
-      {"M198 by name, every level in use", "", "M198<SUB1.NC>", 1, 0, 0, "", ""},
+      {"M198 by name, every level in use", "", "M198<sub.nc>", 1, 0, NC_ERROR_SUB_NESTING, kDeep, kDeepJ},
       {"OSP CALL not in memory", "PRODUCT OSP\nRUN TYPE=MEMORY\n", "CALL O12", 0, 0, NC_ERROR_SUB_PROGRAM,
        "Sub-program O0012 is not found!", "サブプログラムO0012が見つかりません!"},
       {"OSP CALL in memory", "PRODUCT OSP\nRUN TYPE=MEMORY\n", "CALL O10", 0, 1, 0, "", ""},
       {"OSP CALL of a file", "PRODUCT OSP\n", "CALL OSUB1", 0, 0, NC_ERROR_SUB_PROGRAM,
        "Sub-program OSUB1 is not found!", "サブプログラムOSUB1が見つかりません!"},
-      {"OSP CALL, every level in use", "PRODUCT OSP\nRUN TYPE=MEMORY\n", "CALL O12", 1, 0, 0, "", ""},
+      {"OSP CALL, every level in use", "PRODUCT OSP\nRUN TYPE=MEMORY\n", "CALL O10", 1, 0, NC_ERROR_SUB_NESTING,
+       kDeep, kDeepJ},
   };
   ASSERT_TRUE(WriteWholeFile("main.nc", "M98 P10\nM30\nO10\nG01 X1.\nM99\n"));
   ASSERT_TRUE(WriteWholeFile("O0013", "G01 X1.\nM99\n"));
