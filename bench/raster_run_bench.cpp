@@ -24,7 +24,9 @@
 //
 //   build/native/bench/raster_run_bench [--pitch=0.05] [--rounds=3]
 //       [--threads=8] [--load] [--only=stamp|1|N] [--thread-work=NS]
-//       [--beside=N]
+//       [--beside=N] [--neck=D]
+// --neck=D: the ball has a neck of 20 mm and a 5 mm taper up to a shank of
+// diameter D, which the run scans around the tip.
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -105,6 +107,9 @@ void WriteProgram(const std::vector<double> &p) {
 
 // ---- the run ------------------------------------------------------------
 
+// --neck: the shank's diameter, 0 none.
+double gNeckShank = 0;
+
 void SetUpShop(double pitch, int threads) {
   ResetBenchShop(threads, (float)(2 * kBallRadius));
   ResetWorkGridState();
@@ -130,6 +135,7 @@ void SetUpShop(double pitch, int threads) {
   // Tool 1 of the shop, made a D6 ball.
   gToolRecords[1].kind = TOOL_KIND_BALL;
   gToolRecords[1].cornerRadius = (float)kBallRadius;
+  if (gNeckShank > 0) gToolLengths[1] = ToolLengthRecord{LENGTH_KIND_NECK, 60, 20, 5, 0, 0, (float)gNeckShank};
 
   int n = (int)std::lround(kSide / pitch) + 1;
   gWorkOriginX = gWorkOriginY = 0;
@@ -466,9 +472,11 @@ int main(int argc, char **argv) {
       gThreadWorkNs = std::max(0LL, atoll(a + 14));
     } else if (!strncmp(a, "--beside=", 9)) {
       beside = std::max(1, atoi(a + 9));
+    } else if (!strncmp(a, "--neck=", 7)) {
+      gNeckShank = atof(a + 7);
     } else {
       fprintf(stderr, "usage: %s [--pitch=P] [--rounds=N] [--threads=N] [--load] [--only=stamp|1|N]"
-              " [--thread-work=NS] [--beside=N]\n", argv[0]);
+              " [--thread-work=NS] [--beside=N] [--neck=D]\n", argv[0]);
       return 2;
     }
   }

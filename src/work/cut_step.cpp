@@ -1138,6 +1138,16 @@ int QueueCutStep(float *heights, uint8_t *attrs, int32_t *lineNumbers, int nx, i
   }
   if (!LoadCutBatchKernel(gQueueing, s, b.reference)) return 0;
   if (b.reference < 0) b.reference = s;
+  // Only the cutter reaches the work in a batched step: the rows between
+  // its radius and the shank's (beyond a row of margin for the rounding)
+  // cannot change.
+  int cx0, cx1, cy0, cy1;
+  if (ComputeCellRange(b.tips[s], gCutRadius, pitch, nx, ny, SweepModeOf(dx, dy, dz), dx, dy, &cx0, &cx1, &cy0, &cy1)) {
+    y0 = std::max(y0, cy0 - 1);
+    y1 = std::min(y1, cy1 + 1);
+  } else {
+    y1 = y0 - 1;
+  }
   b.y0[s] = y0;
   b.y1[s] = y1;
   b.count++;

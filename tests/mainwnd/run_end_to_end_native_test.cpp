@@ -199,6 +199,7 @@ class BatchRunTest : public RunFixture {
     double controlPoint[3];
     int64_t batched, shared, following;
   };
+  float neckShank_ = 0;  // the ball on a 20 mm neck under a shank this wide, 0 none
 
   Outcome Run(int threads, int64_t minThreadWorkNs) {
     PrepareBlockRun(51, threads);
@@ -214,6 +215,7 @@ class BatchRunTest : public RunFixture {
     gArborCheck = 3;   // YES: a holder hit would stop the run
     gLengthReportNaming = 1;
     DefineRunTool(1, TOOL_KIND_BALL, 6.0f, 3.0f);
+    if (neckShank_ > 0) gToolLengths[1] = ToolLengthRecord{LENGTH_KIND_NECK, 60, 20, 5, 0, 0, neckShank_};
     DefineRunTool(2, TOOL_KIND_FLAT, 10.0f, 0.0f);
     RasterProgram r = {5.0, 45.0, 5.0, 7, 1.5, 0.5, 1000.0};
     int lines = 0;
@@ -287,6 +289,22 @@ TEST_F(BatchRunTest, CutsAsOneThreadDoes) {
     EXPECT_EQ(one.lengthReport, many.lengthReport);
     EXPECT_EQ(0, memcmp(one.controlPoint, many.controlPoint, sizeof one.controlPoint));
   }
+}
+
+// The ball on a neck under a wider shank, which stays above the top: the
+// rows between the cutter and the shank cannot change, and the batched
+// steps leave them out.
+TEST_F(BatchRunTest, ANeckedBallCutsAsOneThreadDoes) {
+  neckShank_ = 10.0f;
+  Outcome one = Run(1, 0);
+  EXPECT_EQ(gNcErrorCode, 0);
+  Outcome many = Run(8, 0);
+  EXPECT_EQ(gNcErrorCode, 0);
+  EXPECT_GT(many.shared, 1000) << "the raster's steps go in shared batches";
+  EXPECT_EQ(0, memcmp(one.heights.data(), many.heights.data(), one.heights.size() * sizeof(float)));
+  EXPECT_EQ(one.attrs, many.attrs);
+  EXPECT_EQ(one.lines, many.lines);
+  EXPECT_EQ(one.lengthReport, many.lengthReport);
 }
 
 }  // namespace
