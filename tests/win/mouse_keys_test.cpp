@@ -160,6 +160,16 @@ class MouseKeysWin : public RunFixture {
     PumpWaiting();
     GdiFlush();
   }
+  // Other test programs on the same desktop may take the foreground for a
+  // moment; a Ctrl key command acts only in the foreground window.
+  void TakeForeground() {
+    for (int waited = 0; waited < 5000 && GetForegroundWindow() != window_; waited += 50) {
+      SetForegroundWindow(window_);
+      Sleep(50);
+      PumpWaiting();
+    }
+    ASSERT_EQ(GetForegroundWindow(), window_);
+  }
   void Key(WPARAM vk) { Post(WM_KEYDOWN, vk, 1); }
   void KeyUp(WPARAM vk) { Post(WM_KEYUP, vk, 0xC0000001); }
   void Mouse(UINT message, int x, int y, WPARAM keys) {
@@ -783,14 +793,7 @@ TEST_F(MouseKeysWin, BackupAndUndoKeys) {
 }
 
 TEST_F(MouseKeysWin, CtrlCCopiesTheViewToTheClipboard) {
-  // Other test programs on the same desktop may take the foreground for a
-  // moment; the control key's state is the foreground's.
-  for (int waited = 0; waited < 5000 && GetForegroundWindow() != window_; waited += 50) {
-    SetForegroundWindow(window_);
-    Sleep(50);
-    PumpWaiting();
-  }
-  ASSERT_EQ(GetForegroundWindow(), window_);
+  ASSERT_NO_FATAL_FAILURE(TakeForeground());
   Key(VK_CONTROL);
   Key('C');
   KeyUp(VK_CONTROL);
@@ -865,7 +868,7 @@ uint32_t BigEndian(const std::vector<unsigned char> &b, size_t at) {
 }
 
 TEST_F(MouseKeysWin, CtrlPWritesTheNextNameWhenTmpPngCannotBeWritten) {
-  ASSERT_EQ(GetForegroundWindow(), window_);
+  ASSERT_NO_FATAL_FAILURE(TakeForeground());
   ASSERT_TRUE(CreateDirectoryA("tmp.png", nullptr));  // not a file that can be written
   Key(VK_CONTROL);
   Key('P');
@@ -931,6 +934,7 @@ TEST_F(MouseKeysWin, CtrlPOpensNothingWhenNoNameCanBeWritten) {
     snprintf(name, sizeof name, "tmp%d.png", i);
     ASSERT_TRUE(CreateDirectoryA(name, nullptr));
   }
+  ASSERT_NO_FATAL_FAILURE(TakeForeground());
   Key(VK_CONTROL);
   Key('P');
   KeyUp(VK_CONTROL);
