@@ -1202,7 +1202,7 @@ void WorkCutChunks(int self, int caller) {
 namespace {
 
 // The step parts of the queued steps and the run part they share, for the
-// two batches that may be under way (one cut, one queued); each thread puts
+// two batches that may be under way (cut or queued); each thread puts
 // them together in its own copy, so that it reads the caller's lines once
 // per batch and step rather than at every node.
 struct BatchKernels {

@@ -1053,7 +1053,8 @@ void CutToolMove(float *heights, uint8_t *attrs, int32_t *lineNumbers, int nx, i
 // every node sees the steps in the order of the run. The results of each
 // (step, block) are kept and merged in row order, step by step, afterwards.
 // While the workers cut one batch, the caller interprets the program and
-// queues the next one, which starts once the first is done.
+// queues the next one; a thread starts a slot of the next batch as soon as
+// the same slot of the one before is done.
 
 // What a block found in one step, kept small: the caller reads every one.
 // A block whose results are more than its flags and side keeps them whole.
@@ -1129,10 +1130,10 @@ int QueueCutStep(float *heights, uint8_t *attrs, int32_t *lineNumbers, int nx, i
   // As CutToolMove sets the step up; a step that cuts nothing waits for
   // its (empty) results as the others do.
   if (StepTestsClearance()) return 0;
-  const int s = b.count;
+  const int s = b.count, sweep = SweepModeOf(dx, dy, dz);
   int y0, y1;
-  if (!PlaceCutTool(b.tips[s], 0, RUN_MODE_RESULT, SweepModeOf(dx, dy, dz), heights, attrs, lineNumbers, nx, ny,
-                    lastX, lastY, pitch, cellArea, dx, dy, &y0, &y1)) {
+  if (!PlaceCutTool(b.tips[s], 0, RUN_MODE_RESULT, sweep, heights, attrs, lineNumbers, nx, ny, lastX, lastY, pitch,
+                    cellArea, dx, dy, &y0, &y1)) {
     QueueEmptyStep(b);
     return 1;
   }
@@ -1142,7 +1143,7 @@ int QueueCutStep(float *heights, uint8_t *attrs, int32_t *lineNumbers, int nx, i
   // its radius and the shank's (beyond a row of margin for the rounding)
   // cannot change.
   int cx0, cx1, cy0, cy1;
-  if (ComputeCellRange(b.tips[s], gCutRadius, pitch, nx, ny, SweepModeOf(dx, dy, dz), dx, dy, &cx0, &cx1, &cy0, &cy1)) {
+  if (ComputeCellRange(b.tips[s], gCutRadius, pitch, nx, ny, sweep, dx, dy, &cx0, &cx1, &cy0, &cy1)) {
     y0 = std::max(y0, cy0 - 1);
     y1 = std::min(y1, cy1 + 1);
   } else {
@@ -1282,8 +1283,9 @@ void LaunchCutBatch() {
   for (int s = 0; s < count; s++) rows = std::max(rows, batch.y1[s] - batch.y0[s] + 1);
   // The workers cut (the caller queues the next batch meanwhile), each with
   // enough work to pay for its hand-over; and the trial of whether sharing
-  // pays at all on this machine just now.
-  int threads = std::min({gCut.stepThreads - 1, gCut.chunkCapacity / kBatchSlotsPerThread, kMostBatchThreads});
+  // pays at all on this machine just now. (The slot arrays hold
+  // kBatchSlotsPerThread for every band, more than the workers.)
+  int threads = std::min(gCut.stepThreads - 1, kMostBatchThreads);
   if (gCutMinThreadWorkNs > 0) {
     threads = (int)std::min<double>(threads, std::max(1.0, count * gCutStepWorkNs / (double)gCutMinThreadWorkNs));
     if (gCallerBatchNs > 0)
