@@ -422,10 +422,11 @@ void RunPitch(double pitch, int rounds, int threads, const std::vector<double> &
     }
     if (all3 && many != one) printf("  round %d: %d threads cut other heights than one thread\n", r + 1, threads);
     round.maxDiff = all3 ? MaxDifference(one, gStampHeights) : 0;
-    printf("  round %d: stamp %6.2f s | 1 thread wall %6.2f cpu %6.2f | %d threads wall %6.2f cpu %6.2f"
-           " | stamp vs run %.1e mm | grid %08x | batched %lldk steps, shared %lldk, following %lldk\n",
-           r + 1, round.stamp.wall, round.one.wall, round.one.cpu, threads, round.many.wall, round.many.cpu,
-           round.maxDiff, hash, (long long)(batched / 1000), (long long)(shared / 1000), (long long)(following / 1000));
+    printf(
+        "  round %d: stamp %6.2f s | 1 thread wall %6.2f cpu %6.2f | %d threads wall %6.2f cpu %6.2f"
+        " | stamp vs run %.1e mm | grid %08x | batched %lldk steps, shared %lldk, following %lldk\n",
+        r + 1, round.stamp.wall, round.one.wall, round.one.cpu, threads, round.many.wall, round.many.cpu, round.maxDiff,
+        hash, (long long)(batched / 1000), (long long)(shared / 1000), (long long)(following / 1000));
     fflush(stdout);
     all.push_back(round);
   }
@@ -475,8 +476,10 @@ int main(int argc, char **argv) {
     } else if (!strncmp(a, "--neck=", 7)) {
       gNeckShank = atof(a + 7);
     } else {
-      fprintf(stderr, "usage: %s [--pitch=P] [--rounds=N] [--threads=N] [--load] [--only=stamp|1|N]"
-              " [--thread-work=NS] [--beside=N] [--neck=D]\n", argv[0]);
+      fprintf(stderr,
+              "usage: %s [--pitch=P] [--rounds=N] [--threads=N] [--load] [--only=stamp|1|N]"
+              " [--thread-work=NS] [--beside=N] [--neck=D]\n",
+              argv[0]);
       return 2;
     }
   }

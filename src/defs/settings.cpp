@@ -122,8 +122,8 @@ int ParsePlacementAxis(const char *text, int position, const char *letters, cons
 
 // A definition file's path: the command line's name or the settings key's,
 // found in the directory, the current folder or the program folder.
-void ResolveDefinitionFile(const char *key, const char *fallback, int given, const char *directory,
-                           char *path, char name[258]) {
+void ResolveDefinitionFile(const char *key, const char *fallback, int given, const char *directory, char *path,
+                           char name[258]) {
   if (given)
     CopyText(name, 258, path);
   else
@@ -236,8 +236,7 @@ void ReadDefinitionFilePaths() {
   ResolveDefinitionFile("TOOL_TABLE", "atc.ttl", gToolTableGiven, gTtlDir, gToolTablePath, gToolTableName);
   ResolveDefinitionFile("CONTROLLER_TABLE", "zezad.ctl", gControllerFileGiven, gCtlDir, gControllerFilePath,
                         gControllerFileName);
-  ResolveDefinitionFile("MACHINE_TABLE", "vuzud.mtl", gMachineFileGiven, gMtlDir, gMachineFilePath,
-                        gMachineFileName);
+  ResolveDefinitionFile("MACHINE_TABLE", "vuzud.mtl", gMachineFileGiven, gMtlDir, gMachineFilePath, gMachineFileName);
 }
 
 void ReadEditorSections() {

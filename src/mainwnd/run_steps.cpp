@@ -5,8 +5,8 @@
 #include "mainwnd/run_steps.h"
 
 #include <algorithm>
-#include <cinttypes>
 #include <cfloat>
+#include <cinttypes>
 #include <climits>
 #include <cmath>
 #include <cstdio>

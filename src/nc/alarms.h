@@ -30,7 +30,7 @@ enum ALARM : int32_t {
   ALARM_SPINDLE_STOP = 9,
   ALARM_SPINDLE_RANGE = 10,
   ALARM_PLUGIN_FAILED = 11,  // a sim plug-in's status that names no alarm of this table
-  ALARM_NC_ERROR = 100,  // + the NC error code 1-12
+  ALARM_NC_ERROR = 100,      // + the NC error code 1-12
 };
 
 // Modes of "ARBOR CHECK" and of "HEIGHT CHECK" / "CHIP-W CHECK".

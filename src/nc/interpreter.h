@@ -29,8 +29,8 @@ enum NcError : int32_t {
   NC_ERROR_CHARACTER = 4,
   NC_ERROR_DECIMAL_POINT = 5,
   NC_ERROR_REVERSE_ARC = 6,
-  NC_ERROR_OUT_OF_RANGE = 7,  // a word's number does not fit its table
-  NC_ERROR_INCH = 8,          // G20: programs in inches are not read
+  NC_ERROR_OUT_OF_RANGE = 7,     // a word's number does not fit its table
+  NC_ERROR_INCH = 8,             // G20: programs in inches are not read
   NC_ERROR_ABSOLUTE_CENTRE = 9,  // G90.1: arc centres as absolute positions are not read
   NC_ERROR_POLAR = 10,           // FANUC G16: polar coordinates are not read
   NC_ERROR_SUB_PROGRAM = 11,     // a called sub-program is not in memory or its file does not open

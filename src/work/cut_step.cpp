@@ -183,7 +183,8 @@ static PortWaitPoint *gCutSlotPoint = nullptr;
 
 template <class Ready>
 static void SleepUntil(PortWaitPoint *point, Ready &ready) {
-  WaitAtPoint(point, [](void *context) { return (*static_cast<Ready *>(context))() ? 1 : 0; }, &ready);
+  WaitAtPoint(
+      point, [](void *context) { return (*static_cast<Ready *>(context))() ? 1 : 0; }, &ready);
 }
 alignas(64) static std::atomic<int32_t> gWorkersSleeping{0};
 static std::atomic<int32_t> gWorkersSpinning{0};
@@ -530,8 +531,8 @@ int AllocCutBands() {
     gCutDonePoint = CreateWaitPoint();
     gCutSlotPoint = CreateWaitPoint();
     if (!gCutBands || !gCut.seenStep || !gCut.chunks || !gCut.heads || !gCut.claims || !gCut.chunkRows ||
-        !gCutChunkCost || !gCutLastRows || !gCutWorkPoint || !gCutDonePoint || !gCutSlotPoint || !gBatchClaims[0] || !gBatchClaims[1] ||
-        !gBatchSlotDone) {
+        !gCutChunkCost || !gCutLastRows || !gCutWorkPoint || !gCutDonePoint || !gCutSlotPoint || !gBatchClaims[0] ||
+        !gBatchClaims[1] || !gBatchSlotDone) {
       FreeCutBands();
       return 0;
     }
@@ -981,8 +982,8 @@ void CutToolMove(float *heights, uint8_t *attrs, int32_t *lineNumbers, int nx, i
     return;
   }
   if (gCurTool.kind == TOOL_KIND_RADIUS) {
-    CutRadiusMillMove(heights, attrs, lineNumbers, nx, ny, lastX, lastY, pitch, cellArea, runMode, stepIndex,
-                      sweep, dx, dy);
+    CutRadiusMillMove(heights, attrs, lineNumbers, nx, ny, lastX, lastY, pitch, cellArea, runMode, stepIndex, sweep, dx,
+                      dy);
     return;
   }
   ResetStepResults(runMode, stepIndex);
@@ -1110,8 +1111,8 @@ int64_t gCutBatchedSteps = 0, gCutSharedBatchSteps = 0, gCutFollowingBatchSteps 
 int CutBatchesOn() {
   // A work shared with other instances, or a run kept in step with them,
   // must show each block's cut when the block ends.
-  return gNcThreadCount > 0 && gWorkersRunning && gCut.stepThreads > 1 && !gFastRun && gBatchMode &&
-         !gOptimizeOutput && gRunMode == RUN_MODE_RESULT && !gShareMode && gSyncMode == 0;
+  return gNcThreadCount > 0 && gWorkersRunning && gCut.stepThreads > 1 && !gFastRun && gBatchMode && !gOptimizeOutput &&
+         gRunMode == RUN_MODE_RESULT && !gShareMode && gSyncMode == 0;
 }
 
 int CutBatchInFlight() { return gFlightCount > 0; }
@@ -1289,7 +1290,8 @@ void LaunchCutBatch() {
   if (gCutMinThreadWorkNs > 0) {
     threads = (int)std::min<double>(threads, std::max(1.0, count * gCutStepWorkNs / (double)gCutMinThreadWorkNs));
     if (gCallerBatchNs > 0)
-      threads = (int)std::min<double>(threads, std::max(2.0, std::ceil(kWorkerSlack * count * gCutStepWorkNs / gCallerBatchNs)));
+      threads = (int)std::min<double>(threads,
+                                      std::max(2.0, std::ceil(kWorkerSlack * count * gCutStepWorkNs / gCallerBatchNs)));
   }
   const bool wantShare = gCutMinThreadWorkNs > 0 && threads > 1;
   if (wantShare && !ShareStep(kBatchShare, gBatchShareControl)) threads = 1;
@@ -1328,8 +1330,8 @@ void LaunchCutBatch() {
   }
   // The caller owns no slot: it takes what is left when it comes to wait.
   batch.step = TicketStep(gCutPlan.ticket.load()) + 1;
-  PublishCutChunks(slots | (buffer ? (int)kTicketBuffer : 0) | (pipelined ? (int)kTicketPipelined : 0), threads, 0,
-                   -1, 1);
+  PublishCutChunks(slots | (buffer ? (int)kTicketBuffer : 0) | (pipelined ? (int)kTicketPipelined : 0), threads, 0, -1,
+                   1);
 }
 
 int FinishCutBatch() {

@@ -429,7 +429,8 @@ int ScanTransformedDmf() {
   int ok = 1;
   if (h.form == DMF_FORM_UNIFORM) {
     float height = 0.0f;
-    ok = ReadStoredValues(&height, 1, h.unit) && IsWorkCoordinateSound(height) && fseek(gDmfFile, h.level, SEEK_CUR) == 0;
+    ok = ReadStoredValues(&height, 1, h.unit) && IsWorkCoordinateSound(height) &&
+         fseek(gDmfFile, h.level, SEEK_CUR) == 0;
     for (int corner = 0; corner < 4; corner++)
       WidenBoxByTurned(box, origin[0] + (corner & 1) * (nx - 1) * pitch,
                        origin[1] + (corner >> 1) * (ny - 1) * pitch, height);
