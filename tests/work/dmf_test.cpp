@@ -525,6 +525,26 @@ TEST_F(Dmf, TiltedFileWhoseNodesCannotBeToldApartIsRefused) {
   }
 }
 
+// A DMF file of nx x ny nodes at level 0 whose node 1 (or whole block, form
+// 1) stands at height and whose bottom is bottom, the others at 2; integer
+// files (unit not 0) store 7 and a bottom of 0.
+static std::string OneOddHeightDmf(int nx, int ny, double pitch, double unit, int32_t form, double originX,
+                                   float height, float bottom) {
+  DmfBytes b = DmfBytes::Header(nx, ny, pitch, unit, 0, form, originX);
+  for (int i = 0; i < (form == 1 ? 1 : nx * ny); i++) {
+    if (unit != 0.0)
+      b.Put((int32_t)7);
+    else
+      b.Put(form == 1 || i == 1 ? height : 2.0f);
+  }
+  b.Put((int32_t)0).Put((int32_t)1);
+  if (unit != 0.0)
+    b.Put((int32_t)0);
+  else
+    b.Put(bottom);
+  return b.bytes;
+}
+
 // A work no machine holds is a damaged file too: heights, a bottom, an origin
 // or a far corner past 999999 mm (a run would step through a work 10^38 mm
 // tall for ever), for every reader; the limit itself is still a work.
@@ -549,19 +569,8 @@ TEST_F(Dmf, WorksBeyondAnyMachineAreRefusedByEveryReader) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     ResetDmfTestState();
-    DmfBytes b = DmfBytes::Header(3, 2, c.pitch, c.unit, 0, 0, c.originX);
-    for (int i = 0; i < 6; i++) {
-      if (c.unit != 0.0)
-        b.Put((int32_t)7);
-      else
-        b.Put(i == 1 ? c.height : 2.0f);
-    }
-    b.Put((int32_t)0).Put((int32_t)1);
-    if (c.unit != 0.0)
-      b.Put((int32_t)0);
-    else
-      b.Put(c.bottom);
-    ASSERT_TRUE(WriteWholeFile(Path("far.dmf"), b.bytes));
+    ASSERT_TRUE(
+        WriteWholeFile(Path("far.dmf"), OneOddHeightDmf(3, 2, c.pitch, c.unit, 0, c.originX, c.height, c.bottom)));
 
     ASSERT_EQ(MakeBlock(2, 2, 1.0, 9.0, 0.0), 1);
     EXPECT_EQ(LoadDmf(Path("far.dmf")), c.straight);
@@ -603,20 +612,7 @@ TEST_F(Dmf, HeightsThatAreNoNumberAreRefusedByEveryReader) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     ResetDmfTestState();
-    DmfBytes b = DmfBytes::Header(2, 2, 1.0, c.unit, 0, c.form);
-    for (int i = 0; i < (c.form == 1 ? 1 : 4); i++) {
-      float h = c.form == 1 || i == 1 ? c.height : 2.0f;
-      if (c.unit != 0.0)
-        b.Put((int32_t)7);
-      else
-        b.Put(h);
-    }
-    b.Put((int32_t)0).Put((int32_t)1);
-    if (c.unit != 0.0)
-      b.Put((int32_t)0);
-    else
-      b.Put(c.bottom);
-    ASSERT_TRUE(WriteWholeFile(Path("n.dmf"), b.bytes));
+    ASSERT_TRUE(WriteWholeFile(Path("n.dmf"), OneOddHeightDmf(2, 2, 1.0, c.unit, c.form, 0.0, c.height, c.bottom)));
 
     ASSERT_EQ(MakeBlock(2, 2, 1.0, 9.0, 0.0), 1);
     EXPECT_EQ(LoadDmf(Path("n.dmf")), DMF_BROKEN);
