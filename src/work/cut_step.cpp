@@ -61,8 +61,8 @@ double gCutStepWorkNs = 0;
 
 // Whether sharing the steps pays. In trials of kShareTrialSteps steps that
 // want sharing, the first are cut by the caller alone, the next wake the
-// workers and the rest are shared. When the shared steps were kMinShareGain
-// times as fast as those cut alone, the following steps are shared for a
+// workers and the rest are shared. When the shared steps were the shape's
+// minGain times as fast as those cut alone, the following steps are shared for a
 // while; when not (a busy machine, threads that wake late or lose their
 // processor), the caller cuts them alone for a while. Either while doubles
 // each time the trial that follows it comes out the same way.
@@ -79,19 +79,21 @@ struct CutShareControl {
 // The lengths of a trial and of the whiles, in steps, or in batches for the
 // batches (each holds many steps, so their trials are short). Steps that
 // follow a change of who cuts which rows are slow (the rows sit in other
-// caches), so the first of each kind do not count.
+// caches), so the first of each kind do not count. A batch is shared by
+// fewer threads when it is light (kMinBatchWorkerNs), so its sharing must
+// gain less to pay.
 struct CutShareShape {
   int coldSteps, aloneSteps, warmSteps, trialSteps;
   int64_t firstWhile, mostWhile;
+  double minGain;
 };
-static constexpr CutShareShape kStepShare = {4, 8, 6, 30, 32, 8192};
-static constexpr CutShareShape kBatchShare = {1, 4, 2, 9, 4, 256};
+static constexpr CutShareShape kStepShare = {4, 8, 6, 30, 32, 8192, 2.0};
+static constexpr CutShareShape kBatchShare = {1, 4, 2, 9, 4, 256, 1.5};
 static constexpr bool TrialKeepsItsTimes(const CutShareShape &s) {
   return s.aloneSteps - s.coldSteps <= kMostShareSamples &&
          s.trialSteps - s.aloneSteps - s.warmSteps <= kMostShareSamples;
 }
 static_assert(TrialKeepsItsTimes(kStepShare) && TrialKeepsItsTimes(kBatchShare), "a trial keeps all its times");
-static const double kMinShareGain = 2.0;
 static CutShareControl ShareStart(const CutShareShape &shape) {
   CutShareControl c = {};
   c.aloneNext = c.sharedNext = shape.firstWhile;
@@ -136,7 +138,7 @@ static void CountShareStep(const CutShareShape &shape, CutShareControl *c, doubl
   if (c->trialStep < shape.trialSteps) return;
   double alone = MedianOf(c->aloneNs, c->aloneCount);
   double shared = MedianOf(c->sharedNs, c->sharedCount);
-  if (alone < kMinShareGain * shared) {
+  if (alone < shape.minGain * shared) {
     c->aloneLeft = c->aloneNext;
     c->aloneNext = std::min(2 * c->aloneNext, shape.mostWhile);
     c->sharedNext = shape.firstWhile;
@@ -1103,6 +1105,11 @@ static int gLastLaunchCount = 0, gLastLaunchWanted = 0;
 static double gCallerBatchNs = 0;
 static int64_t gCallerCutNs = 0;  // waited and cut since the last hand-over
 static const double kWorkerSlack = 1.25;
+// A worker costs a batch far more than a step's chunk: it is woken, it waits
+// for the batch before, its rows pass between caches. Beyond two, each must
+// get this much of a batch's work, or light batches (a small tool on a
+// coarse grid) burn far more processor time than they gain.
+static const int64_t kMinBatchWorkerNs = 250000;
 // The row slots fit below a batch ticket's flags.
 static const int kMostBatchThreads = (int)((kTicketPipelined - 1) / kBatchSlotsPerThread);
 
@@ -1288,10 +1295,11 @@ void LaunchCutBatch() {
   // kBatchSlotsPerThread for every band, more than the workers.)
   int threads = std::min(gCut.stepThreads - 1, kMostBatchThreads);
   if (gCutMinThreadWorkNs > 0) {
-    threads = (int)std::min<double>(threads, std::max(1.0, count * gCutStepWorkNs / (double)gCutMinThreadWorkNs));
+    const double work = count * gCutStepWorkNs;
+    threads = (int)std::min<double>(threads, std::max(1.0, work / (double)gCutMinThreadWorkNs));
+    if (threads > 2) threads = (int)std::min<double>(threads, std::max(2.0, work / (double)kMinBatchWorkerNs));
     if (gCallerBatchNs > 0)
-      threads = (int)std::min<double>(threads,
-                                      std::max(2.0, std::ceil(kWorkerSlack * count * gCutStepWorkNs / gCallerBatchNs)));
+      threads = (int)std::min<double>(threads, std::max(2.0, std::ceil(kWorkerSlack * work / gCallerBatchNs)));
   }
   const bool wantShare = gCutMinThreadWorkNs > 0 && threads > 1;
   if (wantShare && !ShareStep(kBatchShare, gBatchShareControl)) threads = 1;
