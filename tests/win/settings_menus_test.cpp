@@ -135,7 +135,9 @@ TEST_F(SettingsMenusTest, ChecksBrowserAndToolTableFromTheMenu) {
 TEST_F(SettingsMenusTest, AnImageNamedWithoutSuffixIsSavedAsPng) {
   Start("-D (40,30,0,0,0,-10)");
   Menu(IDM_SAVE_IMAGE);
-  ASSERT_TRUE(AnswerFileDialog("view"));
+  // Whole paths: the dialog opens in the last folder any run of the
+  // program saved in, which may be another test's.
+  ASSERT_TRUE(AnswerFileDialog(Path("view").c_str()));
   bool saved = false;
   for (int waited = 0; waited < 20000 && !saved; waited += 100) {
     saved = GetFileAttributesA(Path("view.png").c_str()) != INVALID_FILE_ATTRIBUTES;
@@ -172,7 +174,7 @@ TEST_F(SettingsMenusTest, AWorkNamedWithoutSuffixGetsTheSuffixOfItsType) {
       Sleep(500);
     }
     HWND name = GetDlgItem(save, 0x47C) ? GetDlgItem(save, 0x47C) : GetDlgItem(save, 0x480);
-    SendMessageA(name, WM_SETTEXT, 0, (LPARAM)c.typed);
+    SendMessageA(name, WM_SETTEXT, 0, (LPARAM)Path(c.typed).c_str());
     PostMessageA(save, WM_COMMAND, IDOK, 0);
     bool saved = false;
     for (int waited = 0; waited < 20000 && !saved; waited += 100) {
