@@ -135,9 +135,7 @@ TEST_F(SettingsMenusTest, ChecksBrowserAndToolTableFromTheMenu) {
 TEST_F(SettingsMenusTest, AnImageNamedWithoutSuffixIsSavedAsPng) {
   Start("-D (40,30,0,0,0,-10)");
   Menu(IDM_SAVE_IMAGE);
-  // Whole paths: the dialog opens in the last folder any run of the
-  // program saved in, which may be another test's.
-  ASSERT_TRUE(AnswerFileDialog(Path("view").c_str()));
+  ASSERT_TRUE(AnswerFileDialog("view"));
   bool saved = false;
   for (int waited = 0; waited < 20000 && !saved; waited += 100) {
     saved = GetFileAttributesA(Path("view.png").c_str()) != INVALID_FILE_ATTRIBUTES;
@@ -153,6 +151,10 @@ TEST_F(SettingsMenusTest, AnImageNamedWithoutSuffixIsSavedAsPng) {
 // type chosen in the dialog.
 TEST_F(SettingsMenusTest, AWorkNamedWithoutSuffixGetsTheSuffixOfItsType) {
   Start("-D (40,30,0,0,0,-10)");
+  // On a busy machine the block may not be made yet when the window is up;
+  // the title names the colour mode once it is.
+  std::string byPen = Ansi(L" ペン色");
+  ASSERT_NE(WaitForTitleWith(byPen).find(byPen), std::string::npos) << Title();
   struct Case {
     int filter;  // 0 DMF, 1 STL text
     const char *typed, *written;
@@ -174,7 +176,7 @@ TEST_F(SettingsMenusTest, AWorkNamedWithoutSuffixGetsTheSuffixOfItsType) {
       Sleep(500);
     }
     HWND name = GetDlgItem(save, 0x47C) ? GetDlgItem(save, 0x47C) : GetDlgItem(save, 0x480);
-    SendMessageA(name, WM_SETTEXT, 0, (LPARAM)Path(c.typed).c_str());
+    SendMessageA(name, WM_SETTEXT, 0, (LPARAM)c.typed);
     PostMessageA(save, WM_COMMAND, IDOK, 0);
     bool saved = false;
     for (int waited = 0; waited < 20000 && !saved; waited += 100) {
