@@ -18,6 +18,13 @@ class DataCheck : public ReportsTest {
     SetMove(motion, a, b, feed);
     CountDataCheckMove();
   }
+  static void SetSameRatesOnAllAxes() {
+    for (int a = 0; a < 3; a++) {
+      gRapidRate[a] = 6000;
+      gRapidAccel[a] = 0.1f;
+      gCutAccel[a] = 0.1f;
+    }
+  }
   static void DefineTools(int count) {
     gMaxMagazine = 20;
     ASSERT_TRUE(AllocateToolTables());
@@ -262,11 +269,7 @@ TEST_F(DataCheck, ScanOfASmallProgram) {
   gCurrentToolNo = gInitialToolNo = 1;
   gToolChangeTime = 5;
   gRapidFeedThreshold = 10000;
-  for (int a = 0; a < 3; a++) {
-    gRapidRate[a] = 6000;
-    gRapidAccel[a] = 0.1f;
-    gCutAccel[a] = 0.1f;
-  }
+  SetSameRatesOnAllAxes();
   ASSERT_TRUE(WriteWholeFile("part.nc",
                              "S1000M03\n"
                              "G00X0.Y0.Z10.\n"
@@ -324,6 +327,39 @@ TEST_F(DataCheck, ScanOfASmallProgram) {
   // The tool in use before the scan is current again.
   EXPECT_EQ(gCurrentToolNo, 1);
   EXPECT_EQ(gDataCheckMode, 0);
+}
+
+// Helices count their travel along the normal, L = sqrt((r * sweep)^2 + dz^2),
+// and arcs in ZX and YZ bulge by the sense of their plane: from (0, 10, -5)
+// the ZX G02 about (5, 10, -5) dips to Z-10, the YZ G02 about (10, 15, -5)
+// rises to Z0.
+TEST_F(DataCheck, ScanOfHelicesAndArcsInVerticalPlanes) {
+  DefineTools(1);
+  gCurrentToolNo = gInitialToolNo = 1;
+  for (double &v : gControlPoint) v = 0;
+  SetSameRatesOnAllAxes();
+  ASSERT_TRUE(WriteWholeFile("helix.nc",
+                             "S1000M03\n"
+                             "G00X0.Y0.Z10.\n"
+                             "G01Z0.F600\n"
+                             "G03X0.Y0.Z-3.I5.J0.\n"
+                             "G91G02Y10.Z-2.R5.\n"
+                             "G90G18G02X10.Z-5.I5.K0.\n"
+                             "G19G02Y20.Z-5.J5.K0.\n"
+                             "M30\n"));
+  strcpy(gNcFilePath, "helix.nc");
+  RunDataCheckScan(nullptr);
+  ASSERT_EQ(gNcErrorCode, 0);
+  const RunStatistics &r = gRunStatistics;
+  const double turn = std::sqrt(100 * kPi * kPi + 9), half = std::sqrt(25 * kPi * kPi + 4);
+  EXPECT_NEAR(r.length1, 10, 1e-9);
+  EXPECT_NEAR(r.length2, 10 + turn + half + 5 * kPi + 5 * kPi, 1e-9);
+  // The G91 R5 half circle from (0, 0) to (0, 10) clockwise passes X-5.
+  const double cutMax[3] = {10, 20, 0}, cutMin[3] = {-5, -5, -10};
+  for (int i = 0; i < 3; i++) {
+    EXPECT_NEAR(r.cutExtentMax[i], cutMax[i], 1e-9) << i;
+    EXPECT_NEAR(r.cutExtentMin[i], cutMin[i], 1e-9) << i;
+  }
 }
 
 // The scan follows the compensated path, without PRE READ and with it: the
