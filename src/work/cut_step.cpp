@@ -190,6 +190,8 @@ static void SleepUntil(PortWaitPoint *point, Ready &ready) {
 }
 alignas(64) static std::atomic<int32_t> gWorkersSleeping{0};
 static std::atomic<int32_t> gWorkersSpinning{0};
+// The last ticket for which a worker woke some of the sleepers.
+static std::atomic<uint64_t> gWakerStep{0};
 static std::atomic<int32_t> gCallerSleeping{0};
 static CutStepPlan gCutPlan = {{0}, 0, -1};
 alignas(64) static std::atomic<int32_t> gCutChunksDone{0};
@@ -297,9 +299,25 @@ int32_t AwaitCutBandOrder(CutBand *band) {
   }
   if (band->state.load() == CUT_BAND_QUIT) return CUT_BAND_QUIT;
   // Waking a thread costs the waker many microseconds: the workers that
-  // are up wake the sleepers, so that the caller can start cutting at once.
-  if (gWorkersSleeping.load()) WakeAtPoint(gCutWorkPoint, 1);
-  *seen = TicketStep(gCutPlan.ticket.load());
+  // are up wake the sleepers, so that the caller can start cutting at once;
+  // only as many as the ticket has work for (a light batch has few), since
+  // every worker woken for nothing costs a processor a wake and a sleep.
+  const uint64_t t = gCutPlan.ticket.load();
+  const int asleep = gWorkersSleeping.load();
+  if (asleep > 0) {
+    const int wanted = (int)(t >> 16 & 0xFF) + ((t & kTicketBatch) ? 1 : 0);
+    const int more = wanted - (gCut.stepThreads - 1 - asleep);
+    if (more >= asleep) {
+      WakeAtPoint(gCutWorkPoint, 1);
+    } else if (more > 0) {
+      // One worker wakes them for the ticket: the others would count the
+      // ones just woken as still asleep.
+      uint64_t last = gWakerStep.load();
+      if (last < TicketStep(t) && gWakerStep.compare_exchange_strong(last, TicketStep(t)))
+        for (int i = 0; i < more; i++) WakeAtPoint(gCutWorkPoint, 0);
+    }
+  }
+  *seen = TicketStep(t);
   return CUT_BAND_WORK;
 }
 
