@@ -277,6 +277,9 @@ void EarnCutSpinTime(int64_t workedNs) {
 }
 
 static inline uint64_t TicketStep(uint64_t t) { return t >> 24; }
+// The threads of a ticket: a step's, the caller one of them; a batch's
+// workers.
+static inline int TicketThreads(uint64_t t) { return (int)(t >> 16 & 0xFF) + 1; }
 static const uint64_t kTicketBatch = 1u << 15, kTicketBuffer = 1u << 14, kTicketPipelined = 1u << 13;
 
 int32_t AwaitCutBandOrder(CutBand *band) {
@@ -305,7 +308,7 @@ int32_t AwaitCutBandOrder(CutBand *band) {
   const uint64_t t = gCutPlan.ticket.load();
   const int asleep = gWorkersSleeping.load();
   if (asleep > 0) {
-    const int wanted = (int)(t >> 16 & 0xFF) + ((t & kTicketBatch) ? 1 : 0);
+    const int wanted = TicketThreads(t) - ((t & kTicketBatch) ? 0 : 1);
     const int more = wanted - (gCut.stepThreads - 1 - asleep);
     if (more >= asleep) {
       WakeAtPoint(gCutWorkPoint, 1);
@@ -333,7 +336,7 @@ void BeginCutChunks(CutChunkCursor *c, int self) {
   c->count = (int32_t)(t & (c->batch ? kTicketPipelined - 1 : 0x7FFF));
   c->buffer = c->batch && (t & kTicketBuffer) != 0;
   c->pipelined = c->batch && (t & kTicketPipelined) != 0;
-  c->threads = (int32_t)(t >> 16 & 0xFF) + 1;
+  c->threads = TicketThreads(t);
   // The caller and the first workers own the chunks; the other workers
   // only help (past c->threads: no chunks of their own).
   self = std::max(0, std::min(self, gCut.stepThreads - 1));
