@@ -14,7 +14,9 @@
 //
 // Prints wall and processor time per configuration and their ratios, for
 // every round (with how many steps the threads cut in batches, and in
-// batches they shared), then the best and the worst ratio over the rounds:
+// batches they shared, and what a node cost in the batches the caller cut
+// alone and in the workers' row slots), then the best and the worst ratio
+// over the rounds:
 // other jobs share this machine, so only figures taken side by side mean
 // much.
 // With --load the rounds are repeated beside one busy process per processor.
@@ -202,15 +204,21 @@ long long gThreadWorkNs = -1;
 
 // The steps the last run cut in batches, and of them in shared batches.
 int64_t gRunBatched = 0, gRunShared = 0, gRunFollowing = 0;
+// What a node evaluated in the last run's batches cost (ns), in those the
+// caller cut alone and in the workers' row slots; 0 none cut so.
+double gRunAloneNodeNs = 0, gRunSharedNodeNs = 0;
 
 Times RunProgram(double pitch, int threads) {
   SetUpShop(pitch, threads);
   if (gThreadWorkNs >= 0) gCutMinThreadWorkNs = gThreadWorkNs;
   gCutBatchedSteps = gCutSharedBatchSteps = gCutFollowingBatchSteps = 0;
+  gCutAloneBatchNs = gCutAloneBatchNodes = gCutSharedSlotNs = gCutSharedSlotNodes = 0;
   Times t = Measure([] { HandleRunCommand(IDM_RUN_RESULT); });
   gRunBatched = gCutBatchedSteps;
   gRunShared = gCutSharedBatchSteps;
   gRunFollowing = gCutFollowingBatchSteps;
+  gRunAloneNodeNs = gCutAloneBatchNodes > 0 ? (double)gCutAloneBatchNs / gCutAloneBatchNodes : 0;
+  gRunSharedNodeNs = gCutSharedSlotNodes > 0 ? (double)gCutSharedSlotNs / gCutSharedSlotNodes : 0;
   if (gNcErrorCode != 0) fprintf(stderr, "NC error %d\n", gNcErrorCode);
   gRunHeights.assign(gHeights, gHeights + gGridCellCount);
   gRunHash = HashGrid();
@@ -305,6 +313,7 @@ void StopLoad() {
 struct Round {
   Times stamp, one, many;
   double maxDiff;
+  double aloneNodeNs, sharedNodeNs;  // of the run with threads
 };
 
 double MaxDifference(const std::vector<float> &a, const std::vector<float> &b) {
@@ -407,9 +416,13 @@ void RunPitch(double pitch, int rounds, int threads, const std::vector<double> &
     bool manyFirst = r % 2 == 1;
     if (all3 || !strcmp(only, "stamp")) round.stamp = RunStamp(pitch, points);
     int64_t batched = 0, shared = 0, following = 0;
+    auto keepBatches = [&] {
+      batched = gRunBatched, shared = gRunShared, following = gRunFollowing;
+      round.aloneNodeNs = gRunAloneNodeNs, round.sharedNodeNs = gRunSharedNodeNs;
+    };
     if (manyFirst && (all3 || atoi(only) == threads)) {
       round.many = RunProgram(pitch, threads);
-      batched = gRunBatched, shared = gRunShared, following = gRunFollowing;
+      keepBatches();
     }
     std::vector<float> many = gRunHeights;
     if (all3 || atoi(only) == 1) round.one = RunProgram(pitch, 0);
@@ -417,25 +430,28 @@ void RunPitch(double pitch, int rounds, int threads, const std::vector<double> &
     uint32_t hash = gRunHash;
     if (!manyFirst && (all3 || atoi(only) == threads)) {
       round.many = RunProgram(pitch, threads);
-      batched = gRunBatched, shared = gRunShared, following = gRunFollowing;
+      keepBatches();
       many = gRunHeights;
     }
     if (all3 && many != one) printf("  round %d: %d threads cut other heights than one thread\n", r + 1, threads);
     round.maxDiff = all3 ? MaxDifference(one, gStampHeights) : 0;
     printf(
         "  round %d: stamp %6.2f s | 1 thread wall %6.2f cpu %6.2f | %d threads wall %6.2f cpu %6.2f"
-        " | stamp vs run %.1e mm | grid %08x | batched %lldk steps, shared %lldk, following %lldk\n",
+        " | stamp vs run %.1e mm | grid %08x | batched %lldk steps, shared %lldk, following %lldk"
+        " | ns per node alone %.2f shared %.2f\n",
         r + 1, round.stamp.wall, round.one.wall, round.one.cpu, threads, round.many.wall, round.many.cpu, round.maxDiff,
-        hash, (long long)(batched / 1000), (long long)(shared / 1000), (long long)(following / 1000));
+        hash, (long long)(batched / 1000), (long long)(shared / 1000), (long long)(following / 1000), round.aloneNodeNs,
+        round.sharedNodeNs);
     fflush(stdout);
     all.push_back(round);
   }
   if (only) return;
-  std::vector<double> cpuStamp, cpuMany, speed;
+  std::vector<double> cpuStamp, cpuMany, speed, nodeCost;
   for (const Round &r : all) {
     cpuStamp.push_back(r.one.cpu / r.stamp.cpu);
     cpuMany.push_back(r.many.cpu / r.one.cpu);
     speed.push_back(r.one.wall / r.many.wall);
+    if (r.aloneNodeNs > 0 && r.sharedNodeNs > 0) nodeCost.push_back(r.sharedNodeNs / r.aloneNodeNs);
   }
   PrintRatios("cpu 1 thread / stamp", cpuStamp);
   char what[64];
@@ -449,6 +465,9 @@ void RunPitch(double pitch, int rounds, int threads, const std::vector<double> &
     snprintf(what, sizeof what, "wall 1 thread / %d threads", threads);
   }
   PrintRatios(what, speed);
+  // A node costs the workers more than the caller alone: what is left of
+  // the gain once the hand-over is paid.
+  PrintRatios("node ns shared / alone", nodeCost);
 }
 
 }  // namespace

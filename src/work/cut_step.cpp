@@ -1108,7 +1108,7 @@ struct CutBatch {
   // it follows the other buffer's batch.
   uint64_t step;
   int32_t shared, pipelined;
-  std::vector<int64_t> slotNs;  // each slot's work, by the thread that cut it
+  std::vector<int64_t> slotNs, slotNodes;  // each slot's work and nodes, by the thread that cut it
   alignas(64) std::atomic<int32_t> slotsDone;
 };
 static CutBatch gBatches[2];
@@ -1135,6 +1135,7 @@ static const int64_t kMinBatchWorkerNs = 250000;
 static const int kMostBatchThreads = (int)((kTicketPipelined - 1) / kBatchSlotsPerThread);
 
 int64_t gCutBatchedSteps = 0, gCutSharedBatchSteps = 0, gCutFollowingBatchSteps = 0;
+int64_t gCutAloneBatchNs = 0, gCutAloneBatchNodes = 0, gCutSharedSlotNs = 0, gCutSharedSlotNodes = 0;
 
 int CutBatchesOn() {
   // A work shared with other instances, or a run kept in step with them,
@@ -1185,8 +1186,8 @@ int QueueCutStep(float *heights, uint8_t *attrs, int32_t *lineNumbers, int nx, i
 }
 
 // Cuts the blocks of row slot `slot` of batch `buffer` for every step in
-// order; the work it took (ns).
-static int64_t CutBatchSlot(int buffer, int slot) {
+// order; the work it took (ns). *nodes: the nodes it evaluated.
+static int64_t CutBatchSlot(int buffer, int slot, int64_t *nodes) {
   const int64_t start = NowNs();
   CutBatch &batch = gBatches[buffer];
   const int slots = batch.slots, rowsPerBlock = batch.blockRows;
@@ -1194,6 +1195,7 @@ static int64_t CutBatchSlot(int buffer, int slot) {
   out.records.clear();
   out.full.clear();
   CutBandResults res;
+  int64_t evaluatedAll = 0;
   for (int s = 0; s < batch.count; s++) {
     const int y0 = batch.y0[s], y1 = batch.y1[s];
     if (y0 > y1) continue;
@@ -1201,6 +1203,7 @@ static int64_t CutBatchSlot(int buffer, int slot) {
     for (int block = first + ((slot - first % slots) % slots + slots) % slots; block <= last; block += slots) {
       const int rowA = std::max(y0, block * rowsPerBlock), rowB = std::min(y1, block * rowsPerBlock + rowsPerBlock - 1);
       int64_t evaluated = CutBatchRows(buffer, s, rowA, rowB, &res);
+      evaluatedAll += evaluated;
       // Anything of the head beyond the flags and the side goes whole.
       const int more = CutBatchHasMore(buffer, s, res) || res.clearanceResult || res.markState ||
                        res.dirtyMinX != 999999 || res.dirtyMaxX != -999999 || res.dirtyMinY != 999999 ||
@@ -1215,6 +1218,7 @@ static int64_t CutBatchSlot(int buffer, int slot) {
       out.records.push_back(r);
     }
   }
+  *nodes = evaluatedAll;
   return NowNs() - start;
 }
 
@@ -1244,9 +1248,11 @@ static int64_t CutBatchSlots(CutChunkCursor *c) {
         gSlotWaiters.fetch_sub(1, std::memory_order_seq_cst);
       }
     }
-    int64_t ns = CutBatchSlot(c->buffer, slot);
+    int64_t nodes;
+    int64_t ns = CutBatchSlot(c->buffer, slot, &nodes);
     worked += ns;
     batch.slotNs[slot] = ns;
+    batch.slotNodes[slot] = nodes;
     // Stored before the look at the waiters, as a waiter counts itself
     // before its look at the slot: one of the two sees the other.
     gBatchSlotDone[slot].step.store(c->step, std::memory_order_seq_cst);
@@ -1289,7 +1295,11 @@ static void JoinCutBatch(int buffer) {
   const int slots = batch.slots;
   WaitForCaller([&batch, slots] { return batch.slotsDone.load(std::memory_order_seq_cst) == slots; });
   int64_t work = 0;
-  for (int j = 0; j < slots; j++) work += batch.slotNs[j];
+  for (int j = 0; j < slots; j++) {
+    work += batch.slotNs[j];
+    gCutSharedSlotNodes += batch.slotNodes[j];
+  }
+  gCutSharedSlotNs += work;
   KeepStepWork((double)work / batch.count);
   batch.shared = 0;
   gCallerCutNs += NowNs() - start;
@@ -1340,6 +1350,7 @@ void LaunchCutBatch() {
   if ((int)batch.slotRecords.size() < slots) batch.slotRecords.resize(slots);
   for (int j = 0; j < slots; j++) batch.slotRecords[j].cursor = 0;
   batch.slotNs.assign(slots, 0);
+  batch.slotNodes.assign(slots, 0);
   batch.slotsDone.store(0, std::memory_order_relaxed);
   batch.shared = threads > 1;
   batch.pipelined = pipelined;
@@ -1352,7 +1363,10 @@ void LaunchCutBatch() {
   gLastLaunchCount = count;
   gLastLaunchWanted = wantShare;
   if (threads == 1) {
-    const int64_t ns = CutBatchSlot(buffer, 0);
+    int64_t nodes;
+    const int64_t ns = CutBatchSlot(buffer, 0, &nodes);
+    gCutAloneBatchNs += ns;
+    gCutAloneBatchNodes += nodes;
     gCallerCutNs += ns;
     KeepStepWork((double)ns / count);
     return;
@@ -1428,6 +1442,7 @@ static void ClearCutBatches() {
   gCallerBatchNs = 0;
   gCallerCutNs = 0;
   gCutBatchedSteps = gCutSharedBatchSteps = gCutFollowingBatchSteps = 0;
+  gCutAloneBatchNs = gCutAloneBatchNodes = gCutSharedSlotNs = gCutSharedSlotNodes = 0;
 }
 
 void ResetCutStepState() {

@@ -283,6 +283,10 @@ int QueueCutStep(float *heights, uint8_t *attrs, int32_t *lineNumbers, int nx, i
 // in batches that followed the one before slot by slot, since the workers
 // were allocated (for tests and benchmarks).
 extern int64_t gCutBatchedSteps, gCutSharedBatchSteps, gCutFollowingBatchSteps;
+// The time the batches took and the nodes they evaluated, cut by the caller
+// alone and shared (summed over the row slots): what a node costs each way
+// (for benchmarks).
+extern int64_t gCutAloneBatchNs, gCutAloneBatchNodes, gCutSharedSlotNs, gCutSharedSlotNodes;
 // Whether a batch is handed out.
 int CutBatchInFlight();
 // Hands the queued steps out (at most one other batch in flight): the
