@@ -26,9 +26,13 @@
 //
 //   build/native/bench/raster_run_bench [--pitch=0.05] [--rounds=3]
 //       [--threads=8] [--load] [--only=stamp|1|N] [--thread-work=NS]
-//       [--beside=N] [--neck=D]
+//       [--beside=N] [--neck=D] [--alternate]
 // --neck=D: the ball has a neck of 20 mm and a 5 mm taper up to a shank of
 // diameter D, which the run scans around the tip.
+// --alternate: the run with threads cuts every other batch it would share
+// on the caller alone, so that "node ns shared / alone" compares nodes cut
+// in the same moments (with --thread-work=0, or the trials of whether
+// sharing pays see the alone batches too).
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -201,6 +205,7 @@ uint32_t HashGrid() {
 // --thread-work=NS: the least expected work per thread of a shared step
 // (0 shares every step); unset, the run's own default.
 long long gThreadWorkNs = -1;
+int gAlternate = 0;  // --alternate
 
 // The steps the last run cut in batches, and of them in shared batches.
 int64_t gRunBatched = 0, gRunShared = 0, gRunFollowing = 0;
@@ -211,6 +216,7 @@ double gRunAloneNodeNs = 0, gRunSharedNodeNs = 0;
 Times RunProgram(double pitch, int threads) {
   SetUpShop(pitch, threads);
   if (gThreadWorkNs >= 0) gCutMinThreadWorkNs = gThreadWorkNs;
+  gCutAlternateAlone = threads > 0 && gAlternate;
   gCutBatchedSteps = gCutSharedBatchSteps = gCutFollowingBatchSteps = 0;
   gCutAloneBatchNs = gCutAloneBatchNodes = gCutSharedSlotNs = gCutSharedSlotNodes = 0;
   Times t = Measure([] { HandleRunCommand(IDM_RUN_RESULT); });
@@ -494,10 +500,12 @@ int main(int argc, char **argv) {
       beside = std::max(1, atoi(a + 9));
     } else if (!strncmp(a, "--neck=", 7)) {
       gNeckShank = atof(a + 7);
+    } else if (!strcmp(a, "--alternate")) {
+      gAlternate = 1;
     } else {
       fprintf(stderr,
               "usage: %s [--pitch=P] [--rounds=N] [--threads=N] [--load] [--only=stamp|1|N]"
-              " [--thread-work=NS] [--beside=N] [--neck=D]\n",
+              " [--thread-work=NS] [--beside=N] [--neck=D] [--alternate]\n",
               argv[0]);
       return 2;
     }

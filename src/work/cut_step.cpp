@@ -1136,6 +1136,8 @@ static const int kMostBatchThreads = (int)((kTicketPipelined - 1) / kBatchSlotsP
 
 int64_t gCutBatchedSteps = 0, gCutSharedBatchSteps = 0, gCutFollowingBatchSteps = 0;
 int64_t gCutAloneBatchNs = 0, gCutAloneBatchNodes = 0, gCutSharedSlotNs = 0, gCutSharedSlotNodes = 0;
+int32_t gCutAlternateAlone = 0;
+static int gAlternateTurn = 0;
 
 int CutBatchesOn() {
   // A work shared with other instances, or a run kept in step with them,
@@ -1335,6 +1337,7 @@ void LaunchCutBatch() {
   const bool wantShare = gCutMinThreadWorkNs > 0 && threads > 1;
   if (wantShare && !ShareStep(kBatchShare, gBatchShareControl)) threads = 1;
   threads = std::max(1, std::min(threads, rows / kBatchSlotsPerThread));
+  if (gCutAlternateAlone && threads > 1 && (gAlternateTurn ^= 1)) threads = 1;
   const int slots = threads == 1 ? 1 : threads * kBatchSlotsPerThread;
   const int blockRows = std::max(1, rows / slots);
   // The batch in flight, if any, is the other buffer's: one with the same
@@ -1443,6 +1446,7 @@ static void ClearCutBatches() {
   gCallerCutNs = 0;
   gCutBatchedSteps = gCutSharedBatchSteps = gCutFollowingBatchSteps = 0;
   gCutAloneBatchNs = gCutAloneBatchNodes = gCutSharedSlotNs = gCutSharedSlotNodes = 0;
+  gAlternateTurn = 0;
 }
 
 void ResetCutStepState() {

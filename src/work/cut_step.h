@@ -287,6 +287,10 @@ extern int64_t gCutBatchedSteps, gCutSharedBatchSteps, gCutFollowingBatchSteps;
 // alone and shared (summed over the row slots): what a node costs each way
 // (for benchmarks).
 extern int64_t gCutAloneBatchNs, gCutAloneBatchNodes, gCutSharedSlotNs, gCutSharedSlotNodes;
+// For benchmarks: every other batch that would be shared is cut by the
+// caller alone, so that both costs per node are taken in the same moments
+// (this machine's speed changes from one second to the next).
+extern int32_t gCutAlternateAlone;
 // Whether a batch is handed out.
 int CutBatchInFlight();
 // Hands the queued steps out (at most one other batch in flight): the
