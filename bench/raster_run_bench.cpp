@@ -212,6 +212,11 @@ int64_t gRunBatched = 0, gRunShared = 0, gRunFollowing = 0;
 // What a node evaluated in the last run's batches cost (ns), in those the
 // caller cut alone and in the workers' row slots; 0 none cut so.
 double gRunAloneNodeNs = 0, gRunSharedNodeNs = 0;
+// The processor time the last run's batches took (s), and what they would
+// have taken at the alone cost per node: their difference is the part of
+// the threads' extra time that is paid inside the kernel, the rest is the
+// hand-over.
+double gRunBatchCpu = 0, gRunBatchCpuAtAlone = 0;
 
 Times RunProgram(double pitch, int threads) {
   SetUpShop(pitch, threads);
@@ -225,6 +230,8 @@ Times RunProgram(double pitch, int threads) {
   gRunFollowing = gCutFollowingBatchSteps;
   gRunAloneNodeNs = gCutAloneBatchNodes > 0 ? (double)gCutAloneBatchNs / gCutAloneBatchNodes : 0;
   gRunSharedNodeNs = gCutSharedSlotNodes > 0 ? (double)gCutSharedSlotNs / gCutSharedSlotNodes : 0;
+  gRunBatchCpu = 1e-9 * (double)(gCutAloneBatchNs + gCutSharedSlotNs);
+  gRunBatchCpuAtAlone = 1e-9 * gRunAloneNodeNs * (double)(gCutAloneBatchNodes + gCutSharedSlotNodes);
   if (gNcErrorCode != 0) fprintf(stderr, "NC error %d\n", gNcErrorCode);
   gRunHeights.assign(gHeights, gHeights + gGridCellCount);
   gRunHash = HashGrid();
@@ -320,6 +327,7 @@ struct Round {
   Times stamp, one, many;
   double maxDiff;
   double aloneNodeNs, sharedNodeNs;  // of the run with threads
+  double batchCpu, batchCpuAtAlone;
 };
 
 double MaxDifference(const std::vector<float> &a, const std::vector<float> &b) {
@@ -425,6 +433,7 @@ void RunPitch(double pitch, int rounds, int threads, const std::vector<double> &
     auto keepBatches = [&] {
       batched = gRunBatched, shared = gRunShared, following = gRunFollowing;
       round.aloneNodeNs = gRunAloneNodeNs, round.sharedNodeNs = gRunSharedNodeNs;
+      round.batchCpu = gRunBatchCpu, round.batchCpuAtAlone = gRunBatchCpuAtAlone;
     };
     if (manyFirst && (all3 || atoi(only) == threads)) {
       round.many = RunProgram(pitch, threads);
@@ -444,10 +453,10 @@ void RunPitch(double pitch, int rounds, int threads, const std::vector<double> &
     printf(
         "  round %d: stamp %6.2f s | 1 thread wall %6.2f cpu %6.2f | %d threads wall %6.2f cpu %6.2f"
         " | stamp vs run %.1e mm | grid %08x | batched %lldk steps, shared %lldk, following %lldk"
-        " | ns per node alone %.2f shared %.2f\n",
+        " | ns per node alone %.2f shared %.2f | batches cpu %.2f s, at the alone cost %.2f s\n",
         r + 1, round.stamp.wall, round.one.wall, round.one.cpu, threads, round.many.wall, round.many.cpu, round.maxDiff,
         hash, (long long)(batched / 1000), (long long)(shared / 1000), (long long)(following / 1000), round.aloneNodeNs,
-        round.sharedNodeNs);
+        round.sharedNodeNs, round.batchCpu, round.batchCpuAtAlone);
     fflush(stdout);
     all.push_back(round);
   }
