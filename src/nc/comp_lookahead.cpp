@@ -80,11 +80,11 @@ int StepToNextBlock() {
 
 void NextMoveWithLookAhead() {
   sNoMove = 0;
-  if (gCompState == 0) {
+  if (gCompState == 0 || IsCompStartPending()) {
     // Without compensation the moves are the one-block-ahead road's; a block
     // that turns compensation on starts the buffer with its start-up move.
     NextMoveOneBlockAhead();
-    if (gCompState == 0) {
+    if (gCompState == 0 || IsCompStartPending()) {
       EndLookAhead();
       return;
     }
@@ -145,7 +145,7 @@ void QueueStagedCorner(int32_t seq) {
 }
 
 int32_t LookAheadWantsBlock() {
-  if (!PreRead() || gCompState == 0 || sReading) return 1;
+  if (!PreRead() || gCompState == 0 || IsCompStartPending() || sReading) return 1;
   if (gCompZMoves.count > gCompZMoves.served || HasCommittedCompSegments() || HasPendingCompCancel()) return 0;
   return CompNextElementSeq() <= sPosSeq;
 }

@@ -38,6 +38,7 @@ const double kPi = 3.141592653589793;
 // of the held-back tool-axis moves (the look-ahead follows them).
 int32_t sSeqCurrent, sSeqNext, sSeqLast;
 int32_t sZMoveSeqs[COMP_Z_MOVE_MAX];
+int32_t sStartPending;  // compensation is on, no element read yet
 
 enum ReadResult { READ_ELEMENT, READ_CANCEL_BLOCK, READ_END, READ_ERROR };
 
@@ -142,9 +143,9 @@ void HoldToolAxisMove() {
 
 // Reads blocks until one moves in the plane. Blocks in between are read on,
 // their tool-axis moves held back; with "ONLY G40" RESET a G40 block ends
-// the reading at once (allowCancel). The end of the text, an end-of-record
-// line of the main program or an M02/M30 that ends it gives READ_END.
-int ReadNextElement(int allowCancel) {
+// the reading at once. The end of the text, an end-of-record line of the
+// main program or an M02/M30 that ends it gives READ_END.
+int ReadNextElement() {
   for (;;) {
     if (!ReadCompensatedBlock()) {
       if (gNcErrorCode) return READ_ERROR;
@@ -158,7 +159,7 @@ int ReadNextElement(int allowCancel) {
     InterpretCompBlock();
     if (gNcErrorCode) return READ_ERROR;
     if (MovesInPlane()) return READ_ELEMENT;
-    if (allowCancel && gNcModalState.compDir == 0 && gOnlyG40Mode == ONLY_G40_RESET) return READ_CANCEL_BLOCK;
+    if (gNcModalState.compDir == 0 && gOnlyG40Mode == ONLY_G40_RESET) return READ_CANCEL_BLOCK;
     HoldToolAxisMove();
     if (gProgramEndState) return READ_END;
   }
@@ -454,26 +455,15 @@ void ClassifyCompCorner() {
 }
 
 void StartCutterCompensation() {
-  CurrentMove &mv = gCurrentMove;
+  // Tool-axis blocks before the first element run where the program puts
+  // them, in their order: held back, they came after the start-up move,
+  // which turned a plunge (even a rapid into the work) into a ramp.
+  sStartPending = !MovesInPlane();
+  if (sStartPending) return;
   sSeqLast = NoteCompensatedBlock();
-  if (!MovesInPlane()) {
-    HoldToolAxisMove();
-    const int r = ReadNextElement(0);
-    if (r == READ_ERROR) return;
-    if (r == READ_END || gNcModalState.compDir == 0) {
-      // Cancelled, or the text ended, before any element: nothing to offset.
-      EndCompensation();
-      if (r == READ_END) {
-        gProgramEndState = 1;
-        Copy3(mv.start, mv.end);
-        gTargetGiven = 0;
-      }
-      return;
-    }
-  }
   TakeNextElement(COMP_MODE_STARTUP);
   if (gPreReadBlocks > 0) gCompState = 2;
-  const int r = ReadNextElement(1);
+  const int r = ReadNextElement();
   if (r == READ_ERROR) return;
   if (HandOutLastElement(r)) return;
   const int cancel = gNcModalState.compDir == 0;
@@ -495,7 +485,7 @@ void NextCompensatedMove() {
     return;
   }
   LoadNextBlockState();
-  const int r = ReadNextElement(1);
+  const int r = ReadNextElement();
   if (r == READ_ERROR) return;
   if (HandOutLastElement(r)) return;
   const int cancel = gNcModalState.compDir == 0;
@@ -507,6 +497,7 @@ void NextCompensatedMove() {
 }
 
 int32_t HasPendingCompCancel() { return gCompState != 0 && gCompState == CancelState(); }
+int32_t IsCompStartPending() { return gCompState != 0 && sStartPending; }
 int32_t CompCurrentElementSeq() { return sSeqCurrent; }
 int32_t CompNextElementSeq() { return sSeqNext; }
 int32_t CompZMoveSeq(int32_t i) { return i >= 0 && i < COMP_Z_MOVE_MAX ? sZMoveSeqs[i] : sSeqLast; }
@@ -522,5 +513,6 @@ void ResetCompensationState() {
   gCompState = 0;
   gCornerIsOutside = 0;
   sSeqCurrent = sSeqNext = sSeqLast = 0;
+  sStartPending = 0;
   ResetLookAheadState();
 }

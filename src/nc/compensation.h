@@ -103,8 +103,11 @@ double ArcAngleBetween(int32_t motion, const double centre[3], const double a[3]
 // ---- driving the compensation (compensation.cpp) ----
 // Start-up after the block that turned compensation on was interpreted: the
 // move is the start-up element, ending at the offset start of the element
-// after it.
+// after it. A block that does not move in the plane stays the move as it was
+// programmed, and the start-up waits for the first block that does.
 void StartCutterCompensation();
+// 1 while compensation is on but waits for its first move in the plane.
+int32_t IsCompStartPending();
 // One move while compensation runs: the offset of the element read ahead
 // (its corner with the next element queued after it), or the cancel segment.
 void NextCompensatedMove();

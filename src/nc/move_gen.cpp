@@ -282,7 +282,7 @@ void NextMoveOneBlockAhead() {
   }
   // Compensation reads its own blocks; at the end of the text it still has
   // the element read ahead to hand out.
-  if (gCompState != 0) {
+  if (gCompState != 0 && !IsCompStartPending()) {
     NextCompensatedMove();
     return;
   }

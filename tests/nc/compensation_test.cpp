@@ -163,12 +163,15 @@ const std::vector<CompCase> &CompCases() {
        "$g G00 $a0 $b-20.\nG41 D1 G01 $a0 $b0 F100\n$b100.\nG39\n$a100.\nG40 $b120.\n",
        {{0, 0, -20, 0}, {1, -5, 0, 0}, {1, -5, 100, 0}, {2, 0, 105, 0, 5, kPi / 2}, {1, 100, 105, 0},
         {1, 100, 120, 0}}},
-      // The G41 block does not move: the first move in the plane is the
-      // start-up element, and the tool-axis blocks read on the way follow
-      // the start-up move (which already ends at their last height).
+      // The G41 block does not move in the plane: the first move in the
+      // plane is the start-up element; the tool-axis moves before it, the
+      // G41 block's own among them, run first and where they are.
       {"tool-axis blocks after a G41 block without motion", "",
        "$g G00 $a-10. $b0 $n10.\nG41 D1\nG00 $n5.\nG01 $n-2. F100\n$a50.\n$b50.\nG40 $a-10.\n",
-       {{0, -10, 0, 10}, {1, 45, 0, -2}, {0, 45, 0, 5}, {1, 45, 0, -2}, {1, 45, 50, -2}, {1, -10, 50, -2}}},
+       {{0, -10, 0, 10}, {0, -10, 0, 5}, {1, -10, 0, -2}, {1, 45, 0, -2}, {1, 45, 50, -2}, {1, -10, 50, -2}}},
+      {"G41 in a block that moves only on the tool axis", "",
+       "$g G00 $a-10. $b0 $n10.\nG41 D1 G00 $n-2.\nG01 $a50. F100\n$b50.\nG40 $a-10.\n",
+       {{0, -10, 0, 10}, {0, -10, 0, -2}, {1, 45, 0, -2}, {1, 45, 50, -2}, {1, -10, 50, -2}}},
       // A tool-axis block between two sides: it follows the first side, and
       // the corner is made at its height.
       {"tool-axis block at an outside corner", "",
@@ -254,6 +257,19 @@ TEST_F(MoveTest, CompensatedCorpusInEveryPlaneWithAndWithoutPreRead) {
         }
       }
     }
+  }
+}
+
+// G40 before any move in the plane: nothing was offset, and the moves are
+// the programmed ones on both roads.
+TEST_F(MoveTest, CompensationCancelledBeforeItsFirstElement) {
+  for (int preRead = 0; preRead < 2; preRead++) {
+    SCOPED_TRACE(preRead ? "with PRE READ" : "without PRE READ");
+    ResetInterp();
+    StartRun(std::string(kNormal) + (preRead ? "PRE READ=NEW\n" : ""));
+    ExpectMoves(RunProgram("G17 G00 X-10. Y0 Z10.\nG41 D1\nG01 Z-2. F100\nG40\nX50.\n"),
+                {{0, -10, 0, 10}, {1, -10, 0, -2}, {1, 50, 0, -2}}, 1e-6);
+    EXPECT_EQ(gCompState, 0);
   }
 }
 
