@@ -260,17 +260,27 @@ TEST_F(MoveTest, CompensatedCorpusInEveryPlaneWithAndWithoutPreRead) {
   }
 }
 
-// G40 before any move in the plane: nothing was offset, and the moves are
-// the programmed ones on both roads.
-TEST_F(MoveTest, CompensationCancelledBeforeItsFirstElement) {
-  for (int preRead = 0; preRead < 2; preRead++) {
-    SCOPED_TRACE(preRead ? "with PRE READ" : "without PRE READ");
-    ResetInterp();
-    StartRun(std::string(kNormal) + (preRead ? "PRE READ=NEW\n" : ""));
-    ExpectMoves(RunProgram("G17 G00 X-10. Y0 Z10.\nG41 D1\nG01 Z-2. F100\nG40\nX50.\n"),
-                {{0, -10, 0, 10}, {1, -10, 0, -2}, {1, 50, 0, -2}}, 1e-6);
-    EXPECT_EQ(gCompState, 0);
-  }
+// G40, or the end of the program, before any move in the plane: nothing
+// was offset, and the moves are the programmed ones on both roads.
+TEST_F(MoveTest, CompensationEndedBeforeItsFirstElement) {
+  const struct {
+    const char *name, *tail;
+    std::vector<Move> moves;
+    bool cancelled;
+  } cases[] = {
+      {"G40", "G40\nX50.\n", {{0, -10, 0, 10}, {1, -10, 0, -2}, {1, 50, 0, -2}}, true},
+      {"M30", "M30\n", {{0, -10, 0, 10}, {1, -10, 0, -2}}, false},
+  };
+  for (const auto &c : cases)
+    for (int preRead = 0; preRead < 2; preRead++) {
+      SCOPED_TRACE(std::string(c.name) + (preRead ? " with PRE READ" : " without PRE READ"));
+      ResetInterp();
+      StartRun(std::string(kNormal) + (preRead ? "PRE READ=NEW\n" : ""));
+      ExpectMoves(RunProgram(std::string("G17 G00 X-10. Y0 Z10.\nG41 D1\nG01 Z-2. F100\n") + c.tail), c.moves, 1e-6);
+      if (c.cancelled) {
+        EXPECT_EQ(gCompState, 0);
+      }
+    }
 }
 
 // Sides of the square that come from a sub-program file (which ends without
