@@ -62,10 +62,10 @@ double gCutStepWorkNs = 0;
 // Whether sharing the steps pays. In trials of kShareTrialSteps steps that
 // want sharing, the first are cut by the caller alone, the next wake the
 // workers and the rest are shared. When the shared steps were the shape's
-// minGain times as fast as those cut alone, the following steps are shared for a
-// while; when not (a busy machine, threads that wake late or lose their
-// processor), the caller cuts them alone for a while. Either while doubles
-// each time the trial that follows it comes out the same way.
+// minGain times as fast as those cut alone, the following steps are shared
+// for a while; when not (a busy machine, threads that wake late or lose
+// their processor), the caller cuts them alone for a while. Either while
+// doubles each time the trial that follows it comes out the same way.
 // A trial's times, of which the median counts: one step or batch held up
 // by the scheduler must not decide the trial.
 const int kMostShareSamples = 16;
@@ -1108,7 +1108,10 @@ struct CutBatch {
   // it follows the other buffer's batch.
   uint64_t step;
   int32_t shared, pipelined;
-  std::vector<int64_t> slotNs, slotNodes;  // each slot's work and nodes, by the thread that cut it
+  struct SlotWork {
+    int64_t ns, nodes;
+  };
+  std::vector<SlotWork> slotWork;  // each slot's, by the thread that cut it
   alignas(64) std::atomic<int32_t> slotsDone;
 };
 static CutBatch gBatches[2];
@@ -1253,8 +1256,7 @@ static int64_t CutBatchSlots(CutChunkCursor *c) {
     int64_t nodes;
     int64_t ns = CutBatchSlot(c->buffer, slot, &nodes);
     worked += ns;
-    batch.slotNs[slot] = ns;
-    batch.slotNodes[slot] = nodes;
+    batch.slotWork[slot] = {ns, nodes};
     // Stored before the look at the waiters, as a waiter counts itself
     // before its look at the slot: one of the two sees the other.
     gBatchSlotDone[slot].step.store(c->step, std::memory_order_seq_cst);
@@ -1298,8 +1300,8 @@ static void JoinCutBatch(int buffer) {
   WaitForCaller([&batch, slots] { return batch.slotsDone.load(std::memory_order_seq_cst) == slots; });
   int64_t work = 0;
   for (int j = 0; j < slots; j++) {
-    work += batch.slotNs[j];
-    gCutSharedSlotNodes += batch.slotNodes[j];
+    work += batch.slotWork[j].ns;
+    gCutSharedSlotNodes += batch.slotWork[j].nodes;
   }
   gCutSharedSlotNs += work;
   KeepStepWork((double)work / batch.count);
@@ -1352,8 +1354,7 @@ void LaunchCutBatch() {
   for (int s = 0; s < count; s++) batch.firstBlock[s] = batch.y0[s] <= batch.y1[s] ? batch.y0[s] / blockRows : 0;
   if ((int)batch.slotRecords.size() < slots) batch.slotRecords.resize(slots);
   for (int j = 0; j < slots; j++) batch.slotRecords[j].cursor = 0;
-  batch.slotNs.assign(slots, 0);
-  batch.slotNodes.assign(slots, 0);
+  batch.slotWork.assign(slots, {0, 0});
   batch.slotsDone.store(0, std::memory_order_relaxed);
   batch.shared = threads > 1;
   batch.pipelined = pipelined;
