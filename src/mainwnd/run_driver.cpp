@@ -422,8 +422,14 @@ static int IsArcMotion(int motion) { return motion == MOTION_CW || motion == MOT
 int PrepareRunMove(double delta[3], int *pureZMove) {
   CurrentMove &m = gCurrentMove;
   gMoveCutSide = CUT_SIDE_NONE;
-  if (!gStartCodeSeen || gStartCodeBlock || (gPreReadBlocks > 0 && HasPendingCompSegmentsAtEnd())) return 0;
+  if (!gStartCodeSeen || gStartCodeBlock) return 0;
   ChangeToolForBlock();
+  // The look-ahead's step to the next block it read: nothing moves, but the
+  // block's M, T and S words act here.
+  if (gPreReadBlocks > 0 && HasPendingCompSegmentsAtEnd()) {
+    if (gOptimizeOutput) WriteNcCodeLine(gNcModalState.toolWord, gBlockMCodes, gBlockMCodeCount, gSpindleWord);
+    return 0;
+  }
   if (gCode == 92) {
     ForgetToolColumn();
     if (gOptimizeOutput) {

@@ -17,6 +17,7 @@
 #include "app/sysinfo.h"
 #include "defs/controller.h"
 #include "mainwnd/run_driver.h"  // gRunMode
+#include "nc/comp_block_words.h"
 #include "nc/interpreter.h"
 #include "nc/move_gen.h"
 #include "nc/nc_source.h"
@@ -70,6 +71,7 @@ int StepToNextBlock() {
   }
   sStarted = 0;
   sNoMove = 1;
+  ActCompBlockWords(sPosSeq);
   CurrentMove &mv = gCurrentMove;
   memcpy(mv.start, mv.end, sizeof mv.start);
   gTargetGiven = 0;

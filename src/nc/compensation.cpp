@@ -15,6 +15,7 @@
 
 #include "defs/controller.h"
 #include "nc/alarms.h"
+#include "nc/comp_block_words.h"
 #include "nc/comp_lookahead.h"
 #include "nc/data_check.h"
 #include "nc/interpreter.h"
@@ -102,9 +103,11 @@ void DirectionFromCentre(const double centre[3], const double p[3], double sign,
 void InterpretCompBlock() {
   double before[3];
   Copy3(before, gActiveWorkOffset);
+  NoteWordsInForce();
   InterpretBlock(gBlockText);
   gCurrentMove.lineNo = CurrentLevelLine();
   sSeqLast = NoteCompensatedBlock();
+  KeepCompBlockWords(sSeqLast);
   double delta[3];
   int moved = 0;
   for (int a = 0; a < 3; a++) {
@@ -196,6 +199,7 @@ int HandOutLastElement(int result) {
   }
   LoadOffsetBlockState();
   MarkElementHandedOut();
+  ActCompBlockWords(sSeqNext);
   EndCompensation();
   return 1;
 }
@@ -461,6 +465,10 @@ void StartCutterCompensation() {
   sStartPending = !MovesInPlane();
   if (sStartPending) return;
   sSeqLast = NoteCompensatedBlock();
+  // Its words were read on the normal road; the blocks read on must not
+  // take their place.
+  NoteWordsInForce();
+  KeepCompBlockWords(sSeqLast);
   TakeNextElement(COMP_MODE_STARTUP);
   if (gPreReadBlocks > 0) gCompState = 2;
   const int r = ReadNextElement();
@@ -471,6 +479,7 @@ void StartCutterCompensation() {
   RestoreBlockState();
   EndStartupAtNextElement();
   MarkElementHandedOut();
+  ActCompBlockWords(sSeqCurrent);
   gCompState = cancel ? CancelState() : RunningState();
 }
 
@@ -481,6 +490,7 @@ void NextCompensatedMove() {
     LoadOffsetBlockState();
     gTargetGiven = from[0] != mv.end[0] || from[1] != mv.end[1] || from[2] != mv.end[2];
     if (IsArc(mv.motion)) gArcSwapPending = 1;
+    ActCompBlockWords(sSeqNext);
     EndCompensation();
     return;
   }
@@ -493,6 +503,7 @@ void NextCompensatedMove() {
   if (!cancel) ResolveCompCorner();
   RestoreBlockState();
   MarkElementHandedOut();
+  ActCompBlockWords(sSeqCurrent);
   gCompState = cancel ? CancelState() : RunningState();
 }
 
@@ -515,4 +526,5 @@ void ResetCompensationState() {
   sSeqCurrent = sSeqNext = sSeqLast = 0;
   sStartPending = 0;
   ResetLookAheadState();
+  ResetCompBlockWords();
 }

@@ -271,8 +271,9 @@ void RunDataCheckScan(WindowHandle) {
     if (gNcErrorCode > 0) break;
     if (gSpindleSpeed > r.maxSpindle) r.maxSpindle = gSpindleSpeed;
     if (gProgramEndState >= 2 && !gTargetGiven) break;  // the end gave no move
-    if (!gStartCodeSeen || gStartCodeBlock || HasPendingCompSegmentsAtEnd()) continue;
+    if (!gStartCodeSeen || gStartCodeBlock) continue;
     CountDataCheckToolChange();
+    if (HasPendingCompSegmentsAtEnd()) continue;
     if (gCode == 92 || gCode == 68) continue;
     if (gRotationState == 2) {
       int straight = gCurrentMove.motion == 0 || gCurrentMove.motion == 1;

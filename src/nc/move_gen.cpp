@@ -11,6 +11,7 @@
 #include "app/plugin_loader.h"
 #include "app/sysinfo.h"
 #include "defs/controller.h"
+#include "nc/comp_block_words.h"
 #include "nc/comp_lookahead.h"
 #include "nc/compensation.h"
 #include "nc/data_check.h"
@@ -100,6 +101,7 @@ void ServeCompZMove() {
   mv.end[gPlaneNormalAxis] = list.values[i];
   mv.lineNo = list.lines[i];
   gTargetGiven = 1;
+  ActCompBlockWords(CompZMoveSeq(i));
   ApplyLocalShiftWhileServing(last);
   if (last) list.count = list.served = 0;
 }
@@ -252,7 +254,7 @@ int32_t HasPendingSubMoves() {
   if (gRapidSplitList.count > 0 || gSegmentList.count > 0 || gRefReturnStage == 1) return 1;
   // While compensation runs under "PRE READ" the look-ahead answers.
   if (gPreReadBlocks > 0 && gCompState != 0) return 0;
-  return gCompZMoves.count > 0 || HasPendingCompCancel();
+  return gCompZMoves.count > 0 || HasPendingCompCancel() || HasWaitingBlockWords();
 }
 
 void NextMoveOneBlockAhead() {
@@ -260,6 +262,7 @@ void NextMoveOneBlockAhead() {
   NcModalState &m = gNcModalState;
   if (gRefReturnStage == 2) gRefReturnStage = 0;
   ClearPerMoveFields();
+  if (ServeWaitingBlockWords()) return;
   if (gRapidSplitList.count > 0) {
     ServeRapidPiece();
     return;

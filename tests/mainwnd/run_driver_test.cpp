@@ -341,6 +341,60 @@ TEST_F(RunProgramTest, StopReadMeetsEndOfCompensation) {
   }
 }
 
+// The M words of blocks compensation reads ahead act with their own block,
+// one block ahead and with PRE READ. With the spindle check on, a stop after
+// the tool has left the work raises nothing, and one before the last side
+// raises ALARM 9. The optimised program has M08 after the start-up move (to
+// the offset start (10, 10)), the M09 after the X30. side and before the
+// cancel move, and M30 last.
+TEST_F(RunProgramTest, WordsReadAheadByCompensationActWithTheirBlock) {
+  const struct {
+    const char *name, *program;
+    int command, alarm;
+  } cases[] = {
+      {"stop after the lift",
+       "T1M06\nM03S1000\nG00X5.Y15.\nG01Z-1.F100.\nG42D1X10.Y15.\nX30.\nG00Z5.\nM05\nG40X35.Y15.\nM30\n",
+       IDM_RUN_RESULT, 0},
+      {"stop before the side",
+       "T1M06\nM03S1000\nG00X5.Y15.\nG01Z-1.F100.\nG42D1X10.Y15.\nM05\nX30.\nG40X35.Y15.\nM30\n", IDM_RUN_RESULT, 9},
+      {"coolant lines", "T1M06\nM03S1000\nG00X5.Y15.\nG01Z-1.F100.\nG42D1X10.Y15.\nM08\nX30.\nM09\nG40X35.Y15.\nM30\n",
+       IDM_RUN_OPTIMIZE, 0},
+  };
+  for (const auto &c : cases)
+    for (int preRead = 0; preRead < 2; preRead++) {
+      SCOPED_TRACE(std::string(c.name) + (preRead ? ", PRE READ" : ", one block ahead"));
+      StartAgain();
+      gPreReadBlocks = preRead ? 10 : 0;
+      gSpindleCheck = 1;
+      gDOffsetGeom[1] = 5.0f;
+      Run(c.program, c.command);
+      gPreReadBlocks = 0;
+      gSpindleCheck = 0;
+      EXPECT_EQ(gNcErrorCode, 0);
+      EXPECT_EQ(gAlarmCode, c.alarm);
+      if (c.command != IDM_RUN_OPTIMIZE) continue;
+      std::vector<std::string> lines;
+      std::string text = ReadReportFile("OPTNC.NC");
+      for (size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
+        lines.push_back(text.substr(at, end - at));
+      auto first = [&](const char *part) {
+        for (size_t i = 0; i < lines.size(); i++)
+          if (lines[i].find(part) != std::string::npos) return (int)i;
+        return -1;
+      };
+      SCOPED_TRACE(text);
+      const int startUp = first("X10000Y10000"), m08 = first("M08"), side = first("X30000"), m09 = first("M09"),
+                cancel = first("X35000Y15000");
+      EXPECT_GE(startUp, 0);
+      EXPECT_LT(startUp, m08);
+      EXPECT_LT(m08, side);
+      EXPECT_LT(side, m09);
+      EXPECT_LT(m09, cancel);
+      ASSERT_FALSE(lines.empty());
+      EXPECT_EQ(lines.back(), "M30");
+    }
+}
+
 // A NURBS of order 2 through (10, 10), (30, 10), (30, 15) at Z-1, knots
 // 0 0 1 2 2: two straight spans, cut step by step by the D10 flat. A curve
 // too large for its tables is an NC error that ends the run before it cuts.

@@ -300,6 +300,65 @@ TEST_F(MoveTest, CompensationReadsThroughSubPrograms) {
   }
 }
 
+// M and S words of the blocks compensation reads ahead act with their own
+// block, as the run loop sees them call by call (with PRE READ the step to a
+// block is where its words act): a spindle stop read with the cancel block
+// is not in force under the last side, a speed read with the next side not
+// under the one before, and a block without a move gets its own call, so
+// every M line comes where the program has it. Events: the words a call
+// gives, then its move as "line spindle speed".
+TEST_F(MoveTest, WordsOfBlocksReadAheadActWithTheirBlock) {
+  const struct {
+    const char *name, *program;
+    std::vector<std::string> events;
+  } cases[] = {
+      {"cancelled",
+       "G17 G00 X-10. Y0 Z10. S1000 M03\nG41 D1 G01 X0 Y0 F100 M08\nX50.\nM09\nY50. S2000\nX0.\nG00 Z15.\nM05\n"
+       "G40 X-20. Y-20.\nM30\n",
+       {"M03 S1000", "1 on 1000", "M08", "2 on 1000", "3 on 1000", "M09", "S2000", "5 on 2000", "6 on 2000",
+        "7 on 2000", "M05", "9 off 2000", "M30"}},
+      // The text ends with compensation on; the tool-axis moves held back
+      // and the blocks between them come after the last side.
+      {"ended while on",
+       "G17 G00 X-10. Y0 Z10. S1000 M03\nG41 D1 G01 Z-2. F100 M08\nX50.\nG00 Z15.\nM09\nZ20.\nM30\n",
+       {"M03 S1000", "1 on 1000", "M08", "2 on 1000", "3 on 1000", "4 on 1000", "M09", "6 on 1000", "M30"}},
+  };
+  for (const auto &c : cases)
+    for (int preRead = 0; preRead < 2; preRead++) {
+      SCOPED_TRACE(std::string(c.name) + (preRead ? " with PRE READ" : " without PRE READ"));
+      ResetInterp();
+      StartRun(std::string(kNormal) + (preRead ? "PRE READ=NEW\n" : ""));
+      OpenNc(c.program);
+      std::vector<std::string> events;
+      auto two = [](int v) {
+        char text[16];
+        snprintf(text, sizeof text, "%02d", v);
+        return std::string(text);
+      };
+      for (int call = 0; call < 200 && gProgramEndState != 2 && !gNcErrorCode; call++) {
+        NextMove();
+        std::string words;
+        for (int32_t i = 0; i < gBlockMCodeCount; i++) words += (words.empty() ? "M" : " M") + two(gBlockMCodes[i]);
+        // The last M of the call, when the list does not end with it: a
+        // block's code left over for a later one.
+        const int32_t last = gNcModalState.mCode;
+        if (last >= 0 && (gBlockMCodeCount == 0 || gBlockMCodes[gBlockMCodeCount - 1] != last))
+          words += (words.empty() ? "last M" : " last M") + two(last);
+        if (gSpindleWord) words += (words.empty() ? "S" : " S") + std::to_string(gSpindleWord);
+        if (!words.empty()) events.push_back(words);
+        if (HasPendingCompSegmentsAtEnd()) continue;
+        const CurrentMove &mv = gCurrentMove;
+        double d2 = 0;
+        for (int a = 0; a < 3; a++) d2 += (mv.end[a] - mv.start[a]) * (mv.end[a] - mv.start[a]);
+        if (d2 == 0) continue;
+        events.push_back(std::to_string(mv.lineNo) + (gNcModalState.spindleDir == 1 ? " on " : " off ") +
+                         std::to_string((int)gSpindleSpeed));
+      }
+      EXPECT_EQ(gProgramEndState, 2);
+      EXPECT_EQ(events, c.events);
+    }
+}
+
 // The checks on single elements: the offset of a line, a concave arc
 // at reduced feed, and an arc that the offset turns inside out.
 TEST_F(MoveTest, OffsetOfOneElement) {
