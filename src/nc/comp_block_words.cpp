@@ -27,6 +27,8 @@ struct BlockWords {
   int32_t mCode, toolWord, spindleWord;
   int32_t mCount;
   int32_t mCodes[BLOCK_M_CODES_MAX];
+  int32_t dwellBlock;  // G04, for `dwell` seconds
+  double dwell;
   WordsInForce after;  // what the block left
   int32_t sets;        // SET_ bits: which of it the block changed
 };
@@ -58,6 +60,8 @@ void Fold(BlockWords &a, const BlockWords &b) {
   if (b.toolWord) a.toolWord = b.toolWord;
   if (b.spindleWord) a.spindleWord = b.spindleWord;
   AppendMCodes(a.mCodes, &a.mCount, b.mCodes, b.mCount);
+  if (b.dwellBlock) a.dwell = a.dwellBlock ? a.dwell + b.dwell : b.dwell;
+  a.dwellBlock |= b.dwellBlock;
   a.sets |= b.sets;
   if (b.sets & SET_SPINDLE_DIR) a.after.spindleDir = b.after.spindleDir;
   if (b.sets & SET_SELECTED_TOOL) a.after.selectedTool = b.after.selectedTool;
@@ -88,6 +92,8 @@ void KeepCompBlockWords(int32_t seq) {
   w.toolWord = m.toolWord;
   w.spindleWord = gSpindleWord;
   AppendMCodes(w.mCodes, &w.mCount, gBlockMCodes, gBlockMCodeCount);
+  w.dwellBlock = gDwellBlock;
+  w.dwell = m.dwell;
   w.after = CurrentWords();
   if (w.after.spindleDir != sInForce.spindleDir) w.sets |= SET_SPINDLE_DIR;
   if (w.after.selectedTool != sInForce.selectedTool) w.sets |= SET_SELECTED_TOOL;
@@ -98,7 +104,8 @@ void KeepCompBlockWords(int32_t seq) {
   m.toolWord = 0;
   gSpindleWord = 0;
   gBlockMCodeCount = 0;
-  if (w.mCount == 0 && w.mCode < 0 && !w.toolWord && !w.spindleWord && !w.sets) return;
+  gDwellBlock = 0;
+  if (w.mCount == 0 && w.mCode < 0 && !w.toolWord && !w.spindleWord && !w.dwellBlock && !w.sets) return;
   if (sWaitingCount < WAITING_MAX)
     sWaiting[sWaitingCount++] = w;
   else
@@ -111,6 +118,7 @@ void ActCompBlockWords(int32_t seq) {
   m.toolWord = 0;
   gSpindleWord = 0;
   gBlockMCodeCount = 0;
+  gDwellBlock = 0;
   int32_t n = 0;
   for (; n < sWaitingCount && sWaiting[n].seq <= seq; n++) {
     const BlockWords &w = sWaiting[n];
@@ -118,6 +126,10 @@ void ActCompBlockWords(int32_t seq) {
     if (w.toolWord) m.toolWord = w.toolWord;
     if (w.spindleWord) gSpindleWord = w.spindleWord;
     AppendMCodes(gBlockMCodes, &gBlockMCodeCount, w.mCodes, w.mCount);
+    if (w.dwellBlock) {
+      gDwellBlock = 1;
+      m.dwell = w.dwell;
+    }
     PutInForce(w.after, w.sets);
   }
   if (n == 0) return;

@@ -1,7 +1,8 @@
-// The M, T and S words of the blocks cutter compensation reads ahead. They
-// act with their own block, not when compensation reads it: a spindle stop
-// read ahead must not stop the spindle under the element still being cut,
-// and the optimised NC output writes each M line where the program has it.
+// The M, T and S words and the dwells of the blocks cutter compensation
+// reads ahead. They act with their own block, not when compensation reads
+// it: a spindle stop read ahead must not stop the spindle under the element
+// still being cut, the optimised NC output writes each M line where the
+// program has it, and the data check counts each dwell.
 //
 // A block compensation reads keeps its words and the spindle and tool
 // selection they set; the state in force stays that of the moves handed out

@@ -273,7 +273,12 @@ void RunDataCheckScan(WindowHandle) {
     if (gProgramEndState >= 2 && !gTargetGiven) break;  // the end gave no move
     if (!gStartCodeSeen || gStartCodeBlock) continue;
     CountDataCheckToolChange();
-    if (HasPendingCompSegmentsAtEnd()) continue;
+    // The look-ahead's step to a block moves nothing: its words and its
+    // dwell are all that count.
+    if (HasPendingCompSegmentsAtEnd()) {
+      if (gDwellBlock) CountDataCheckMove();
+      continue;
+    }
     if (gCode == 92 || gCode == 68) continue;
     if (gRotationState == 2) {
       int straight = gCurrentMove.motion == 0 || gCurrentMove.motion == 1;

@@ -365,30 +365,36 @@ TEST_F(DataCheck, ScanOfHelicesAndArcsInVerticalPlanes) {
 // The scan follows the compensated path, without PRE READ and with it: the
 // CCW square of side 100 with G41 D1 (5) from (20, 20) runs the start-up to
 // (0, 5), the sides to the corners (95, 5), (95, 95), (5, 95), (5, 5), on to
-// (10, 5) and cancels to (20, 20).
+// (10, 5) and cancels to (20, 20). A dwell of 2.5 s between two sides adds
+// its time to the feed time and nothing to the lengths.
 TEST_F(DataCheck, ScanFollowsTheCompensatedPath) {
   DefineTools(1);
   gCurrentToolNo = gInitialToolNo = 1;
   gRapidFeedThreshold = 10000;
   gDOffsetGeom[1] = 5.0f;
-  ASSERT_TRUE(WriteWholeFile("part.nc", "G00X20.Y20.\nG41D1G01X0Y0F100\nX100.\nY100.\nX0\nY0\nX10.\nG40X20.Y20.\nM30\n"));
-  strcpy(gNcFilePath, "part.nc");
-  for (int preRead = 0; preRead < 2; preRead++) {
-    SCOPED_TRACE(preRead ? "PRE READ" : "one block ahead");
-    gPreReadBlocks = preRead ? 10 : 0;
-    for (double &v : gControlPoint) v = 0;
-    ResetRunStatistics();
-    RunDataCheckScan(nullptr);
-    ASSERT_EQ(gNcErrorCode, 0);
-    const RunStatistics &r = gRunStatistics;
-    EXPECT_NEAR(r.length1, std::sqrt(800.0), 1e-9);
-    EXPECT_NEAR(r.length2, 25 + 95 + 3 * 90 + 5 + std::sqrt(325.0), 1e-5);
-    EXPECT_NEAR(r.extentMin[0], 0, 1e-9);
-    EXPECT_NEAR(r.extentMax[0], 95, 1e-9);
-    EXPECT_NEAR(r.extentMax[1], 95, 1e-9);
-    EXPECT_EQ(r.lineCount, 9);
-    EXPECT_EQ(gCompState, 0);
-  }
+  double feedTime[2] = {0, 0};  // without the dwell, by road
+  for (int dwell = 0; dwell < 2; dwell++)
+    for (int preRead = 0; preRead < 2; preRead++) {
+      SCOPED_TRACE(std::string(dwell ? "dwell, " : "") + (preRead ? "PRE READ" : "one block ahead"));
+      ASSERT_TRUE(WriteWholeFile("part.nc", std::string("G00X20.Y20.\nG41D1G01X0Y0F100\nX100.\nY100.\n") +
+                                                (dwell ? "G04X2.5\n" : "") + "X0\nY0\nX10.\nG40X20.Y20.\nM30\n"));
+      strcpy(gNcFilePath, "part.nc");
+      gPreReadBlocks = preRead ? 10 : 0;
+      for (double &v : gControlPoint) v = 0;
+      ResetRunStatistics();
+      RunDataCheckScan(nullptr);
+      ASSERT_EQ(gNcErrorCode, 0);
+      const RunStatistics &r = gRunStatistics;
+      EXPECT_NEAR(r.length1, std::sqrt(800.0), 1e-9);
+      EXPECT_NEAR(r.length2, 25 + 95 + 3 * 90 + 5 + std::sqrt(325.0), 1e-5);
+      EXPECT_NEAR(r.extentMin[0], 0, 1e-9);
+      EXPECT_NEAR(r.extentMax[0], 95, 1e-9);
+      EXPECT_NEAR(r.extentMax[1], 95, 1e-9);
+      EXPECT_EQ(r.lineCount, 9 + dwell);
+      EXPECT_EQ(gCompState, 0);
+      if (!dwell) feedTime[preRead] = r.time2;
+      EXPECT_NEAR(r.time2, feedTime[preRead] + 2.5 * dwell, 1e-9);
+    }
   gPreReadBlocks = 0;
 }
 
