@@ -40,16 +40,23 @@ bool StartProgram(const std::string &exe, const char *folder, PROCESS_INFORMATIO
 }
 
 // The colour on screen at a client point of the window, once it stops
-// changing from the first paint (or -1 when it never shows).
+// changing from the first paint (or -1 when it never shows). The window tests
+// share one display, so another program's window may come up over this one:
+// this one is then put on top, and the screen is read only where it shows.
 COLORREF WaitForClientPixel(HWND window, int x, int y, COLORREF want, int timeoutMs) {
   COLORREF seen = CLR_INVALID;
   for (int waited = 0; waited < timeoutMs; waited += 100) {
     POINT p = {x, y};
     ClientToScreen(window, &p);
-    HDC screen = GetDC(nullptr);
-    seen = GetPixel(screen, p.x, p.y);
-    ReleaseDC(nullptr, screen);
-    if (seen == want) break;
+    HWND shown = WindowFromPoint(p);
+    if (shown && GetAncestor(shown, GA_ROOT) != window) {
+      SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    } else {
+      HDC screen = GetDC(nullptr);
+      seen = GetPixel(screen, p.x, p.y);
+      ReleaseDC(nullptr, screen);
+      if (seen == want) break;
+    }
     Sleep(100);
   }
   return seen;
