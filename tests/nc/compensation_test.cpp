@@ -674,7 +674,8 @@ TEST_F(MoveTest, PreReadStopsAtTheBufferedBlock) {
 // tool-axis and idle blocks, incremental moves and frame changes: the look-ahead must give exactly the moves of
 // the one-block-ahead road, every program must end, and every move must be
 // finite. A run of comment lines longer than the look-ahead buffer is among
-// them.
+// them. M codes alone and with moves come out on both roads in the same
+// places between the moves, each once.
 TEST_F(MoveTest, RandomProgramsGiveTheSameMovesWithAndWithoutPreRead) {
   unsigned state = 12345;
   auto next = [&](int n) {
@@ -688,7 +689,7 @@ TEST_F(MoveTest, RandomProgramsGiveTheSameMovesWithAndWithoutPreRead) {
     for (int b = 0; b < blocks; b++) {
       char line[96];
       const int x = next(81) - 40, y = next(81) - 40, z = next(11) - 5;
-      switch (next(14)) {
+      switch (next(15)) {
         case 0: snprintf(line, sizeof line, "G4%d D%d X%d. Y%d.\n", 1 + next(2), 1 + next(2), x, y); break;
         case 1: snprintf(line, sizeof line, "G4%d D1\n", 1 + next(2)); break;
         case 2: snprintf(line, sizeof line, next(2) ? "G40\n" : "G40 X%d. Y%d.\n", x, y); break;
@@ -705,6 +706,12 @@ TEST_F(MoveTest, RandomProgramsGiveTheSameMovesWithAndWithoutPreRead) {
             snprintf(line, sizeof line, "G5%d\n", 4 + next(2));
           break;
         case 10: snprintf(line, sizeof line, "G91 G01 X%d. Y%d.\nG90\n", x / 4, y / 4); break;
+        case 11:
+          if (next(2))
+            snprintf(line, sizeof line, "M0%d\n", 7 + next(3));
+          else
+            snprintf(line, sizeof line, "G01 X%d. Y%d. M0%d\n", x, y, 7 + next(3));
+          break;
         default: snprintf(line, sizeof line, "G01 X%d. Y%d.%s\n", x, y, next(5) ? "" : " Z-1."); break;
       }
       text += line;
@@ -713,11 +720,21 @@ TEST_F(MoveTest, RandomProgramsGiveTheSameMovesWithAndWithoutPreRead) {
     const char *controllers[] = {"", "ONLY G40=RESET\n", "CHECK RADIUS OFFSET=LIST\n"};
     const std::string controller = std::string(kNormal) + "MEMORY D2=12.\nMEMORY G55=(10.,-5.,2.)\n" + controllers[program % 3];
     std::vector<Move> plain, ahead;
+    std::string plainWords;
     for (int preRead = 0; preRead < 2; preRead++) {
       ResetInterp();
       StartRun(controller + (preRead ? "PRE READ=NEW\n" : ""));
       (preRead ? ahead : plain) = RunProgram(text);
       ASSERT_EQ(gProgramEndState, 2) << text;
+      if (!preRead) plainWords = wordTrace;
+    }
+    ASSERT_EQ(wordTrace, plainWords) << text;
+    for (const char *code : {"M07", "M08", "M09", "M30"}) {
+      size_t written = 0, given = 0;
+      for (size_t at = text.find(code); at != std::string::npos; at = text.find(code, at + 1)) written++;
+      const std::string seen = std::string("M") + std::to_string(atoi(code + 1)) + " ";
+      for (size_t at = wordTrace.find(seen); at != std::string::npos; at = wordTrace.find(seen, at + 1)) given++;
+      ASSERT_EQ(given, written) << code << "\n" << text << wordTrace;
     }
     ASSERT_EQ(plain.size(), ahead.size()) << text;
     for (size_t i = 0; i < plain.size(); i++) {

@@ -46,14 +46,18 @@ class MoveTest : public InterpTest {
   // Runs the program to its end; moves the run loop cuts nothing of (a line
   // shorter than half the NC increment, an arc of length 0) are left out.
   // At most 2000 calls, so a generator that never ends fails instead of
-  // hanging. largestBuffer: the most blocks the look-ahead held.
+  // hanging. largestBuffer: the most blocks the look-ahead held; wordTrace:
+  // the M codes of each call as the run loop gets them ("M08 ") and "| " for
+  // each move kept.
   std::vector<Move> RunProgram(const std::string &program) {
     std::vector<Move> moves;
     largestBuffer = 0;
+    wordTrace.clear();
     OpenNc(program);
     for (int call = 0; call < 2000 && gProgramEndState != 2 && !gNcErrorCode; call++) {
       NextMove();
       if (gPreReadBuffer.count > largestBuffer) largestBuffer = gPreReadBuffer.count;
+      for (int32_t i = 0; i < gBlockMCodeCount; i++) wordTrace += "M" + std::to_string(gBlockMCodes[i]) + " ";
       if (!gStartCodeSeen || gStartCodeBlock || (gPreReadBlocks > 0 && HasPendingCompSegmentsAtEnd())) continue;
       AdvanceBlockPosition();
       const CurrentMove &mv = gCurrentMove;
@@ -64,6 +68,7 @@ class MoveTest : public InterpTest {
       // A curve is cut whatever its ends (a closed one ends where it began).
       const int curve = mv.motion == MOTION_NURBS;
       if (arc ? mv.length == 0 : !curve && d2 < gUnitHalfStep * gUnitHalfStep) continue;
+      wordTrace += "| ";
       moves.push_back({mv.motion, mv.machineEnd[0] + gActiveWorkOffset[0], mv.machineEnd[1] + gActiveWorkOffset[1],
                        mv.machineEnd[2] + gActiveWorkOffset[2], arc ? mv.startRadius : 0.0, arc ? mv.sweep : 0.0,
                        mv.feed, curve ? MeasureNurbsCurve() : 0.0});
@@ -92,6 +97,7 @@ class MoveTest : public InterpTest {
     }
   }
   int largestBuffer = 0;
+  std::string wordTrace;
 };
 
 #endif
