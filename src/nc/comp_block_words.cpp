@@ -33,8 +33,9 @@ struct BlockWords {
   int32_t sets;        // SET_ bits: which of it the block changed
 };
 
-// A block moves in the plane after at most COMP_Z_MOVE_MAX held ones; more
-// blocks with words than this fold into the last, which then acts for all.
+// Blocks with words between two elements are few (the held tool-axis moves
+// keep at most COMP_Z_MOVE_MAX); more than this fold into the last, which
+// then acts for all.
 enum { WAITING_MAX = 16 };
 BlockWords sWaiting[WAITING_MAX];
 int32_t sWaitingCount;
