@@ -182,8 +182,11 @@ void EndCompensation() {
   EndLookAhead();
 }
 
+// The element moves: under G68 the run skips lines of blocks without axis
+// words, and the block read last is not the element's.
 void MarkElementHandedOut() {
   gTargetGiven = 1;
+  gAxisWordInBlock = 1;
   if (IsArc(gCurrentMove.motion)) gArcSwapPending = 1;
 }
 
@@ -488,8 +491,8 @@ void NextCompensatedMove() {
   if (gCompState == CancelState()) {
     const double from[3] = {mv.end[0], mv.end[1], mv.end[2]};
     LoadOffsetBlockState();
+    MarkElementHandedOut();
     gTargetGiven = from[0] != mv.end[0] || from[1] != mv.end[1] || from[2] != mv.end[2];
-    if (IsArc(mv.motion)) gArcSwapPending = 1;
     ActCompBlockWords(sSeqNext);
     EndCompensation();
     return;

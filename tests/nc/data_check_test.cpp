@@ -13,6 +13,7 @@ class DataCheck : public ReportsTest {
   void SetUp() override {
     ReportsTest::SetUp();
     ResetRunStatistics();
+    for (double &v : gControlPoint) v = 0;  // a scan of the last test ends elsewhere
   }
   static void Count(int motion, const double a[3], const double b[3], double feed) {
     SetMove(motion, a, b, feed);
@@ -24,6 +25,16 @@ class DataCheck : public ReportsTest {
       gRapidAccel[a] = 0.1f;
       gCutAccel[a] = 0.1f;
     }
+  }
+  // Scans `program` from the origin, with or without PRE READ, with fresh
+  // statistics.
+  static void ScanFromOrigin(const std::string &program, int preRead) {
+    ASSERT_TRUE(WriteWholeFile("part.nc", program));
+    strcpy(gNcFilePath, "part.nc");
+    gPreReadBlocks = preRead ? 10 : 0;
+    for (double &v : gControlPoint) v = 0;
+    ResetRunStatistics();
+    RunDataCheckScan(nullptr);
   }
   static void DefineTools(int count) {
     gMaxMagazine = 20;
@@ -376,13 +387,9 @@ TEST_F(DataCheck, ScanFollowsTheCompensatedPath) {
   for (int dwell = 0; dwell < 2; dwell++)
     for (int preRead = 0; preRead < 2; preRead++) {
       SCOPED_TRACE(std::string(dwell ? "dwell, " : "") + (preRead ? "PRE READ" : "one block ahead"));
-      ASSERT_TRUE(WriteWholeFile("part.nc", std::string("G00X20.Y20.\nG41D1G01X0Y0F100\nX100.\nY100.\n") +
-                                                (dwell ? "G04X2.5\n" : "") + "X0\nY0\nX10.\nG40X20.Y20.\nM30\n"));
-      strcpy(gNcFilePath, "part.nc");
-      gPreReadBlocks = preRead ? 10 : 0;
-      for (double &v : gControlPoint) v = 0;
-      ResetRunStatistics();
-      RunDataCheckScan(nullptr);
+      ScanFromOrigin(std::string("G00X20.Y20.\nG41D1G01X0Y0F100\nX100.\nY100.\n") + (dwell ? "G04X2.5\n" : "") +
+                         "X0\nY0\nX10.\nG40X20.Y20.\nM30\n",
+                     preRead);
       ASSERT_EQ(gNcErrorCode, 0);
       const RunStatistics &r = gRunStatistics;
       EXPECT_NEAR(r.length1, std::sqrt(800.0), 1e-9);
@@ -394,6 +401,34 @@ TEST_F(DataCheck, ScanFollowsTheCompensatedPath) {
       EXPECT_EQ(gCompState, 0);
       if (!dwell) feedTime[preRead] = r.time2;
       EXPECT_NEAR(r.time2, feedTime[preRead] + 2.5 * dwell, 1e-9);
+    }
+  gPreReadBlocks = 0;
+}
+
+// A rotation turns the compensated path but keeps its feed length: every element
+// is handed out under G68 as without it, whatever the block read after it
+// (the end of the text with compensation on, a full circle given by I and J
+// alone, a held tool-axis move), on both roads.
+TEST_F(DataCheck, RotatedCompensatedPathKeepsItsLength) {
+  DefineTools(1);
+  gCurrentToolNo = gInitialToolNo = 1;
+  gRapidFeedThreshold = 10000;
+  gDOffsetGeom[1] = 5.0f;
+  const char *programs[] = {
+      "G41D1G01X0Y0F100\nX100.\nY100.\nM30\n",
+      "G41D1G01X0Y0F100\nX100.\nG03I-10.\nY100.\nG40X0Y0\nM30\n",
+      "G41D1G01X0Y0F100\nX100.\nY100.\nZ5.\nM30\n",
+  };
+  for (const char *program : programs)
+    for (int preRead = 0; preRead < 2; preRead++) {
+      double length[2] = {0, 0};
+      for (int rotated = 0; rotated < 2; rotated++) {
+        SCOPED_TRACE(std::string(program) + (preRead ? "PRE READ" : "one block ahead") + (rotated ? ", G68 R90" : ""));
+        ScanFromOrigin(std::string(rotated ? "G68X0Y0R90.\n" : "") + "G00X20.Y20.\n" + program, preRead);
+        ASSERT_EQ(gNcErrorCode, 0);
+        length[rotated] = gRunStatistics.length2;
+      }
+      EXPECT_NEAR(length[1], length[0], 1e-6) << program << (preRead ? " PRE READ" : "");
     }
   gPreReadBlocks = 0;
 }
