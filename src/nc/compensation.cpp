@@ -182,11 +182,9 @@ void EndCompensation() {
   EndLookAhead();
 }
 
-// The element moves: under G68 the run skips lines of blocks without axis
-// words, and the block read last is not the element's.
 void MarkElementHandedOut() {
   gTargetGiven = 1;
-  gAxisWordInBlock = 1;
+  NoteCompensatedMoveMoves();
   if (IsArc(gCurrentMove.motion)) gArcSwapPending = 1;
 }
 
@@ -508,6 +506,11 @@ void NextCompensatedMove() {
   MarkElementHandedOut();
   ActCompBlockWords(sSeqCurrent);
   gCompState = cancel ? CancelState() : RunningState();
+}
+
+void NoteCompensatedMoveMoves() {
+  gAxisWordInBlock = 1;
+  if (gLengthOffsetPending == 1) gLengthOffsetPending = 2;
 }
 
 int32_t HasPendingCompCancel() { return gCompState != 0 && gCompState == CancelState(); }

@@ -111,6 +111,10 @@ int32_t IsCompStartPending();
 // One move while compensation runs: the offset of the element read ahead
 // (its corner with the next element queued after it), or the cancel segment.
 void NextCompensatedMove();
+// A move compensation hands out comes from a block that moved, whatever the
+// block read last: the run's skips of a block without axis words (under G68,
+// and the G49 of "G49MODE" KEEP) must not take that later block's flags.
+void NoteCompensatedMoveMoves();
 // 1 while compensation has a move of its own still to hand out without
 // reading (the cancel segment).
 int32_t HasPendingCompCancel();

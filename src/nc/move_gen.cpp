@@ -100,7 +100,8 @@ void ServeCompZMove() {
   mv.motion = list.motions[i];
   mv.end[gPlaneNormalAxis] = list.values[i];
   mv.lineNo = list.lines[i];
-  gTargetGiven = gAxisWordInBlock = 1;  // its block had the tool-axis word
+  gTargetGiven = 1;
+  NoteCompensatedMoveMoves();
   ActCompBlockWords(CompZMoveSeq(i));
   ApplyLocalShiftWhileServing(last);
   if (last) list.count = list.served = 0;
@@ -163,9 +164,9 @@ int32_t CurrentLevelLine() { return gSubLevel > 0 ? gLevelLine[gSubLevel] : gNcL
 void LoadSegmentPoint(int32_t kind, const double point[3], int last) {
   CurrentMove &mv = gCurrentMove;
   if (gCompState != 0) {
-    // A corner: it moves whatever the block read last had.
     mv.feed = gNcModalState.feed;
-    gMoveFromLookAhead = gAxisWordInBlock = 1;
+    gMoveFromLookAhead = 1;
+    NoteCompensatedMoveMoves();
   }
   memcpy(mv.start, mv.end, sizeof mv.start);
   memcpy(mv.end, point, sizeof mv.end);

@@ -405,31 +405,41 @@ TEST_F(DataCheck, ScanFollowsTheCompensatedPath) {
   gPreReadBlocks = 0;
 }
 
-// A rotation turns the compensated path but keeps its feed length: every element
-// is handed out under G68 as without it, whatever the block read after it
-// (the end of the text with compensation on, a full circle given by I and J
-// alone, a held tool-axis move), on both roads.
-TEST_F(DataCheck, RotatedCompensatedPathKeepsItsLength) {
+// The block compensation reads after an element must not take the element's
+// move away: a rotation turns the path but keeps its feed length, and with
+// "G49MODE" KEEP a G49 read at the end of the text changes none of it. The
+// element before the end of the text with compensation on, the side before
+// a full circle given by I and J alone, and a held tool-axis move are all
+// scanned, on both roads.
+TEST_F(DataCheck, CompensatedPathKeepsItsLengthWhateverIsReadAfterIt) {
   DefineTools(1);
   gCurrentToolNo = gInitialToolNo = 1;
   gRapidFeedThreshold = 10000;
   gDOffsetGeom[1] = 5.0f;
-  const char *programs[] = {
-      "G41D1G01X0Y0F100\nX100.\nY100.\nM30\n",
-      "G41D1G01X0Y0F100\nX100.\nG03I-10.\nY100.\nG40X0Y0\nM30\n",
-      "G41D1G01X0Y0F100\nX100.\nY100.\nZ5.\nM30\n",
+  const struct {
+    const char *name, *program, *before, *after;
+    int keep;
+  } cases[] = {
+      {"G68, the end", "G41D1G01X0Y0F100\nX100.\nY100.\nM30\n", "G68X0Y0R90.\n", "", 0},
+      {"G68, a full circle", "G41D1G01X0Y0F100\nX100.\nG03I-10.\nY100.\nG40X0Y0\nM30\n", "G68X0Y0R90.\n", "", 0},
+      {"G68, a held move", "G41D1G01X0Y0F100\nX100.\nY100.\nZ5.\nM30\n", "G68X0Y0R90.\n", "", 0},
+      {"G49 KEEP, G49 last", "G43H1Z0\nG41D1G01X0Y0F100\nX100.\nY100.\n", "", "G49\n", 1},
   };
-  for (const char *program : programs)
+  for (const auto &c : cases)
     for (int preRead = 0; preRead < 2; preRead++) {
+      gG49Mode = c.keep;
       double length[2] = {0, 0};
-      for (int rotated = 0; rotated < 2; rotated++) {
-        SCOPED_TRACE(std::string(program) + (preRead ? "PRE READ" : "one block ahead") + (rotated ? ", G68 R90" : ""));
-        ScanFromOrigin(std::string(rotated ? "G68X0Y0R90.\n" : "") + "G00X20.Y20.\n" + program, preRead);
+      for (int changed = 0; changed < 2; changed++) {
+        SCOPED_TRACE(std::string(c.name) + (preRead ? ", PRE READ" : ", one block ahead") +
+                     (changed ? "" : ", as the reference"));
+        ScanFromOrigin(std::string(changed ? c.before : "") + "G00X20.Y20.\n" + c.program + (changed ? c.after : ""),
+                       preRead);
         ASSERT_EQ(gNcErrorCode, 0);
-        length[rotated] = gRunStatistics.length2;
+        length[changed] = gRunStatistics.length2;
       }
-      EXPECT_NEAR(length[1], length[0], 1e-6) << program << (preRead ? " PRE READ" : "");
+      EXPECT_NEAR(length[1], length[0], 1e-6) << c.name << (preRead ? ", PRE READ" : "");
     }
+  gG49Mode = 0;
   gPreReadBlocks = 0;
 }
 
