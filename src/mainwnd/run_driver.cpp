@@ -418,6 +418,11 @@ static void RedrawToolAt(const double point[3]) {
 
 static int IsArcMotion(int motion) { return motion == MOTION_CW || motion == MOTION_CCW; }
 
+// The T, M and S words of the call's block, as a line of the optimised NC.
+static void WriteBlockWordsLine() {
+  if (gOptimizeOutput) WriteNcCodeLine(gNcModalState.toolWord, gBlockMCodes, gBlockMCodeCount, gSpindleWord);
+}
+
 // Steps 4-13 of one move. Returns a RunOutcome to end the loop, or -1 to go on.
 int PrepareRunMove(double delta[3], int *pureZMove) {
   CurrentMove &m = gCurrentMove;
@@ -427,7 +432,7 @@ int PrepareRunMove(double delta[3], int *pureZMove) {
   // The look-ahead's step to the next block it read: nothing moves, but the
   // block's M, T and S words act here.
   if (gPreReadBlocks > 0 && HasPendingCompSegmentsAtEnd()) {
-    if (gOptimizeOutput) WriteNcCodeLine(gNcModalState.toolWord, gBlockMCodes, gBlockMCodeCount, gSpindleWord);
+    WriteBlockWordsLine();
     return 0;
   }
   if (gCode == 92) {
@@ -456,8 +461,7 @@ int PrepareRunMove(double delta[3], int *pureZMove) {
   }
   if (gPumpMessages) PumpMessages();
   for (int a = 0; a < 3; a++) delta[a] = m.machineEnd[a] - m.machineStart[a];
-  NcModalState &s = gNcModalState;
-  if (gOptimizeOutput) WriteNcCodeLine(s.toolWord, gBlockMCodes, gBlockMCodeCount, gSpindleWord);
+  WriteBlockWordsLine();
   int pureZ = 0;
   if (m.motion == MOTION_RAPID || m.motion == MOTION_LINE) {
     if (!gG53Block && gRefReturnStage != 2 && delta[0] == 0.0 && delta[1] == 0.0 && delta[2] == 0.0) {

@@ -74,9 +74,9 @@ void Fold(BlockWords &a, const BlockWords &b) {
 // when the next block is still to be read.
 int32_t NextMoveSeq() {
   if (gRapidSplitList.count > 0) return INT32_MIN;
-  if (gCompZMoves.count > gCompZMoves.served) return CompZMoveSeq(gCompZMoves.served);
-  if (HasCommittedCompSegments() || gSegmentList.count > 0 || gRefReturnStage == 1) return INT32_MIN;
-  if (gCompState != 0 && !IsCompStartPending()) return CompNextElementSeq();
+  if (gCompZMoves.count > gCompZMoves.served) return CompNextMoveSeq();
+  if (gSegmentList.count > 0 || gRefReturnStage == 1) return INT32_MIN;
+  if (HasCommittedCompSegments() || (gCompState != 0 && !IsCompStartPending())) return CompNextMoveSeq();
   return INT32_MAX;
 }
 
@@ -144,7 +144,6 @@ int32_t ServeWaitingBlockWords() {
   if (!HasWaitingBlockWords()) return 0;
   CurrentMove &mv = gCurrentMove;
   memcpy(mv.start, mv.end, sizeof mv.start);
-  mv.length = 0;
   gTargetGiven = 0;
   const int32_t line = sWaiting[0].lineNo;
   ActCompBlockWords(sWaiting[0].seq);

@@ -50,17 +50,10 @@ void PlacePos(int32_t seq) {
   b.pos = i < 0 ? 0 : i;
 }
 
-// Block number of the next move to be handed out.
-int32_t NextMoveSeq() {
-  if (gCompZMoves.count > gCompZMoves.served) return CompZMoveSeq(gCompZMoves.served);
-  if (HasCommittedCompSegments()) return gCommittedCorner.seq;
-  return CompNextElementSeq();
-}
-
 // The next move comes from a later block than the one at pos: pos steps on
 // by one block and the call hands out no move.
 int StepToNextBlock() {
-  if (NextMoveSeq() <= sPosSeq) return 0;
+  if (CompNextMoveSeq() <= sPosSeq) return 0;
   sPosSeq++;
   if (sPosSeq - sFirstSeq == gPreReadBuffer.pos + 1) {
     NextPreReadBlock();  // one slot on; the editor follows
@@ -102,6 +95,12 @@ void NextMoveWithLookAhead() {
   NextMoveOneBlockAhead();
   sStarted = 1;
   if (gCompState == 0) EndLookAhead();
+}
+
+int32_t CompNextMoveSeq() {
+  if (gCompZMoves.count > gCompZMoves.served) return CompZMoveSeq(gCompZMoves.served);
+  if (HasCommittedCompSegments()) return gCommittedCorner.seq;
+  return CompNextElementSeq();
 }
 
 int32_t HasPendingCompSegments() {

@@ -34,6 +34,10 @@ struct CommittedCornerList {
 extern CommittedCornerList gCommittedCorner;
 
 void NextMoveWithLookAhead();
+// Block number of the next move compensation hands out: a held tool-axis
+// move, a committed corner point (the block of the element before it) or
+// the next element.
+int32_t CompNextMoveSeq();
 // 1 while the block at `pos` has moves still to come (no stop test now).
 int32_t HasPendingCompSegments();
 // 1 when the last call handed out no move (a step to the next buffered
