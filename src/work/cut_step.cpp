@@ -75,6 +75,8 @@ struct CutShareControl {
   double aloneNs[kMostShareSamples], sharedNs[kMostShareSamples];
   int64_t aloneLeft, aloneNext;
   int64_t sharedLeft, sharedNext;
+  double sharedLimit;  // the slowest shared step that still paid at the trial
+  int slowCount;       // shared steps in a row slower than that
 };
 // The lengths of a trial and of the whiles, in steps, or in batches for the
 // batches (each holds many steps, so their trials are short). Steps that
@@ -82,13 +84,19 @@ struct CutShareControl {
 // caches), so the first of each kind do not count. A batch is shared by
 // fewer threads when it is light (kMinBatchWorkerNs), so its sharing must
 // gain less to pay.
+// Every trial of batches cuts some alone while the workers idle, so a shared
+// while of batches may be long: it ends early once slowCount batches in a
+// row were shared so slowly that, by the trial's own alone time, sharing no
+// longer paid (the machine got busy); 0: never.
 struct CutShareShape {
   int coldSteps, aloneSteps, warmSteps, trialSteps;
   int64_t firstWhile, mostWhile;
+  int64_t firstSharedWhile, mostSharedWhile;
   double minGain;
+  int slowCount;
 };
-static constexpr CutShareShape kStepShare = {4, 8, 6, 30, 32, 8192, 2.0};
-static constexpr CutShareShape kBatchShare = {1, 4, 2, 9, 4, 256, 1.5};
+static constexpr CutShareShape kStepShare = {4, 8, 6, 30, 32, 8192, 32, 8192, 2.0, 0};
+static constexpr CutShareShape kBatchShare = {1, 4, 2, 9, 4, 256, 1024, 8192, 1.5, 3};
 static constexpr bool TrialKeepsItsTimes(const CutShareShape &s) {
   return s.aloneSteps - s.coldSteps <= kMostShareSamples &&
          s.trialSteps - s.aloneSteps - s.warmSteps <= kMostShareSamples;
@@ -96,7 +104,8 @@ static constexpr bool TrialKeepsItsTimes(const CutShareShape &s) {
 static_assert(TrialKeepsItsTimes(kStepShare) && TrialKeepsItsTimes(kBatchShare), "a trial keeps all its times");
 static CutShareControl ShareStart(const CutShareShape &shape) {
   CutShareControl c = {};
-  c.aloneNext = c.sharedNext = shape.firstWhile;
+  c.aloneNext = shape.firstWhile;
+  c.sharedNext = shape.firstSharedWhile;
   return c;
 }
 
@@ -123,6 +132,14 @@ static bool ShareStep(const CutShareShape &shape, const CutShareControl &c) {
 static void CountShareStep(const CutShareShape &shape, CutShareControl *c, double wallNs) {
   if (c->sharedLeft > 0) {
     c->sharedLeft--;
+    if (shape.slowCount > 0 && wallNs > c->sharedLimit) {
+      if (++c->slowCount >= shape.slowCount) {
+        c->sharedLeft = 0;
+        c->sharedNext = shape.firstSharedWhile;
+      }
+    } else {
+      c->slowCount = 0;
+    }
     return;
   }
   if (c->aloneLeft > 0) {
@@ -141,11 +158,13 @@ static void CountShareStep(const CutShareShape &shape, CutShareControl *c, doubl
   if (alone < shape.minGain * shared) {
     c->aloneLeft = c->aloneNext;
     c->aloneNext = std::min(2 * c->aloneNext, shape.mostWhile);
-    c->sharedNext = shape.firstWhile;
+    c->sharedNext = shape.firstSharedWhile;
   } else {
     c->sharedLeft = c->sharedNext;
-    c->sharedNext = std::min(2 * c->sharedNext, shape.mostWhile);
+    c->sharedNext = std::min(2 * c->sharedNext, shape.mostSharedWhile);
     c->aloneNext = shape.firstWhile;
+    c->sharedLimit = alone / shape.minGain;
+    c->slowCount = 0;
   }
   c->trialStep = 0;
   c->aloneCount = c->sharedCount = 0;
@@ -1339,12 +1358,19 @@ void LaunchCutBatch() {
   const bool wantShare = gCutMinThreadWorkNs > 0 && threads > 1;
   if (wantShare && !ShareStep(kBatchShare, gBatchShareControl)) threads = 1;
   threads = std::max(1, std::min(threads, rows / kBatchSlotsPerThread));
+  // The batch in flight, if any, is the other buffer's: one with the same
+  // row slots is followed slot by slot, any other is cut to its end first.
+  // A batch whose work puts it at the edge between two thread counts would
+  // flip between them and wait for that end every other batch: one thread
+  // short of the batch in flight takes its count.
+  const int older = gFlightCount > 0 ? gFlight[0] : -1;
+  if (older >= 0 && gBatches[older].shared && threads > 1) {
+    const int olderThreads = gBatches[older].slots / kBatchSlotsPerThread;
+    if (threads + 1 == olderThreads && olderThreads * kBatchSlotsPerThread <= rows) threads = olderThreads;
+  }
   if (gCutAlternateAlone && threads > 1 && (gAlternateTurn ^= 1)) threads = 1;
   const int slots = threads == 1 ? 1 : threads * kBatchSlotsPerThread;
   const int blockRows = std::max(1, rows / slots);
-  // The batch in flight, if any, is the other buffer's: one with the same
-  // row slots is followed slot by slot, any other is cut to its end first.
-  const int older = gFlightCount > 0 ? gFlight[0] : -1;
   const int pipelined = older >= 0 && gBatches[older].shared && threads > 1 && gBatches[older].slots == slots &&
                         gBatches[older].blockRows == blockRows &&
                         gBatches[older].step == TicketStep(gCutPlan.ticket.load());
