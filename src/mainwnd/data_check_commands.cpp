@@ -61,9 +61,6 @@ void ReturnToRunStart() {
   }
 }
 
-// A scan now would take the NC input and state of the run.
-int IsRunInProgress() { return gRunBusy || gBlockHeld; }
-
 }  // namespace
 
 int HandleNcReport(WindowHandle window, int, intptr_t lParam) {

@@ -11,6 +11,7 @@
 #include "defs/definition_watch.h"
 #include "defs/tool_table.h"
 #include "mainwnd/main_window_win.h"
+#include "mainwnd/run_driver.h"  // IsRunInProgress
 #include "nc/interpreter.h"
 #include "port/port.h"
 #include "view/info_panel.h"
@@ -74,6 +75,11 @@ void AfterReload(int file) {
 }  // namespace
 
 void ReloadChangedDefinitionFiles(HWND hwnd) {
+  // A paused run goes on with the tool in the spindle and the controller it
+  // started with: a read now would put the initial tool in its place. The
+  // stored times stay, so the first activation or paint after the run reads
+  // the file.
+  if (IsRunInProgress()) return;
   // The message boxes repaint the window, whose WM_PAINT would start the
   // watch again: the window calls it only while this is 1.
   gWindowCreated = 2;

@@ -8,8 +8,9 @@
 
 #include <windows.h>
 
-// Runs the watch once. The window procedure calls it on WM_ACTIVATE,
-// WM_PAINT and WM_WINDOWPOSCHANGED while gWindowCreated is 1.
+// Runs the watch once; nothing while a run is under way or paused. The
+// window procedure calls it on WM_ACTIVATE, WM_PAINT and
+// WM_WINDOWPOSCHANGED while gWindowCreated is 1.
 void ReloadChangedDefinitionFiles(HWND hwnd);
 
 #endif

@@ -18,6 +18,7 @@
 #include "defs/tool_table.h"
 #include "mainwnd/commands.h"
 #include "mainwnd/main_window.h"
+#include "mainwnd/run_driver.h"  // IsRunInProgress
 #include "nc/nc_source.h"
 #include "port/port.h"
 #include "view/view_state.h"
@@ -100,6 +101,13 @@ void TakeDroppedFiles(const char *const *names, int count, const CommandLineEnvi
              gEnglishUi ? "A dropped file name is too long; the file is not used:" : "ファイル名が長すぎるため使いません:",
              names[tooLong]);
     ShowMessageOrLog("PAXLOM2000", text, MSGBOX_OK | MSGBOX_TOPMOST);
+  }
+  // A running or paused run keeps its tables, work and program, as the
+  // greyed menus do; the colours only change the picture.
+  if (IsRunInProgress()) {
+    if (first[DROP_COLORS] >= 0) TakeColorFile(names[first[DROP_COLORS]]);
+    gDroppedWorkLoaded = 0;
+    return;
   }
   if (first[DROP_MACHINE] >= 0) SendFileCommand(IDM_SELECT_MTL, gMachineFilePath, names[first[DROP_MACHINE]]);
   if (first[DROP_CONTROLLER] >= 0)

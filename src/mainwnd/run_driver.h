@@ -55,6 +55,10 @@ extern int32_t gExitCode;       // -1 when an exiting job's run was aborted
 extern int32_t gRunBusy;        // the handler is inside a run
 extern int32_t gSyncDisplayCounter;  // blocks since the last "SYNC DISPLAY" refresh
 
+// A run is under way: inside its handler or paused on a block. What it
+// runs with (tables, work, program) must not change meanwhile.
+int IsRunInProgress();
+
 // Result file of the compute checks (tool requirement list).
 extern FILE *gLengthReportFile;
 extern char gLengthReportPath[260];

@@ -3,6 +3,7 @@
 // reader) do not pull the whole run loop into their programs.
 #include "mainwnd/run_driver.h"
 #include "mainwnd/run_steps.h"
+#include "nc/nc_source.h"  // gBlockHeld
 #include "port/port.h"
 
 int32_t gRunMode = RUN_MODE_IDLE;
@@ -34,6 +35,8 @@ double gStepVolumeRate = 0.0, gStepTorqueRate = 0.0;
 int32_t gLimitOverload = 0;
 
 int32_t gSyncDisplayCounter = 0;
+
+int IsRunInProgress() { return gRunBusy || gBlockHeld; }
 
 void ResetRunState() {
   gRunMode = RUN_MODE_IDLE;

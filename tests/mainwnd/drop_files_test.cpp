@@ -17,6 +17,7 @@
 #include "defs/tool_table.h"
 #include "mainwnd/commands.h"
 #include "mainwnd/main_window.h"
+#include "mainwnd/run_driver.h"  // gRunBusy
 #include "nc/nc_source.h"
 #include "test_support.h"
 #include "view/view_state.h"
@@ -118,6 +119,8 @@ class DropFiles : public ScratchFolderTest {
     gDropHooks.rerenderView = [] { gRerendered++; };
   }
   void TearDown() override {
+    gRunBusy = 0;
+    gBlockHeld = 0;
     gWindowSink = nullptr;
     gDropHooks = DropHooks{};
     gWorkState = 0;
@@ -220,6 +223,40 @@ TEST_F(DropFiles, ACommandNotThereYetLeavesThePathInUse) {
   gReportDone = true;
   Drop({"new.ctl"});
   EXPECT_STREQ(gControllerFilePath, "new.ctl");
+}
+
+TEST_F(DropFiles, ARunningOrPausedRunKeepsItsFilesAndItsWork) {
+  // The run goes on with the tables, the work and the program it started
+  // with; the menus that would change them are greyed meanwhile. Colours
+  // change only the picture.
+  ASSERT_TRUE(WriteWholeFile(Path("a.ctc"), "BACKGROUND COLOR BLACK\n"));
+  struct Case {
+    const char *what;
+    int busy, held;
+  } cases[] = {{"paused", 0, 1}, {"inside the run", 1, 0}};
+  for (const Case &c : cases) {
+    gSent.clear();
+    gApplied = gRerendered = 0;
+    gRunBusy = c.busy;
+    gBlockHeld = c.held;
+    strcpy(gNcFilePath, "run.nc");
+    strcpy(gWorkFilePath, "run.dmf");
+    Drop({"m.mtl", "c.ctl", "t.ttl", "w.dmf", "p.nc", Path("a.ctc")});
+    EXPECT_TRUE(gSent.empty()) << c.what;
+    EXPECT_STREQ(gMachineFilePath, "old.mtl") << c.what;
+    EXPECT_STREQ(gControllerFilePath, "old.ctl") << c.what;
+    EXPECT_STREQ(gToolTablePath, "old.ttl") << c.what;
+    EXPECT_STREQ(gWorkFilePath, "run.dmf") << c.what;
+    EXPECT_STREQ(gNcFilePath, "run.nc") << c.what;
+    EXPECT_EQ(gFileCommandBusy, 0) << c.what;
+    EXPECT_EQ(gApplied, 1) << c.what;
+    EXPECT_EQ(gRerendered, 1) << c.what;
+  }
+  // Once the run has ended the same drop is taken.
+  gRunBusy = gBlockHeld = 0;
+  gSent.clear();
+  Drop({"m.mtl", "c.ctl", "t.ttl", "w.dmf", "p.nc"});
+  EXPECT_EQ(Ids(), (std::vector<int>{IDM_SELECT_MTL, IDM_SELECT_CTL, IDM_SELECT_TTL, IDM_WORK_LOAD, IDM_NC_SELECT}));
 }
 
 }  // namespace

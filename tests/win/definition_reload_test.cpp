@@ -15,6 +15,8 @@
 #include "defs/settings.h"
 #include "main_class_support.h"
 #include "mainwnd/main_window_win.h"
+#include "mainwnd/run_driver.h"  // gRunBusy
+#include "nc/nc_source.h"        // gBlockHeld
 #include "test_support.h"
 
 namespace {
@@ -118,6 +120,36 @@ TEST_F(DefinitionReloadWinTest, ADroppedFileKeepsActivationsButNotPaintsFromTheW
   ASSERT_EQ(CountRecordedMessageBoxes(), 1);
   EXPECT_EQ(Message(0), "The CTL-file is not found.");
   gFileCommandBusy = 0;
+}
+
+TEST_F(DefinitionReloadWinTest, ARunUnderWayReadsTheChangedFileOnlyAfterItsEnd) {
+  // Read in the middle of a run, the controller (or the tool table, which
+  // makes the initial tool current) would change what the rest of the
+  // program runs with.
+  struct Case {
+    const char *what;
+    int busy, held;
+  } cases[] = {{"paused", 0, 1}, {"inside the run", 1, 0}};
+  for (const Case &c : cases) {
+    ClearRecordedMessageBoxes();
+    ReadControllerFile();
+    ASSERT_TRUE(WriteWholeFile(Path("shop.ctl"), "UNIT 1/10000\n"));
+    gControllerFileTime -= 1;
+    gRunBusy = c.busy;
+    gBlockHeld = c.held;
+    Activate();
+    InvalidateRect(window_, nullptr, FALSE);
+    UpdateWindow(window_);
+    EXPECT_EQ(CountRecordedMessageBoxes(), 0) << c.what;
+    EXPECT_EQ(gUnitsPerMm, 1000) << c.what;
+
+    gRunBusy = gBlockHeld = 0;
+    Activate();
+    ASSERT_EQ(CountRecordedMessageBoxes(), 1) << c.what;
+    EXPECT_EQ(Message(0), "Because the CTL-file has been update, it reads.");
+    EXPECT_EQ(gUnitsPerMm, 10000) << c.what;
+    ASSERT_TRUE(WriteWholeFile(Path("shop.ctl"), "UNIT 1/1000\n"));
+  }
 }
 
 }  // namespace
