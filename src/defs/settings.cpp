@@ -154,9 +154,11 @@ void ReadDmfSection() {
   if (!gWorkBoxGiven) {
     ReadSettingText("DMFdata", "INITIAL SIZE", kDefaultInitialSize, v, sizeof v);
     ParseInitialSize(v);
-    ReadSettingText("DMFdata", "INITIAL SIZE2", kDefaultInitialSize2, v, sizeof v);
-    ParseInitialSize2(v);
   }
+  // A block from the command line gives corners, no origin placement; the
+  // window writes the placement back at exit, so it is the file's even then.
+  ReadSettingText("DMFdata", "INITIAL SIZE2", kDefaultInitialSize2, v, sizeof v);
+  ParseInitialSize2(v);
   char basic[258];
   if (gBasicModelPath[0]) {
     CopyText(basic, sizeof basic, gBasicModelPath);

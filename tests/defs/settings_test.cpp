@@ -140,12 +140,19 @@ TEST_F(Settings, InitialSizes) {
   ParseInitialSize2("(RIGHT");  // cut short: no read past the end
   EXPECT_EQ(gOriginPlacement[0], 1);
 
-  // A work box from the command line is kept.
+  // A work box from the command line is kept. It gives no origin
+  // placement: the file's is still read, so that the window's exit writes
+  // it back unchanged rather than the built-in one.
   Restart();
   gWorkBoxGiven = 1;
   gWorkBoxMax[0] = 7;
-  ReadIni("[DMFdata]\nINITIAL SIZE=(0,0,0,50,50,50)\n");
+  ReadIni("[DMFdata]\nINITIAL SIZE=(0,0,0,50,50,50)\nINITIAL SIZE2=(RIGHT,120,1,2,BACK,80,3,4,TOP,40,5,6)\n");
   EXPECT_EQ(gWorkBoxMax[0], 7);
+  for (int i = 0; i < 3; i++) EXPECT_EQ(gOriginPlacement[i], 1);
+  EXPECT_EQ(gOriginBoxSize[0], 120);
+  EXPECT_EQ(gOriginBoxSize[1], 80);
+  EXPECT_EQ(gOriginBoxSize[2], 40);
+  for (int i = 0; i < 6; i++) EXPECT_EQ(gOriginMargins[i], i + 1);
 }
 
 TEST_F(Settings, DefinitionFilesAreFoundInTheirFolderThenCurrentThenProgram) {
