@@ -118,18 +118,24 @@ void ShiftCurrentPosition(const double delta[3]) {
 
 void ApplyG92() {
   CurrentMove &mv = gCurrentMove;
+  // The words give the tip's position; the control point stays the length
+  // offset above it, so the offset must not go into the shift as well.
+  double length[3] = {0, 0, 0};
+  if (gNcModalState.lengthDir != 0) length[gAxisIndexZ] = gNcModalState.lengthOffset;
   if (gG92Mode == 0 || gG92Done) {
     for (int i = 0; i < 3; i++) {
-      double d = gControlPoint[i] - mv.end[i];
+      double d = gControlPoint[i] - length[i] - mv.end[i];
       if (gControllerDialect == DIALECT_FANUC) gG92Shift[i] += d;
       gActiveWorkOffset[i] += d;
     }
   }
-  for (int i = 0; i < 3; i++)
-    gLastProgrammed[i] = gControlPoint[i] = mv.machineEnd[i] = mv.machineStart[i] = mv.start[i] = mv.end[i];
+  for (int i = 0; i < 3; i++) {
+    gLastProgrammed[i] = mv.start[i] = mv.end[i];
+    gControlPoint[i] = mv.machineEnd[i] = mv.machineStart[i] = mv.end[i] + length[i];
+  }
   if (!gG92Done) {
     // The G92 position on the work, in the frame the run started in.
-    for (int i = 0; i < 3; i++) gRunStartPoint[i] = gActiveWorkOffset[i] + mv.end[i] - gRunStartWorkOffset[i];
+    for (int i = 0; i < 3; i++) gRunStartPoint[i] = gActiveWorkOffset[i] + mv.end[i] + length[i] - gRunStartWorkOffset[i];
     gG92Done = 1;
   }
 }

@@ -37,6 +37,15 @@ TEST_F(MoveTest, Corpus) {
       {"G92 after G91", "",
        "G01 X10. Y10. F100\nG91 G92 X0 Y0\nG90 X5.\n",
        {{1, 10, 10, 0}, {1, 15, 10, 0}}},
+      // The length offset stays a length offset: the tip is where G92 puts
+      // it, an axis without a word keeps its frame, and the control point
+      // stays H above the tip.
+      {"G92 without Z under a length offset", "MEMORY H1=100.\n",
+       "G43 H1 G00 X10. Z50.\nG92 X0 Y0\nG00 X5.\nZ10.\n",
+       {{0, 10, 0, 150}, {0, 15, 0, 150}, {0, 15, 0, 110}}},
+      {"G92 with Z under G54 and a length offset", "MEMORY G54=(100.,0,-200.)\nMEMORY H1=100.\n",
+       "G43 H1 G00 X10. Z50.\nG92 X0 Z0\nG00 X5. Z10.\n",
+       {{0, 110, 0, -50}, {0, 115, 0, -40}}},
       {"G52 shifts the frame of the active offset", "",
        "G52 X10.\nG01 X5. Y0 F100\n",
        {{1, 15, 0, 0}}},
