@@ -67,27 +67,39 @@ int32_t gPieceLevel = 0;
 int32_t gPieceContinues = 0;
 
 // Reads one line, or the next piece of a longer one, of at most max bytes
-// into buf. The length, 0 at the end of the file.
+// into buf. The length, 0 at the end of the file. A CR alone ends a line as
+// LF does (files written with CR line ends), and NUL bytes are passed over,
+// as a control passes over tape feed, instead of hiding the rest of the line.
 int32_t ReadLinePiece(FILE *f, char *buf, int32_t max) {
-  if (!f || !fgets(buf, max + 1, f)) return 0;
-  int32_t n = (int32_t)strlen(buf);
-  if (n == max && buf[n - 1] != '\n') {
-    // A line of exactly the piece's length keeps its own line end.
+  if (!f) return 0;
+  int32_t n = 0;
+  for (;;) {
     int c = getc(f);
+    if (c == EOF) break;
+    if (c == 0) continue;
+    int crlf = 0;
     if (c == '\r') {
       int d = getc(f);
       if (d == '\n')
-        c = '\n';
+        crlf = 1;
       else if (d != EOF)
         ungetc(d, f);
+      c = '\n';
     }
     if (c == '\n') {
+      // A line of exactly the piece's length keeps its own line end.
+      if (crlf && n + 2 <= max) buf[n++] = '\r';
       buf[n++] = '\n';
-      buf[n] = 0;
-    } else if (c != EOF && c != '\r') {
-      ungetc(c, f);
+      break;
     }
+    if (n == max) {
+      ungetc(c, f);
+      break;
+    }
+    buf[n++] = (char)c;
   }
+  // At the end of the file the buffer keeps the last line, as fgets leaves it.
+  if (n > 0) buf[n] = 0;
   return n;
 }
 

@@ -32,6 +32,45 @@ TEST_F(NcSource, LineEnds) {
   EXPECT_EQ(gProgramEndState, 2);
 }
 
+// Files written with CR alone, and NUL bytes inside a line: every CR ends a
+// line as in any editor, and a NUL is passed over, not the end of the line.
+TEST_F(NcSource, CarriageReturnsAloneAndNulBytes) {
+  const std::string exact(BLOCK_TEXT_SIZE - 2, 'Y');
+  const struct {
+    const char *name;
+    std::string text;
+    std::vector<std::string> blocks;
+  } cases[] = {
+      {"CR line ends", "G01 X1\rG01 X2\rM30\r", {"G01 X1\n", "G01 X2\n", "M30\n"}},
+      {"CR, CR LF and LF mixed", "X1\rX2\r\nX3\n\rX4", {"X1\n", "X2\n", "X3\n", "\n", "X4\n"}},
+      {"CR after a line that just fits", exact + "\rZ\r", {exact + "\n", "Z\n"}},
+      {"CR LF after a line that just fits", exact + "\r\nZ", {exact + "\n", "Z\n"}},
+      {"NUL inside a line", std::string("G01 X12\0008. Y6\0000.\nM30\n", 21), {"G01 X128. Y60.\n", "M30\n"}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetNcState();
+    OpenNc(c.text);
+    EXPECT_EQ(ReadAll(), c.blocks);
+    EXPECT_EQ(gNcLineCounter, (int32_t)c.blocks.size());
+  }
+}
+
+// The prescan reads a file of CR line ends by the same lines.
+TEST_F(NcSource, PrescanOfCarriageReturnLines) {
+  ReadController("RUN TYPE MEMORY\n");
+  ASSERT_TRUE(WriteWholeFile("main.nc", "M98 P200\rM30\rO200\rG01 X1\rM99\r"));
+  strcpy(gNcFilePath, "main.nc");
+  PrescanNcFile();
+  const SubProgramTable &t = gSubProgramTable;
+  ASSERT_EQ(t.count, 1);
+  EXPECT_EQ(t.numbers[0], 200);
+  EXPECT_EQ(t.lines[0], 2);
+  ASSERT_EQ(EnterInMemorySubProgram(0), 1);
+  std::vector<std::string> blocks = ReadAll();
+  EXPECT_EQ(blocks, (std::vector<std::string>{"O200\n", "G01 X1\n", "M99\n"}));
+}
+
 TEST_F(NcSource, LongLinesComeInPieces) {
   std::string longLine(300, 'X');
   std::string exact(BLOCK_TEXT_SIZE - 2, 'Y');
