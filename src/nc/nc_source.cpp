@@ -66,12 +66,21 @@ LinePieces gLinePieces[SUB_LEVEL_MAX + 1];
 int32_t gPieceLevel = 0;
 int32_t gPieceContinues = 0;
 
+// A UTF-8 byte order mark that an editor put before the first line is not
+// text of that line: it would hide a "%" start code behind it.
+void SkipByteOrderMark(FILE *f) {
+  unsigned char mark[3];
+  if (fread(mark, 1, 3, f) == 3 && mark[0] == 0xEF && mark[1] == 0xBB && mark[2] == 0xBF) return;
+  fseek(f, 0, SEEK_SET);
+}
+
 // Reads one line, or the next piece of a longer one, of at most max bytes
 // into buf. The length, 0 at the end of the file. A CR alone ends a line as
 // LF does (files written with CR line ends), and NUL bytes are passed over,
 // as a control passes over tape feed, instead of hiding the rest of the line.
 int32_t ReadLinePiece(FILE *f, char *buf, int32_t max) {
   if (!f) return 0;
+  if (ftell(f) == 0) SkipByteOrderMark(f);
   int32_t n = 0;
   for (;;) {
     int c = getc(f);

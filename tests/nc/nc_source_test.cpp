@@ -32,9 +32,10 @@ TEST_F(NcSource, LineEnds) {
   EXPECT_EQ(gProgramEndState, 2);
 }
 
-// Files written with CR alone, and NUL bytes inside a line: every CR ends a
-// line as in any editor, and a NUL is passed over, not the end of the line.
-TEST_F(NcSource, CarriageReturnsAloneAndNulBytes) {
+// Files written with CR alone, with a UTF-8 byte order mark, and NUL bytes
+// inside a line: every CR ends a line as in any editor, the mark is no text
+// of the first line, and a NUL is passed over, not the end of the line.
+TEST_F(NcSource, CarriageReturnsByteOrderMarkAndNulBytes) {
   const std::string exact(BLOCK_TEXT_SIZE - 2, 'Y');
   const struct {
     const char *name;
@@ -45,6 +46,7 @@ TEST_F(NcSource, CarriageReturnsAloneAndNulBytes) {
       {"CR, CR LF and LF mixed", "X1\rX2\r\nX3\n\rX4", {"X1\n", "X2\n", "X3\n", "\n", "X4\n"}},
       {"CR after a line that just fits", exact + "\rZ\r", {exact + "\n", "Z\n"}},
       {"CR LF after a line that just fits", exact + "\r\nZ", {exact + "\n", "Z\n"}},
+      {"byte order mark", "\xEF\xBB\xBFO1000\rM30\r", {"O1000\n", "M30\n"}},
       {"NUL inside a line", std::string("G01 X12\0008. Y6\0000.\nM30\n", 21), {"G01 X128. Y60.\n", "M30\n"}},
   };
   for (const auto &c : cases) {
