@@ -67,8 +67,11 @@ int32_t gPieceLevel = 0;
 int32_t gPieceContinues = 0;
 
 // A UTF-8 byte order mark that an editor put before the first line is not
-// text of that line: it would hide a "%" start code behind it.
+// text of that line: it would hide a "%" start code behind it. Called before
+// the first line only: ftell cannot tell, it is not reliable on a text-mode
+// stream of LF lines under the Windows C library.
 void SkipByteOrderMark(FILE *f) {
+  if (!f) return;
   unsigned char mark[3];
   if (fread(mark, 1, 3, f) == 3 && mark[0] == 0xEF && mark[1] == 0xBB && mark[2] == 0xBF) return;
   fseek(f, 0, SEEK_SET);
@@ -80,7 +83,6 @@ void SkipByteOrderMark(FILE *f) {
 // as a control passes over tape feed, instead of hiding the rest of the line.
 int32_t ReadLinePiece(FILE *f, char *buf, int32_t max) {
   if (!f) return 0;
-  if (ftell(f) == 0) SkipByteOrderMark(f);
   int32_t n = 0;
   for (;;) {
     int c = getc(f);
@@ -165,6 +167,7 @@ void NotePiece(int32_t level, int32_t n) {
 // first when the piece continues one. Its length, 0 at the end of the file;
 // *fileBytes the bytes it took from the file.
 int32_t ReadFilePiece(FILE *f, int32_t level, int32_t *fileBytes) {
+  if ((level == 0 ? gNcLineCounter : gLevelLine[level]) == 0 && !gLinePieces[level].continues) SkipByteOrderMark(f);
   char prefix = TakeCommentPrefix(level);
   int32_t n = ReadLinePiece(f, gBlockText + (prefix ? 1 : 0), kPieceMax - (prefix ? 1 : 0));
   *fileBytes = n;
@@ -445,6 +448,7 @@ void PrescanNcFile() {
   int32_t capacity = 0, lineNumber = 0, state = 0;
   char line[BLOCK_TEXT_SIZE];
   int32_t n, continues = 0;
+  SkipByteOrderMark(f);
   // The pieces of a long line are stored as that one line.
   while ((n = ReadLinePiece(f, line, kPieceMax)) > 0) {
     int32_t first = !continues;
