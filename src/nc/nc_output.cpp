@@ -500,7 +500,11 @@ void WriteNcStartBlock() {
   // first, so that no cut of them is lost.
   FlushOptimisedBlock(0);
   w.lastStepKind = w.pendingStepKind = w.lastKind = w.pendingKind = -1;
-  const double *start = gCurrentMove.start;
+  // The output speaks of the control point: the G92 position of the tip
+  // plus the length offset in force.
+  double start[3];
+  memcpy(start, gCurrentMove.start, sizeof start);
+  if (gNcModalState.lengthDir != 0) start[gAxisIndexZ] += gNcModalState.lengthOffset;
   if (IsOptimisedNcOpen()) {
     w.lastX = ToNcUnits(start[0]);
     w.lastY = ToNcUnits(start[1]);

@@ -195,6 +195,19 @@ TEST_F(OptNcTest, StartBlockAndLathe) {
   EXPECT_EQ(Finish(), "G92X0.0Y0.0Z50.0\nG01X20.0F300\n");
 }
 
+// Under G43 the written frame is that of the control point, as the moves.
+TEST_F(OptNcTest, StartBlockUnderALengthOffset) {
+  gDecimalPointMode = 1;
+  OpenNcOutputs();
+  gNcModalState.lengthDir = 1;
+  gNcModalState.lengthOffset = 120.0;
+  const double start[3] = {10.0, -20.0, 15.0};
+  for (int a = 0; a < 3; a++) gCurrentMove.start[a] = start[a];
+  WriteNcStartBlock();
+  Step(2, 1, 300, 20, -20, 125, STEP_CUTTING, 1);
+  EXPECT_EQ(Finish(), "G92X10.0Y-20.0Z135.0\nG01X20.0Z125.0F300\n");
+}
+
 TEST_F(OptNcTest, LaterStartBlockWritesThePendingMovesFirst) {
   OpenNcOutputs();
   Step(2, 1, 300, 4, 0, -1, STEP_CUTTING, 1);
