@@ -79,8 +79,9 @@ void SkipByteOrderMark(FILE *f) {
 
 // Reads one line, or the next piece of a longer one, of at most max bytes
 // into buf. The length, 0 at the end of the file. A CR alone ends a line as
-// LF does (files written with CR line ends), and NUL bytes are passed over,
-// as a control passes over tape feed, instead of hiding the rest of the line.
+// LF does (files written with CR line ends; a run of CRs counts as one), and
+// NUL bytes are passed over, as a control passes over tape feed, instead of
+// hiding the rest of the line.
 int32_t ReadLinePiece(FILE *f, char *buf, int32_t max) {
   if (!f) return 0;
   int32_t n = 0;
@@ -91,10 +92,14 @@ int32_t ReadLinePiece(FILE *f, char *buf, int32_t max) {
     int crlf = 0;
     if (c == '\r') {
       int d = getc(f);
-      if (d == '\n')
+      if (d != EOF) ungetc(d, f);
+      // CR CR LF (a text converted twice) is one line end, as the text-mode
+      // read of the report sees it: a CR before another CR is dropped.
+      if (d == '\r') continue;
+      if (d == '\n') {
+        getc(f);
         crlf = 1;
-      else if (d != EOF)
-        ungetc(d, f);
+      }
       c = '\n';
     }
     if (c == '\n') {

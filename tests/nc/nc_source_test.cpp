@@ -33,8 +33,9 @@ TEST_F(NcSource, LineEnds) {
 }
 
 // Files written with CR alone, with a UTF-8 byte order mark, and NUL bytes
-// inside a line: every CR ends a line as in any editor, the mark is no text
-// of the first line, and a NUL is passed over, not the end of the line.
+// inside a line: a CR ends a line as in any editor (a run of CRs once, as
+// CR CR LF reads in text mode), the mark is no text of the first line, and a
+// NUL is passed over, not the end of the line.
 TEST_F(NcSource, CarriageReturnsByteOrderMarkAndNulBytes) {
   const std::string exact(BLOCK_TEXT_SIZE - 2, 'Y');
   const struct {
@@ -44,6 +45,7 @@ TEST_F(NcSource, CarriageReturnsByteOrderMarkAndNulBytes) {
   } cases[] = {
       {"CR line ends", "G01 X1\rG01 X2\rM30\r", {"G01 X1\n", "G01 X2\n", "M30\n"}},
       {"CR, CR LF and LF mixed", "X1\rX2\r\nX3\n\rX4", {"X1\n", "X2\n", "X3\n", "\n", "X4\n"}},
+      {"CR CR LF and CR CR are one line end", "X1\r\r\nX2\r\rX3\r\r\r\n", {"X1\n", "X2\n", "X3\n"}},
       {"CR after a line that just fits", exact + "\rZ\r", {exact + "\n", "Z\n"}},
       {"CR LF after a line that just fits", exact + "\r\nZ", {exact + "\n", "Z\n"}},
       {"byte order mark", "\xEF\xBB\xBFO1000\rM30\r", {"O1000\n", "M30\n"}},
