@@ -336,6 +336,76 @@ TEST_F(StlImport, WireframeGivesEachFacetAsAClosedOutline) {
   for (bool c : closed) EXPECT_TRUE(c);
 }
 
+// The text the cube's facets give in the forms CAD exporters write: the solid's
+// name, the line end, the number format and what stands for a normal.
+std::string ExporterText(const std::vector<TestFacet> &facets, const std::string &name, const char *end,
+                         const char *number, const char *normal, bool closed = true) {
+  std::string s = "solid" + name + end;
+  char text[100];
+  auto put = [&](const char *word, const float *v) {
+    s += word;
+    for (int i = 0; i < 3; i++) {
+      snprintf(text, sizeof text, number, v[i]);
+      s += std::string(" ") + text;
+    }
+    s += end;
+  };
+  for (const TestFacet &f : facets) {
+    if (normal) {
+      s += std::string("  facet normal ") + normal + end;
+    } else {
+      put("  facet normal", f.normal);
+    }
+    s += std::string("    outer loop") + end;
+    for (const auto &v : f.v) put("      vertex  ", v);
+    s += std::string("    endloop") + end + "  endfacet" + end;
+  }
+  if (closed) s += "endsolid" + name + end;
+  return s;
+}
+
+TEST_F(StlImport, TextAsCadExportersWriteItReadsAlike) {
+  std::vector<TestFacet> flipped = kCube;
+  for (TestFacet &f : flipped)
+    for (float &n : f.normal) n = -n;
+  // A second solid after the first one's "endsolid": reading ends before it.
+  std::string two = ExporterText(kCube, " first", "\n", "%g", nullptr) +
+                    ExporterText(BoxFacets(6.5f, 6.5f, 0, 8.5f, 8.5f, 3), " second", "\n", "%g", nullptr);
+  struct Case {
+    const char *name;
+    std::string bytes;
+  } cases[] = {
+      {"three-digit exponents and CR LF", ExporterText(kCube, " ascii", "\r\n", "%.6e", nullptr)},
+      {"a name with blanks", ExporterText(kCube, " Part 1 - cover (rev B)", "\n", "%f", nullptr)},
+      {"a name in UTF-8", ExporterText(kCube, " \xE9\x83\xA8\xE5\x93\x81 \xEF\xBC\xAD", "\n", "%g", nullptr)},
+      {"a name in Shift_JIS", ExporterText(kCube, " \x95\x94\x95\x69 \x82\x6C", "\n", "%g", nullptr)},
+      {"no solid name", ExporterText(kCube, "", "\n", "%g", nullptr)},
+      {"normals that point inward", ExporterText(flipped, " in", "\n", "%g", nullptr)},
+      {"zero normals", ExporterText(kCube, " z", "\n", "%g", "0 0 0")},
+      {"normals of nan", ExporterText(kCube, " n", "\n", "%g", "nan nan nan")},
+      {"normals of -nan(ind)", ExporterText(kCube, " n", "\r\n", "%g", "-nan(ind) -nan(ind) -nan(ind)")},
+      {"no \"endsolid\"", ExporterText(kCube, " open", "\n", "%g", nullptr, false)},
+      {"two solids", two},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetDmfTestState();
+    gWorkPitchSetting = 0.5;
+    std::string path = Write("cad.stl", c.bytes);
+    ASSERT_EQ(DetectStlKind(path.c_str()), STL_KIND_TEXT);
+    ASSERT_EQ(ScanStlBounds(nullptr, STL_KIND_TEXT, path.c_str()), 1);
+    EXPECT_DOUBLE_EQ(gWorkOriginX, 2.0);
+    EXPECT_DOUBLE_EQ(gWorkMaxX, 6.0);
+    EXPECT_DOUBLE_EQ(gWorkTopZ, 10.0);
+    MakeGrid(9, 9);
+    ASSERT_EQ(CalculateWorkZ(nullptr, STL_KIND_TEXT, path.c_str()), 1);
+    EXPECT_FLOAT_EQ(At(4, 4), 10.0f);
+    EXPECT_FLOAT_EQ(At(3, 5), 10.0f);
+    EXPECT_FLOAT_EQ(At(8, 8), 0.0f);
+    EXPECT_FLOAT_EQ(At(7, 7), 0.0f);
+  }
+}
+
 TEST_F(StlImport, SwapsAndDegenerateTriangles) {
   uint32_t words[2] = {0x11223344u, 0x000000FFu};
   SwapBytes32(words, 2);
