@@ -340,6 +340,58 @@ TEST_F(DataCheck, ScanOfASmallProgram) {
   EXPECT_EQ(gDataCheckMode, 0);
 }
 
+// Canned cycles and a sub-program called twice, every feed at 10 mm/s so
+// that a lone feed move takes length / 10 s. From (10, 10, 10): G82 holes at
+// X10 and X30 (R2, Z-4, P1500), a G83 hole at X50 (R2, Z-5, Q3, clearance 1,
+// re-approach gap 1) and two passes of O100 (Z-2, X5, back up Z2).
+TEST_F(DataCheck, ScanOfCannedCyclesAndACalledSubProgram) {
+  DefineTools(1);
+  gCurrentToolNo = gInitialToolNo = 1;
+  SetSameRatesOnAllAxes();
+  gSubProgramsInFile = 1;
+  ASSERT_TRUE(AllocateSubProgramIndex());
+  gCycleClearances[83] = 1.0;
+  gCycleDepthG83 = 1.0;
+  ScanFromOrigin(
+      "G00X10.Y10.Z10.\n"
+      "G98G82X10.Y10.Z-4.R2.P1500F600\n"
+      "X30.\n"
+      "G80\n"
+      "G83X50.Y10.Z-5.R2.Q3.F600\n"
+      "G80\n"
+      "M98P100L2\n"
+      "M30\n"
+      "O100\n"
+      "G91G01Z-2.F600\n"
+      "X5.\n"
+      "G00Z2.\n"
+      "G90\n"
+      "M99\n",
+      0);
+  ASSERT_EQ(gNcErrorCode, 0);
+  const RunStatistics &r = gRunStatistics;
+  // G82: 8 down to R and 14 back per hole, 20 between; G83: 20 over, 8 to R,
+  // 1 to the clearance, retracts 3 and 6 with re-approaches 2 and 5, 15 back
+  // up; the sub-program 2 up per pass.
+  EXPECT_NEAR(r.length1, std::sqrt(300.0) + 22 + 42 + 60 + 4, 1e-9);
+  // G82 6 per hole; G83 pecks 2, 4 and 2 to the bottom; 2 + 5 per pass.
+  EXPECT_NEAR(r.length2, 12 + 8 + 14, 1e-9);
+  // The G82 dwell counts once per hole, on its way down.
+  EXPECT_NEAR(r.time2, 3.4 + 2 * 1.5, 1e-6);
+  EXPECT_NEAR(r.timeF, 3.4 + 2 * 1.5, 1e-6);
+  EXPECT_EQ(r.lineCount, 8);
+  const double max[3] = {60, 10, 10}, min[3] = {10, 10, -5};
+  const double cutMax[3] = {60, 10, 8}, cutMin[3] = {10, 10, -5};
+  for (int i = 0; i < 3; i++) {
+    EXPECT_NEAR(r.extentMax[i], max[i], 1e-9) << i;
+    EXPECT_NEAR(r.extentMin[i], min[i], 1e-9) << i;
+    EXPECT_NEAR(r.cutExtentMax[i], cutMax[i], 1e-9) << i;
+    EXPECT_NEAR(r.cutExtentMin[i], cutMin[i], 1e-9) << i;
+  }
+  for (int g : {0, 1, 80, 82, 83, 90, 91}) EXPECT_EQ(r.usedG[g], 1) << "G" << g;
+  for (int m : {30, 98, 99}) EXPECT_EQ(r.usedM[m], 1) << "M" << m;
+}
+
 // Helices count their travel along the normal, L = sqrt((r * sweep)^2 + dz^2),
 // and arcs in ZX and YZ bulge by the sense of their plane: from (0, 10, -5)
 // the ZX G02 about (5, 10, -5) dips to Z-10, the YZ G02 about (10, 15, -5)
