@@ -92,14 +92,16 @@ int32_t ReadLinePiece(FILE *f, char *buf, int32_t max) {
     int crlf = 0;
     if (c == '\r') {
       int d = getc(f);
-      if (d != EOF) ungetc(d, f);
       // CR CR LF (a text converted twice) is one line end, as the text-mode
       // read of the report sees it: a CR before another CR is dropped.
-      if (d == '\r') continue;
-      if (d == '\n') {
-        getc(f);
-        crlf = 1;
+      if (d == '\r') {
+        ungetc(d, f);
+        continue;
       }
+      if (d == '\n')
+        crlf = 1;
+      else if (d != EOF)
+        ungetc(d, f);
       c = '\n';
     }
     if (c == '\n') {

@@ -59,8 +59,8 @@ static int32_t gWorkersRunning = 0;
 int64_t gCutMinThreadWorkNs = 8000;
 double gCutStepWorkNs = 0;
 
-// Whether sharing the steps pays. In trials of kShareTrialSteps steps that
-// want sharing, the first are cut by the caller alone, the next wake the
+// Whether sharing the steps pays. In trials of trialSteps steps that want
+// sharing, the first are cut by the caller alone, the next wake the
 // workers and the rest are shared. When the shared steps were the shape's
 // minGain times as fast as those cut alone, the following steps are shared
 // for a while; when not (a busy machine, threads that wake late or lose
@@ -76,7 +76,7 @@ struct CutShareControl {
   int64_t aloneLeft, aloneNext;
   int64_t sharedLeft, sharedNext;
   double sharedLimit;  // the slowest shared step that still paid at the trial
-  int slowCount;       // shared steps in a row slower than that
+  int slowSeen;        // shared steps in a row slower than that
 };
 // The lengths of a trial and of the whiles, in steps, or in batches for the
 // batches (each holds many steps, so their trials are short). Steps that
@@ -87,7 +87,7 @@ struct CutShareControl {
 // Every trial of batches cuts some alone while the workers idle, so a shared
 // while of batches may be long: it ends early once slowCount batches in a
 // row were shared so slowly that, by the trial's own alone time, sharing no
-// longer paid (the machine got busy); 0: never.
+// longer paid (the machine got busy); slowCount 0: never.
 struct CutShareShape {
   int coldSteps, aloneSteps, warmSteps, trialSteps;
   int64_t firstWhile, mostWhile;
@@ -133,12 +133,12 @@ static void CountShareStep(const CutShareShape &shape, CutShareControl *c, doubl
   if (c->sharedLeft > 0) {
     c->sharedLeft--;
     if (shape.slowCount > 0 && wallNs > c->sharedLimit) {
-      if (++c->slowCount >= shape.slowCount) {
+      if (++c->slowSeen >= shape.slowCount) {
         c->sharedLeft = 0;
         c->sharedNext = shape.firstSharedWhile;
       }
     } else {
-      c->slowCount = 0;
+      c->slowSeen = 0;
     }
     return;
   }
@@ -164,7 +164,7 @@ static void CountShareStep(const CutShareShape &shape, CutShareControl *c, doubl
     c->sharedNext = std::min(2 * c->sharedNext, shape.mostSharedWhile);
     c->aloneNext = shape.firstWhile;
     c->sharedLimit = alone / shape.minGain;
-    c->slowCount = 0;
+    c->slowSeen = 0;
   }
   c->trialStep = 0;
   c->aloneCount = c->sharedCount = 0;
