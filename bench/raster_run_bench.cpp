@@ -158,6 +158,7 @@ void SetUpShop(double pitch, int threads) {
   }
   gGridAllocated = 1;
   ClearAttributeLayers();
+  ClearLineNumberLayer();
   for (int i = 0; i < gGridCellCount; i++) gHeights[i] = (float)kTop;
   gWorkState = WORK_STATE_UNIFORM;
   for (int a = 0; a < 3; a++) gControlPoint[a] = a == 2 ? 50.0 : 0.0;
