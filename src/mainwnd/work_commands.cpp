@@ -91,20 +91,20 @@ void ShowGridSideRefusal() {
   ReportCommandFailed("%s", text);
 }
 
-// A block reaching beyond any machine is refused before anything changes.
-int AcceptBlockReach() {
-  for (int a = 0; a < 3; a++)
-    if (!IsWorkCoordinateSound(gWorkBoxMin[a]) || !IsWorkCoordinateSound(gWorkBoxMax[a])) {
-      char text[160];
-      snprintf(text, sizeof text,
-               Text("The block reaches farther than %.0f mm from the zero point.",
-                    "被切削材が原点から%.0fmmより遠くまであります"),
-               kWorkCoordinateMax);
-      ShowMessageOrLog("Work Size", text, MSGBOX_OK | MSGBOX_TOPMOST);
-      ReportCommandFailed("%s", text);
-      return 0;
-    }
-  return 1;
+// A block reaching beyond any machine is refused before anything changes;
+// so is one whose far sides, snapped to a coarse pitch, end beyond it.
+int AcceptBlockReach(double snappedMaxX, double snappedMaxY) {
+  int sound = IsWorkCoordinateSound(snappedMaxX) && IsWorkCoordinateSound(snappedMaxY);
+  for (int a = 0; a < 3; a++) sound = sound && IsWorkCoordinateSound(gWorkBoxMin[a]) && IsWorkCoordinateSound(gWorkBoxMax[a]);
+  if (sound) return 1;
+  char text[160];
+  snprintf(text, sizeof text,
+           Text("The block reaches farther than %.0f mm from the zero point.",
+                "被切削材が原点から%.0fmmより遠くまであります"),
+           kWorkCoordinateMax);
+  ShowMessageOrLog("Work Size", text, MSGBOX_OK | MSGBOX_TOPMOST);
+  ReportCommandFailed("%s", text);
+  return 0;
 }
 
 // A grid wider than the view can count is refused with the limit.
@@ -563,7 +563,8 @@ int DefineBoxWork() {
   int sides = AcceptGridSides(std::floor((gWorkBoxMax[0] - gWorkBoxMin[0]) / gWorkPitch + 1.5),
                               std::floor((gWorkBoxMax[1] - gWorkBoxMin[1]) / gWorkPitch + 1.5));
   if (sides && nx * ny > WORK_GRID_MAX_CELLS) ShowMemoryOver(nx, ny);
-  if (!sides || nx * ny > WORK_GRID_MAX_CELLS || !AcceptBlockReach()) {
+  if (!sides || nx * ny > WORK_GRID_MAX_CELLS ||
+      !AcceptBlockReach(gWorkBoxMin[0] + (double)(nx - 1) * gWorkPitch, gWorkBoxMin[1] + (double)(ny - 1) * gWorkPitch)) {
     gWorkPitchSetting = pitchSetting;  // the current work keeps its pitches
     gWorkPitch = workPitch;
     gMovePitch = movePitch;

@@ -170,25 +170,33 @@ TEST_F(WorkCommandTest, BlocksNoGridCanHoldAreRefusedBeforeAnythingChanges) {
 
 // A block reaching past 999999 mm from the zero point is refused before
 // anything changes (a run through a block 10^30 mm tall would step for
-// ever); the limit itself is a block.
+// ever); so is a small block whose far sides a coarse pitch puts there (the
+// grid has at least two nodes a side). The limit itself is a block.
 TEST_F(WorkCommandTest, BlocksBeyondAnyMachineAreRefusedBeforeAnythingChanges) {
   const char *const far = "The block reaches farther than 999999 mm from the zero point.";
   struct Case {
     const char *name;
     double box[6];
+    double pitch;
     const char *text;  // null: defined
   } cases[] = {
-      {"-D (120,80,1e30,0,0,-240)", {0, 0, -240, 120, 80, 1e30}, far},
+      {"-D (120,80,1e30,0,0,-240)", {0, 0, -240, 120, 80, 1e30}, 1, far},
       // The grid_move fuzzer's block: both Y corners read as 4.4e48.
-      {"Y corners at 4.4e48", {0, 4.4e48, -1, 10, 4.4e48, 5}, far},
-      {"a bottom 1e7 below", {0, 0, -1e7, 10, 10, 0}, far},
-      {"X from -1000000", {-1000000, 0, -10, -999990, 10, 0}, far},
-      {"at the limit", {999989, -999999, -999999, 999999, -999989, 999999}, nullptr},
+      {"Y corners at 4.4e48", {0, 4.4e48, -1, 10, 4.4e48, 5}, 1, far},
+      {"a bottom 1e7 below", {0, 0, -1e7, 10, 10, 0}, 1, far},
+      {"X from -1000000", {-1000000, 0, -10, -999990, 10, 0}, 1, far},
+      // 120 x 80 at pitch 1e23 (a pitch field's 1e30 cut to 24 digits):
+      // 2 x 2 nodes, the far sides at X 1e23 and Y 1e23.
+      {"pitch 1e23", {0, 0, -240, 120, 80, -200}, 1e23, far},
+      // 2 x 2 nodes: the far side X 999980 + 10 within, Y 999995 + 10 past it.
+      {"pitch 10 from Y 999995", {999980, 999995, -10, 999985, 999995.5, 0}, 10, far},
+      {"at the limit", {999989, -999999, -999999, 999999, -999989, 999999}, 1, nullptr},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     LoadSmallBlock();
     const double *b = c.box;
+    gWorkPitchSetting = c.pitch;
     GiveBox(b[0], b[1], b[2], b[3], b[4], b[5]);
     EXPECT_EQ(Command(IDM_WORK_LOAD), 0);
     if (!c.text) {
