@@ -1,6 +1,7 @@
 // The text rules of the dialog fields; see dialog_fields.h.
 #include "app/dialog_fields.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -20,6 +21,12 @@ int EvaluateSimpleExpression(const char *text, double *value) {
       break;
   }
   return 1;
+}
+
+void FormatFieldNumber(char *out, const char *format, double value) {
+  if (snprintf(out, DIALOG_FIELD_TEXT_SIZE, format, value) < DIALOG_FIELD_TEXT_SIZE) return;
+  for (int digits = 17; digits > 1; digits--)
+    if (snprintf(out, DIALOG_FIELD_TEXT_SIZE, "%.*g", digits, value) < DIALOG_FIELD_TEXT_SIZE) return;
 }
 
 int InsertThousandsSeparators(char *digits) {

@@ -14,6 +14,12 @@ enum : int { DIALOG_FIELD_TEXT_SIZE = 25 };
 // operator was found.
 int EvaluateSimpleExpression(const char *text, double *value);
 
+// The value as format (such as "%8.3f") writes it into out, which holds
+// DIALOG_FIELD_TEXT_SIZE bytes. A text longer than a field holds (1e30 in
+// "%8.3f") is written with fewer digits ("%.17g" and down) instead of cut,
+// so that the field reads back as the value and not as its first digits.
+void FormatFieldNumber(char *out, const char *format, double value);
+
 // "1234567" -> "1,234,567" in place (at most 15 digits, else left as it
 // is; the buffer holds at least 20 bytes). Returns the new length.
 int InsertThousandsSeparators(char *digits);

@@ -17,7 +17,7 @@ const char *ReadField(HWND dialog, int control) {
 }  // namespace
 
 void SetDlgItemDouble(HWND dialog, int control, const char *format, double value) {
-  snprintf(gFieldText, sizeof gFieldText, format, value);
+  FormatFieldNumber(gFieldText, format, value);
   SetDlgItemTextA(dialog, control, gFieldText);
 }
 

@@ -6,8 +6,7 @@
 
 #include "app/dialog_fields.h"
 
-// The value written with a printf format such as "%8.3f" (cut to 24
-// characters).
+// The value written with a printf format such as "%8.3f" (FormatFieldNumber).
 void SetDlgItemDouble(HWND dialog, int control, const char *format, double value);
 // The field's first 24 characters as a number; 0 for text that is not one.
 double GetDlgItemDouble(HWND dialog, int control);

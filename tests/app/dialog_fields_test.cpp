@@ -1,5 +1,9 @@
-// A field's text read as a two-operand expression.
+// A field's text read as a two-operand expression, and a number written
+// so that the field reads back as it.
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
 
 #include "app/dialog_fields.h"
 
@@ -25,6 +29,38 @@ TEST(DialogFieldTest, ExpressionTakesOneOperatorAfterTheFirstNumber) {
     double value = 99.0;
     EXPECT_EQ(EvaluateSimpleExpression(c.text, &value), c.found) << c.text;
     EXPECT_DOUBLE_EQ(value, c.value) << c.text;
+  }
+}
+
+// What a user types into one field is shown in another (the pitch typed in
+// the pitch dialog, the definition dialog's field): a number too long for
+// the field must not come back as its first 24 digits (1e30 read as 1e23).
+TEST(DialogFieldTest, NumbersTooLongForAFieldReadBackAsThemselves) {
+  struct Case {
+    const char *format;
+    double value;
+    const char *text;  // null: shorter form, read back exactly
+  } cases[] = {
+      {"%8.3f", 120.5, " 120.500"},
+      {"%5.3f", 0.5, "0.500"},
+      {"%.0f", 7, "7"},
+      // 21 characters fit as they are.
+      {"%9.3f", 12345678901234568.0, "12345678901234568.000"},
+      {"%8.3f", 1e30, nullptr},
+      {"%8.3f", -1e30, nullptr},
+      {"%5.3f", 99999999999999999999999.0, nullptr},
+      {"%9.3f", -1.7e308, nullptr},
+      {"%.0f", 1e25, nullptr},
+  };
+  for (const Case &c : cases) {
+    char text[DIALOG_FIELD_TEXT_SIZE];
+    FormatFieldNumber(text, c.format, c.value);
+    if (c.text) {
+      EXPECT_STREQ(text, c.text);
+      continue;
+    }
+    EXPECT_LT(strlen(text), (size_t)DIALOG_FIELD_TEXT_SIZE) << c.value;
+    EXPECT_EQ(atof(text), c.value) << text;
   }
 }
 

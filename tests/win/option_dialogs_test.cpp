@@ -269,6 +269,19 @@ TEST_F(OptionDialogWin, PitchOkStoresTheFiveFields) {
   EXPECT_EQ(gMovePitchFactor, 1.5);
 }
 
+// A careless 1e30 stored by OK once comes back with the next opening: the
+// field shows a number that reads as 1e30, not its first 24 digits (1e23),
+// so OK without a change keeps it.
+TEST_F(OptionDialogWin, PitchesTooLongForTheirFieldsAreKeptByAnUntouchedOk) {
+  gWorkPitchAuto = gMovePitchAuto = 0;
+  gWorkPitchSetting = 1e30;
+  gMovePitch = 1e25;
+  const int result = Run(DLG_PITCH, {{0, [](HWND dlg) { Press(dlg, IDOK); }}});
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(gWorkPitchSetting, 1e30);
+  EXPECT_EQ(gMovePitch, 1e25);
+}
+
 TEST_F(OptionDialogWin, OptimizeNoChoicesGreyEachOtherAndOkStoresTheWorkingValues) {
   gEnglishUi = 1;
   gOptCutMode = 1;
