@@ -86,6 +86,25 @@ int DefineBlockFromBox() {
   return 1;
 }
 
+// A box whose maximum is not above its minimum on some axis is told by the
+// first such axis; 1 when refused.
+int RefuseReversedBox() {
+  static const char *const kEnglish[] = {"The maximum and the minimum of X value are reversed.",
+                                         "The maximum and the minimum of Y value are reversed.",
+                                         "The maximum and the minimum of Z value are reversed."};
+  static const char *const kJapanese[] = {"X値の最大最小が逆転しています", "Y値の最大最小が逆転しています",
+                                          "Z値の最大最小が逆転しています"};
+  for (int a = 0; a < 3; a++) {
+    if (!(gWorkBoxMax[a] > gWorkBoxMin[a])) {
+      const char *text = Text(kEnglish[a], kJapanese[a]);
+      ShowMessageOrLog("PAXLOM2000", text, MSGBOX_OK | MSGBOX_TOPMOST);
+      ReportCommandFailed("%s", text);
+      return 1;
+    }
+  }
+  return 0;
+}
+
 }  // namespace
 
 int HandleWorkDefineTwoPoints(WindowHandle window, int, intptr_t) {
@@ -97,22 +116,12 @@ int HandleWorkDefineTwoPoints(WindowHandle window, int, intptr_t) {
     DrawWorkBoxRaised();
     return 0;
   }
-  static const char *const kEnglish[] = {"The maximum and the minimum of X value are reversed.",
-                                         "The maximum and the minimum of Y value are reversed.",
-                                         "The maximum and the minimum of Z value are reversed."};
-  static const char *const kJapanese[] = {"X値の最大最小が逆転しています", "Y値の最大最小が逆転しています",
-                                          "Z値の最大最小が逆転しています"};
-  for (int a = 0; a < 3; a++) {
-    if (!(gWorkBoxMax[a] > gWorkBoxMin[a])) {
-      const char *text = Text(kEnglish[a], kJapanese[a]);
-      ShowMessageOrLog("PAXLOM2000", text, MSGBOX_OK | MSGBOX_TOPMOST);
-      ReportCommandFailed("%s", text);
-      // The model stays, and so does the box that describes it (the
-      // settings keep it as the next block).
-      old.Restore();
-      DrawWorkBoxRaised();
-      return 0;
-    }
+  if (RefuseReversedBox()) {
+    // The model stays, and so does the box that describes it (the
+    // settings keep it as the next block).
+    old.Restore();
+    DrawWorkBoxRaised();
+    return 0;
   }
   if (!DefineBlockFromBox()) {
     if (gWorkState != WORK_STATE_EMPTY) {  // refused: the old model and its box stay
@@ -169,6 +178,12 @@ int HandleWorkDefineByOrigin(WindowHandle window, int, intptr_t) {
   // so that the pitch fits this block and not the one before.
   const SavedBox old;
   ComputeOriginBlock(gWorkBoxMin, gWorkBoxMax);
+  // A width or height typed as 0 or below (margins below 0 too) leaves no
+  // block: its top would lie under its bottom.
+  if (RefuseReversedBox()) {
+    old.Restore();
+    return 0;
+  }
   if (!DefineBlockFromBox()) {
     if (gWorkState != WORK_STATE_EMPTY) {  // refused: the old model and its box stay
       old.Restore();

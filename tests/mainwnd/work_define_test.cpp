@@ -136,6 +136,22 @@ class WorkDefineTest : public ScratchFolderTest {
   }
 };
 
+// A refused definition with its message; the 3 x 3 model of (0,0,0)-(2,2,1)
+// before it stays, and so does the box that describes it.
+void ExpectRefusedAndTheSmallModelKept(int outcome, const char *message) {
+  EXPECT_EQ(outcome, COMMAND_FAILED);
+  ASSERT_EQ(CountRecordedMessageBoxes(), 1);
+  EXPECT_STREQ(GetRecordedMessageBox(0)->caption, "PAXLOM2000");
+  EXPECT_STREQ(GetRecordedMessageBox(0)->text, message);
+  EXPECT_EQ(gGridCountX, 3);
+  EXPECT_DOUBLE_EQ(gWorkMaxX, 2);
+  EXPECT_DOUBLE_EQ(gWorkBaseZ, 0);
+  EXPECT_DOUBLE_EQ(gWorkTopZ, 1);
+  EXPECT_DOUBLE_EQ(gWorkBoxMin[0], 0);
+  EXPECT_DOUBLE_EQ(gWorkBoxMax[0], 2);
+  EXPECT_DOUBLE_EQ(gWorkBoxMax[2], 1);
+}
+
 TEST_F(WorkDefineTest, TwoPointBlockSnapsToTheGridAndRefusesReversedBounds) {
   struct Case {
     const char *name;
@@ -161,16 +177,7 @@ TEST_F(WorkDefineTest, TwoPointBlockSnapsToTheGridAndRefusesReversedBounds) {
     ClearRecordedMessageBoxes();
     int outcome = DefineTwoPoints(c.lo, c.hi, c.pitch);
     if (c.message) {
-      EXPECT_EQ(outcome, COMMAND_FAILED);
-      ASSERT_EQ(CountRecordedMessageBoxes(), 1);
-      EXPECT_STREQ(GetRecordedMessageBox(0)->caption, "PAXLOM2000");
-      EXPECT_STREQ(GetRecordedMessageBox(0)->text, c.message);
-      EXPECT_EQ(gGridCountX, 3);
-      EXPECT_DOUBLE_EQ(gWorkMaxX, 2);
-      EXPECT_DOUBLE_EQ(gWorkTopZ, 1);
-      EXPECT_DOUBLE_EQ(gWorkBoxMin[0], 0);  // the box still describes the model
-      EXPECT_DOUBLE_EQ(gWorkBoxMax[0], 2);
-      EXPECT_DOUBLE_EQ(gWorkBoxMax[2], 1);
+      ExpectRefusedAndTheSmallModelKept(outcome, c.message);
       continue;
     }
     EXPECT_EQ(outcome, COMMAND_DONE);
@@ -272,6 +279,55 @@ TEST_F(WorkDefineTest, OriginBlockIsPlacedAboutTheWorkOrigin) {
     // BOX-TOP: the origin corner on the top, held in the offset in force
     // (no work offset is reset by this definition).
     for (int a = 0; a < 3; a++) EXPECT_DOUBLE_EQ(gControlPoint[a], (a < 2 ? c.lo[a] : c.hi[2]) - gActiveWorkOffset[a]);
+  }
+}
+
+// Sizes typed as 0 or below, or margins that eat the whole size, leave a
+// block whose top is not above its bottom: refused as the two-point
+// definition refuses reversed bounds, the model before stays. A margin
+// below 0 that leaves a size is a block.
+TEST_F(WorkDefineTest, OriginBlockWithoutSizeIsRefusedAndTheModelStays) {
+  struct Case {
+    const char *name;
+    double size[3];
+    double margins[6];  // left, right, front, back, bottom, top
+    const char *message;  // null: defined
+  } cases[] = {
+      {"width -50", {-50, 10, 5}, {0, 0, 0, 0, 0, 0}, "The maximum and the minimum of X value are reversed."},
+      {"height -10", {10, 10, -10}, {0, 0, 0, 0, 0, 0}, "The maximum and the minimum of Z value are reversed."},
+      {"depth left empty", {10, 0, 5}, {0, 0, 0, 0, 0, 0}, "The maximum and the minimum of Y value are reversed."},
+      // The bottom margin lowers the block and adds nothing to its height.
+      {"height 0 with a bottom margin", {10, 10, 0}, {0, 0, 0, 0, 3, 0}, "The maximum and the minimum of Z value are reversed."},
+      {"margins eat the width", {10, 10, 5}, {-6, -4, 0, 0, 0, 0}, "The maximum and the minimum of X value are reversed."},
+      {"a margin below 0 that leaves 8", {10, 10, 5}, {-2, 0, 0, 0, 0, 0}, nullptr},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetGridTestState();
+    const double lo0[3] = {0, 0, 0}, hi0[3] = {2, 2, 1};
+    ASSERT_EQ(DefineTwoPoints(lo0, hi0, 1.0), COMMAND_DONE);
+    ClearRecordedMessageBoxes();
+    static const Case *sCase;
+    sCase = &c;
+    gAnswer = [](int id) {
+      if (id != WORK_DIALOG_BY_ORIGIN) return 0;
+      for (int a = 0; a < 3; a++) {
+        gOriginPlacement[a] = -1;
+        gOriginBoxSize[a] = sCase->size[a];
+      }
+      memcpy(gOriginMargins, sCase->margins, sizeof gOriginMargins);
+      gWorkPitchSetting = 1.0;
+      return 1;
+    };
+    const int outcome = Command(IDM_WORK_DEFINE_BY_ORIGIN);
+    if (!c.message) {
+      EXPECT_EQ(outcome, COMMAND_DONE);
+      EXPECT_DOUBLE_EQ(gWorkOriginX, 2);  // 0 less the margin -2
+      EXPECT_DOUBLE_EQ(gWorkMaxX, 10);
+      EXPECT_EQ(gGridCountX, 9);
+      continue;
+    }
+    ExpectRefusedAndTheSmallModelKept(outcome, c.message);
   }
 }
 
