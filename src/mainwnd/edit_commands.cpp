@@ -241,18 +241,41 @@ int HandleWorkRotateMirror(WindowHandle window, int, intptr_t lParam) {
   return 0;
 }
 
+namespace {
+
+// The work where the move would put it is within reach (told when not):
+// heights and sides beyond it lose their digits, and the moved model is
+// the snapshot, so no undo brings them back.
+int AcceptMovedWork() {
+  double lo[3], hi[3];
+  if (gMoveWorkKind == 1) {
+    const double *d = gMoveWorkAmount;
+    lo[0] = gWorkOriginX + d[0], lo[1] = gWorkOriginY + d[1], lo[2] = gWorkBaseZ + d[2];
+    hi[0] = gWorkMaxX + d[0], hi[1] = gWorkMaxY + d[1], hi[2] = gWorkTopZ + d[2];
+  } else {
+    const double *m = gMoveWorkMinimum;
+    lo[0] = m[0], lo[1] = m[1], lo[2] = m[2];
+    hi[0] = m[0] + (gWorkMaxX - gWorkOriginX), hi[1] = m[1] + (gWorkMaxY - gWorkOriginY);
+    hi[2] = m[2] - gWorkBottomZ + gWorkTopZ;
+  }
+  return AcceptWorkReach(lo, hi);
+}
+
+}  // namespace
+
 int HandleWorkMove(WindowHandle window, int, intptr_t lParam) {
   if (!RequireWork()) return 0;
   const int batch = lParam > 0;
   if (batch) {
     gMoveWorkKind = (int32_t)lParam;
+    if (!AcceptMovedWork()) return 0;
     DropBasicModel(0);
     SaveWorkSnapshot();
     MoveWork();
     ReportCommandDone();
     return 0;
   }
-  if (!AskDialog(window, DLG_MOVE_WORK)) return 0;
+  if (!AskDialog(window, DLG_MOVE_WORK) || !AcceptMovedWork()) return 0;
   SetWait(1);
   DropBasicModel(1);
   SaveWorkSnapshot();

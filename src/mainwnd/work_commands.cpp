@@ -91,22 +91,6 @@ void ShowGridSideRefusal() {
   ReportCommandFailed("%s", text);
 }
 
-// A block reaching beyond any machine is refused before anything changes;
-// so is one whose far sides, snapped to a coarse pitch, end beyond it.
-int AcceptBlockReach(double snappedMaxX, double snappedMaxY) {
-  int sound = IsWorkCoordinateSound(snappedMaxX) && IsWorkCoordinateSound(snappedMaxY);
-  for (int a = 0; a < 3; a++) sound = sound && IsWorkCoordinateSound(gWorkBoxMin[a]) && IsWorkCoordinateSound(gWorkBoxMax[a]);
-  if (sound) return 1;
-  char text[160];
-  snprintf(text, sizeof text,
-           Text("The block reaches farther than %.0f mm from the zero point.",
-                "被切削材が原点から%.0fmmより遠くまであります"),
-           kWorkCoordinateMax);
-  ShowMessageOrLog("Work Size", text, MSGBOX_OK | MSGBOX_TOPMOST);
-  ReportCommandFailed("%s", text);
-  return 0;
-}
-
 // A grid wider than the view can count is refused with the limit.
 int AcceptGridSides(double nx, double ny) {
   if (IsGridSideAllowed(nx, ny)) return 1;
@@ -551,6 +535,20 @@ void ResetWorkOffsetKeepingControlPoint() {
   for (int a = 0; a < 3; a++) gControlPoint[a] += before[a] - gActiveWorkOffset[a];
 }
 
+int AcceptWorkReach(const double lo[3], const double hi[3]) {
+  int sound = 1;
+  for (int a = 0; a < 3; a++) sound = sound && IsWorkCoordinateSound(lo[a]) && IsWorkCoordinateSound(hi[a]);
+  if (sound) return 1;
+  char text[160];
+  snprintf(text, sizeof text,
+           Text("The block reaches farther than %.0f mm from the zero point.",
+                "被切削材が原点から%.0fmmより遠くまであります"),
+           kWorkCoordinateMax);
+  ShowMessageOrLog("Work Size", text, MSGBOX_OK | MSGBOX_TOPMOST);
+  ReportCommandFailed("%s", text);
+  return 0;
+}
+
 int DefineBoxWork() {
   SetWait(1);
   const double pitchSetting = gWorkPitchSetting, workPitch = gWorkPitch, movePitch = gMovePitch;
@@ -563,8 +561,11 @@ int DefineBoxWork() {
   int sides = AcceptGridSides(std::floor((gWorkBoxMax[0] - gWorkBoxMin[0]) / gWorkPitch + 1.5),
                               std::floor((gWorkBoxMax[1] - gWorkBoxMin[1]) / gWorkPitch + 1.5));
   if (sides && nx * ny > WORK_GRID_MAX_CELLS) ShowMemoryOver(nx, ny);
-  if (!sides || nx * ny > WORK_GRID_MAX_CELLS ||
-      !AcceptBlockReach(gWorkBoxMin[0] + (double)(nx - 1) * gWorkPitch, gWorkBoxMin[1] + (double)(ny - 1) * gWorkPitch)) {
+  // The far sides snap to the grid: a coarse pitch may put them out of reach.
+  const double snapped[3] = {gWorkBoxMin[0] + (double)(nx - 1) * gWorkPitch,
+                             gWorkBoxMin[1] + (double)(ny - 1) * gWorkPitch, gWorkBoxMax[2]};
+  if (!sides || nx * ny > WORK_GRID_MAX_CELLS || !AcceptWorkReach(gWorkBoxMin, gWorkBoxMax) ||
+      !AcceptWorkReach(gWorkBoxMin, snapped)) {
     gWorkPitchSetting = pitchSetting;  // the current work keeps its pitches
     gWorkPitch = workPitch;
     gMovePitch = movePitch;

@@ -30,6 +30,10 @@ extern int32_t gSaveKind;       // output format of the last save, 1 DMF ... 9
 // resources (DMF_NO_RESOURCES), -99 no Compression API (DMFZ_SAVE_NO_API).
 extern int32_t gSaveResult;
 
+// 1 when a work from lo to hi lies within reach of any machine
+// (IsWorkCoordinateSound); else 0, told by message (or the job's log).
+int AcceptWorkReach(const double lo[3], const double hi[3]);
+
 // Block set-up from gWorkBoxMin / gWorkBoxMax: pitch, node counts, grid and
 // uniform heights; the block starts at the box minimum, its far sides snap
 // to the grid.

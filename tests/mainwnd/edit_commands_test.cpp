@@ -368,6 +368,54 @@ TEST_F(EditCommandTest, AfterAMenuMoveUndoGivesBackTheMovedModel) {
   EXPECT_DOUBLE_EQ(gWorkTopZ, 9.0);
 }
 
+// A move that would put the work beyond any machine (a careless 1e30, a
+// number that is not one) is refused before anything changes: there the
+// heights lose their digits, and the moved model is also the snapshot.
+TEST_F(EditCommandTest, MoveBeyondAnyMachineIsRefusedAndTheWorkStays) {
+  const char *const far = "The block reaches farther than 999999 mm from the zero point.";
+  struct Case {
+    const char *name;
+    int kind;
+    double vector[3];  // amounts (kind 1) or the new minimum (kind 2)
+    const char *text;  // null: moved
+  } cases[] = {
+      {"X by 1e30", 1, {1e30, 0, 0}, far},
+      {"Z by -1e7", 1, {0, 0, -1e7}, far},
+      {"Y by a number that is not one", 1, {0, std::nan(""), 0}, far},
+      // 4 x 3 nodes at pitch 1: the far side X 999996 + 3 is the limit.
+      {"to X 999996", 2, {999996, 0, 0}, nullptr},
+      {"to X 999997", 2, {999997, 0, 0}, far},
+      // The bottom 0 goes to -999995, the top 10 with it: -999985.
+      {"to Z -999995", 2, {0, 0, -999995}, nullptr},
+      {"to Z -1000000", 2, {0, 0, -1000000}, far},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    Block(4, 3, 1.0);
+    ClearRecordedMessageBoxes();
+    gAnswers.moveKind = c.kind;
+    for (int a = 0; a < 3; a++) gAnswers.moveAmount[a] = c.vector[a], gMoveWorkMinimum[a] = c.vector[a];
+    const int outcome = Step(IDM_WORK_MOVE);
+    if (!c.text) {
+      EXPECT_EQ(outcome, COMMAND_DONE) << reason_;
+      EXPECT_DOUBLE_EQ(gWorkOriginX, c.vector[0]);
+      EXPECT_DOUBLE_EQ(gWorkBaseZ, c.vector[2]);
+      EXPECT_FLOAT_EQ(H(1, 1), (float)(c.vector[2] + 10));
+      continue;
+    }
+    EXPECT_EQ(outcome, COMMAND_FAILED);
+    ASSERT_EQ(CountRecordedMessageBoxes(), 1);
+    EXPECT_STREQ(GetRecordedMessageBox(0)->caption, "Work Size");
+    EXPECT_STREQ(GetRecordedMessageBox(0)->text, c.text);
+    EXPECT_DOUBLE_EQ(gWorkOriginX, 0);
+    EXPECT_DOUBLE_EQ(gWorkOriginY, 0);
+    EXPECT_DOUBLE_EQ(gWorkMaxX, 3);
+    EXPECT_DOUBLE_EQ(gWorkTopZ, 10);
+    EXPECT_FLOAT_EQ(H(1, 1), 10.0f);
+    EXPECT_EQ(gRedraws, 0);
+  }
+}
+
 // ---- Thinning ----
 
 TEST_F(EditCommandTest, ThinningKeepsEveryKthNodeAndTheGridFollows) {
