@@ -25,6 +25,7 @@
 #include "mainwnd/main_window_win.h"
 #include "mainwnd/mouse_modes.h"
 #include "mainwnd/nc_commands.h"
+#include "mainwnd/run_driver.h"  // IsRunInProgress
 #include "mainwnd/run_keys.h"
 #include "mainwnd/run_pause_win.h"
 #include "mainwnd/view_keys.h"
@@ -364,8 +365,10 @@ int RunViewKey(HWND hwnd, int ch, int digit, DetailedPicture *detailed) {
   const int work = HasWork();
   const int key = digit ? digit : ch;
   switch (key) {
+    // A paused run goes on with the work it has: the snapshot is neither
+    // swapped in under it nor replaced until it ends.
     case 'B':
-      if (!(gKeepReferenceLayer && work)) break;
+      if (!(gKeepReferenceLayer && work) || IsRunInProgress()) break;
       SaveWorkSnapshot();
       UpdateViewCursor();
       return KEY_DONE;
@@ -374,7 +377,7 @@ int RunViewKey(HWND hwnd, int ch, int digit, DetailedPicture *detailed) {
         CopyViewToClipboard(hwnd);
         return KEY_END;
       }
-      if (!(gKeepReferenceLayer && work)) break;
+      if (!(gKeepReferenceLayer && work) || IsRunInProgress()) break;
       UndoLastEdit(hwnd);
       return KEY_DONE;
     case 'F':

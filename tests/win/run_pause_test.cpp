@@ -25,6 +25,7 @@
 #include "view/input_state.h"
 #include "view/shade_gdi.h"  // gViewDcHdc
 #include "view/view_state.h"
+#include "work/snapshot.h"
 #include "work/work_grid.h"
 
 namespace {
@@ -119,6 +120,33 @@ TEST_F(RunPauseWinTest, WaitFileHoldsTheRunUntilItIsDeleted) {
   PumpFor(300);
   EXPECT_EQ(gBlockHeld, 0);
   EXPECT_EQ(gRunMode, RUN_MODE_IDLE);
+}
+
+// A paused run goes on with its work: the undo key (the snapshot swapped in
+// under it) and the backup key (the snapshot the run took replaced by the
+// half-run work) wait until the run has ended, as they do while it runs.
+TEST_F(RunPauseWinTest, UndoAndBackupKeysLeaveAPausedRunItsWork) {
+  ResetWorkGridState();
+  gKeepReferenceLayer = 1;
+  ASSERT_EQ(BuildGrid(11, 11, 1.0), 1);
+  gWorkTopZ = 0.0;
+  ResetHeightMap();
+  gWorkState = WORK_STATE_UNIFORM;
+  gControlPoint[0] = gControlPoint[1] = gControlPoint[2] = 0.0;
+  SaveWorkSnapshot();
+  StartRun("G01X1.\nG01X2.\n");
+  PostKey('G');  // X1. done, paused before X2.
+  ASSERT_EQ(gBlockHeld, 1);
+  ASSERT_EQ(gControlPoint[0], 1.0);
+  PostKey('C');
+  EXPECT_EQ(gControlPoint[0], 1.0);
+  PostKey('B');
+  PostKey('G');
+  ASSERT_EQ(gBlockHeld, 0);
+  EXPECT_EQ(gControlPoint[0], 2.0);
+  // The undo after the run goes back to where the run started.
+  PostKey('C');
+  EXPECT_EQ(gControlPoint[0], 0.0);
 }
 
 TEST_F(RunPauseWinTest, EscapeEndsThePausedRunOfAnExitingJob) {
