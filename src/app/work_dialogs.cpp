@@ -36,7 +36,7 @@ void FormatSpecifiedPoint(const double point[3], char *out, size_t capacity) {
 
 void StoreSpecifiedPoint(const double point[3]) {
   for (int a = 0; a < 3; a++) gSpecifiedPoint[a] = point[a];
-  char text[100];
+  char text[256];  // as much as the settings reader takes back
   FormatSpecifiedPoint(point, text, sizeof text);
   if (gSettingsFilePath[0]) WriteIniString("Define", "SPECIFIED POINT", text, gSettingsFilePath);
 }

@@ -29,7 +29,7 @@ void SetTexts(HWND dialog, const int *ids, const char *const *texts, int count) 
 
 // The control-point choice of both definition dialogs.
 void ShowSpecifiedPoint(HWND dialog) {
-  char text[100];
+  char text[256];
   snprintf(text, sizeof text, "( %.3f, %.3f, %.3f )", gSpecifiedPoint[0], gSpecifiedPoint[1], gSpecifiedPoint[2]);
   SetDlgItemTextA(dialog, IDC_CP_TEXT, text);
 }

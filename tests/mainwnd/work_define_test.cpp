@@ -119,7 +119,7 @@ class WorkDefineTest : public ScratchFolderTest {
     return Command(IDM_WORK_DEFINE_TWO_POINTS);
   }
   std::string SettingsKey(const char *key) {
-    char value[100] = "";
+    char value[256] = "";
     ReadIniString("Define", key, "(none)", value, sizeof value, gSettingsFilePath);
     return value;
   }
@@ -545,6 +545,15 @@ TEST_F(WorkDefineTest, SpecifiedPointIsWrittenEvenWhenTheDefinitionIsCancelled) 
   EXPECT_EQ(SettingsKey("SPECIFIED POINT"), "(1.500,-2.000,80.000)");
   EXPECT_DOUBLE_EQ(gSpecifiedPoint[2], 80);
   EXPECT_EQ(SettingsKey("NEW CONTROL POINT"), "(none)");  // written by a definition only
+}
+
+// A careless point is written whole, as far as the settings reader reads
+// (256 characters), not cut at 100 to a Z of -1e22 for the next start.
+TEST_F(WorkDefineTest, SpecifiedPointOfHugeValuesIsWrittenWhole) {
+  const double point[3] = {-1e30, -1e30, -1e30};
+  StoreSpecifiedPoint(point);
+  const std::string one = "-1000000000000000019884624838656.000";
+  EXPECT_EQ(SettingsKey("SPECIFIED POINT"), "(" + one + "," + one + "," + one + ")");
 }
 
 }  // namespace
