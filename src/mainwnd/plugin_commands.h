@@ -32,8 +32,13 @@ int PluginGridFits(int32_t nx, int32_t ny, double pitch);
 // Takes the grid a plug-in handed back: when it fits, the counts, pitch,
 // origin and far sides follow it (the row buffers grow when its rows do)
 // and 1 is returned; otherwise nothing changes, the refusal is shown and
-// reported, and 0 is returned.
+// reported, and 0 is returned. A grid whose heights are not sound (below)
+// is refused the same way.
 int AdoptPluginGrid(int32_t nx, int32_t ny, double pitch, double originX, double originY);
+// 1 when the first `cells` heights a plug-in wrote are numbers within the
+// reach a DMF file can hold; otherwise the grid is refused as a broken file
+// would be ("Data Destroyed!", shown and reported) and 0 is returned.
+int AcceptPluginHeights(int32_t cells);
 
 // IDM_MOD_PLUGIN_1 to _3: runs the mod plug-in of slot id - IDM_MOD_PLUGIN_1
 // on the work. Nothing without a work model or without the slot's library.

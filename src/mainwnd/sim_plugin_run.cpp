@@ -84,12 +84,13 @@ int HandOverWork(const SimPlugin &p) {
     return 0;
   }
   if (!IsFinite3(origin)) nx = 0;  // refused below like any grid that does not fit
-  if (nx != gGridCountX || ny != gGridCountY || pitch != gWorkPitch || origin[0] != gWorkOriginX ||
-      origin[1] != gWorkOriginY) {
-    if (!AdoptPluginGrid(nx, ny, pitch, origin[0], origin[1])) {
-      copy.PutBack();
-      return 0;
-    }
+  const bool moved = nx != gGridCountX || ny != gGridCountY || pitch != gWorkPitch || origin[0] != gWorkOriginX ||
+                     origin[1] != gWorkOriginY;
+  if (moved ? !AdoptPluginGrid(nx, ny, pitch, origin[0], origin[1]) : !AcceptPluginHeights(gGridCellCount)) {
+    copy.PutBack();
+    return 0;
+  }
+  if (moved) {
     gWorkBaseZ = gWorkBottomZ = origin[2];
     UpdateGridBookkeeping(0);
   }

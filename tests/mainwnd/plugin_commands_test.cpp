@@ -146,6 +146,22 @@ TEST_F(PluginCommandTest, ModPluginGridThatDoesNotFitIsRefusedAndTheWorkPutBack)
   EXPECT_NE(std::string(GetRecordedMessageBox(0)->text).find("does not fit"), std::string::npos);
 }
 
+TEST_F(PluginCommandTest, ModPluginHeightThatIsNoNumberIsRefusedAndTheWorkPutBack) {
+  LoadPlugins({{"pxtest_mod", "pxmod"}});
+  Block(4, 3, 1.0);
+  SetPluginMode(gModPlugins[0].module, 5);  // lowers every node, then leaves node 2 NaN
+  ClearRecordedMessageBoxes();
+  EXPECT_EQ(Step(IDM_MOD_PLUGIN_1), COMMAND_FAILED);
+  EXPECT_NE(reason_.find("Data Destroyed"), std::string::npos) << reason_;
+  for (int i = 0; i < 12; i++) {
+    EXPECT_FLOAT_EQ(gHeights[i], 10.0f) << i;
+    EXPECT_EQ(gCellAttrs[i], 0) << i;
+  }
+  EXPECT_EQ(gWorkState, WORK_STATE_UNIFORM);
+  ASSERT_EQ(CountRecordedMessageBoxes(), 1);
+  EXPECT_STREQ(GetRecordedMessageBox(0)->text, "Data Destroyed!");
+}
+
 TEST_F(PluginCommandTest, GridsFitOnlyWithinTheAllocatedNodes) {
   Block(10, 4, 1.0);
   struct Case {
@@ -257,6 +273,7 @@ TEST_F(PluginCommandTest, LoadPluginRefusalsKeepTheWorkOrLeaveNone) {
       {2, "cancelled", 1},  // PARAMETER refuses
       {3, "refused", 1},    // GETWORKSIZE gives a negative pitch
       {1, "does not fit", 0},  // LOADWORK claims twice the nodes it was given
+      {4, "Data Destroyed", 0},  // a height of 1e20, which no DMF can hold
   };
   for (const Case &c : cases) {
     Block(2, 2, 1.0);

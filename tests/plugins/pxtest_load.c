@@ -1,6 +1,7 @@
 /* Test load plug-in: reads ".PXW" work models (pxw_format.h). Modes: 1 the
    loaded grid comes back with twice the nodes it was given (to be refused),
-   2 PARAMETER refuses, 3 GETWORKSIZE gives a negative pitch (refused). With
+   2 PARAMETER refuses, 3 GETWORKSIZE gives a negative pitch (refused), 4 a
+   height beyond any machine in the second node (refused). With
    PX_INCOMPLETE it lacks LOADWORK and is no load plug-in. */
 #include "px_test.h"
 #include "pxw_format.h"
@@ -52,6 +53,7 @@ PX_API PX_ENTRY(PXLOADLOADWORK)(const char *path, double *pitch, int32_t *nx, in
   }
   if (f) fclose(f);
   if (gPxMode == 1) *nx *= 2;
+  if (gPxMode == 4) heights[1] = 1e20f;
 }
 #endif
 PX_API PX_ENTRY(PXLOADFREE)(void) { PxLog("FREE"); }

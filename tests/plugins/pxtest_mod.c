@@ -2,8 +2,11 @@
    every second node in X and Y at twice the pitch (half the counts), 2 hands
    back more nodes than the work holds (to be refused, after it has already
    written its result into the buffers), 3 PARAMETER refuses, 4 it refuses in
-   MODWORK (status 0) without changing anything. Built with PX_BASIC it also
+   MODWORK (status 0) without changing anything, 5 leaves a node that is no
+   number after its edit (to be refused). Built with PX_BASIC it also
    asks for the basic model. */
+#include <math.h>
+
 #include "px_test.h"
 
 PX_API PX_ENTRY(PXMODINIT)(int32_t *ok) {
@@ -44,6 +47,7 @@ PX_API PX_ENTRY(PXMODMODWORK)(double max[3], double origin[3], double *pitch, in
     attributes[i] |= 1;
   }
   if (gPxMode == 2) *nx += 1000;
+  if (gPxMode == 5) heights[2] = (float)NAN;
   *ok = 1;
 }
 PX_API PX_ENTRY(PXMODFREE)(void) { PxLog("FREE"); }
