@@ -90,6 +90,19 @@ int32_t WaitAtBarrier(uint8_t *block, int total, int own, const SyncWaitHooks *h
   }
 }
 
+int32_t WaitForSyncPositionTaken(const uint8_t *area, const SyncWaitHooks *hooks) {
+  if (!area) return 1;
+  SyncWaitHooks h = hooks ? *hooks : SyncWaitHooks{};
+  uint32_t (*now)() = h.nowMs ? h.nowMs : GetTickMilliseconds;
+  void (*yield)() = h.yield ? h.yield : YieldOnce;
+  uint32_t start = h.timeoutMs ? now() : 0;
+  while (GetSyncPositionState(area) == SYNC_POSITION_PUBLISHED) {
+    if (h.timeoutMs && (uint32_t)(now() - start) >= h.timeoutMs) return 0;
+    yield();
+  }
+  return 1;
+}
+
 int32_t WaitInstanceBarrier(const SyncWaitHooks *hooks) {
   return WaitAtBarrier(gSyncBarrier, gSyncTotal, gSyncIndex, hooks);
 }

@@ -94,5 +94,9 @@ void ClearSyncBarrier();
 void PublishSyncPosition(uint8_t *area, int32_t line, const double point[3]);
 int32_t GetSyncPositionState(const uint8_t *area);
 void SetSyncPositionState(uint8_t *area, int32_t state);
+// An unattended run has nobody to resume a pause, so it waits here for the
+// published block to be taken: 1 once the state is no longer PUBLISHED, 0
+// when the hooks' time-out passed first (the escape hook is not used).
+int32_t WaitForSyncPositionTaken(const uint8_t *area, const SyncWaitHooks *hooks);
 
 #endif

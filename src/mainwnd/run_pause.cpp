@@ -102,11 +102,27 @@ static int32_t PollInstanceBarrier() {
   }
 }
 
+static int32_t WaitForPositionReader() {
+  SyncWaitHooks hooks = {};
+  hooks.timeoutMs = SYNC_UNATTENDED_TIMEOUT_MS;
+  hooks.nowMs = gRunPauseHooks.nowMs;
+  hooks.yield = gRunPauseHooks.yield;
+  if (WaitForSyncPositionTaken(gSyncPositionArea, &hooks)) return RUN_STOP_GO_ON;
+  ReportCommandFailed(gEnglishUi ? "the reading program did not take NC line %d within %d s"
+                                 : "読み取り側のプログラムがNC行 %dを%d秒以内に受け取りませんでした",
+                      (int)gNcLineCounter, (int)(SYNC_UNATTENDED_TIMEOUT_MS / 1000));
+  return RUN_STOP_ENDED;
+}
+
 int32_t PollRunStopSources() {
   PollLocalStopSources();
   if (gSyncMode == 1) return PollInstanceBarrier();
   if (gSyncMode == 2 && !gOptimizeOutput && gSyncPositionArea) {
     PublishSyncPosition(gSyncPositionArea, gNcLineCounter, gControlPoint);
+    // A pause of an unattended run is never resumed: its job would end with
+    // the block held and the work uncut. It waits here instead, and gives
+    // up as the barrier does.
+    if (gBatchMode || gAutoStartedRun) return WaitForPositionReader();
     gWaitFilePending = 1;
     gStopRequest = 1;
   }

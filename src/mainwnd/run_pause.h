@@ -42,6 +42,8 @@ struct RunPauseHooks {
   void (*showPausedView)();            // menus greyed, the whole view drawn again, the view cursor
   void (*drawRunModeButtons)();        // with the blink phase gRunPaused
   void (*drawPanelField)(int field);   // RunPanelField, drawn raised ("\tGO", "\tESC")
+  uint32_t (*nowMs)();                 // clock of the unattended MAPFILE wait; null: the tick count
+  void (*yield)();                     // between its looks; null: Sleep(0)
 };
 extern RunPauseHooks gRunPauseHooks;
 

@@ -468,6 +468,71 @@ TEST_F(RunPauseTest, MapfileHandsEveryBlockToAReaderOnAnotherThread) {
   EXPECT_EQ(GetSyncPositionState(area), SYNC_POSITION_ENDED);
 }
 
+// Unattended, nobody resumes a pause: the run waits for the reader at each
+// block where it stands and cuts on in the same command, and a reader that
+// never takes a block ends the run after the time-out instead of leaving
+// it paused (the job would save the uncut work).
+TEST_F(RunPauseTest, UnattendedMapfileRunWaitsForTheReaderInPlace) {
+  alignas(8) uint8_t area[SYNC_POSITION_SIZE] = {};
+  gSyncPositionArea = area;
+  gSyncMode = 2;
+  gBatchMode = 1;
+  BuildBlock();
+  WriteWholeFile("p.nc", "G01X1.\nG01X2.\nG01X3.\n");
+  strcpy(gNcFilePath, "p.nc");
+  std::vector<int32_t> lines;
+  auto line = [&] {
+    int32_t n;
+    memcpy(&n, area + SYNC_POSITION_LINE_AT, sizeof n);
+    return n;
+  };
+  std::thread reader([&] {
+    for (int32_t state; (state = GetSyncPositionState(area)) != SYNC_POSITION_ENDED;) {
+      if (state != SYNC_POSITION_PUBLISHED) {
+        std::this_thread::yield();
+        continue;
+      }
+      lines.push_back(line());
+      int32_t published = SYNC_POSITION_PUBLISHED;
+      __atomic_compare_exchange_n((int32_t *)(void *)area, &published, (int32_t)SYNC_POSITION_CONSUMED, false,
+                                  __ATOMIC_SEQ_CST, __ATOMIC_SEQ_CST);
+    }
+    // The pass that meets the end of the text does not wait (see above).
+    if (lines.empty() || lines.back() != line()) lines.push_back(line());
+  });
+  EXPECT_EQ(HandleRunCommand(IDM_RUN_REAL), 0);
+  EXPECT_EQ(gRunMode, RUN_MODE_IDLE);
+  EXPECT_EQ(gBlockHeld, 0);
+  if (gRunMode != RUN_MODE_IDLE) SetSyncPositionState(area, SYNC_POSITION_ENDED);
+  reader.join();
+  EXPECT_TRUE(gArmed.empty());
+  EXPECT_TRUE(gPosted.empty());
+  EXPECT_EQ(lines, (std::vector<int32_t>{0, 1, 2, 3}));
+  EXPECT_EQ(gControlPoint[0], 3.0);
+
+  // No reader: a clock that runs a second per look passes the 120 s.
+  static uint32_t clock;
+  clock = 0;
+  gRunPauseHooks.nowMs = [] { return clock; };
+  gRunPauseHooks.yield = [] { clock += 1000; };
+  SetSyncPositionState(area, SYNC_POSITION_CONSUMED);
+  gEnglishUi = 1;
+  BeginCommandReport();
+  EXPECT_EQ(HandleRunCommand(IDM_RUN_REAL), 0);
+  EXPECT_EQ(gCommandReport.outcome, COMMAND_FAILED);
+  EXPECT_NE(strstr(gCommandReport.reason, "did not take NC line 0 within 120 s"), nullptr) << gCommandReport.reason;
+  EndCommandReport();
+  EXPECT_EQ(gRunMode, RUN_MODE_IDLE);
+  EXPECT_EQ(gBlockHeld, 0);
+  EXPECT_EQ(GetSyncPositionState(area), SYNC_POSITION_ENDED);
+  EXPECT_GE(clock, 120000u);
+  EXPECT_LE(clock, 121000u);
+  gRunPauseHooks.nowMs = nullptr;
+  gRunPauseHooks.yield = nullptr;
+  gEnglishUi = 0;
+  gBatchMode = 0;
+}
+
 // A partner that never reaches the barrier: the escape key leaves it, the
 // run ends as aborted by the key and tells the others to end.
 TEST_F(RunPauseTest, EscapeLeavesABarrierWhosePartnerNeverComes) {
