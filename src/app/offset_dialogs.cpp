@@ -1,6 +1,7 @@
 // The portable rules of the offset table dialogs; see offset_dialogs.h.
 #include "app/offset_dialogs.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -68,8 +69,10 @@ int ToolOffsetHasWear() { return gOffsetMemoryType > 1; }
 void StoreToolOffsetRow(ToolOffsetEdit *edit, int32_t row, double geom, double wear) {
   int32_t n = ToolOffsetEntry(edit->tab, row);
   if (!n || !edit->geom) return;
-  edit->geom[n] = (float)geom;
-  if (ToolOffsetHasWear()) edit->wear[n] = (float)wear;
+  // A text that reads as no finite number keeps the entry: written back it
+  // would put "inf" or "nan" into the controller file.
+  if (std::isfinite((float)geom)) edit->geom[n] = (float)geom;
+  if (ToolOffsetHasWear() && std::isfinite((float)wear)) edit->wear[n] = (float)wear;
 }
 
 int FinishToolOffsetEdit(ToolOffsetEdit *edit) {
@@ -124,7 +127,7 @@ void FormatWorkCoordinateLabel(int32_t tab, int32_t row, char *text, size_t capa
 
 void StoreWorkCoordinate(WorkCoordinateEdit *edit, int32_t row, int32_t axis, double value) {
   int32_t n = WorkCoordinateEntry(edit->tab, row);
-  if (!n || axis < 0 || axis > 2 || !edit->offsets) return;
+  if (!n || axis < 0 || axis > 2 || !edit->offsets || !std::isfinite(value)) return;
   edit->offsets[n][axis] = value;
 }
 

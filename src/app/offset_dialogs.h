@@ -65,7 +65,8 @@ void FormatToolOffsetLabel(int32_t kind, int32_t tab, int32_t row, char *text, s
 // The wear column is kept only by memory types 2 and 3.
 int ToolOffsetHasWear();
 // A row of the shown tab read back into the copy (the wear only where it is
-// kept). Rows without an entry are ignored.
+// kept). Rows without an entry, and values that are no finite number (in
+// single precision), are ignored.
 void StoreToolOffsetRow(ToolOffsetEdit *edit, int32_t row, double geom, double wear);
 // OK, after the shown rows were stored: the copy goes back into the table;
 // with gModifyCtlFile on and an entry changed the controller file is
@@ -86,7 +87,8 @@ int32_t WorkCoordinateEntry(int32_t tab, int32_t row);
 // FANUC family: "1(G54)" .. "6(G59)", then "7(P1)" ..; other dialects the
 // entry number alone.
 void FormatWorkCoordinateLabel(int32_t tab, int32_t row, char *text, size_t capacity);
-// One axis (0-2) of a row of the shown tab.
+// One axis (0-2) of a row of the shown tab; a value that is no finite
+// number is ignored.
 void StoreWorkCoordinate(WorkCoordinateEdit *edit, int32_t row, int32_t axis, double value);
 // As FinishToolOffsetEdit, for entries 1-200.
 int FinishWorkCoordinateEdit(WorkCoordinateEdit *edit);

@@ -5,6 +5,7 @@
 // "Modify CTL-File" is on and a value changed).
 #include "app/offset_dialogs.h"
 
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -184,6 +185,38 @@ TEST_F(OffsetTables, WorkCoordinatesOkStoresAndRewrites) {
     EXPECT_EQ(gWorkOffsets[0][0], 0.5) << c.what;  // the external offset stays
     EXPECT_EQ(ReadWholeFile("test.ctl"), before + c.appended) << c.what;
     EXPECT_EQ(FileExists("test.ctl.bak"), c.written) << c.what;
+  }
+}
+
+// A field whose text reads as no finite number ("1e400", "nan", for the
+// float tables also "1e39") keeps the entry: written back it would put
+// "inf" or "nan" into the controller file.
+TEST_F(OffsetTables, ValuesThatAreNoFiniteNumbersKeepTheEntry) {
+  const char *before = "MEMORY D05=1.0,0.25\nMEMORY G56= (1.0,2.0,3.0)\n";
+  const double bad[] = {INFINITY, -INFINITY, NAN, 1e39};
+  for (double v : bad) {
+    ResetControllerState();
+    ASSERT_TRUE(WriteWholeFile("test.ctl", before));
+    RemoveFile("test.ctl.bak");
+    ReadControllerFile();
+    gOffsetMemoryType = 3;
+    gModifyCtlFile = 1;
+    ToolOffsetEdit tool;
+    ASSERT_EQ(BeginToolOffsetEdit(&tool, 0), 1);
+    StoreToolOffsetRow(&tool, 5, v, v);
+    EXPECT_EQ(FinishToolOffsetEdit(&tool), 0) << v;
+    EXPECT_EQ(gDOffsetGeom[5], 1.0f) << v;
+    EXPECT_EQ(gDOffsetWear[5], 0.25f) << v;
+    if (std::isfinite(v)) continue;  // the work offsets are doubles
+
+    WorkCoordinateEdit work;
+    ASSERT_EQ(BeginWorkCoordinateEdit(&work), 1);
+    StoreWorkCoordinate(&work, 3, 1, v);
+    StoreWorkCoordinate(&work, 3, 2, 4.0);  // a sound value beside it is taken
+    EXPECT_EQ(FinishWorkCoordinateEdit(&work), 1) << v;
+    EXPECT_EQ(gWorkOffsets[3][1], 2.0) << v;
+    EXPECT_EQ(gWorkOffsets[3][2], 4.0) << v;
+    EXPECT_EQ(ReadWholeFile("test.ctl"), "MEMORY D05=1.0,0.25\nMEMORY G56= (1.000000,2.000000,4.000000)\n") << v;
   }
 }
 
