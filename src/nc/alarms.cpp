@@ -54,6 +54,12 @@ const char *const kOverloadJapanese[] = {"工具が過負荷で破損しまし�
 
 const char *Pick(const char *english, const char *japanese) { return gEnglishUi ? english : japanese; }
 
+// The box names the NC line behind the text; the log names it itself.
+void WriteWithLine(char *buffer, size_t capacity, int32_t logForm, const char *text, const char *lineForm) {
+  int n = snprintf(buffer, capacity, "%s", text);
+  if (!logForm && n >= 0 && (size_t)n < capacity) snprintf(buffer + n, capacity - n, lineForm, gNcLineCounter);
+}
+
 int IsSpindleOutOfRange() {
   return gSpindleCheckLimits && gNcModalState.spindleDir == 1 &&
          (gSpindleSpeed < gSpindleLowerLimit || gSpindleSpeed > gSpindleUpperLimit);
@@ -142,11 +148,12 @@ int ReportAlarmText(int32_t code, int32_t logForm, char *buffer, size_t capacity
                (int)SUB_LEVEL_MAX);
       return 1;
     case ALARM_NC_ERROR + 6:
-      if (logForm)
-        snprintf(buffer, capacity, "%s", Pick("Over Offset - Reverse Arc!", "過剰オフセット - 円弧が反転!"));
-      else
-        snprintf(buffer, capacity, Pick("Over Offset - Reverse Arc!(%dLine)", "過剰オフセット - 円弧が反転!(%d行目)"),
-                 gNcLineCounter);
+      WriteWithLine(buffer, capacity, logForm, Pick("Over Offset - Reverse Arc!", "過剰オフセット - 円弧が反転!"),
+                    Pick("(%dLine)", "(%d行目)"));
+      return 1;
+    case ALARM_NC_ERROR + 13:
+      WriteWithLine(buffer, capacity, logForm, Pick("Path data out of range!", "パスデータが範囲外です!"),
+                    Pick("(%dLine)", "(%d行目)"));
       return 1;
     default:
       return 0;

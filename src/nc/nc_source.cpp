@@ -8,6 +8,7 @@
 #include "nc/nc_source.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -27,6 +28,7 @@
 #include "nc/interpreter.h"
 #include "nc/move_gen.h"
 #include "port/port.h"
+#include "work/work_grid.h"  // IsWorkCoordinateSound
 
 char gBlockText[BLOCK_TEXT_SIZE];
 int32_t gBlockLength;
@@ -379,12 +381,26 @@ int32_t NextBlock() {
   return 1;
 }
 
+// A position no machine reaches, or a value that is no number, would be cut
+// as nothing at all and the run would end as if it were right.
+static int IsPathRecordSound(const PluginPathRecord &r) {
+  if (r.motion >= 1000) return 1;  // a tool change carries no position
+  for (int a = 0; a < 3; a++)
+    if (!IsWorkCoordinateSound(r.target[a]) || !IsWorkCoordinateSound(r.centre[a])) return 0;
+  return std::isfinite(r.feed);
+}
+
 void ReadPluginPathRecord(int32_t *status) {
   *status = 0;
   if (gReadPluginIndex < 0 || gReadPluginIndex >= 3 || !gReadPlugins[gReadPluginIndex].path) return;
   PluginPathRecord &r = gPluginPathRecord;
   gReadPlugins[gReadPluginIndex].path(&r.line, &r.motion, &r.reserved, r.target, r.centre, &r.plane, &r.feed,
                                       &r.extra1, &r.extra2, status);
+  if (*status && !IsPathRecordSound(r)) {
+    // The record is not taken: the input ends here with the error.
+    if (!gNcErrorCode) gNcErrorCode = NC_ERROR_PATH_RECORD;
+    *status = 0;
+  }
 }
 
 void SkipPluginPathRecord(int32_t *status) {

@@ -93,6 +93,30 @@ TEST_F(ReadPluginRunTest, ThePluginsToolAndStartPointAreTaken) {
   EXPECT_FLOAT_EQ(At(10, 2), 0.0f);
 }
 
+// A record whose position no machine reaches, or whose feed is no number,
+// ends the run and the data check with the NC error at its line: taken, it
+// cut nothing from there on and the run ended as if all was right.
+TEST_F(ReadPluginRunTest, RecordsThatAreNoSoundNumbersEndTheRunWithAnNcError) {
+  const char *bad[] = {"3 1 1e300 5 -3 300\n", "3 1 16 5 -3 1e400\n", "3 2 16 5 -3 300 1e300 5 -3\n"};
+  for (const char *record : bad) {
+    for (int i = 0; i < 21 * 21; i++) gHeights[i] = 0.0f;
+    ResetHeightMap();
+    gControlPoint[0] = gControlPoint[1] = 0.0;
+    gControlPoint[2] = 50.0;
+    gNcErrorCode = 0;
+    ASSERT_TRUE(WriteWholeFile("p.pth", std::string("2 1 4 5 -3 300\n") + record + "4 1 16 5 -3 300\n"));
+    HandleRunCommand(IDM_RUN_RESULT);
+    EXPECT_EQ(gNcErrorCode, NC_ERROR_PATH_RECORD) << record;
+    EXPECT_EQ(gNcLineCounter, 3) << record;
+    EXPECT_FLOAT_EQ(At(4, 5), -3.0f) << record;  // the plunge before it is cut
+    EXPECT_FLOAT_EQ(At(12, 5), 0.0f) << record;  // nothing after it
+    gNcErrorCode = 0;
+    RunDataCheckScan(nullptr);
+    EXPECT_EQ(gNcErrorCode, NC_ERROR_PATH_RECORD) << record;
+  }
+  gNcErrorCode = 0;
+}
+
 TEST_F(ReadPluginRunTest, DataCheckOpensAndClosesThePlugin) {
   ASSERT_TRUE(WriteWholeFile("p.pth", kRecords));
   RunDataCheckScan(nullptr);

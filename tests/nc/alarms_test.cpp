@@ -61,7 +61,9 @@ TEST_F(Alarms, TextsInBothLanguages) {
       {110, 0, "5\"G16\" - Polar coordinates are not supported!", "5文字目\"G16\" - 極座標指令には対応していません!"},
       {111, 0, "Sub-program O0012 is not found!", "サブプログラムO0012が見つかりません!"},
       {112, 0, "Sub-program calls nested deeper than 4 levels!", "サブプログラムの呼び出しが4重を超えています!"},
-      {113, 0, "", ""},
+      {113, 0, "Path data out of range!(42Line)", "パスデータが範囲外です!(42行目)"},
+      {113, 1, "Path data out of range!", "パスデータが範囲外です!"},
+      {114, 0, "", ""},
   };
   for (const Case &c : cases) {
     gEnglishUi = 1;
@@ -77,7 +79,7 @@ TEST_F(Alarms, PluginStatusesBecomeAlarmsWithText) {
   struct Case {
     int32_t status, code;
   } cases[] = {{-1, 1},   {-10, 10},  {-102, 102}, {-106, 106}, {-11, 11},        {-12, 11},
-               {-99, 11}, {-100, 11}, {-111, 111}, {-112, 112}, {-113, 11},  {-500, 11},  {INT32_MIN, 11}, {0, 11}};
+               {-99, 11}, {-100, 11}, {-111, 111}, {-112, 112}, {-113, 113}, {-114, 11}, {-500, 11},  {INT32_MIN, 11}, {0, 11}};
   for (const Case &c : cases) EXPECT_EQ(AlarmCodeOfPluginStatus(c.status), c.code) << c.status;
 }
 
