@@ -176,6 +176,15 @@ int AnyHeightDiffers() {
 void EndSimRun(const SimPlugin &p, int end, int32_t status) {
   if (p.end) p.end();
   CloseRunNcInput();
+  // The plug-in cut in the work's own buffers: heights no DMF could hold
+  // give back the work of the run's start (the snapshot keeps it for undo
+  // as well).
+  const bool broken = gGridCellCount > 0 && !AcceptPluginHeights(gGridCellCount);
+  if (broken) {
+    SwapWorkSnapshot();
+    SaveWorkSnapshot();
+    end = SIM_FAILED;
+  }
   if (gGridCellCount > 0 && AnyHeightDiffers()) gWorkState = WORK_STATE_MODIFIED;
   TakePanelBlockText();
   if (!gBatchMode && gRunHooks.drawNcLine) gRunHooks.drawNcLine();
@@ -200,7 +209,7 @@ void EndSimRun(const SimPlugin &p, int end, int32_t status) {
   if (gNcErrorCode > 0) {
     PlayRunSound(RUN_SOUND_SYSTEM_HAND);
     alarm = 100 + gNcErrorCode;
-  } else if (end == SIM_FAILED) {
+  } else if (end == SIM_FAILED && !broken) {
     alarm = AlarmCodeOfPluginStatus(status);
   }
   if (alarm) {
@@ -215,7 +224,7 @@ void EndSimRun(const SimPlugin &p, int end, int32_t status) {
   gRunAborted = 0;
   if (alarm)
     ReportCommandFailed(Text("stopped by ALARM %d", "ALARM %dで中止しました"), (int)alarm);
-  else
+  else if (!broken)
     ReportCommandDone();
 }
 

@@ -133,6 +133,19 @@ TEST_F(SimPluginRunTest, StatusesEndTheRun) {
   EXPECT_EQ(gContactExtent.toolNumber, -1);
 }
 
+// Heights the plug-in wrote while it cut are checked as those it hands back
+// from GETWORK: a height of 1e20 would stall the next run. The work goes
+// back to what it was before the run, and the run fails.
+TEST_F(SimPluginRunTest, HeightsBeyondAnyMachineGiveTheWorkBack) {
+  EXPECT_EQ(Run(kProgram, 12), COMMAND_FAILED);
+  EXPECT_NE(reason_.find("Data Destroyed"), std::string::npos) << reason_;
+  ASSERT_EQ(CountRecordedMessageBoxes(), 1);
+  EXPECT_STREQ(GetRecordedMessageBox(0)->text, "Data Destroyed!");
+  for (int i = 0; i < 21 * 21; i++) ASSERT_EQ(gHeights[i], 0.0f) << i;
+  EXPECT_DOUBLE_EQ(gControlPoint[2], 50.0);
+  EXPECT_EQ(gRunMode, RUN_MODE_IDLE);
+}
+
 TEST_F(SimPluginRunTest, NothingWithoutTheWorkOrThePlugin) {
   WriteWholeFile("sim.nc", kProgram);
   strcpy(gNcFilePath, "sim.nc");

@@ -1,8 +1,8 @@
 /* Test sim plug-in: its entries log their calls; the cutting itself is the
    run's business. Modes: 1 MENUITEM fills its whole buffer (49 characters),
    2 MENUITEM writes past its buffer, 3 INIT refuses, 4 MENUITEM writes 25
-   double-byte characters (one byte more than the buffer holds); 10 and 11
-   for CUTWORK below. */
+   double-byte characters (one byte more than the buffer holds); 10, 11 and
+   12 for CUTWORK below. */
 #include <stdlib.h>
 
 #include "px_test.h"
@@ -56,7 +56,8 @@ PX_API PX_ENTRY(PXSIMSTART)(int32_t *ok) {
   *ok = 1;
 }
 /* Logs "CUT" and the motion code. Modes 10 and 11: the second cut ends the
-   run with status -5 and 0. */
+   run with status -5 and 0; mode 12: the second cut raises its node to 1e20,
+   a height beyond any machine. */
 PX_API PX_ENTRY(PXSIMCUTWORK)(int32_t *line, int32_t *motion, double start[3], double end[3], double centre[3],
                               int32_t *plane, double *feed, double result[8], int32_t *status) {
   (void)line, (void)start, (void)centre, (void)plane, (void)feed, (void)result;
@@ -68,6 +69,8 @@ PX_API PX_ENTRY(PXSIMCUTWORK)(int32_t *line, int32_t *motion, double start[3], d
     int col = (int)((end[0] - gPxOrigin[0]) / gPxPitch + 0.5), row = (int)((end[1] - gPxOrigin[1]) / gPxPitch + 0.5);
     if (col >= 0 && col < gPxNx && row >= 0 && row < gPxNy && end[2] < gPxHeights[row * gPxNx + col])
       gPxHeights[row * gPxNx + col] = (float)end[2];
+    if (col >= 0 && col < gPxNx && row >= 0 && row < gPxNy && gPxCuts == 2 && gPxMode == 12)
+      gPxHeights[row * gPxNx + col] = 1e20f;
   }
   *status = gPxCuts == 2 && gPxMode == 10 ? -5 : gPxCuts == 2 && gPxMode == 11 ? 0 : 1;
 }
