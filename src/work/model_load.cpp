@@ -122,6 +122,14 @@ int LoadPluginModel(void *owner, const char *path, float *model) {
   double givenPitch = pitch;
   int32_t givenX = nx, givenY = ny;
   gLoadPlugins[slot].loadWork(path, &givenPitch, &givenX, &givenY, heights, attributes, nullptr);
+  // Heights a DMF could not hold would be compared or merged as they are.
+  for (size_t i = 0; i < cells; i++) {
+    if (IsWorkCoordinateSound(heights[i])) continue;
+    if (heights != model) free(heights);
+    free(attributes);
+    ShowModelMessage("Data error", "Data Destroyed!");
+    return 0;
+  }
   if (!same) {
     ResampleOntoWork(owner, nx, ny, minimum, pitch, heights, model);
     free(heights);

@@ -23,6 +23,7 @@
 #include "mainwnd/work_commands.h"
 #include "nc/interpreter.h"
 #include "plugin_test_support.h"
+#include "work/model_load.h"
 #include "work/snapshot.h"
 #include "work/work_grid.h"
 
@@ -258,6 +259,30 @@ TEST_F(PluginCommandTest, SavePluginFileLoadsBackThroughTheLoadPlugin) {
     EXPECT_DOUBLE_EQ(gStartControlPoint[a], start[a]) << a;
   }
   EXPECT_EQ(PluginLog(gLoadPlugins[0].module), "SUFFIX INIT KIND PARAMETER STARTPOINT GETWORKSIZE LOADWORK");
+}
+
+// The same file as a basic model: read onto the work grid, or refused when
+// the plug-in gives a height no DMF could hold (1e20), the model held
+// before kept.
+TEST_F(PluginCommandTest, BasicModelThroughTheLoadPluginRefusesHeightsBeyondAnyMachine) {
+  LoadPlugins({{"pxtest_save", "pxsave"}, {"pxtest_load", "pxload"}});
+  Block(4, 3, 1.0);
+  gHeights[5] = 4.5f;
+  snprintf(gWorkOutputPath, sizeof gWorkOutputPath, "%s", "w.pxw");
+  ASSERT_EQ(Step(IDM_WORK_SAVE, 7), COMMAND_DONE) << reason_;
+  Block(4, 3, 1.0);
+  const std::string path = Path("w.pxw");
+  ASSERT_EQ(LoadBasicOrMergeModel(nullptr, path.c_str(), &gBasicHeights), 1);
+  ASSERT_NE(gBasicHeights, nullptr);
+  EXPECT_FLOAT_EQ(gBasicHeights[5], 4.5f);
+  EXPECT_FLOAT_EQ(gBasicHeights[1], 10.0f);
+  SetPluginMode(gLoadPlugins[0].module, 4);
+  ClearRecordedMessageBoxes();
+  EXPECT_EQ(LoadBasicOrMergeModel(nullptr, path.c_str(), &gBasicHeights), 0);
+  ASSERT_EQ(CountRecordedMessageBoxes(), 1);
+  EXPECT_STREQ(GetRecordedMessageBox(0)->text, "Data Destroyed!");
+  ASSERT_NE(gBasicHeights, nullptr);
+  EXPECT_FLOAT_EQ(gBasicHeights[1], 10.0f);
 }
 
 TEST_F(PluginCommandTest, LoadPluginRefusalsKeepTheWorkOrLeaveNone) {
