@@ -62,6 +62,16 @@ ScreenPoint NodeScreenPoint(int32_t col, int32_t row) {
 void DrawPickMarks(int32_t col, int32_t row) {
   DrawPointPanel();
   if (gMouseMode == MOUSE_MODE_MEASURE) DrawMeasurePanel();
+  // The distance boxes lie on the panel, outside the view's clip of the
+  // overlay: they are drawn before it.
+  const int inspecting = gMouseMode == MOUSE_MODE_INSPECT;
+  float dz = 0, distance = 0;
+  double a[3] = {0, 0, 0}, b[3] = {0, 0, 0};
+  const int32_t result = inspecting ? MeasureToBasicModelInDmf(&dz, &distance, a, b) : -1;
+  if (result == 0)
+    DrawBasicDistancePanel(0, dz, distance);
+  else if (result == 1 || result == 2)
+    DrawBasicDistancePanel(result, 0, 0);
   DrawSurface s = GetViewWindowSurface();
   ScreenPoint c = NodeScreenPoint(col, row);
   BeginOverlay(s);
@@ -69,23 +79,15 @@ void DrawPickMarks(int32_t col, int32_t row) {
   ScreenPoint h[2] = {{c.x - 2, c.y}, {c.x + 2, c.y}}, v[2] = {{c.x, c.y - 2}, {c.x, c.y + 2}};
   DrawOverlayPolyline(s, h, 2);
   DrawOverlayPolyline(s, v, 2);
-  if (gMouseMode == MOUSE_MODE_INSPECT) {
-    float dz = 0, distance = 0;
-    double a[3] = {0, 0, 0}, b[3] = {0, 0, 0};
-    int32_t result = MeasureToBasicModelInDmf(&dz, &distance, a, b);
-    if (result == 0) {
-      DrawBasicDistancePanel(0, dz, distance);
-      SelectOverlayPen(s, GetOverlayPen(dz > 0 ? OVERLAY_PEN_PLUS : OVERLAY_PEN_MINUS));
-      if (dz != 0) {
-        ScreenPoint l[2] = {c, ProjectViewPoint(a)};
-        DrawOverlayPolyline(s, l, 2);
-      }
-      if (distance != 0) {
-        ScreenPoint l[2] = {c, ProjectViewPoint(b)};
-        DrawOverlayPolyline(s, l, 2);
-      }
-    } else if (result == 1 || result == 2) {
-      DrawBasicDistancePanel(result, 0, 0);
+  if (result == 0) {
+    SelectOverlayPen(s, GetOverlayPen(dz > 0 ? OVERLAY_PEN_PLUS : OVERLAY_PEN_MINUS));
+    if (dz != 0) {
+      ScreenPoint l[2] = {c, ProjectViewPoint(a)};
+      DrawOverlayPolyline(s, l, 2);
+    }
+    if (distance != 0) {
+      ScreenPoint l[2] = {c, ProjectViewPoint(b)};
+      DrawOverlayPolyline(s, l, 2);
     }
   }
   EndOverlay(s);

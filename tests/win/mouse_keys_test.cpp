@@ -693,6 +693,38 @@ TEST_F(MouseKeysWin, InspectDuringAPausedRunLeavesTheRunAlone) {
   gBlockHeld = 0;
 }
 
+// An inspect click on the block over a basic model 6 below its top: the
+// panel's Delta-Z and Dis boxes (rows 7 and 8, left of the view) show 6 as
+// they do when drawn straight on the window, no longer the dash of the mode.
+TEST_F(MouseKeysWin, InspectShowsTheBasicDistanceOnThePanel) {
+  float *basic = (float *)malloc(sizeof(float) * gGridCellCount);
+  ASSERT_NE(basic, nullptr);
+  for (int i = 0; i < gGridCellCount; i++) basic[i] = -6.0f;
+  AdoptBasicModelGrid(basic);
+  const ScreenRect boxes[2] = {gPanelRectsMeasureValues[7], gPanelRectsMeasureValues[8]};
+  auto shown = [&]() {
+    std::vector<uint32_t> all = GrabPixels(window_, kClientW, kClientH), cut;
+    for (const ScreenRect &r : boxes)
+      for (int y = r.top; y < r.bottom; y++)
+        for (int x = r.left; x < r.right; x++) cut.push_back(all[y * kClientW + x]);
+    return cut;
+  };
+  Command(IDM_POPUP_INSPECT);
+  ASSERT_EQ(gMouseMode, MOUSE_MODE_INSPECT);
+  const std::vector<uint32_t> dashes = shown();
+  ScreenPoint p = NodeOnScreen(60, 40);
+  Press(p.x, p.y);
+  Release(p.x, p.y);
+  const std::vector<uint32_t> picked = shown();
+  BeginViewDc(window_);
+  DrawBasicDistancePanel(0, 6.0f, 6.0f);
+  EndViewDc(window_);
+  GdiFlush();
+  EXPECT_TRUE(picked != dashes) << "the boxes still show the dashes";
+  EXPECT_TRUE(picked == shown()) << "the boxes do not show the distance";
+  FreeBasicModelGrid();
+}
+
 // The light mode: a drag turns the light, the vector is drawn over the old
 // picture, a quick release keeps it turning.
 TEST_F(MouseKeysWin, LightDragTurnsTheLightAndKeepsSpinning) {
