@@ -116,6 +116,7 @@ int CropWork(double xMin, double yMin, double xMax, double yMax) {
   gGridCellCount = nx * ny;
   gWorkMaxX = gWorkOriginX + gGridLastX * gWorkPitch;
   gWorkMaxY = gWorkOriginY + gGridLastY * gWorkPitch;
+  FreeBasicModelGrid();  // made for the old nodes; read again when needed
   RecomputeTop(-9999999.0);
 
   const double top = gXyzCutTopZ;

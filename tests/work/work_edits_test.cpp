@@ -8,6 +8,8 @@
 #include "app/command_line.h"
 #include "grid_test_support.h"
 #include "work/model_load.h"
+#include "work/snapshot.h"
+#include "work/work_grid.h"
 
 namespace {
 
@@ -190,6 +192,57 @@ TEST_F(WorkEdit, CropThenCutsInZUnlessTheRangeHoldsTheNewTop) {
   EXPECT_EQ(A(3, 1), 0);
   EXPECT_EQ(H(3, 2), 20.0f);
   EXPECT_DOUBLE_EQ(gWorkTopZ, 20.0);
+}
+
+// A basic model is held node for node on the grid: an edit or an undo that
+// moves the nodes lets it go, so that its users read it again onto the new
+// nodes instead of taking another node's height; one that keeps the nodes
+// keeps it.
+TEST_F(WorkEdit, ABasicModelHeldOnTheNodesIsLetGoWhenTheNodesMove) {
+  struct Case {
+    const char *name;
+    void (*edit)();
+    bool kept;
+  };
+  static const Case kCases[] = {
+      {"crop", [] { CropWork(1, 1, 4, 3); }, false},
+      {"thinning", [] { CoarsenWorkGrid(); }, false},
+      {"undo of a crop, the model read again after it",
+       [] {
+         CropWork(1, 1, 4, 3);
+         ASSERT_EQ(EnsureBasicModelGrid(), 1);
+         SwapWorkSnapshot();
+       },
+       false},
+      {"undo of a move", [] {
+         gMoveWorkKind = 1;
+         gMoveWorkAmount[0] = 5;
+         MoveWork();
+         ASSERT_EQ(EnsureBasicModelGrid(), 1);
+         SwapWorkSnapshot();
+       },
+       false},
+      {"Z cut over the whole work", [] { CutAtZValue(); }, true},
+      {"undo of a Z cut", [] {
+         CutAtZValue();
+         SwapWorkSnapshot();
+       },
+       true},
+  };
+  for (const Case &c : kCases) {
+    SCOPED_TRACE(c.name);
+    ResetGridTestState();
+    gKeepReferenceLayer = 1;
+    Numbered(6, 5, 0, 0);
+    gXyzCutTopZ = 20;
+    gXyzCutBottomZ = -1;
+    gThinCount = 2;
+    ASSERT_EQ(EnsureBasicModelGrid(), 1);
+    SaveWorkSnapshot();
+    c.edit();
+    EXPECT_EQ(gBasicHeights != nullptr, c.kept);
+    FreeBasicModelGrid();
+  }
 }
 
 // Where a machine point lands: (x, y) turned or mirrored by kind.
