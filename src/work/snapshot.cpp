@@ -101,10 +101,9 @@ void SwapWorkSnapshot() {
     gRotCentre[0] -= gWorkOriginX - oldOriginX;
     gRotCentre[1] -= gWorkOriginY - oldOriginY;
   }
-  // The basic model is held node for node: on other nodes it is read again.
   if (gGridCountX != oldCountX || gGridCountY != oldCountY || gWorkOriginX != oldOriginX ||
       gWorkOriginY != oldOriginY || gWorkPitch != s.pitch)
-    FreeBasicModelGrid();
+    ReleaseNodeBoundState();
   gHeights = OtherHeights();
   gCellAttrs = OtherAttrs();
   ClearLineNumberLayer();
@@ -140,7 +139,7 @@ void CoarsenWorkGrid() {
   gGridCellCount = fx * fy;
   gWorkMaxX = gWorkOriginX + (fx - 1) * gWorkPitch;
   gWorkMaxY = gWorkOriginY + (fy - 1) * gWorkPitch;
-  FreeBasicModelGrid();  // made for the finer nodes; read again when needed
+  ReleaseNodeBoundState();
 }
 
 void ChooseAutoPitch() {

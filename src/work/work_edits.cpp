@@ -116,7 +116,7 @@ int CropWork(double xMin, double yMin, double xMax, double yMax) {
   gGridCellCount = nx * ny;
   gWorkMaxX = gWorkOriginX + gGridLastX * gWorkPitch;
   gWorkMaxY = gWorkOriginY + gGridLastY * gWorkPitch;
-  FreeBasicModelGrid();  // made for the old nodes; read again when needed
+  ReleaseNodeBoundState();
   RecomputeTop(-9999999.0);
 
   const double top = gXyzCutTopZ;
@@ -158,6 +158,7 @@ int RotateMirrorWork() {
   gWorkMaxX = gWorkBoxMax[0] = gGridLastX * gWorkPitch + gWorkOriginX;
   gWorkMaxY = gWorkBoxMax[1] = gGridLastY * gWorkPitch + gWorkOriginY;
   ClearLineNumberLayer();
+  ReleaseNodeBoundState();
   // The row and wall buffers follow the sides, which a turn exchanges.
   if ((kind == 1 || kind == 3) && gGridAllocated && !AllocateWorkGridLayers(0)) return WORK_EDIT_NO_MEMORY;
   return WORK_EDIT_DONE;

@@ -220,6 +220,11 @@ void AdoptBasicModelGrid(float *heights) {
   gBasicCellCount = heights ? gGridCellCount : 0;
 }
 
+void ReleaseNodeBoundState() {
+  FreeBasicModelGrid();
+  gWatchedCellIndex = gGridCellCount + 1;
+}
+
 void ClearAttributeLayers() {
   size_t cells = gGridCellCount > 0 ? (size_t)gGridCellCount : 0;
   if (gCellAttrsA) memset(gCellAttrsA, 0, cells);

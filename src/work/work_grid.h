@@ -106,6 +106,10 @@ void FreeBasicModelGrid();
 // Takes over a malloc'ed buffer of gGridCellCount heights as the basic
 // model, releasing the one held before.
 void AdoptBasicModelGrid(float *heights);
+// The basic model and the stop point are held per node: after an edit or an
+// undo that moved the nodes both are let go (the model is read again onto the
+// new nodes by whoever needs it, the stop point is picked again).
+void ReleaseNodeBoundState();
 
 void ClearAttributeLayers();
 void ClearLineNumberLayer();

@@ -194,11 +194,12 @@ TEST_F(WorkEdit, CropThenCutsInZUnlessTheRangeHoldsTheNewTop) {
   EXPECT_DOUBLE_EQ(gWorkTopZ, 20.0);
 }
 
-// A basic model is held node for node on the grid: an edit or an undo that
-// moves the nodes lets it go, so that its users read it again onto the new
-// nodes instead of taking another node's height; one that keeps the nodes
-// keeps it.
-TEST_F(WorkEdit, ABasicModelHeldOnTheNodesIsLetGoWhenTheNodesMove) {
+// A basic model and a stop point are held node for node on the grid: an
+// edit or an undo that moves the nodes lets them go, so that the model is
+// read again onto the new nodes instead of giving another node's height and
+// no run stops at a cell the user never picked; one that keeps the nodes
+// keeps them.
+TEST_F(WorkEdit, WhatIsHeldOnTheNodesIsLetGoWhenTheNodesMove) {
   struct Case {
     const char *name;
     void (*edit)();
@@ -207,6 +208,11 @@ TEST_F(WorkEdit, ABasicModelHeldOnTheNodesIsLetGoWhenTheNodesMove) {
   static const Case kCases[] = {
       {"crop", [] { CropWork(1, 1, 4, 3); }, false},
       {"thinning", [] { CoarsenWorkGrid(); }, false},
+      {"mirror in X", [] {
+         gRotateMirrorKind = 4;
+         RotateMirrorWork();
+       },
+       false},
       {"undo of a crop, the model read again after it",
        [] {
          CropWork(1, 1, 4, 3);
@@ -238,9 +244,11 @@ TEST_F(WorkEdit, ABasicModelHeldOnTheNodesIsLetGoWhenTheNodesMove) {
     gXyzCutBottomZ = -1;
     gThinCount = 2;
     ASSERT_EQ(EnsureBasicModelGrid(), 1);
+    gWatchedCellIndex = 7;  // node (1, 1)
     SaveWorkSnapshot();
     c.edit();
     EXPECT_EQ(gBasicHeights != nullptr, c.kept);
+    EXPECT_EQ(gWatchedCellIndex, c.kept ? 7 : gGridCellCount + 1);
     FreeBasicModelGrid();
   }
 }
