@@ -1,11 +1,11 @@
 // A field's text read as a two-operand expression, and a number written
 // so that the field reads back as it.
+#include "app/dialog_fields.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
-
-#include "app/dialog_fields.h"
 
 namespace {
 

@@ -2,6 +2,8 @@
 // mod plug-in's edit (in place, with other counts and pitch, refused when
 // its grid does not fit the buffers, cancelled), and a save plug-in's file
 // read back by the load plug-in (with their refusals).
+#include "mainwnd/plugin_commands.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -18,7 +20,6 @@
 #include "defs/define_settings.h"
 #include "mainwnd/commands.h"
 #include "mainwnd/main_window.h"
-#include "mainwnd/plugin_commands.h"
 #include "mainwnd/view_keys.h"  // gStartControlPoint
 #include "mainwnd/work_commands.h"
 #include "nc/interpreter.h"
@@ -295,9 +296,9 @@ TEST_F(PluginCommandTest, LoadPluginRefusalsKeepTheWorkOrLeaveNone) {
     const char *reasonHas;
     int keepsWork;
   } cases[] = {
-      {2, "cancelled", 1},  // PARAMETER refuses
-      {3, "refused", 1},    // GETWORKSIZE gives a negative pitch
-      {1, "does not fit", 0},  // LOADWORK claims twice the nodes it was given
+      {2, "cancelled", 1},       // PARAMETER refuses
+      {3, "refused", 1},         // GETWORKSIZE gives a negative pitch
+      {1, "does not fit", 0},    // LOADWORK claims twice the nodes it was given
       {4, "Data Destroyed", 0},  // a height of 1e20, which no DMF can hold
   };
   for (const Case &c : cases) {

@@ -290,15 +290,21 @@ TEST_F(WorkDefineTest, OriginBlockWithoutSizeIsRefusedAndTheModelStays) {
   struct Case {
     const char *name;
     double size[3];
-    double margins[6];  // left, right, front, back, bottom, top
+    double margins[6];    // left, right, front, back, bottom, top
     const char *message;  // null: defined
   } cases[] = {
       {"width -50", {-50, 10, 5}, {0, 0, 0, 0, 0, 0}, "The maximum and the minimum of X value are reversed."},
       {"height -10", {10, 10, -10}, {0, 0, 0, 0, 0, 0}, "The maximum and the minimum of Z value are reversed."},
       {"depth left empty", {10, 0, 5}, {0, 0, 0, 0, 0, 0}, "The maximum and the minimum of Y value are reversed."},
       // The bottom margin lowers the block and adds nothing to its height.
-      {"height 0 with a bottom margin", {10, 10, 0}, {0, 0, 0, 0, 3, 0}, "The maximum and the minimum of Z value are reversed."},
-      {"margins eat the width", {10, 10, 5}, {-6, -4, 0, 0, 0, 0}, "The maximum and the minimum of X value are reversed."},
+      {"height 0 with a bottom margin",
+       {10, 10, 0},
+       {0, 0, 0, 0, 3, 0},
+       "The maximum and the minimum of Z value are reversed."},
+      {"margins eat the width",
+       {10, 10, 5},
+       {-6, -4, 0, 0, 0, 0},
+       "The maximum and the minimum of X value are reversed."},
       {"a margin below 0 that leaves 8", {10, 10, 5}, {-2, 0, 0, 0, 0, 0}, nullptr},
   };
   for (const Case &c : cases) {

@@ -55,7 +55,8 @@ TEST_F(Alarms, TextsInBothLanguages) {
       {11, 0, "The simulation plug-in stopped the cutting.", "シミュレーションプラグインが切削を中止しました"},
       {12, 0, "", ""},
       {107, 0, "5\"H1000\" - Number out of range!", "5文字目\"H1000\" - 番号が範囲外です!"},
-      {108, 0, "5\"G20\" - Inch programs are not supported!", "5文字目\"G20\" - インチのプログラムには対応していません!"},
+      {108, 0, "5\"G20\" - Inch programs are not supported!",
+       "5文字目\"G20\" - インチのプログラムには対応していません!"},
       {109, 0, "5\"G90.1\" - Absolute arc centres are not supported!",
        "5文字目\"G90.1\" - 円弧中心の絶対指令には対応していません!"},
       {110, 0, "5\"G16\" - Polar coordinates are not supported!", "5文字目\"G16\" - 極座標指令には対応していません!"},
@@ -78,8 +79,8 @@ TEST_F(Alarms, TextsInBothLanguages) {
 TEST_F(Alarms, PluginStatusesBecomeAlarmsWithText) {
   struct Case {
     int32_t status, code;
-  } cases[] = {{-1, 1},   {-10, 10},  {-102, 102}, {-106, 106}, {-11, 11},        {-12, 11},
-               {-99, 11}, {-100, 11}, {-111, 111}, {-112, 112}, {-113, 113}, {-114, 11}, {-500, 11},  {INT32_MIN, 11}, {0, 11}};
+  } cases[] = {{-1, 1},     {-10, 10},   {-102, 102}, {-106, 106}, {-11, 11},  {-12, 11},       {-99, 11}, {-100, 11},
+               {-111, 111}, {-112, 112}, {-113, 113}, {-114, 11},  {-500, 11}, {INT32_MIN, 11}, {0, 11}};
   for (const Case &c : cases) EXPECT_EQ(AlarmCodeOfPluginStatus(c.status), c.code) << c.status;
 }
 

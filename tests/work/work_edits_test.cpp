@@ -208,7 +208,8 @@ TEST_F(WorkEdit, WhatIsHeldOnTheNodesIsLetGoWhenTheNodesMove) {
   static const Case kCases[] = {
       {"crop", [] { CropWork(1, 1, 4, 3); }, false},
       {"thinning", [] { CoarsenWorkGrid(); }, false},
-      {"mirror in X", [] {
+      {"mirror in X",
+       [] {
          gRotateMirrorKind = 4;
          RotateMirrorWork();
        },
@@ -220,7 +221,8 @@ TEST_F(WorkEdit, WhatIsHeldOnTheNodesIsLetGoWhenTheNodesMove) {
          SwapWorkSnapshot();
        },
        false},
-      {"undo of a move", [] {
+      {"undo of a move",
+       [] {
          gMoveWorkKind = 1;
          gMoveWorkAmount[0] = 5;
          MoveWork();
@@ -229,7 +231,8 @@ TEST_F(WorkEdit, WhatIsHeldOnTheNodesIsLetGoWhenTheNodesMove) {
        },
        false},
       {"Z cut over the whole work", [] { CutAtZValue(); }, true},
-      {"undo of a Z cut", [] {
+      {"undo of a Z cut",
+       [] {
          CutAtZValue();
          SwapWorkSnapshot();
        },
