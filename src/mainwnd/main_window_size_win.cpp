@@ -21,14 +21,14 @@ void UpdateFrameMeasures(HWND hwnd) {
   if (gDwmComposition) GetFrameAdjust(gOsVersionCode, gFrameBorder, &gFrameAdjust[0], &gFrameAdjust[1]);
 }
 
+// The view size is not taken here: a minimised window keeps the size it
+// had, which the restore compares with.
 void MakeViewRect(HWND hwnd) {
   RECT client = {};
   GetClientRect(hwnd, &client);
   gClientRect = ScreenRect{client.left, client.top, client.right, client.bottom};
   ComputeViewRect();
   gViewClipRgn = CreateRectRgn(gViewRect.left, gViewRect.top, gViewRect.right, gViewRect.bottom);
-  gViewWidth = gViewRect.right - gViewRect.left;
-  gViewHeight = gViewRect.bottom - gViewRect.top;
 }
 
 namespace {

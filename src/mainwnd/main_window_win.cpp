@@ -154,6 +154,8 @@ void HandleCreate(HWND hwnd) {
   CreatePanelFont(dc);
 
   MakeViewRect(hwnd);
+  gViewWidth = gViewRect.right - gViewRect.left;
+  gViewHeight = gViewRect.bottom - gViewRect.top;
 
   RECT desktop = {};
   GetClientRect(GetDesktopWindow(), &desktop);

@@ -132,6 +132,33 @@ TEST_F(MainWindowWinTest, ResizeArmsTheSettleTimerOnlyWithAWorkModel) {
   EXPECT_EQ(gResizePending, 0);
 }
 
+TEST_F(MainWindowWinTest, MinimisingKeepsTheViewSizeForTheRestore) {
+  ASSERT_NE(Create(), nullptr);
+  ShowWindow(window_, SW_SHOWNORMAL);
+  RECT client;
+  GetClientRect(window_, &client);
+  const int32_t width = client.right - 140, height = client.bottom - 15;
+  ASSERT_GT(width, 0);
+  ASSERT_GT(height, 0);
+  gWorkState = 1;
+  ShowWindow(window_, SW_MINIMIZE);
+  ASSERT_TRUE(IsIconic(window_));
+  // The pictures taken while minimised are of this size.
+  EXPECT_EQ(gViewWidth, width);
+  EXPECT_EQ(gViewHeight, height);
+  EXPECT_EQ(gIconicViewSize[0], width);
+  EXPECT_EQ(gIconicViewSize[1], height);
+  gForcePanelPaint = 0;
+  gResizePending = 0;
+  ShowWindow(window_, SW_RESTORE);
+  EXPECT_EQ(gViewWidth, width);
+  EXPECT_EQ(gViewHeight, height);
+  // Back at the same size: only the panel is drawn again, nothing re-rendered.
+  EXPECT_EQ(gForcePanelPaint, 1);
+  EXPECT_EQ(gResizePending, 0);
+  EXPECT_EQ(gIconicViewSize[0], 0);
+}
+
 TEST_F(MainWindowWinTest, UnservedCommandReachesTheDefaultProcedureUnchanged) {
   ASSERT_NE(Create(), nullptr);
   WPARAM wParam = MAKEWPARAM(0x7777, 1);
