@@ -84,7 +84,7 @@ void ReadArborFile(char *name, size_t capacity, ArborRecord *record) {
   int isDefault = record == &gDefaultArbor;
 
   int nameFits = 1;
-  if (!strchr(name, '\\')) {
+  if (!HasFolderPart(name)) {
     // A bare name lives beside the tool table.
     std::string full;
     if (const char *slash = FindLastCharDbcs(gToolTablePath, '\\'))

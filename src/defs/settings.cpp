@@ -401,7 +401,7 @@ void SetStartupFolders() {
 }
 
 void ReadSettingsFile() {
-  if (strchr(gSettingsFileName, '\\')) {
+  if (HasFolderPart(gSettingsFileName)) {
     CopyText(gSettingsFilePath, sizeof gSettingsFilePath, gSettingsFileName);
   } else {
     JoinPath(gCurrentDir, gSettingsFileName, gSettingsFilePath, sizeof gSettingsFilePath);
@@ -426,7 +426,7 @@ void ReadSettingsFile() {
 
   if (gColorFileGiven) {
     char path[260];
-    if (strchr(gColorFilePath, '\\'))
+    if (HasFolderPart(gColorFilePath))
       CopyText(path, sizeof path, gColorFilePath);
     else
       JoinPath(gCurrentDir, gColorFilePath, path, sizeof path);

@@ -154,6 +154,8 @@ const char *FindLastCharDbcs(const char *text, char c) {
   return last;
 }
 
+int HasFolderPart(const char *name) { return FindLastCharDbcs(name, '\\') != nullptr; }
+
 int HasSuffixNoCase(const char *name, const char *suffix) {
   size_t n = strlen(name), m = strlen(suffix);
   if (m > n) return 0;
@@ -182,7 +184,7 @@ int JoinPath(const char *directory, const char *name, char *result, size_t capac
 int ResolveDataFilePath(const char *directory, const char *name, char *result, size_t capacity) {
   if (!result || capacity == 0 || !name) return 0;
   char full[256];
-  if (strchr(name, '\\')) {
+  if (HasFolderPart(name)) {
     if (!MakeFullPath(name, full, sizeof full)) {
       result[0] = 0;
       return 0;
@@ -210,7 +212,7 @@ int ResolveDataFilePath(const char *directory, const char *name, char *result, s
 }
 
 const char *ChooseUnreadFileName(const char *name, const char *path) {
-  if (!name || !name[0] || strchr(name, '\\')) return path;
+  if (!name || !name[0] || HasFolderPart(name)) return path;
   if (FILE *f = OpenFileStream(path, "r")) {
     fclose(f);
     return path;

@@ -36,6 +36,10 @@ void ReadQuotedName(int *position, const char *line, char **name);
 // of double-byte characters; null when there is none.
 const char *FindLastCharDbcs(const char *text, char c);
 
+// 1 when the name holds a real "\" (not a Shift-JIS trail byte), so it
+// names a folder and is not looked for in the data folders.
+int HasFolderPart(const char *name);
+
 // 1 when the name ends in the suffix, compared without regard to ASCII case.
 int HasSuffixNoCase(const char *name, const char *suffix);
 

@@ -39,7 +39,7 @@ static int CanReadFile(const char *path) {
 }
 
 int FindGivenDataFile(const char *folder, const char *name, char *path, size_t capacity) {
-  if (strchr(name, '\\')) return MakeFullPath(name, path, capacity) && CanReadFile(path);
+  if (HasFolderPart(name)) return MakeFullPath(name, path, capacity) && CanReadFile(path);
   if (JoinPath(folder, name, path, capacity) && CanReadFile(path)) return 1;
   if (MakeFullPath(name, path, capacity) && CanReadFile(path)) return 1;
   path[0] = 0;

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "defs/arbor_reader.h"
+#include "defs/tool_table.h"
 #include "test_support.h"
 
 TEST(FieldReaders, NumbersSigns) {
@@ -194,4 +196,31 @@ TEST_F(FileFunctions, ResolveDataFilePathOrder) {
   EXPECT_EQ(std::string(out), Path("sub\\x.atl"));
   char small[4];
   EXPECT_EQ(ResolveDataFilePath("", "sub\\x.atl", small, sizeof small), 0);
+}
+
+// Shift-JIS names whose second byte is 0x5C ("表" is 0x95 0x5C) are bare
+// names: looked for in the data folders, not made absolute.
+TEST_F(FileFunctions, TrailByteBackslashIsNoFolder) {
+  const char *bare = "\x95\x5C.ttl";
+  EXPECT_EQ(HasFolderPart(bare), 0);
+  EXPECT_EQ(HasFolderPart("sub\\\x95\x5C.ttl"), 1);
+
+  char out[1024];
+  strcpy(gProgramDir, "C:\\PROG\\");
+  ASSERT_EQ(ResolveDataFilePath(Path("dir").c_str(), bare, out, sizeof out), 1);
+  EXPECT_STREQ(out, "C:\\PROG\\\x95\x5C.ttl");
+  gProgramDir[0] = 0;
+  // Not found where it was looked for: the name as written is told.
+  EXPECT_STREQ(ChooseUnreadFileName(bare, "C:\\PROG\\\x95\x5C.ttl"), bare);
+
+  // An arbor file of such a name lives beside the tool table.
+  char saved[sizeof gToolTablePath];
+  memcpy(saved, gToolTablePath, sizeof saved);
+  strcpy(gToolTablePath, "C:\\TOOLS\\atc.ttl");
+  char name[260] = "\x95\x5C.atl";
+  ArborRecord arbor{};
+  ReadArborFile(name, sizeof name, &arbor);
+  EXPECT_STREQ(name, "C:\\TOOLS\\\x95\x5C.atl");
+  EXPECT_EQ(arbor.present, 0);
+  memcpy(gToolTablePath, saved, sizeof saved);
 }
