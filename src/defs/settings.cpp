@@ -382,7 +382,7 @@ void SetStartupFolders() {
   // Room for any folder the system gives; a drive root keeps its own "\".
   if (!GetCurrentFolder(gCurrentDir, sizeof gCurrentDir - 1)) gCurrentDir[0] = 0;
   size_t n = strlen(gCurrentDir);
-  if (n > 0 && gCurrentDir[n - 1] != '\\') strcat(gCurrentDir, "\\");
+  if (n > 0 && !EndsWithBackslash(gCurrentDir)) strcat(gCurrentDir, "\\");
 
   // The program file's full path, which also starts a second instance.
   if (!GetProgramPath(gSelfPath, sizeof gSelfPath)) gSelfPath[0] = 0;
@@ -453,7 +453,7 @@ int IsStartFolderCurrent() {
   if (n == 0) return 0;
   // gCurrentDir always ends in "\"; the folder ends in one only at a root.
   size_t m = strlen(current);
-  if (m > 0 && current[m - 1] == '\\') return strcasecmp(current, gCurrentDir) == 0;
+  if (EndsWithBackslash(current)) return strcasecmp(current, gCurrentDir) == 0;
   return m == n - 1 && strncasecmp(current, gCurrentDir, m) == 0;
 }
 

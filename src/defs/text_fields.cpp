@@ -156,6 +156,11 @@ const char *FindLastCharDbcs(const char *text, char c) {
 
 int HasFolderPart(const char *name) { return FindLastCharDbcs(name, '\\') != nullptr; }
 
+int EndsWithBackslash(const char *text) {
+  const char *slash = FindLastCharDbcs(text, '\\');
+  return slash && !slash[1];
+}
+
 int HasSuffixNoCase(const char *name, const char *suffix) {
   size_t n = strlen(name), m = strlen(suffix);
   if (m > n) return 0;
@@ -169,8 +174,8 @@ int JoinPath(const char *directory, const char *name, char *result, size_t capac
   if (!name) name = "";
   if (!directory || !*directory) return CopyResult(name, result, capacity);
   size_t d = strlen(directory), n = strlen(name);
-  // Compare the last byte as the rule says: a trail byte 0x5C counts as "\".
-  int slash = directory[d - 1] == '\\' ? 0 : 1;
+  // A folder such as "工具表" ends in the trail byte 0x5C, which is no "\".
+  int slash = EndsWithBackslash(directory) ? 0 : 1;
   if (d + (size_t)slash + n >= capacity) {
     result[0] = 0;
     return 0;

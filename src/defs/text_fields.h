@@ -40,6 +40,9 @@ const char *FindLastCharDbcs(const char *text, char c);
 // names a folder and is not looked for in the data folders.
 int HasFolderPart(const char *name);
 
+// 1 when the text ends in a real "\" (a Shift-JIS trail byte 0x5C is none).
+int EndsWithBackslash(const char *text);
+
 // 1 when the name ends in the suffix, compared without regard to ASCII case.
 int HasSuffixNoCase(const char *name, const char *suffix);
 

@@ -116,6 +116,9 @@ TEST(PathFunctions, JoinPath) {
       {"C:\\DATA", "atc.ttl", "C:\\DATA\\atc.ttl"},
       {"C:\\DATA\\", "atc.ttl", "C:\\DATA\\atc.ttl"},
       {"", "atc.ttl", "atc.ttl"},
+      // "工具表" in Shift-JIS ends in the trail byte 0x5C.
+      {"C:\\\x8D\x48\x8B\xEF\x95\x5C", "atc.ttl", "C:\\\x8D\x48\x8B\xEF\x95\x5C\\atc.ttl"},
+      {"C:\\\x95\x5C\\", "atc.ttl", "C:\\\x95\x5C\\atc.ttl"},
   };
   for (const Case &c : cases) {
     char out[64];
