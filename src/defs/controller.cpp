@@ -151,8 +151,8 @@ void ReadName(const char *line, int keyLength) {
   int len = (int)strlen(line);
   int p = keyLength + 1 > len ? len : keyLength + 1;
   SkipBlanksAndEquals(&p, line);
-  int n = 0;
-  while (line[p + n] && line[p + n] != '\n' && line[p + n] != '\r' && n < CONTROLLER_NAME_LENGTH) n++;
+  int n = (int)strcspn(line + p, "\r\n");
+  n = (int)WholeCharsLength(line + p, (size_t)n, CONTROLLER_NAME_LENGTH);
   memcpy(gControllerName, line + p, (size_t)n);
   gControllerName[n] = 0;
   gControllerNameLength = n;

@@ -88,7 +88,7 @@ void ReadName(const char *line) {
   int position = At(line, 5);
   SkipBlanksAndEquals(&position, line);
   size_t n = strcspn(line + position, "\r\n");
-  if (n > sizeof gMachineName - 1) n = sizeof gMachineName - 1;
+  n = WholeCharsLength(line + position, n, sizeof gMachineName - 1);
   memcpy(gMachineName, line + position, n);
   gMachineName[n] = 0;
   gMachineNameLength = (int32_t)n;

@@ -156,6 +156,17 @@ const char *FindLastCharDbcs(const char *text, char c) {
 
 int HasFolderPart(const char *name) { return FindLastCharDbcs(name, '\\') != nullptr; }
 
+size_t WholeCharsLength(const char *text, size_t length, size_t limit) {
+  if (length <= limit) return length;
+  size_t n = 0;
+  while (n < limit) {
+    size_t step = IsLeadByte((unsigned char)text[n]) && n + 1 < length ? 2 : 1;
+    if (n + step > limit) break;
+    n += step;
+  }
+  return n;
+}
+
 int EndsWithBackslash(const char *text) {
   const char *slash = FindLastCharDbcs(text, '\\');
   return slash && !slash[1];

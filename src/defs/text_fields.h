@@ -40,6 +40,10 @@ const char *FindLastCharDbcs(const char *text, char c);
 // names a folder and is not looked for in the data folders.
 int HasFolderPart(const char *name);
 
+// The length of the text's first characters that fit in limit bytes,
+// never ending between the two bytes of a Shift-JIS character.
+size_t WholeCharsLength(const char *text, size_t length, size_t limit);
+
 // 1 when the text ends in a real "\" (a Shift-JIS trail byte 0x5C is none).
 int EndsWithBackslash(const char *text);
 

@@ -263,6 +263,14 @@ TEST_F(ControllerFile, EveryReadStartsFromTheDefaults) {
   EXPECT_DOUBLE_EQ(gRTolerance, 0.05);  // kept from the earlier read
 }
 
+TEST_F(ControllerFile, ALongJapaneseNameEndsOnAWholeCharacter) {
+  std::string wide;  // "制" is 0x90 0xA7
+  for (int i = 0; i < 130; i++) wide += "\x90\xA7";
+  Read("NAME(MAX20)=" + wide + "\r\n");
+  EXPECT_EQ(gControllerNameLength, 254);
+  EXPECT_EQ(std::string(gControllerName), wide.substr(0, 254));
+}
+
 TEST_F(ControllerFile, MissingFileKeepsDefaults) {
   Read("UNIT 1/10000\n");
   strcpy(gControllerFilePath, "absent.ctl");

@@ -185,6 +185,14 @@ TEST_F(Machine, ShortLinesAndMissingFile) {
   std::string longName(400, 'N');
   Read("NAME=" + longName + "\n");
   EXPECT_EQ(gMachineNameLength, 255);
+  // A long Japanese name ends on a whole character ("横" is 0x89 0xA1).
+  std::string wide;
+  for (int i = 0; i < 130; i++) wide += "\x89\xA1";
+  for (const auto &c : {std::pair<std::string, int>{wide, 254}, {"A" + wide, 255}}) {
+    Read("NAME=" + c.first + "\n");
+    EXPECT_EQ(gMachineNameLength, c.second) << c.first.size();
+    EXPECT_EQ(gMachineName[c.second], 0);
+  }
 
   Read("ATC TYPE=WAIT\nRAPID(X)=500\n");
   strcpy(gMachineFilePath, Path("none.mtl").c_str());
