@@ -17,7 +17,7 @@
 #include "app/progress.h"  // GetProgress
 #include "app/title_paths.h"
 #include "defs/settings.h"
-#include "defs/text_fields.h"  // HasSuffixNoCase
+#include "defs/text_fields.h"  // HasSuffixNoCase, HasFolderPart
 #include "nc/nc_source.h"  // gNcFilePath, gJumpLine, gNcLineCounter
 #include "port/port.h"
 
@@ -229,7 +229,7 @@ int BuildEditorCommandLine(const char *option, const char *ncPath, int32_t miw, 
 }
 
 void GetJumpMacroPath(char *out, size_t capacity) {
-  if (strchr(gEditorMacroName, '\\')) {
+  if (HasFolderPart(gEditorMacroName)) {
     snprintf(out, capacity, "%s", gEditorMacroName);
     return;
   }

@@ -753,7 +753,7 @@ void ExportWork(int kind, int elevationGrid) {
 }
 
 void SaveBatch(int kind) {
-  if (!strchr(gWorkOutputPath, '\\')) {
+  if (!HasFolderPart(gWorkOutputPath)) {
     char joined[260];
     if (!JoinPath(gStartDmfDir, gWorkOutputPath, joined, sizeof joined) || strlen(joined) >= sizeof gWorkOutputPath) {
       gSaveResult = 0;

@@ -49,8 +49,13 @@ std::string MatchCase(const std::string &path) {
 
 std::string ToPosix(const char *path) {
   std::string s(path);
-  for (char &c : s)
-    if (c == '\\') c = '/';
+  // A Shift-JIS trail byte 0x5C is part of its character, as on Windows.
+  for (size_t i = 0; i < s.size(); i++) {
+    if (IsLeadByte((unsigned char)s[i]) && i + 1 < s.size())
+      i++;
+    else if (s[i] == '\\')
+      s[i] = '/';
+  }
   return MatchCase(s);
 }
 

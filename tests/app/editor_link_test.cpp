@@ -330,6 +330,8 @@ TEST_F(EditorLinkTest, JumpMacroLiesNextToTheEditorUnlessNamedWithAFolder) {
       {"D:\\ed\\MARUO", "j.mac", "D:\\ed\\j.mac"},
       {"hidemaru", "PAXLOMJUMP.MAC", "PAXLOMJUMP.MAC"},
       {"C:\\Hidemaru\\Hidemaru.exe", "E:\\macros\\jump.mac", "E:\\macros\\jump.mac"},
+      // "表" ends in the trail byte 0x5C: still a bare name.
+      {"C:\\Hidemaru\\Hidemaru.exe", "\x95\x5C.mac", "C:\\Hidemaru\\\x95\x5C.mac"},
   };
   for (const Case &c : cases) {
     Program(c.program);

@@ -277,6 +277,12 @@ TEST_F(WorkCommandTest, BatchSaveLandsInTheStartFolderAndLoadsBack) {
   EXPECT_FLOAT_EQ(gHeights[5], 4.0f);
   EXPECT_FLOAT_EQ(gHeights[0], 10.0f);
   EXPECT_EQ(std::string(gImagePath), "w");
+
+  // "表" ends in the trail byte 0x5C: a bare name all the same.
+  snprintf(gWorkOutputPath, sizeof gWorkOutputPath, "%s", "\x95\x5C.dmf");
+  EXPECT_EQ(Command(IDM_WORK_SAVE, 1), 0);
+  EXPECT_EQ(gSaveResult, 1);
+  EXPECT_EQ(std::string(gWorkOutputPath), Path("\x95\x5C.dmf"));
 }
 
 // A job's output name decides the writer before the format does: ".STL"
