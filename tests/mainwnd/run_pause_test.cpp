@@ -19,6 +19,14 @@
 
 namespace {
 
+// What the reading program does with a published block: marks it taken,
+// and only that one (the end of the run may have written state 2 meanwhile).
+void MarkPublishedPositionTaken(uint8_t *area) {
+  int32_t published = SYNC_POSITION_PUBLISHED;
+  __atomic_compare_exchange_n((int32_t *)(void *)area, &published, (int32_t)SYNC_POSITION_CONSUMED, false,
+                              __ATOMIC_SEQ_CST, __ATOMIC_SEQ_CST);
+}
+
 std::vector<uint32_t> gArmed;    // periods of the armed run-wait timers
 std::vector<int> gPosted;        // posted commands
 std::vector<int> gFields;        // panel fields drawn
@@ -438,11 +446,7 @@ TEST_F(RunPauseTest, MapfileHandsEveryBlockToAReaderOnAnotherThread) {
         continue;
       }
       taken.push_back(take());
-      // Only a published block is marked taken: the end of the run may
-      // have written state 2 meanwhile.
-      int32_t published = SYNC_POSITION_PUBLISHED;
-      __atomic_compare_exchange_n((int32_t *)(void *)area, &published, (int32_t)SYNC_POSITION_CONSUMED, false,
-                                  __ATOMIC_SEQ_CST, __ATOMIC_SEQ_CST);
+      MarkPublishedPositionTaken(area);
     }
   });
   EXPECT_EQ(HandleRunCommand(IDM_RUN_REAL), 0);
@@ -493,9 +497,7 @@ TEST_F(RunPauseTest, UnattendedMapfileRunWaitsForTheReaderInPlace) {
         continue;
       }
       lines.push_back(line());
-      int32_t published = SYNC_POSITION_PUBLISHED;
-      __atomic_compare_exchange_n((int32_t *)(void *)area, &published, (int32_t)SYNC_POSITION_CONSUMED, false,
-                                  __ATOMIC_SEQ_CST, __ATOMIC_SEQ_CST);
+      MarkPublishedPositionTaken(area);
     }
     // The pass that meets the end of the text does not wait (see above).
     if (lines.empty() || lines.back() != line()) lines.push_back(line());

@@ -134,6 +134,14 @@ class WorkDefineTest : public ScratchFolderTest {
     EXPECT_EQ(SaveDmfFile(path.c_str()), 1);
     return path;
   }
+  // The model before a refused definition: 3 x 3 nodes of pitch 1, from
+  // (0, 0, 0) to (2, 2, 1), and no message shown yet.
+  void DefineTheSmallModel() {
+    ResetGridTestState();
+    const double lo[3] = {0, 0, 0}, hi[3] = {2, 2, 1};
+    ASSERT_EQ(DefineTwoPoints(lo, hi, 1.0), COMMAND_DONE);
+    ClearRecordedMessageBoxes();
+  }
 };
 
 // A refused definition with its message; the 3 x 3 model of (0,0,0)-(2,2,1)
@@ -170,11 +178,7 @@ TEST_F(WorkDefineTest, TwoPointBlockSnapsToTheGridAndRefusesReversedBounds) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
-    ResetGridTestState();
-    // The model before: 3 x 3 nodes.
-    const double lo0[3] = {0, 0, 0}, hi0[3] = {2, 2, 1};
-    ASSERT_EQ(DefineTwoPoints(lo0, hi0, 1.0), COMMAND_DONE);
-    ClearRecordedMessageBoxes();
+    ASSERT_NO_FATAL_FAILURE(DefineTheSmallModel());
     int outcome = DefineTwoPoints(c.lo, c.hi, c.pitch);
     if (c.message) {
       ExpectRefusedAndTheSmallModelKept(outcome, c.message);
@@ -309,10 +313,7 @@ TEST_F(WorkDefineTest, OriginBlockWithoutSizeIsRefusedAndTheModelStays) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
-    ResetGridTestState();
-    const double lo0[3] = {0, 0, 0}, hi0[3] = {2, 2, 1};
-    ASSERT_EQ(DefineTwoPoints(lo0, hi0, 1.0), COMMAND_DONE);
-    ClearRecordedMessageBoxes();
+    ASSERT_NO_FATAL_FAILURE(DefineTheSmallModel());
     static const Case *sCase;
     sCase = &c;
     gAnswer = [](int id) {
