@@ -4,7 +4,7 @@
 start_virtual_display() {
   local numfile
   numfile=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$numfile" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$numfile" >/dev/null 2>&1 &
   xvfb_pid=$!
   for _ in $(seq 100); do [ -s "$numfile" ] && break; sleep 0.1; done
   export DISPLAY=":$(tr -dc '0-9' <"$numfile")"
