@@ -244,6 +244,19 @@ void WriteOffsetData(const char *block, double v) {
   }
 }
 
+// Under scaling an R arc is the arc its scaled end points belong to, so its
+// radius takes the factor that the plane's two axes share; where they differ
+// the scaled arc is no circle and R stays as written.
+double ArcRadiusScale() {
+  const NcModalState &m = gNcModalState;
+  if (!m.scalingOn || gCode == 51 || gCode == 92) return 1.0;
+  const int32_t a = gPlaneAxis1, b = gPlaneAxis2;
+  if (a < 0 || a > 2 || b < 0 || b > 2 || !gScaleEffect[a] || !gScaleEffect[b]) return 1.0;
+  const double fa = gScaleUniform ? m.scaleFactor : m.scaleAxisFactors[a];
+  const double fb = gScaleUniform ? m.scaleFactor : m.scaleAxisFactors[b];
+  return fa == fb ? std::fabs(fa) : 1.0;
+}
+
 void ReadRWord(int32_t letter, int32_t *pos, const char *block, int32_t *stop) {
   *pos = letter + 1;
   double v;
@@ -263,7 +276,7 @@ void ReadRWord(int32_t letter, int32_t *pos, const char *block, int32_t *stop) {
   }
   ReadCoordinateWord(pos, block, &v);
   if (!IsCycleActive()) {
-    gArcRadius = v;
+    gArcRadius = v * ArcRadiusScale();
     gArcCentreMode = 2;
   } else {
     gCycleRLevel = v;

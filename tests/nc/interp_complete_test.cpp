@@ -26,6 +26,14 @@ TEST_F(InterpTest, ArcGeometry) {
       {"full circle by I", {"G00 X10.", "G03 X10. Y0 I-10."}, 0, 0, 2 * kPi, 20 * kPi},
       {"incremental I/J", {"G00 X10. Y10.", "G91 G02 X10. Y-10. I0 J-10."}, 10, 0, kPi / 2, 5 * kPi},
       {"modal arc keeps its centre", {"G02 X10. Y10. I10.", "X20. Y0"}, 10, 0, kPi / 2, 5 * kPi},
+      // Scaled by 2 about the origin: the quarter circle of radius 20 to (20, -20), whether R or
+      // I/J gives it. With unequal factors R stays as written: 5 on the unscaled chord of 10
+      // along Y, a half circle.
+      {"I/J arc under scaling", {"G51 X0 Y0 P2.", "G02 X10. Y-10. I0 J-10."}, 0, -20, kPi / 2, 10 * kPi},
+      {"R arc under scaling", {"G51 X0 Y0 P2.", "G02 X10. Y-10. R10."}, 0, -20, kPi / 2, 10 * kPi},
+      {"R arc under equal axis factors", {"G51 X0 Y0 I2. J2.", "G02 X10. Y-10. R10."}, 0, -20, kPi / 2, 10 * kPi},
+      {"R arc under a mirroring factor", {"G51 X0 Y0 P-2.", "G03 X-10. Y10. R10."}, 20, 0, kPi / 2, 10 * kPi},
+      {"R arc under unequal factors", {"G51 X0 Y0 I2. J1.", "G02 X0 Y10. R5."}, 0, 5, kPi, 5 * kPi},
   };
   for (const ArcCase &c : cases) {
     SCOPED_TRACE(c.name);
