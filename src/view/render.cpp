@@ -62,8 +62,11 @@ inline ScreenPoint NodePoint(const int16_t *sx, const int16_t *sy, int32_t k) { 
 }  // namespace
 
 void RenderHeightMapShaded(int nx, int ny, int cellCount, int lastX, int lastY) {
-  if (gBatchMode || !gScreenXY || !gPolyPoints || nx < 2 || ny < 2) return;
+  if (gBatchMode || !gScreenXY || !gPolyPoints) return;
   FillScreenWithBackground();
+  // A grid one node wide has no quad; the cleared view must not keep the
+  // picture of the model before it.
+  if (nx < 2 || ny < 2) return;
   SetViewClip(1);
   if (gMeshMode) {
     DrawMeshLines();
@@ -140,8 +143,9 @@ void RenderHeightMapShaded(int nx, int ny, int cellCount, int lastX, int lastY) 
 }
 
 void RenderUniformBlock() {
-  if (gBatchMode || !gScreenXY || !gHeights || gGridCountX < 2 || gGridCountY < 2) return;
+  if (gBatchMode || !gScreenXY || !gHeights) return;
   FillScreenWithBackground();
+  if (gGridCountX < 2 || gGridCountY < 2) return;
   SetViewClip(1);
   if (gMeshMode) {
     DrawMeshLines();

@@ -260,3 +260,24 @@ TEST_F(Render, PaintDecision) {
     EXPECT_EQ(ChooseViewPaint(), c.paint) << c.name;
   }
 }
+
+// A model one node wide (a DMF may hold one) has no face to draw, but the
+// picture of the model before it must not stay in the view.
+TEST_F(Render, ModelOneNodeWideClearsTheView) {
+  struct Case {
+    int nx, ny;
+    int uniform;
+  } cases[] = {{1, 9, 1}, {9, 1, 1}, {1, 1, 1}, {1, 9, 0}, {9, 1, 0}};
+  for (const Case &c : cases) {
+    ASSERT_EQ(BuildBlockScene({c.nx, c.ny, 10.0, 10.0, 0.0, 315, 45, {0, 0, 400, 300}}), 1);
+    ClearRecordedDraws();
+    if (c.uniform)
+      RenderUniformBlock();
+    else
+      RenderGrid();
+    const auto &all = GetRecordedDraws();
+    ASSERT_FALSE(all.empty()) << c.nx << " x " << c.ny;
+    EXPECT_EQ(all[0].kind, RECORDED_BACKGROUND) << c.nx << " x " << c.ny;
+    EXPECT_TRUE(Draws(RECORDED_BATCH).empty());
+  }
+}
