@@ -46,7 +46,8 @@ void SetNode(float *out, int32_t col, int32_t row) {
   out[2] = Height(col, row);
 }
 
-int HasWork() { return gHeights && gGridCountX >= 2 && gGridCountY >= 2 && gWorkState != WORK_STATE_EMPTY; }
+// A grid one node wide has no top quad but still its walls.
+int HasWork() { return gHeights && gGridCountX >= 1 && gGridCountY >= 1 && gWorkState != WORK_STATE_EMPTY; }
 
 // A rectangle of the top surface: columns j .. k and rows i .. e of nodes.
 struct TopRect {

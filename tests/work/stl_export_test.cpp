@@ -456,6 +456,36 @@ TEST_F(StlExport, AFailedExportKeepsTheOldFile) {
   EXPECT_FALSE(FileExists(path.c_str()));
 }
 
+// A DMF may hold a grid one node wide: it has no top quad and no bottom,
+// only the two walls along its line, back to back.
+TEST_F(StlExport, OneNodeWideGridIsItsTwoWalls) {
+  MakeGrid(1, 3, 1.0, 10, 20, 0, {1, 2, 3});
+  const std::vector<Tri> walls = {
+      {{1, 0, 0}, {{10, 20, 1}, {10, 20, 0}, {10, 21, 2}}},  // right, from row 0
+      {{1, 0, 0}, {{10, 21, 0}, {10, 21, 2}, {10, 20, 0}}},
+      {{1, 0, 0}, {{10, 21, 2}, {10, 21, 0}, {10, 22, 3}}},
+      {{1, 0, 0}, {{10, 22, 0}, {10, 22, 3}, {10, 21, 0}}},
+      {{-1, 0, 0}, {{10, 22, 3}, {10, 22, 0}, {10, 21, 2}}},  // left, from the last row
+      {{-1, 0, 0}, {{10, 21, 0}, {10, 21, 2}, {10, 22, 0}}},
+      {{-1, 0, 0}, {{10, 21, 2}, {10, 21, 0}, {10, 20, 1}}},
+      {{-1, 0, 0}, {{10, 20, 0}, {10, 20, 1}, {10, 21, 0}}},
+  };
+  std::string path = Output("line.stl");
+  ASSERT_EQ(ExportWorkMesh(STL_KIND_TEXT), 1);
+  EXPECT_EQ(ReadText(path), TextOf(walls));
+  ASSERT_EQ(ExportWorkMesh(STL_KIND_BINARY_INTEL), 1);
+  std::string bytes = ReadWholeFile(path);
+  EXPECT_EQ(Word(bytes, 80, false), 8u);
+  ExpectSameFacets(FacetsOf(bytes, false), walls);
+  ASSERT_EQ(ExportElevationGrid(), 1);
+  EXPECT_NE(ReadText(path).find("  xDimension 1\n  zDimension 3\n"), std::string::npos);
+  ASSERT_EQ(ExportWorkMesh(STL_KIND_VRML), 1);
+  // A single node: nothing but the frame of the solid.
+  MakeGrid(1, 1, 1.0, 10, 20, 0, {1});
+  ASSERT_EQ(ExportWorkMesh(STL_KIND_TEXT), 1);
+  EXPECT_EQ(ReadText(path), "solid\nendsolid\n");
+}
+
 TEST_F(StlExport, LargeGridCountsEveryFacet) {
   // Heights rising with both column and row: nothing merges and every edge
   // step is a wall quad of its own.
