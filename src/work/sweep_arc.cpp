@@ -65,6 +65,12 @@ int32_t SweepXyArc(SweepMove &m, const double C[3]) {
   double lo[2] = {mv.machineCentre[0] - r - R, mv.machineCentre[1] - r - R};
   double hi[2] = {mv.machineCentre[0] + r + R, mv.machineCentre[1] + r + R};
   ComputeToolArcExtent(mv.motion, mv.machineStart, mv.machineEnd, mv.machineCentre, r, mv.sweep, R, lo, hi);
+  // The box widens the end point on two sides only; a tool wider than the
+  // arc's radius reaches past the others with its end cap.
+  for (int i = 0; i < 2; i++) {
+    lo[i] = std::min(lo[i], mv.machineEnd[i] - R);
+    hi[i] = std::max(hi[i], mv.machineEnd[i] + R);
+  }
   const double shiftX = gActiveWorkOffset[0] - gWorkOriginX, shiftY = gActiveWorkOffset[1] - gWorkOriginY;
   const double xmin = lo[0] + shiftX, xmax = hi[0] + shiftX;
   int32_t c0, c1, r0, r1;

@@ -303,6 +303,22 @@ TEST_F(SweepTest, XyArcCutsTheNodeAtItsCentre) {
   EXPECT_EQ(A(20, 20), gCurPenCode);
 }
 
+TEST_F(SweepTest, XyArcOfAToolWiderThanItsRadiusCutsTheWholeEndCap) {
+  // Flat D10 on a quarter circle of radius 2 about (20, 20), clockwise from
+  // (18, 20) to (20, 22). The end cap reaches 3 below the start's row.
+  Block(41, 41, 1.0, 0);
+  DefineTool(TOOL_KIND_FLAT, 10);
+  SelectPlain();
+  const double c[3] = {20, 20, -1};
+  Arc(MOTION_CW, c, 2, kPi, kPi / 2);
+  EXPECT_EQ(Sweep(), 0);
+  EXPECT_EQ(H(23, 19), -1.0f) << "4.24 from the end, 5.10 from the start";
+  EXPECT_EQ(H(22, 19), -1.0f) << "4.24 from the end, on the end's side";
+  EXPECT_EQ(H(24, 19), -1.0f) << "5 from the end";
+  EXPECT_EQ(H(25, 19), 0.0f) << "5.83 from the end";
+  EXPECT_EQ(H(21, 18), 0.0f) << "on the start's side: the start cap";
+}
+
 TEST_F(SweepTest, VerticalArcsOfABall) {
   // Ball D4 (centre 2 above the tip) on a semicircle of radius 5 about
   // (20, 10, 0) from X15 to X25 over the top, top of the work at 3. In the
