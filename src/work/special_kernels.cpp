@@ -265,7 +265,7 @@ void MillHalfRow(const MillStep &s, int row, double ry, bool displayRow, float r
     else if (sweptX && std::fabs(ry) >= gCutBottomEndRadius && cx < std::fabs(s.dx)) d2 = ry * ry;
     else d2 = cx * cx + ry * ry;
     // The skip below holds only once the profile rises monotonically.
-    const bool mayPass = ringReached || sweptX;
+    const bool mayPass = ringReached || (sweptX && cx < std::fabs(s.dx));
     if (d2 >= gCutCornerCentreRadiusSq) ringReached = true;
 
     if (s.clearance) {
@@ -398,7 +398,9 @@ void CutRadiusMillMove(float *heights, uint8_t *attrs, int32_t *lineNumbers, int
   s.clearance = gOptimizeOutput || (gCurrentMove.motion == 0 && !gFastRun && gToolClearanceMode != 0);
   double radius = MillScanRadius(s.T, s.clearance);
   int x0, x1, y0, y1;
-  if (!ComputeCellRange(tip, radius, pitch, nx, ny, sweepMode, dx, dy, &x0, &x1, &y0, &y1)) return;
+  // The whole disc, not only the strip back to the previous tip: the ring
+  // trailing the tip reaches nodes that the higher centre passed over.
+  if (!ComputeCellRange(tip, radius, pitch, nx, ny, CUT_SWEEP_NONE, dx, dy, &x0, &x1, &y0, &y1)) return;
   x0 = std::max(x0, 0), y0 = std::max(y0, 0);
   x1 = std::min(x1, nx - 1), y1 = std::min(y1, ny - 1);
   double fc = std::floor(s.X / pitch);

@@ -98,6 +98,43 @@ TEST_F(SpecialKernels, RadiusMillSweptNodesTakeTheDistanceToThePath) {
   }
 }
 
+TEST_F(SpecialKernels, RadiusMillTrailingRingCutsWhatTheCentrePassedOver) {
+  // A plunge at 10 and ten steps of 1 along the axis: the nodes under the
+  // centre at the start lie ahead of no ring, so only the trailing ring
+  // reaches them (the centre and the inner rim stay above the top).
+  struct Case {
+    const char *name;
+    bool alongX;
+    int sign;
+  } cases[] = {{"+X", true, 1}, {"-X", true, -1}, {"+Y", false, 1}, {"-Y", false, -1}};
+  for (const Case &c : cases) {
+    Block(41, 41, 1.0, 30);
+    RadiusMill();
+    auto at = [&](double along, double across, double *x, double *y) {
+      *x = c.alongX ? along : across, *y = c.alongX ? across : along;
+    };
+    double x, y, px, py;
+    at(20 - 5 * c.sign, 20, &x, &y);
+    Plunge(x, y, 27);
+    for (int k = 1; k <= 10; k++) {
+      at(20 + (k - 5) * c.sign, 20, &x, &y);
+      at(20 + (k - 6) * c.sign, 20, &px, &py);
+      Step(x, y, 27, px, py, 27, 1, k);
+    }
+    // The start node: the ring's bottom passes over it 7 on.
+    int col, row;
+    double cx, cy;
+    at(20 - 5 * c.sign, 20, &cx, &cy);
+    col = (int)cx, row = (int)cy;
+    EXPECT_FLOAT_EQ(H(col, row), 27.0f) << c.name << " start";
+    // 2 on and 3 across: nearest the ring's bottom from the tip 6 on
+    // (6.71) and then 7 on (7.62).
+    at(20 - 3 * c.sign, 23, &cx, &cy);
+    col = (int)cx, row = (int)cy;
+    EXPECT_FLOAT_EQ(H(col, row), Ring(27, std::sqrt(45.0))) << c.name << " 2 on, 3 across";
+  }
+}
+
 TEST_F(SpecialKernels, RadiusMillChipCheckWatchesTheFlatCentre) {
   // Tip 25: the flat centre lies at 29, one node under it stands at 32.
   Block(31, 31, 1.0, 30);
