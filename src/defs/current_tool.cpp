@@ -393,7 +393,9 @@ int SelectTool(int n, int outline, double pitch) {
 int FindToolShapeFault(const ToolRecord &t) {
   if (t.kind == TOOL_KIND_OVAL)
     return t.cornerRadius > 0 && t.cornerCentreRadius < t.diameter / 2 ? TOOL_SHAPE_OVAL_CORNER : TOOL_SHAPE_OK;
-  return t.bottomAngle >= 0 && t.bottomAngle < 90 ? TOOL_SHAPE_OK : TOOL_SHAPE_BOTTOM_ANGLE;
+  if (!(t.bottomAngle >= 0 && t.bottomAngle < 90)) return TOOL_SHAPE_BOTTOM_ANGLE;
+  // At 90 the side lies flat and its reach at the flute length is endless.
+  return !(t.sideAngle >= 90) ? TOOL_SHAPE_OK : TOOL_SHAPE_SIDE_ANGLE;
 }
 
 void DeriveClearanceRadii() {

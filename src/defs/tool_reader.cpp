@@ -238,6 +238,15 @@ void RefuseToolShape(int n, const char *key, ToolRecord &t, int fault) {
              "工具テーブルの工具%d%sは使用しません。%sの底角%gは0度以上90度未満にしてください。"
              "底角は切れ刃と水平面のなす角です（先端角118度のドリルの底角は31度）。",
              n, label, key, t.bottomAngle);
+  } else if (fault == TOOL_SHAPE_SIDE_ANGLE) {
+    snprintf(english, sizeof english,
+             "Tool %d%s of the tool table is not used: the side angle %g of its %s item must be below 90 degrees. "
+             "The side angle is the angle between the side of the cutter and the vertical.",
+             n, label, t.sideAngle, key);
+    snprintf(japanese, sizeof japanese,
+             "工具テーブルの工具%d%sは使用しません。%sの側角%gは90度未満にしてください。"
+             "側角は刃の側面と鉛直線のなす角です。",
+             n, label, key, t.sideAngle);
   } else {
     snprintf(english, sizeof english,
              "Tool %d%s of the tool table is not used: an %s item with a corner radius needs an ellipse half width "

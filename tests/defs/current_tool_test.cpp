@@ -150,6 +150,7 @@ TEST_F(CurrentTool, ShapesOutsideTheirRangeAreRefused) {
     int kind;
     float d, r, e, f, alpha;
     int result;
+    float beta = 0;
   } cases[] = {
       {"bottom angle 90", TOOL_KIND_GENERAL, 19.1f, 0, 9.55f, 0, 90, -1},
       {"bottom angle 118", TOOL_KIND_GENERAL, 8, 0, 4, 0, 118, -1},
@@ -157,6 +158,10 @@ TEST_F(CurrentTool, ShapesOutsideTheirRangeAreRefused) {
       {"bottom angle NaN", TOOL_KIND_GENERAL, 8, 0, 4, 0, NAN, -1},
       {"bottom angle 89.9", TOOL_KIND_GENERAL, 8, 0, 4, 0, 89.9f, 1},
       {"bottom angle 0", TOOL_KIND_GENERAL, 8, 0, 4, 0, 0, 1},
+      {"side angle 90", TOOL_KIND_GENERAL, 2, 0, 1, 0, 0, -1, 90},
+      {"taper ball side angle 90", TOOL_KIND_TAPER_BALL, 2, 1, 0, 1, 0, -1, 90},
+      {"side angle NaN", TOOL_KIND_GENERAL, 2, 0, 1, 0, 0, -1, NAN},
+      {"side angle 89.9", TOOL_KIND_GENERAL, 2, 0, 1, 0, 0, 1, 89.9f},
       {"oval a 2 below R 5 with r 1", TOOL_KIND_OVAL, 10, 1, 2, 2, 0, -1},
       {"oval a = R with r 1", TOOL_KIND_OVAL, 10, 1, 5, 2, 0, 1},
       {"oval a 2 below R without r", TOOL_KIND_OVAL, 10, 0, 2, 2, 0, 1},
@@ -166,6 +171,8 @@ TEST_F(CurrentTool, ShapesOutsideTheirRangeAreRefused) {
     ClearRecordedMessageBoxes();
     ToolRecord &t = Tool(c.kind, c.d, c.r, c.e, c.f);
     t.bottomAngle = c.alpha;
+    t.sideAngle = c.beta;
+    t.cuttingLength = 5;
     EXPECT_EQ(SelectTool(1, 0, 0), c.result);
     EXPECT_EQ(CountRecordedMessageBoxes(), c.result < 0 ? 1 : 0);
     if (c.result < 0) {

@@ -145,6 +145,11 @@ TEST_F(ToolReader, ShapesWithoutACuttableProfileAreRefused) {
        std::string("工具テーブルの工具4 (\"Drill D8\")は使用しません。DRILLの底角118") + kAngleJapanese},
       {"DRILL 8,-5,50", std::string("工具テーブルの工具4 (\"ドリル\")は使用しません。DRILLの底角-5") + kAngleJapanese},
       {"CUTTER 10,0,5,0,95,0,30", std::string("工具テーブルの工具4は使用しません。CUTTERの底角95") + kAngleJapanese},
+      // A side at 90 lies flat: its reach at the flute length is endless.
+      {"TAPERBALL 1,90,20", "工具テーブルの工具4は使用しません。TAPERBALLの側角90は90度未満にしてください。"
+                            "側角は刃の側面と鉛直線のなす角です。"},
+      {"CUTTER 2,0,1,0,0,95,5", "工具テーブルの工具4は使用しません。CUTTERの側角95は90度未満にしてください。"
+                                "側角は刃の側面と鉛直線のなす角です。"},
       // An ellipse narrower than the tool with a corner radius: the arc meets nothing.
       {"OVALR 10,2,2,1,30",
        "工具テーブルの工具4は使用しません。コーナー半径のあるOVALRの楕円の半幅(2)は工具半径(5)以上にしてください。"},
@@ -174,6 +179,12 @@ TEST_F(ToolReader, ShapesWithoutACuttableProfileAreRefused) {
   EXPECT_STREQ(GetRecordedMessageBox(0)->text,
                "Tool 4 of the tool table is not used: an OVALR item with a corner radius needs an ellipse half width "
                "(2) of at least the tool radius (5).");
+  ClearRecordedMessageBoxes();
+  Read("MAGAZINE 4\n TAPERBALL 1,90,20\n");
+  ASSERT_EQ(CountRecordedMessageBoxes(), 1);
+  EXPECT_STREQ(GetRecordedMessageBox(0)->text,
+               "Tool 4 of the tool table is not used: the side angle 90 of its TAPERBALL item must be below 90 "
+               "degrees. The side angle is the angle between the side of the cutter and the vertical.");
   // An unattended run is not held up by the box; the tool is refused all the same.
   gBatchMode = 1;
   ClearRecordedMessageBoxes();
@@ -186,7 +197,7 @@ TEST_F(ToolReader, ShapesAtTheEdgeOfTheirRangeAreKept) {
   // A flat-bottomed drill, a bottom angle just below 90, an oval as wide as
   // the tool (its corner radius is dropped) and one wider.
   for (const char *line : {"DRILL 8,0,50", "DRILL 8,89.5,50", "CUTTER 10,0,5,0,31,0,30", "OVALR 10,2,5,1,30",
-                           "OVALR 10,6,6,2,20", "OVAL 10,2,2,30"}) {
+                           "OVALR 10,6,6,2,20", "OVAL 10,2,2,30", "TAPERBALL 1,85,2"}) {
     SCOPED_TRACE(line);
     Read(std::string("MAGAZINE 1\n ") + line + "\n LENGTH 80\n");
     EXPECT_EQ(gToolRecords[1].defined, 1);
