@@ -166,25 +166,25 @@ TEST_F(ToolReader, ShapesWithoutACuttableProfileAreRefused) {
     EXPECT_EQ(GetRecordedMessageBox(0)->text, c.message);
   }
   gEnglishUi = 1;
-  ClearRecordedMessageBoxes();
-  Read("MAGAZINE 4\n DRILL 8,118,50 \"Drill D8\"\n");
-  ASSERT_EQ(CountRecordedMessageBoxes(), 1);
-  EXPECT_STREQ(GetRecordedMessageBox(0)->text,
-               "Tool 4 (\"Drill D8\") of the tool table is not used: the bottom angle 118 of its DRILL item must be at "
-               "least 0 and below 90 degrees. The bottom angle is the angle between a cutting edge and the horizontal: "
-               "a drill with a point angle of 118 degrees has a bottom angle of 31 degrees.");
-  ClearRecordedMessageBoxes();
-  Read("MAGAZINE 4\n OVALR 10,2,2,1,30\n");
-  ASSERT_EQ(CountRecordedMessageBoxes(), 1);
-  EXPECT_STREQ(GetRecordedMessageBox(0)->text,
-               "Tool 4 of the tool table is not used: an OVALR item with a corner radius needs an ellipse half width "
-               "(2) of at least the tool radius (5).");
-  ClearRecordedMessageBoxes();
-  Read("MAGAZINE 4\n TAPERBALL 1,90,20\n");
-  ASSERT_EQ(CountRecordedMessageBoxes(), 1);
-  EXPECT_STREQ(GetRecordedMessageBox(0)->text,
-               "Tool 4 of the tool table is not used: the side angle 90 of its TAPERBALL item must be below 90 "
-               "degrees. The side angle is the angle between the side of the cutter and the vertical.");
+  const Case english[] = {
+      {"DRILL 8,118,50 \"Drill D8\"",
+       "Tool 4 (\"Drill D8\") of the tool table is not used: the bottom angle 118 of its DRILL item must be at "
+       "least 0 and below 90 degrees. The bottom angle is the angle between a cutting edge and the horizontal: "
+       "a drill with a point angle of 118 degrees has a bottom angle of 31 degrees."},
+      {"OVALR 10,2,2,1,30",
+       "Tool 4 of the tool table is not used: an OVALR item with a corner radius needs an ellipse half width "
+       "(2) of at least the tool radius (5)."},
+      {"TAPERBALL 1,90,20",
+       "Tool 4 of the tool table is not used: the side angle 90 of its TAPERBALL item must be below 90 "
+       "degrees. The side angle is the angle between the side of the cutter and the vertical."},
+  };
+  for (const Case &c : english) {
+    SCOPED_TRACE(c.line);
+    ClearRecordedMessageBoxes();
+    Read(std::string("MAGAZINE 4\n ") + c.line + "\n");
+    ASSERT_EQ(CountRecordedMessageBoxes(), 1);
+    EXPECT_EQ(GetRecordedMessageBox(0)->text, c.message);
+  }
   // An unattended run is not held up by the box; the tool is refused all the same.
   gBatchMode = 1;
   ClearRecordedMessageBoxes();
