@@ -294,6 +294,13 @@ bool JobDriver::RanCleanly() {
     MarkJobFailed();
     return false;
   }
+  // What the run could not ask (a tool whose shape cannot be computed):
+  // the run went on without it, so its result is not the program's.
+  if (WriteProblemLines(gUnshownReaderMessages, "Cutting run", "切削中")) {
+    gUnshownReaderMessages[0] = 0;
+    MarkJobFailed();
+    return false;
+  }
   return true;
 }
 

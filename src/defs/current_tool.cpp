@@ -14,6 +14,7 @@
 #include "app/menus.h"
 #include "app/sysinfo.h"
 #include "defs/roots.h"
+#include "defs/settings.h"  // KeepReaderMessageForJob
 #include "mainwnd/run_driver.h"
 #include "nc/comment_tools.h"
 #include "port/port.h"
@@ -313,12 +314,14 @@ void DeriveOptFeedRange() {
 
 void RefuseTool(int n) {
   ResetCurrentToolState();
-  if (gBatchMode) return;
   char text[256];
   if (gEnglishUi)
     snprintf(text, sizeof text, "The shape of tool %d cannot be computed. The tool is not used.", n);
   else
     snprintf(text, sizeof text, "工具%dの形状を計算できないため、この工具は使用しません。", n);
+  // A job's run goes on without the tool as the window's does, but the job
+  // logs it and fails: the moves of that tool were not cut.
+  if (KeepReaderMessageForJob(text)) return;
   ShowMessageBox("PAXLOM2000", text, MSGBOX_OK | MSGBOX_ICON_WARNING | MSGBOX_TOPMOST);
 }
 }  // namespace

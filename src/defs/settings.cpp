@@ -329,7 +329,16 @@ char gUnshownReaderMessages[READER_MESSAGES_SIZE] = "";
 
 int KeepReaderMessageForJob(const char *text) {
   if (!IsUnattendedJob()) return 0;
-  // Nobody could click it away: the batch job logs it and fails.
+  // Nobody could click it away: the batch job logs it and fails. The same
+  // text told twice (the data check and the run meet the same tool) is
+  // one line.
+  const size_t n = strlen(text);
+  for (const char *line = gUnshownReaderMessages; *line;) {
+    const char *end = strchr(line, '\n');
+    const size_t length = end ? (size_t)(end - line) : strlen(line);
+    if (length == n && memcmp(line, text, n) == 0) return 1;
+    line += end ? length + 1 : length;
+  }
   size_t used = strlen(gUnshownReaderMessages);
   snprintf(gUnshownReaderMessages + used, sizeof gUnshownReaderMessages - used, "%s\n", text);
   return 1;

@@ -52,6 +52,7 @@ enum Effect {
   EFFECT_SAVE_FAILS,
   EFFECT_RUN_ABORTED,
   EFFECT_ALARM_IN_RUN,
+  EFFECT_TOOL_REFUSED_IN_RUN,
   EFFECT_NOT_SERVED,  // the command of JobCase::on has no handler yet: it reports nothing
   EFFECT_WINDOW_CLOSED_IN_RUN,
 };
@@ -91,6 +92,10 @@ void Record(void *context, uint32_t message, uintptr_t wParam, intptr_t lParam) 
     if (r->effect == EFFECT_RUN_ABORTED) {
       gExitCode = -1;
       ReportCommandFailed("aborted by the escape key");
+    }
+    if (r->effect == EFFECT_TOOL_REFUSED_IN_RUN) {
+      // A comment tool the run could not take; the run itself went on.
+      KeepReaderMessageForJob("The shape of tool 0 cannot be computed. The tool is not used.");
     }
     if (r->effect == EFFECT_ALARM_IN_RUN) {
       gAlarmCode = 8;  // the attachment check ended the run
@@ -161,6 +166,10 @@ const JobCase kJobs[] = {
     {"-X6 p.nc -D (9,9,9,0,0,0) -O o.dmf", EFFECT_ALARM_IN_RUN, 0,
      {Cmd(IDM_WORK_LOAD), Cmd(IDM_NC_SELECT), Cmd(IDM_RUN_RESULT), DESTROY}, 1, 1,
      "Cutting with the result shown: stopped by ALARM 8"},
+    // So does a tool the run had to do without: its moves were not cut.
+    {"-X6 p.nc -VA -D (9,9,9,0,0,0) -O o.dmf", EFFECT_TOOL_REFUSED_IN_RUN, 0,
+     {Cmd(IDM_WORK_LOAD), Cmd(IDM_NC_SELECT), Cmd(IDM_RUN_RESULT), DESTROY}, 1, 1,
+     "Cutting run: The shape of tool 0 cannot be computed. The tool is not used.\n"},
     // A command that is not served yet is a failed step, never a success.
     {"-D w.dmf -XR2 -O rot.dmf", EFFECT_NOT_SERVED, IDM_WORK_ROTATE_MIRROR,
      {Cmd(IDM_WORK_LOAD), PAINT, Cmd(IDM_WORK_ROTATE_MIRROR, 2), DESTROY}, 1, 1,

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "defs/settings.h"
 #include "defs/tool_test_support.h"
 #include "test_support.h"
 
@@ -136,10 +137,14 @@ TEST_F(CurrentTool, OvalWithoutARootIsRefused) {
   ASSERT_EQ(CountRecordedMessageBoxes(), 1);
   EXPECT_STREQ(GetRecordedMessageBox(0)->caption, "PAXLOM2000");
   EXPECT_STREQ(GetRecordedMessageBox(0)->text, "工具1の形状を計算できないため、この工具は使用しません。");
-  // In a batch job the refusal is silent.
+  // In a batch job nobody could click the box away: the text is kept for
+  // the job's log.
   gBatchMode = 1;
   EXPECT_EQ(SelectTool(1, 0, 0), -1);
+  EXPECT_EQ(SelectTool(1, 0, 0), -1);  // the run meets the tool the data check met
   EXPECT_EQ(CountRecordedMessageBoxes(), 1);
+  EXPECT_STREQ(gUnshownReaderMessages, "工具1の形状を計算できないため、この工具は使用しません。\n");
+  gUnshownReaderMessages[0] = 0;
 }
 
 TEST_F(CurrentTool, ShapesOutsideTheirRangeAreRefused) {
