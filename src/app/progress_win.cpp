@@ -8,6 +8,7 @@
 #include "app/dialog_fields_win.h"
 #include "app/progress.h"
 #include "app/startup.h"  // gMainWindow
+#include "view/shade_gdi.h"  // PutAsideViewDc
 #include "view/view_state.h"
 
 namespace {
@@ -92,10 +93,14 @@ int IsCtrlKeyDown() { return GetKeyState(VK_CONTROL) < 0 ? 1 : 0; }
 
 void PumpOneMessage() {
   MSG msg;
+  // The operation under way may hold the window's DC (a run does); what is
+  // handled here paints or draws on DCs of its own and must not release it.
+  const HeldViewDc held = PutAsideViewDc();
   // Messages sent from other threads are handled inside PeekMessageA.
   gPumpDepth++;
   if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
     gPumpDepth--;
+    TakeUpViewDc(held);
     return;
   }
   PumpedMessage pumped = {msg.message, (uintptr_t)msg.wParam};
@@ -120,4 +125,5 @@ void PumpOneMessage() {
       break;
   }
   gPumpDepth--;
+  TakeUpViewDc(held);
 }

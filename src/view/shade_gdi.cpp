@@ -175,6 +175,21 @@ void EndViewDc(HWND hwnd) {
   gViewDcOldFont = gViewDcOldPen = nullptr;
 }
 
+HeldViewDc PutAsideViewDc() {
+  HeldViewDc held = {gViewDcHdc, gPaint.hdc, gViewDcOldFont, gViewDcOldPen};
+  gViewDcHdc = nullptr;
+  gViewDcOldFont = gViewDcOldPen = nullptr;
+  return held;
+}
+
+void TakeUpViewDc(const HeldViewDc &held) {
+  if (!held.viewDc) return;
+  gViewDcHdc = held.viewDc;
+  gPaint.hdc = held.paintDc;
+  gViewDcOldFont = held.oldFont;
+  gViewDcOldPen = held.oldPen;
+}
+
 HCURSOR SetViewCursor(HCURSOR cursor) { return SetCursor(cursor); }
 
 void UpdateViewCursor() {

@@ -38,6 +38,15 @@ void CreateShadeBrushes(int base, COLORREF colour);
 void BeginViewDc(HWND hwnd);
 extern HDC gViewDcHdc;  // the DC BeginViewDc holds; null once EndViewDc gave it back
 void EndViewDc(HWND hwnd);
+// A view DC held across a message pump (a run draws on one for its whole
+// length): put aside while the pumped handlers take and give back DCs of
+// their own or paint, then taken up again.
+struct HeldViewDc {
+  HDC viewDc, paintDc;
+  HGDIOBJ oldFont, oldPen;
+};
+HeldViewDc PutAsideViewDc();
+void TakeUpViewDc(const HeldViewDc &held);
 HCURSOR SetViewCursor(HCURSOR cursor);
 void UpdateViewCursor();
 

@@ -402,6 +402,53 @@ TEST_F(MouseKeysWin, TiltAndTurnKeys) {
   EXPECT_NE(shown[305 * kClientW + 605], 0xFF00FFu);
 }
 
+// A run holds the window's DC for its drawing while the pump hands the
+// window a key now and then (Windows 10 2004 and later): a view key, which
+// paints at once, a paint of an uncovered window and a panel box drawn on a
+// DC of its own must leave the run its DC, or the rest of the run draws the
+// panel and the cuts nowhere.
+TEST_F(MouseKeysWin, MessagesPumpedDuringARunLeaveTheRunItsWindowDc) {
+  gOsBuildNumber = 19041;
+  gImeNew = 1;
+  BeginViewDc(window_);
+  HDC run = gPaint.hdc;
+  auto pump = [] {
+    gLastPumpTick = GetTickCount() - 4000;
+    PumpMessages();
+  };
+  PostMessageA(window_, WM_KEYDOWN, '0', 1);
+  pump();
+  EXPECT_EQ(gViewAngleB, 0.0f);  // the key was handled
+  EXPECT_EQ(gPaint.hdc, run);
+  EXPECT_EQ(gViewDcHdc, run);
+  InvalidateRect(window_, nullptr, FALSE);
+  pump();  // WM_PAINT
+  EXPECT_EQ(gPaint.hdc, run);
+  EXPECT_EQ(gViewDcHdc, run);
+  // The X label switches the panel to machine coordinates and draws it.
+  const int x = (gPanelRectsAxisLabel[0].left + gPanelRectsAxisLabel[0].right) / 2;
+  const int y = (gPanelRectsAxisLabel[0].top + gPanelRectsAxisLabel[0].bottom) / 2;
+  const int32_t mode = gPositionDisplayMode;
+  SetCursorPos(x, y);
+  PostMessageA(window_, WM_LBUTTONDOWN, MK_LBUTTON | kPostedMouse, MAKELPARAM(x, y));
+  pump();
+  EXPECT_EQ(gPositionDisplayMode, 1 - mode);
+  EXPECT_EQ(gPaint.hdc, run);
+  EXPECT_EQ(gViewDcHdc, run);
+  // What the run draws next reaches the window.
+  RECT mark = {600, 300, 610, 310};
+  HBRUSH magenta = CreateSolidBrush(RGB(255, 0, 255));
+  FillRect(gPaint.hdc, &mark, magenta);
+  DeleteObject(magenta);
+  GdiFlush();
+  std::vector<uint32_t> shown = GrabPixels(window_, kClientW, kClientH);
+  EXPECT_EQ(shown[305 * kClientW + 605], 0xFF00FFu);
+  EndViewDc(window_);
+  EXPECT_EQ(gViewDcHdc, nullptr);
+  ReleaseCapture();
+  gOsBuildNumber = 0;
+}
+
 TEST_F(MouseKeysWin, MeasureClicksCollectThePointList) {
   gPointCount = 4;
   Command(IDM_POPUP_MEASURE);
