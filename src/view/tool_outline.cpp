@@ -337,7 +337,12 @@ void ComputeToolScreenBox() {
   if (gViewTilt == 0.0) {
     int32_t half = (int32_t)std::trunc(gViewScale * gToolRingRadius[gToolRingCount - 1]);
     if (attachment) {
-      int32_t a = (int32_t)std::trunc(gViewScale * gAttachmentProfileRadii[sections] + 1.0);
+      // The squares turn with the view: a corner lies up to a (|cos| + |sin|)
+      // from the axis along x and y, and a lower section may be the widest.
+      double widest = 0.0;
+      for (int s = 1; s <= sections; s++) widest = std::max(widest, gAttachmentProfileRadii[s]);
+      const double reach = widest * (std::fabs(gCosTurn) + std::fabs(gSinTurn));
+      int32_t a = (int32_t)std::trunc(gViewScale * reach + 1.0);
       if (a > half) half = a;
     }
     gToolBoxMinX = sx[0] - half;

@@ -160,6 +160,48 @@ TEST_F(ToolOutline, TopViewBoxIsASquareAroundTheAxis) {
   EXPECT_EQ(r.left, 140);
 }
 
+// A machine attachment is a square turned with the view: in a top view at
+// any turn the box must hold every corner of every section, or the moving
+// tool leaves its corners behind on the window during a run.
+TEST_F(ToolOutline, TopViewBoxHoldsTheAttachmentAtAnyTurn) {
+  Tool(TOOL_KIND_FLAT, 10, 0, 20, LENGTH_KIND_PLAIN, 50);
+  AttachmentRecord &at = gAttachments[1];
+  at.square = 1;
+  at.sectionCount = 2;
+  at.widths[0] = 60;  // the wider section below the top one
+  at.lengths[0] = 20;
+  at.widths[1] = 40;
+  at.lengths[1] = 10;
+  gAttachmentIds[0] = 1;
+  gAttachmentCount = 1;
+  gInitialAttachment = 1;
+  for (float turn : {0.0f, 30.0f, 45.0f, 90.0f, 225.0f, 300.0f}) {
+    ASSERT_EQ(BuildBlockScene({11, 11, 10.0, 10.0, 0.0, turn, 0, {140, 15, 540, 415}}), 1);
+    ASSERT_EQ(SelectTool(1, 1, 0), 1);
+    ASSERT_EQ(HasMountedAttachment(), 1);
+    double p[3] = {50, 50, 10};
+    ProjectToolOutline(p);
+    ComputeToolScreenBox();
+    for (int k = 0; k < 8 * 2; k++) {
+      const ScreenPoint &c = gAttachmentScreenPoints[k];
+      EXPECT_LE(gToolBoxMinX, c.x) << turn << " corner " << k;
+      EXPECT_GE(gToolBoxMaxX, c.x) << turn << " corner " << k;
+      EXPECT_LE(gToolBoxMinY, c.y) << turn << " corner " << k;
+      EXPECT_GE(gToolBoxMaxY, c.y) << turn << " corner " << k;
+    }
+    // Square to the screen the half side is that of the widest section, 30,
+    // plus the pixel the drawing may take; turned by 45 degrees its corners
+    // lie 30 * sqrt(2) from the axis.
+    const int16_t ax = gToolScreenPoints[0];
+    if (turn == 0.0f || turn == 90.0f) EXPECT_EQ(gToolBoxMaxX - ax, (int)std::trunc(gViewScale * 30 + 1.0)) << turn;
+    if (turn == 45.0f || turn == 225.0f)
+      EXPECT_EQ(gToolBoxMaxX - ax, (int)std::trunc(gViewScale * 30 * std::sqrt(2.0) + 1.0)) << turn;
+  }
+  at = AttachmentRecord{};
+  gAttachmentCount = 0;
+  gInitialAttachment = 0;
+}
+
 // The figure is projected with the view tests made once per figure and the
 // values of one radius shared between rings; every point must still be the
 // one ProjectPointShort gives, in each kind of view, and the box outside
