@@ -374,16 +374,7 @@ TEST_F(CurrentTool, NeckTaperRecords) {
 
 TEST_F(CurrentTool, AttachmentPositionsAreBounded) {
   Tool(TOOL_KIND_BALL, 10, 5, 0, 5);
-  AttachmentRecord &at = gAttachments[2];
-  at.square = 1;
-  at.sectionCount = 2;
-  at.widths[0] = 100;
-  at.lengths[0] = 50;
-  at.widths[1] = 80;
-  at.lengths[1] = 30;
-  gAttachmentIds[0] = 2;
-  gAttachmentCount = 1;
-  gInitialAttachment = 1;
+  MountTwoSectionAttachment(2, 100, 50, 80, 30);
   ASSERT_EQ(SelectTool(1, 0, 0), 1);
   EXPECT_EQ(gCurAttachment.square, 1);
   EXPECT_EQ(gCheckAttachment, 1);

@@ -31,4 +31,21 @@ inline void ResetToolGlobals() {
   ResetToolPanelState();
 }
 
+// Machine attachment `number`, two square sections (width and length from
+// the bottom), the only one of the machine and mounted at the "INI" position.
+inline AttachmentRecord &MountTwoSectionAttachment(int number, float width0, float length0, float width1,
+                                                   float length1) {
+  AttachmentRecord &at = gAttachments[number];
+  at.square = 1;
+  at.sectionCount = 2;
+  at.widths[0] = width0;
+  at.lengths[0] = length0;
+  at.widths[1] = width1;
+  at.lengths[1] = length1;
+  gAttachmentIds[0] = number;
+  gAttachmentCount = 1;
+  gInitialAttachment = 1;
+  return at;
+}
+
 #endif

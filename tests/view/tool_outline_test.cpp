@@ -165,16 +165,7 @@ TEST_F(ToolOutline, TopViewBoxIsASquareAroundTheAxis) {
 // tool leaves its corners behind on the window during a run.
 TEST_F(ToolOutline, TopViewBoxHoldsTheAttachmentAtAnyTurn) {
   Tool(TOOL_KIND_FLAT, 10, 0, 20, LENGTH_KIND_PLAIN, 50);
-  AttachmentRecord &at = gAttachments[1];
-  at.square = 1;
-  at.sectionCount = 2;
-  at.widths[0] = 60;  // the wider section below the top one
-  at.lengths[0] = 20;
-  at.widths[1] = 40;
-  at.lengths[1] = 10;
-  gAttachmentIds[0] = 1;
-  gAttachmentCount = 1;
-  gInitialAttachment = 1;
+  MountTwoSectionAttachment(1, 60, 20, 40, 10);  // the wider section below the top one
   for (float turn : {0.0f, 30.0f, 45.0f, 90.0f, 225.0f, 300.0f}) {
     ASSERT_EQ(BuildBlockScene({11, 11, 10.0, 10.0, 0.0, turn, 0, {140, 15, 540, 415}}), 1);
     ASSERT_EQ(SelectTool(1, 1, 0), 1);
@@ -197,9 +188,6 @@ TEST_F(ToolOutline, TopViewBoxHoldsTheAttachmentAtAnyTurn) {
     if (turn == 45.0f || turn == 225.0f)
       EXPECT_EQ(gToolBoxMaxX - ax, (int)std::trunc(gViewScale * 30 * std::sqrt(2.0) + 1.0)) << turn;
   }
-  at = AttachmentRecord{};
-  gAttachmentCount = 0;
-  gInitialAttachment = 0;
 }
 
 // The figure is projected with the view tests made once per figure and the
