@@ -372,6 +372,9 @@ void ContinueStroke(HWND hwnd) {
   }
 }
 
+void ReleaseViewDrag(HWND hwnd);
+void ReleaseLightDrag(HWND hwnd);
+
 void OnMouseMove(HWND hwnd, WPARAM keys) {
   if (gZoomBoxMode) {
     if (!gZoomBoxStarted)
@@ -380,12 +383,17 @@ void OnMouseMove(HWND hwnd, WPARAM keys) {
       DrawZoomBoxRubber(hwnd);
     return;
   }
+  // A drag whose release went to another window (the press was handled
+  // late, by a run's pump, after the button came up outside) ends here as
+  // at its release; left going, it would keep every key away.
+  if ((gDragRotate || gDragLight) && !(keys & MK_LBUTTON)) {
+    if (gDragRotate)
+      ReleaseViewDrag(hwnd);
+    else
+      ReleaseLightDrag(hwnd);
+    return;
+  }
   if (gDragRotate) {
-    if (!(keys & MK_LBUTTON)) {
-      gMouseMode = MOUSE_MODE_ROTATE;
-      SetViewCursor(gRotateCursor);
-      return;
-    }
     gMouseMode = ViewDragModeOnMove(gMouseMode, (keys & MK_RBUTTON) != 0, (keys & MK_CONTROL) != 0);
     DragRotateOrZoomView(hwnd);
     if (gBoundaryBox)

@@ -339,6 +339,33 @@ TEST_F(MouseKeysWin, QuickRotateDragKeepsSpinningUntilTheNextPress) {
   EXPECT_EQ(gSpinTimerId, 0u);
 }
 
+// A press handled late (a run's pump takes one message every 3 seconds)
+// whose button came up outside the window: the release went elsewhere. The
+// next move without the button ends the drag as its release, so the keys
+// work again; a light drag likewise.
+TEST_F(MouseKeysWin, ADragWhoseReleaseWentElsewhereEndsAtTheNextMove) {
+  Press(540, 315);
+  ASSERT_EQ(gDragRotate, 1);
+  MoveTo(590, 315, 0);
+  EXPECT_EQ(gDragRotate, 0);
+  EXPECT_EQ(gMouseMode, MOUSE_MODE_ROTATE);
+  EXPECT_NE(GetCapture(), window_);
+  EXPECT_EQ(gViewAngleA, 315.0f);  // no turn from the move
+  Key('0');
+  EXPECT_EQ(gViewAngleB, 0.0f);
+
+  gMouseMode = MOUSE_MODE_LIGHT;
+  Press(540, 315);
+  ASSERT_EQ(gDragLight, 1);
+  const double azimuth = gLightAzimuthDeg;
+  MoveTo(590, 315, 0);
+  EXPECT_EQ(gDragLight, 0);
+  EXPECT_EQ(gMouseMode, MOUSE_MODE_LIGHT);
+  EXPECT_EQ(gLightAzimuthDeg, azimuth);
+  Key('8');
+  EXPECT_EQ(gViewAngleB, 90.0f);
+}
+
 TEST_F(MouseKeysWin, CtrlTurnsARotateDragIntoZoomingWhileHeld) {
   const double scale = gViewScale;
   Press(540, 315);
