@@ -14,6 +14,7 @@
 #include "app/menus.h"
 #include "app/origin_popup.h"
 #include "app/plugin_loader.h"  // gReadPlugins, gReadPluginIndex
+#include "app/progress.h"       // gPumpDepth
 #include "app/sounds.h"
 #include "app/sysinfo.h"
 #include "app/title_paths.h"  // StopViewSpin
@@ -586,6 +587,16 @@ void OnWheel(HWND hwnd, WPARAM wParam) {
   const int steps = WheelZoomSteps((short)HIWORD(wParam), gWheelReverse);
   if (steps == 0 || gWorkState == WORK_STATE_EMPTY) return;
   ZoomViewByWheel(hwnd, (short)steps);
+  if (gPumpDepth > 0) {
+    // Handed over by a long operation's pump, which lets no timer through:
+    // the settle would wait for the end of the run while it draws its cuts
+    // and the tool at the new scale over the picture of the old one.
+    SettleZoomFlags();
+    gSkipPanelPaint = 1;
+    gRerender = 1;
+    ProjectAndRerender(hwnd);
+    return;
+  }
   const uint32_t now = GetTickCount();
   if (gBoundaryBox) {
     DrawOverCopiedPicture(hwnd, OVER_WORK_BOX);

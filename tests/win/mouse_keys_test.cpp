@@ -60,6 +60,7 @@
 #include "view/tool_outline.h"
 #include "view/view_drag.h"
 #include "win/program_support.h"
+#include "work/projection.h"
 
 namespace {
 
@@ -243,6 +244,32 @@ TEST_F(MouseKeysWin, WheelZoomsByNotchesAndRendersWhenSettled) {
   EXPECT_EQ(gWheelTimerId, 0u);
   EXPECT_EQ(gRerender, 0);  // rendered
   EXPECT_FALSE(KillTimer(window_, TIMER_WHEEL_SETTLE));
+}
+
+// During a run the wheel reaches the window through the run's pump, which
+// lets no timer through: the picture is rendered at once at the new scale,
+// not at the settle after the run.
+TEST_F(MouseKeysWin, WheelHandedOverByTheRunsPumpRendersAtOnce) {
+  gOsBuildNumber = 19041;
+  gImeNew = 1;
+  const double scale = gViewScale;
+  SetCursorPos(500, 300);
+  PostMessageA(window_, WM_MOUSEWHEEL, (WPARAM)(120 << 16) | kPostedMouse, MAKELPARAM(500, 300));
+  gLastPumpTick = GetTickCount() - 4000;
+  PumpMessages();
+  GdiFlush();
+  EXPECT_NEAR(gViewScale, scale * 1.1, 1e-9);
+  EXPECT_EQ(gRerender, 0);  // rendered
+  EXPECT_EQ(gWheelZooming, 0);
+  EXPECT_FALSE(KillTimer(window_, TIMER_WHEEL_SETTLE));
+  // The grid is projected at the new scale: node (60, 40) as the point
+  // projection puts it.
+  const ScreenPoint node = NodeOnScreen(60, 40);
+  int16_t x, y;
+  ProjectPointShort(60 * gWorkPitch, 40 * gWorkPitch, gHeights[40 * gGridCountX + 60], &x, &y);
+  EXPECT_EQ(node.x, x);
+  EXPECT_EQ(node.y, y);
+  gOsBuildNumber = 0;
 }
 
 TEST_F(MouseKeysWin, ZoomBoxOfTheZKey) {
