@@ -18,6 +18,7 @@
 #include "defs/settings.h"
 #include "mainwnd/commands.h"
 #include "mainwnd/main_window.h"
+#include "mainwnd/run_driver.h"  // IsRunInProgress
 #include "mainwnd/view_keys.h"  // gStartControlPoint
 #include "mainwnd/work_commands.h"
 #include "nc/interpreter.h"   // gActiveWorkOffsetIndex
@@ -109,6 +110,14 @@ int RefuseReversedBox() {
 
 int HandleWorkDefineTwoPoints(WindowHandle window, int, intptr_t) {
   InstallWorkShellHooks();
+  // The panel's work box posts this also while a run is paused (its menu
+  // item is grey then) and a run's pump may hand it over: the run keeps the
+  // work it cuts.
+  if (IsRunInProgress()) {
+    ReportCommandFailed("%s", Text("a run is in progress or paused", "加工が実行中または一時停止中です"));
+    DrawWorkBoxRaised();
+    return 0;
+  }
   if (!MayAskUser()) return 0;
   const SavedBox old;
   if (ShowDefineWorkByTwoPointsDialog(window) != 1) {

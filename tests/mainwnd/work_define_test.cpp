@@ -24,6 +24,7 @@
 #include "mainwnd/view_keys.h"  // gStartControlPoint
 #include "mainwnd/work_define.h"
 #include "nc/interpreter.h"
+#include "nc/nc_source.h"  // gBlockHeld
 #include "port/port.h"
 #include "test_support.h"
 #include "work/dmf.h"
@@ -380,6 +381,23 @@ TEST_F(WorkDefineTest, CancelledOrUnattendedDefinitionsChangeNothing) {
       }
     }
   }
+}
+
+// The panel's work box posts the two-point definition even while a run is
+// paused, whose menus grey it: the run keeps the work it cuts.
+TEST_F(WorkDefineTest, TwoPointDefinitionWaitsForTheRunToEnd) {
+  const double lo[3] = {0, 0, 0}, hi[3] = {4, 4, 2};
+  ASSERT_EQ(DefineTwoPoints(lo, hi, 1.0), COMMAND_DONE);
+  const double wider[3] = {8, 6, 3};
+  gBlockHeld = 1;
+  gDialogsShown.clear();
+  EXPECT_EQ(DefineTwoPoints(lo, wider, 0.5), COMMAND_FAILED);
+  EXPECT_TRUE(gDialogsShown.empty());
+  EXPECT_EQ(gGridCountX, 5);
+  EXPECT_DOUBLE_EQ(gWorkTopZ, 2);
+  gBlockHeld = 0;
+  EXPECT_EQ(DefineTwoPoints(lo, wider, 0.5), COMMAND_DONE);
+  EXPECT_EQ(gGridCountX, 17);
 }
 
 // An interactive plain load makes the file the basic model while no basic
