@@ -187,6 +187,18 @@ void ReadOspCall(int32_t letter, int32_t *pos, const char *block, int32_t *stop)
     return;
   }
   if (gSubProgramsInFile) {
+    // The table knows programs by number only: a lettered name would be
+    // taken for O0 and run some other program.
+    if (!isdigit((unsigned char)block[p + 1])) {
+      int32_t end = p + 1;
+      while (isalnum((unsigned char)block[end])) end++;
+      char name[SUB_NAME_SIZE];
+      snprintf(name, sizeof name, "%.*s", (int)(end - p), block + p);
+      RaiseSubProgramError(name);
+      *pos = end;
+      *stop = 1;
+      return;
+    }
     int32_t n;
     *pos = p + 1;
     ReadIntWord(pos, block, &n);

@@ -394,12 +394,14 @@ TEST_F(InterpTest, CallsToMissingProgramsAreNcErrors) {
       {"OSP CALL not in memory", "PRODUCT OSP\nRUN TYPE=MEMORY\n", "CALL O12", 0, 0, NC_ERROR_SUB_PROGRAM,
        "Sub-program O0012 is not found!", "サブプログラムO0012が見つかりません!"},
       {"OSP CALL in memory", "PRODUCT OSP\nRUN TYPE=MEMORY\n", "CALL O10", 0, 1, 0, "", ""},
+      {"OSP CALL of a lettered name in memory", "PRODUCT OSP\nRUN TYPE=MEMORY\n", "CALL OSUBB Q2", 0, 0,
+       NC_ERROR_SUB_PROGRAM, "Sub-program OSUBB is not found!", "サブプログラムOSUBBが見つかりません!"},
       {"OSP CALL of a file", "PRODUCT OSP\n", "CALL OSUB1", 0, 0, NC_ERROR_SUB_PROGRAM,
        "Sub-program OSUB1 is not found!", "サブプログラムOSUB1が見つかりません!"},
       {"OSP CALL, every level in use", "PRODUCT OSP\nRUN TYPE=MEMORY\n", "CALL O10", 1, 0, NC_ERROR_SUB_NESTING,
        kDeep, kDeepJ},
   };
-  ASSERT_TRUE(WriteWholeFile("main.nc", "M98 P10\nM30\nO10\nG01 X1.\nM99\n"));
+  ASSERT_TRUE(WriteWholeFile("main.nc", "M98 P10\nM30\nO10\nG01 X1.\nM99\nOSUBA\nG01 X2.\nM99\n"));
   ASSERT_TRUE(WriteWholeFile("O0013", "G01 X1.\nM99\n"));
   ASSERT_TRUE(WriteWholeFile("sub.nc", "G01 X1.\nM99\n"));
   for (const Case &c : cases) {
