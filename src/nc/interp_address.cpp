@@ -286,6 +286,12 @@ void ReadRWord(int32_t letter, int32_t *pos, const char *block, int32_t *stop) {
     *stop = 1;
     return;
   }
+  // Sinumerik's CR= would read as R0 and turn the arc into a half circle.
+  if (gDialectSiemens && letter > 0 && block[letter - 1] == 'C' && block[letter + 1] == '=' && !IsCycleActive() &&
+      (gProgrammedMotion == MOTION_CW || gProgrammedMotion == MOTION_CCW) && !gNcErrorCode) {
+    RaiseCharacterError(block, letter - 1);
+    gNcErrorCode = NC_ERROR_RADIUS_WORD;
+  }
   ReadCoordinateWord(pos, block, &v);
   if (!IsCycleActive()) {
     gArcRadius = v * ArcRadiusScale();

@@ -36,6 +36,7 @@ enum NcError : int32_t {
   NC_ERROR_SUB_PROGRAM = 11,     // a called sub-program is not in memory or its file does not open
   NC_ERROR_SUB_NESTING = 12,     // a call with every sub-program level in use
   NC_ERROR_PATH_RECORD = 13,     // a read plug-in's record holds a position or feed that is no sound number
+  NC_ERROR_RADIUS_WORD = 14,     // SIEMENS CR=: an arc radius written so is not read
 };
 
 enum {

@@ -518,7 +518,8 @@ TEST_F(InterpTest, G911ChoosesArcCentresNotIncrementalAxes) {
 }
 
 // A number that its table cannot hold refuses the block with an alarm that
-// names the word; G20 is refused at its block, G21 is read as before.
+// names the word; G20 is refused at its block, G21 is read as before; so is
+// a SIEMENS arc whose radius is written CR=.
 TEST_F(InterpTest, RefusedWordsNameThemselvesInTheAlarm) {
   struct Case {
     const char *controller, *block;
@@ -538,6 +539,10 @@ TEST_F(InterpTest, RefusedWordsNameThemselvesInTheAlarm) {
       {"", "G17 G90.1 X1.", NC_ERROR_ABSOLUTE_CENTRE, "5\"G90.1\" - Absolute arc centres are not supported!"},
       {"", "G90 G16 X50. Y45.", NC_ERROR_POLAR, "5\"G16\" - Polar coordinates are not supported!"},
       {"", "G15 G90 X1.", 0, ""},
+      {"PRODUCT SIEMENS\n", "G02 X40. Y0 CR=30.", NC_ERROR_RADIUS_WORD, "13\"CR=\" - Arc radius CR= is not supported!"},
+      {"PRODUCT SIEMENS\n", "G03 X40. CR=-30.", NC_ERROR_RADIUS_WORD, "10\"CR=\" - Arc radius CR= is not supported!"},
+      {"PRODUCT SIEMENS\n", "G01 X40. CR=0", 0, ""},  // a tool comment's words
+      {"PRODUCT SIEMENS\n", "G02 X40. Y0 R30.", 0, ""},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.block);
