@@ -424,6 +424,7 @@ void ReadPWord(int32_t letter, int32_t *pos, const char *block, int32_t *stop) {
 
 void ReadLWord(int32_t *pos, const char *block) {
   NcModalState &m = gNcModalState;
+  const int32_t letter = *pos - 1;
   int32_t l;
   ReadIntWord(pos, block, &l);
   if (gG10Mode) {
@@ -437,6 +438,14 @@ void ReadLWord(int32_t *pos, const char *block) {
     return;
   }
   if (IsFanuc() && (gCurrentMove.motion == MOTION_CW || gCurrentMove.motion == MOTION_CCW)) return;
+  // Sinumerik's L100 calls a program that is never looked for: skipping it
+  // silently would leave its cut out.
+  if (gDialectSiemens && !IsCycleActive() && isdigit((unsigned char)block[letter + 1])) {
+    char name[SUB_NAME_SIZE];
+    snprintf(name, sizeof name, "L%d", l);
+    RaiseSubProgramError(name);
+    return;
+  }
   if (IsCycleActive() && (gControllerDialect == DIALECT_HEIDENHAIN || (l == 0 && gCycleL0Ignore))) l = 1;
   m.cycleRepeat = l;
 }

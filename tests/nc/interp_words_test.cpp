@@ -398,6 +398,8 @@ TEST_F(InterpTest, CallsToMissingProgramsAreNcErrors) {
        NC_ERROR_SUB_PROGRAM, "Sub-program OSUBB is not found!", "サブプログラムOSUBBが見つかりません!"},
       {"OSP CALL of a file", "PRODUCT OSP\n", "CALL OSUB1", 0, 0, NC_ERROR_SUB_PROGRAM,
        "Sub-program OSUB1 is not found!", "サブプログラムOSUB1が見つかりません!"},
+      {"SIEMENS L call", "PRODUCT SIEMENS\n", "L100 P2", 0, 0, NC_ERROR_SUB_PROGRAM, "Sub-program L100 is not found!",
+       "サブプログラムL100が見つかりません!"},
       {"OSP CALL, every level in use", "PRODUCT OSP\nRUN TYPE=MEMORY\n", "CALL O10", 1, 0, NC_ERROR_SUB_NESTING,
        kDeep, kDeepJ},
   };
