@@ -189,7 +189,9 @@ void ReadOspCall(int32_t letter, int32_t *pos, const char *block, int32_t *stop)
   if (gSubProgramsInFile) {
     // The table knows programs by number only: a lettered name would be
     // taken for O0 and run some other program.
-    if (!isdigit((unsigned char)block[p + 1])) {
+    int32_t digit = p + 1;
+    while (block[digit] == ' ' || block[digit] == '\t') digit++;
+    if (!isdigit((unsigned char)block[digit])) {
       int32_t end = p + 1;
       while (isalnum((unsigned char)block[end])) end++;
       char name[SUB_NAME_SIZE];

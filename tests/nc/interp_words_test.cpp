@@ -394,6 +394,7 @@ TEST_F(InterpTest, CallsToMissingProgramsAreNcErrors) {
       {"OSP CALL not in memory", "PRODUCT OSP\nRUN TYPE=MEMORY\n", "CALL O12", 0, 0, NC_ERROR_SUB_PROGRAM,
        "Sub-program O0012 is not found!", "サブプログラムO0012が見つかりません!"},
       {"OSP CALL in memory", "PRODUCT OSP\nRUN TYPE=MEMORY\n", "CALL O10", 0, 1, 0, "", ""},
+      {"OSP CALL in memory, a blank after O", "PRODUCT OSP\nRUN TYPE=MEMORY\n", "CALL O 10", 0, 1, 0, "", ""},
       {"OSP CALL of a lettered name in memory", "PRODUCT OSP\nRUN TYPE=MEMORY\n", "CALL OSUBB Q2", 0, 0,
        NC_ERROR_SUB_PROGRAM, "Sub-program OSUBB is not found!", "サブプログラムOSUBBが見つかりません!"},
       {"OSP CALL of a file", "PRODUCT OSP\n", "CALL OSUB1", 0, 0, NC_ERROR_SUB_PROGRAM,
