@@ -78,7 +78,12 @@ double SolveOvalProfileRoot(double a, double b, double r, double d);
 // beyond), or an oval whose ellipse is narrower than the tool's radius with a
 // corner radius (the corner arc then meets nothing). The tool table refuses
 // such lines; SelectTool refuses such tools from anywhere else.
-enum ToolShapeFault { TOOL_SHAPE_OK = 0, TOOL_SHAPE_BOTTOM_ANGLE = 1, TOOL_SHAPE_OVAL_CORNER = 2, TOOL_SHAPE_SIDE_ANGLE = 3 };
+enum ToolShapeFault {
+  TOOL_SHAPE_OK = 0,
+  TOOL_SHAPE_BOTTOM_ANGLE = 1,
+  TOOL_SHAPE_OVAL_CORNER = 2,
+  TOOL_SHAPE_SIDE_ANGLE = 3
+};
 int FindToolShapeFault(const ToolRecord &t);
 
 // No tool current, every derived value back to its initial value.

@@ -139,9 +139,10 @@ int ReportAlarmText(int32_t code, int32_t logForm, char *buffer, size_t capacity
                gNcErrorColumn);
       return 1;
     case ALARM_NC_ERROR + 14:
-      snprintf(buffer, capacity,
-               Pick("%d\"CR=\" - Arc radius CR= is not supported!", "%d文字目\"CR=\" - 円弧半径CR=には対応していません!"),
-               gNcErrorColumn);
+      snprintf(
+          buffer, capacity,
+          Pick("%d\"CR=\" - Arc radius CR= is not supported!", "%d文字目\"CR=\" - 円弧半径CR=には対応していません!"),
+          gNcErrorColumn);
       return 1;
     case ALARM_NC_ERROR + 11:
       snprintf(buffer, capacity, Pick("Sub-program %s is not found!", "サブプログラム%sが見つかりません!"),
