@@ -55,12 +55,7 @@ int NameForm(LibraryModule *module, const char *firstEntry) {
 // one; a text is never cut inside a double-byte character.
 void TakeText(char *out, size_t size, char *scratch, int suffixList) {
   scratch[kTextGuard - 1] = 0;
-  size_t n = 0;
-  while (scratch[n] && n + 1 < size) {
-    size_t step = IsLeadByte((unsigned char)scratch[n]) && scratch[n + 1] ? 2 : 1;
-    if (n + step + 1 > size) break;
-    n += step;
-  }
+  size_t n = size > 0 ? WholeCharsLength(scratch, strlen(scratch), size - 1) : 0;
   if (suffixList && scratch[n]) {
     while (n > 0 && scratch[n] != ';') n--;
   }

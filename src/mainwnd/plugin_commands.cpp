@@ -95,17 +95,13 @@ int PluginGridFits(int32_t nx, int32_t ny, double pitch) {
 int AcceptPluginHeights(int32_t cells) {
   // A height beyond any machine stalls the next cut; a DMF reader refuses
   // the same values.
-  for (int32_t i = 0; i < cells; i++) {
-    if (IsWorkCoordinateSound(gHeights[i])) continue;
-    ShowMessageOrLog("Data error", "Data Destroyed!", MSGBOX_OK | MSGBOX_TOPMOST);
-    ReportCommandFailed("Data Destroyed!: %s", Text("the plug-in's heights", "プラグインの高さ"));
-    return 0;
-  }
-  return 1;
+  if (AllSoundHeights(gHeights, cells > 0 ? (size_t)cells : 0)) return 1;
+  ShowMessageOrLog("Data error", "Data Destroyed!", MSGBOX_OK | MSGBOX_TOPMOST);
+  ReportCommandFailed("Data Destroyed!: %s", Text("the plug-in's heights", "プラグインの高さ"));
+  return 0;
 }
 
 int AdoptPluginGrid(int32_t nx, int32_t ny, double pitch, double originX, double originY) {
-  if (PluginGridFits(nx, ny, pitch) && !AcceptPluginHeights(nx * ny)) return 0;
   if (!PluginGridFits(nx, ny, pitch)) {
     char text[400];
     snprintf(text, sizeof text,
@@ -117,6 +113,7 @@ int AdoptPluginGrid(int32_t nx, int32_t ny, double pitch, double originX, double
     ReportCommandFailed("%s", text);
     return 0;
   }
+  if (!AcceptPluginHeights(nx * ny)) return 0;
   int grown = nx > gGridAllocX || ny > gGridAllocY;
   gWorkPitch = pitch;
   gGridCountX = nx;

@@ -233,12 +233,7 @@ int MakeAutoOutputName(char *out, size_t capacity, const char *ncPath, const cha
   char name[260];
   GetFileNameOfPath(ncPath, 1, name, sizeof name);
   // At most 64 bytes of the name, never half of a double-byte character.
-  size_t length = 0;
-  while (name[length] && length < 64) {
-    size_t step = IsLeadByte((unsigned char)name[length]) && name[length + 1] ? 2 : 1;
-    if (length + step > 64) break;
-    length += step;
-  }
+  size_t length = WholeCharsLength(name, strlen(name), 64);
   name[length] = 0;
   char *dot = strchr(name, '.');
   size_t stem = dot ? (size_t)(dot - name) : length;

@@ -139,14 +139,6 @@ int ReadStoredValues(float *out, size_t count, double unit) {
   return 1;
 }
 
-// A height that is no number (or an integer height whose unit carries it
-// past float), or one beyond any machine, marks a damaged file.
-int AllSoundHeights(const float *values, size_t count) {
-  for (size_t i = 0; i < count; i++)
-    if (!IsWorkCoordinateSound(values[i])) return 0;
-  return 1;
-}
-
 // Rounded half away from zero, held within int32.
 int32_t ToStoredInt(float height, double unit) {
   double q = (double)height / unit;

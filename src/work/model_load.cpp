@@ -123,8 +123,7 @@ int LoadPluginModel(void *owner, const char *path, float *model) {
   int32_t givenX = nx, givenY = ny;
   gLoadPlugins[slot].loadWork(path, &givenPitch, &givenX, &givenY, heights, attributes, nullptr);
   // Heights a DMF could not hold would be compared or merged as they are.
-  for (size_t i = 0; i < cells; i++) {
-    if (IsWorkCoordinateSound(heights[i])) continue;
+  if (!AllSoundHeights(heights, cells)) {
     if (heights != model) free(heights);
     free(attributes);
     ShowModelMessage("Data error", "Data Destroyed!");

@@ -263,6 +263,12 @@ int IsGridSideAllowed(double nx, double ny) { return nx <= GRID_SIDE_MAX && ny <
 
 int IsWorkCoordinateSound(double v) { return std::fabs(v) <= kWorkCoordinateMax; }
 
+int AllSoundHeights(const float *values, size_t count) {
+  for (size_t i = 0; i < count; i++)
+    if (!IsWorkCoordinateSound(values[i])) return 0;
+  return 1;
+}
+
 unsigned EstimateWorkMemoryBytes() {
   if (gWorkState == WORK_STATE_EMPTY) return 0;
   uint64_t nx = (uint64_t)std::max(gGridCountX, 0), ny = (uint64_t)std::max(gGridCountY, 0);

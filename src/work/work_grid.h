@@ -10,6 +10,7 @@
 #ifndef PAXLOM_WORK_WORK_GRID_H
 #define PAXLOM_WORK_WORK_GRID_H
 
+#include <cstddef>
 #include <cstdint>
 
 enum WORK_STATE : int32_t {
@@ -39,6 +40,10 @@ enum : int32_t { WORK_GRID_MAX_CELLS = 0x1FFFFFFF };
 const double kWorkCoordinateMax = 999999.0;
 // 1 when v is a number within +-kWorkCoordinateMax.
 int IsWorkCoordinateSound(double v);
+// 1 when every one of the count heights is sound: a height that is no number
+// (or an integer height whose unit carries it past float), or one beyond any
+// machine, marks a damaged file or a plug-in's broken grid.
+int AllSoundHeights(const float *values, size_t count);
 
 // A screen point laid out like the Win32 POINT.
 struct ScreenPoint {

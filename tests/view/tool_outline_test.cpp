@@ -184,9 +184,12 @@ TEST_F(ToolOutline, TopViewBoxHoldsTheAttachmentAtAnyTurn) {
     // plus the pixel the drawing may take; turned by 45 degrees its corners
     // lie 30 * sqrt(2) from the axis.
     const int16_t ax = gToolScreenPoints[0];
-    if (turn == 0.0f || turn == 90.0f) EXPECT_EQ(gToolBoxMaxX - ax, (int)std::trunc(gViewScale * 30 + 1.0)) << turn;
-    if (turn == 45.0f || turn == 225.0f)
+    if (turn == 0.0f || turn == 90.0f) {
+      EXPECT_EQ(gToolBoxMaxX - ax, (int)std::trunc(gViewScale * 30 + 1.0)) << turn;
+    }
+    if (turn == 45.0f || turn == 225.0f) {
       EXPECT_EQ(gToolBoxMaxX - ax, (int)std::trunc(gViewScale * 30 * std::sqrt(2.0) + 1.0)) << turn;
+    }
   }
 }
 
