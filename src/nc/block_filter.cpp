@@ -34,6 +34,7 @@ int32_t LastMCode(const char *text) {
   int32_t n = (int32_t)strlen(text);
   int32_t i = 0;
   while (i < n) {
+    if (text[i] == ';' && SemicolonStartsComment()) break;
     if (text[i] == 'M') {
       int32_t p = i + 1;
       ReadIntWord(&p, text, &last);

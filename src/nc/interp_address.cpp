@@ -1,7 +1,7 @@
 // The address words of a block other than G, T and M: axis words, cycle K,
 // arc letters, the OSP CALL, R, P, Q, L, D, H, F, O, S, N, comments and the
-// HEIDENHAIN ";" comment. What a word means depends on the block's G words,
-// which are all read before these. Every table index that a word carries is
+// ";" comment of HEIDENHAIN and SIEMENS. What a word means depends on the
+// block's G words, which are all read before these. Every table index that a word carries is
 // checked against its table; an index that does not fit raises NC error 7
 // (the word is not accepted) and the table is not touched.
 #include <cctype>
@@ -45,6 +45,42 @@ int32_t G10WorkEntry() {
   return p < WORK_OFFSET_COUNT ? p : -1;
 }
 
+// The current position as the mirror places it, length offset included.
+void MirroredToolPosition(double tool[3]) {
+  const NcModalState &m = gNcModalState;
+  for (int32_t a = 0; a < 3; a++) {
+    tool[a] = gCurrentMove.end[a];
+    if (a == gAxisIndexZ && m.lengthDir != 0) tool[a] += m.lengthOffset;
+    if (gMirrorActive && *MirrorFlag(a)) tool[a] = 2.0 * m.mirrorCentre[a] - tool[a];
+  }
+}
+
+// A mirror change moves no axis: the position is re-expressed so that the
+// new mirror places it where the tool stands, and a G91 move goes on from
+// there. Under a rotation the mirror mixes the plane's axes; left as read.
+void KeepToolUnderMirror(const double tool[3]) {
+  if (gRotationState == 2) return;
+  const NcModalState &m = gNcModalState;
+  CurrentMove &mv = gCurrentMove;
+  for (int32_t a = 0; a < 3; a++) {
+    double q = tool[a];
+    if (gMirrorActive && *MirrorFlag(a)) q = 2.0 * m.mirrorCentre[a] - q;
+    if (a == gAxisIndexZ && m.lengthDir != 0) q -= m.lengthOffset;
+    const double moved = q - mv.end[a];
+    if (moved == 0.0) continue;
+    mv.start[a] = mv.end[a] = q;  // the block is no move, not even an arc
+    // Programmed words are scaled after they are added up.
+    double unit = 1.0;
+    if (m.scalingOn) {
+      double one = 1.0, zero = 0.0;
+      ScaleCoordinate(a, &one);
+      ScaleCoordinate(a, &zero);
+      unit = one - zero;
+    }
+    gLastProgrammed[a] += unit != 0.0 ? moved / unit : moved;
+  }
+}
+
 void ReadAxisWord(int32_t letter, int32_t axis, int32_t *pos, const char *block) {
   NcModalState &m = gNcModalState;
   CurrentMove &mv = gCurrentMove;
@@ -81,16 +117,18 @@ void ReadAxisWord(int32_t letter, int32_t axis, int32_t *pos, const char *block)
     m.scaleCentre[axis] = v;
     return;
   }
-  if (gCode == G_CODE_MIRROR_CANCEL) {
+  if (gCode == G_CODE_MIRROR_CANCEL || gCode == G_CODE_MIRROR) {
+    double tool[3];
+    MirroredToolPosition(tool);
     m.mirrorCentre[axis] = v;
-    *MirrorFlag(axis) = 0;
-    if (!(*MirrorFlag((axis + 1) % 3) && *MirrorFlag((axis + 2) % 3))) gMirrorActive = 0;
-    return;
-  }
-  if (gCode == G_CODE_MIRROR) {
-    m.mirrorCentre[axis] = v;
-    *MirrorFlag(axis) = 1;
-    gMirrorActive = 1;
+    if (gCode == G_CODE_MIRROR) {
+      *MirrorFlag(axis) = 1;
+      gMirrorActive = 1;
+    } else {
+      *MirrorFlag(axis) = 0;
+      if (!(*MirrorFlag((axis + 1) % 3) && *MirrorFlag((axis + 2) % 3))) gMirrorActive = 0;
+    }
+    KeepToolUnderMirror(tool);
     return;
   }
   if (gRotationState == 1) {
@@ -563,7 +601,7 @@ int32_t ReadAddressWord(int32_t *position, const char *block, int32_t *stop) {
       SkipComment(position, block);
       return 1;
     }
-    if (c == ';' && gControllerDialect == DIALECT_HEIDENHAIN) {
+    if (c == ';' && SemicolonStartsComment()) {
       *stop = 1;
       return 1;
     }

@@ -661,7 +661,7 @@ int32_t ReadGWords(const char *block, int32_t last, GWordSpan spans[], int32_t *
       SkipComment(&pos, block);
       continue;
     }
-    if (c == ';' && gControllerDialect == DIALECT_HEIDENHAIN) break;
+    if (c == ';' && SemicolonStartsComment()) break;
     if (c == 'M' && IsNamedSubProgramCall(block, pos)) break;
     if (c == 'T' && gDialectSiemens) {
       int32_t p = pos, tool;

@@ -27,6 +27,7 @@
 #include "nc/compensation.h"
 #include "nc/interpreter.h"
 #include "nc/move_gen.h"
+#include "nc/nc_words.h"
 #include "port/port.h"
 #include "work/work_grid.h"  // IsWorkCoordinateSound
 
@@ -163,7 +164,7 @@ void NotePiece(int32_t level, int32_t n) {
   char comment = 0;
   for (int32_t i = 0; i < n; i++) {
     char c = gBlockText[i];
-    if (!comment && (c == '(' || (c == ';' && gControllerDialect == DIALECT_HEIDENHAIN)))
+    if (!comment && (c == '(' || (c == ';' && SemicolonStartsComment())))
       comment = c;
     else if (comment == '(' && c == ')')
       comment = 0;

@@ -1,6 +1,6 @@
 // Word readers and NC units; see nc_words.h. The number text of a word runs
-// to the next letter, "(" or line end and is copied into a bounded buffer
-// before conversion, so a long word cannot overrun it.
+// to the next letter, "(", comment ";" or line end and is copied into a
+// bounded buffer before conversion, so a long word cannot overrun it.
 #include "nc/nc_words.h"
 
 #include <cctype>
@@ -9,6 +9,7 @@
 
 #include "defs/controller.h"
 #include "defs/tool_table.h"
+#include "nc/interpreter.h"
 
 namespace {
 const char kWordEnd[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz(\n";
@@ -17,8 +18,9 @@ enum { NUMBER_TEXT_SIZE = 80 };
 // Index of the end of the word's number text (a word-end character or the
 // terminator).
 int32_t FindWordEnd(const char *block, int32_t position) {
+  const int semicolon = SemicolonStartsComment();
   int32_t i = position;
-  while (block[i] && !strchr(kWordEnd, block[i])) i++;
+  while (block[i] && !strchr(kWordEnd, block[i]) && !(semicolon && block[i] == ';')) i++;
   return i;
 }
 
@@ -43,6 +45,8 @@ int32_t ReadScaled(int32_t position, const char *block, double divisor, double *
   return end;
 }
 }  // namespace
+
+int32_t SemicolonStartsComment() { return gControllerDialect == DIALECT_HEIDENHAIN || gDialectSiemens; }
 
 void ReadIntWord(int32_t *position, const char *block, int32_t *out) {
   *out = atoi(block + *position);

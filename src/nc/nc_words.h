@@ -10,6 +10,10 @@
 
 #include <cstdint>
 
+// HEIDENHAIN and Sinumerik: ";" makes the rest of the line a comment, and
+// ends the word before it.
+int32_t SemicolonStartsComment();
+
 // atoi of the word; the position moves to the next letter, "(" or line end,
 // or to the end of the block when the word has no number at all.
 void ReadIntWord(int32_t *position, const char *block, int32_t *out);

@@ -107,6 +107,10 @@ TEST_F(BlockFilter, StopOptions) {
     ReadController(std::string("STOP OPTION ") + c.option + "\nSTOP CHARACTER = M06\n");
     EXPECT_EQ(IsStopBlock(c.block), c.stop) << c.option << " " << c.block;
   }
+  // A Sinumerik comment after ";" holds no M word ("ZMIN" is no M0).
+  ReadController("PRODUCT SIEMENS\nSTOP OPTION M01\n");
+  EXPECT_EQ(IsStopBlock("G01 X1 M3 ; ZMIN=-1\n"), 0);
+  EXPECT_EQ(IsStopBlock("M01 ; check the part\n"), 1);
   // The stop key stops exactly the next block.
   ReadController("STOP OPTION NONE\n");
   gStopRequest = 1;

@@ -36,7 +36,7 @@ TEST_F(InterpTest, TargetsFollowTheGWordBeforeThem) {
       {"G53 less the active offset", "MEMORY G54=(100,0,0)\n", {"G53 X10."}, -90, 0, 0},
       {"scaled about the G51 centre", "", {"G51 X0 Y0 P2000", "G01 X10. Y5."}, 20, 10, 0},
       {"scale effect off", "SCALE EFFECT(Y)=OFF\n", {"G51 X0 Y0 P2000", "X10. Y5."}, 20, 5, 0},
-      {"mirror words are no target", "", {"X3.", "G51.1 X0"}, 3, 0, 0},
+      {"mirror words are no target: the position is mirrored", "", {"X3.", "G51.1 X1."}, -1, 0, 0},
       {"M without number ends the block", "", {"G01 MX10."}, 0, 0, 0},
       {"G65 ends the block", "", {"G65 X10."}, 0, 0, 0},
       {"hole bottom is no target", "", {"G00 Z50.", "G81 X10. Y10. Z-5. R2."}, 10, 10, 50},
@@ -165,6 +165,30 @@ TEST_F(InterpTest, SiemensToolByName) {
   EXPECT_EQ(gNcModalState.selectedTool, 4);
   Run({"T=\"NONE\""});
   EXPECT_EQ(gNcModalState.selectedTool, 0);
+}
+
+// Sinumerik writes the tool list as ";" comments; their words must not act.
+TEST_F(InterpTest, SemicolonCommentsOfSiemensAndHeidenhain) {
+  struct Case {
+    const char *controller, *block;
+    double x, z;
+    int32_t tool;
+  } cases[] = {
+      {"PRODUCT SIEMENS\n", "G01 X10. ; T2 D=12 CR=0 - ZMIN=-1", 10, 5, 0},
+      {"PRODUCT SIEMENS\n", "; X20. T3", 0, 5, 0},
+      {"PRODUCT HEIDENHAIN\n", "L X+10. ; Z-1 T2", 10, 5, 0},
+      {"", "G01 X10. ; T2", 10, 5, 2},  // FANUC reads on
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.block);
+    ResetInterp();
+    Controller(c.controller);
+    Run({"G00 Z5."});
+    Run({c.block});
+    ExpectEnd(c.x, 0, c.z);
+    EXPECT_EQ(gNcModalState.selectedTool, c.tool);
+    EXPECT_EQ(gNcErrorCode, 0);
+  }
 }
 
 TEST_F(InterpTest, FeedWords) {

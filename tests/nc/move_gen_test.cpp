@@ -64,6 +64,17 @@ TEST_F(MoveTest, Corpus) {
       {"G51.1 mirrors and swaps the arc once", "",
        "G51.1 X0\nG02 X10. Y0 I5. J0 F100\nX20. I5.\nG50.1 X0\nG01 X0 Y0\n",
        {{3, -10, 0, 0}, {3, -20, 0, 0}, {1, 0, 0, 0}}},
+      // A mirror block moves no axis; G91 then runs mirrored from where the
+      // tool stands, and G90 goes to the mirrored point.
+      {"G51.1 and G50.1 leave the tool where it is", "",
+       "G00 X-80. Y0\nG51.1 X0\nG91 G01 X10. F100\nG90 X-50.\nG50.1 X0\nX40.\n",
+       {{0, -80, 0, 0}, {1, -90, 0, 0}, {1, 50, 0, 0}, {1, 40, 0, 0}}},
+      {"G51.1 about another centre under scaling", "",
+       "G51 X0 Y0 P2000\nG00 X-40. Y0\nG51.1 X10.\nG91 G01 X5. F100\n",
+       {{0, -80, 0, 0}, {1, -90, 0, 0}}},
+      {"G51.1 of the tool axis under a length offset", "MEMORY H1=100.\n",
+       "G43 H1 G00 Z50.\nG51.1 Z0\nG91 G01 Z-10. F100\n",
+       {{0, 0, 0, 150}, {1, 0, 0, 160}}},
       {"G43 and G49", "MEMORY H1=100.\n",
        "G43 H1 G00 Z5.\nG49 Z5.\n",
        {{0, 0, 0, 105}, {0, 0, 0, 5}}},
