@@ -144,6 +144,11 @@ int ReportAlarmText(int32_t code, int32_t logForm, char *buffer, size_t capacity
           Pick("%d\"CR=\" - Arc radius CR= is not supported!", "%d文字目\"CR=\" - 円弧半径CR=には対応していません!"),
           gNcErrorColumn);
       return 1;
+    case ALARM_NC_ERROR + 15:
+      snprintf(buffer, capacity,
+               Pick("%d\"%s\" - This form of the word is not supported!", "%d文字目\"%s\" - この形式の指令には対応していません!"),
+               gNcErrorColumn, gNcErrorWord);
+      return 1;
     case ALARM_NC_ERROR + 11:
       snprintf(buffer, capacity, Pick("Sub-program %s is not found!", "サブプログラム%sが見つかりません!"),
                gNcErrorProgram);

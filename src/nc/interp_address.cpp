@@ -592,9 +592,39 @@ int32_t IsAxisReversed(int32_t axis) {
 
 int32_t IsCycleActive() { return gNcModalState.cycleCode != CYCLE_NONE; }
 
+// Sinumerik and OSP write values as assignments ("X=IC(5)", "X=VC1") and
+// Sinumerik calls its cycles by name: read letter by letter they would give
+// positions of 0, so they stop the run. CYCLE832 only sets the path
+// tolerance and is passed over with its arguments.
+int ReadDialectWordForm(int32_t *position, const char *block) {
+  const int32_t at = *position;
+  const char c = block[at];
+  if (gDialectSiemens && strncmp(block + at, "CYCLE", 5) == 0 && isdigit((unsigned char)block[at + 5])) {
+    int32_t end = at + 5;
+    while (isdigit((unsigned char)block[end])) end++;
+    if (end - at == 8 && strncmp(block + at + 5, "832", 3) == 0) {
+      const char *open = block[end] == '(' ? block + end : FindNextNonBlank(block + end, '(');
+      const char *close = open ? strchr(open, ')') : nullptr;
+      *position = close ? (int32_t)(close - block) + 1 : end;
+      return 1;
+    }
+    RaiseWordFormError(block, at, end - at);
+    *position = end;
+    return 1;
+  }
+  if (!gDialectSiemens && !gDialectOsp) return 0;
+  if (AxisOfLetter(c) < 0 && ArcAxisOfLetter(c) < 0) return 0;
+  const char *equals = FindNextNonBlank(block + at, '=');
+  if (!equals) return 0;
+  RaiseWordFormError(block, at, (int32_t)(equals - block) - at + 1);
+  *position = (int32_t)(equals - block) + 1;
+  return 1;
+}
+
 int32_t ReadAddressWord(int32_t *position, const char *block, int32_t *stop) {
   const int32_t letter = *position;
   const char c = block[letter];
+  if (ReadDialectWordForm(position, block)) return 1;
   if (c < 'A' || c > 'Z') {
     if (c == '(') {
       if (gReadPluginIndex < 0) DefineToolFromComment();

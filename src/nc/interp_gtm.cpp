@@ -587,6 +587,16 @@ void RaiseIndexError(const char *block, int32_t letterPosition) {
   gNcErrorWord[n] = 0;
 }
 
+void RaiseWordFormError(const char *block, int32_t position, int32_t length) {
+  if (gNcErrorCode) return;
+  RaiseCharacterError(block, position);
+  gNcErrorCode = NC_ERROR_WORD_FORM;
+  int32_t n = 0;
+  for (int32_t i = position; i < position + length && n < (int32_t)sizeof gNcErrorWord - 1; i++)
+    if (block[i] != ' ' && block[i] != '\t') gNcErrorWord[n++] = block[i];
+  gNcErrorWord[n] = 0;
+}
+
 void RaiseSubProgramError(const char *name) {
   if (gNcErrorCode) return;
   gNcErrorCode = NC_ERROR_SUB_PROGRAM;
@@ -729,6 +739,12 @@ void InterpretBlock(const char *block) {
         ReadTWord(&pos, block);
         break;
       case 'M':
+        // Sinumerik's MCALL only starts or ends a modal call; the cycle
+        // after it is what counts.
+        if (gDialectSiemens && strncmp(block + pos, "MCALL", 5) == 0) {
+          pos += 5;
+          break;
+        }
         ReadMWord(&pos, block, &stop);
         break;
       default:

@@ -37,6 +37,7 @@ enum NcError : int32_t {
   NC_ERROR_SUB_NESTING = 12,     // a call with every sub-program level in use
   NC_ERROR_PATH_RECORD = 13,     // a read plug-in's record holds a position or feed that is no sound number
   NC_ERROR_RADIUS_WORD = 14,     // SIEMENS CR=: an arc radius written so is not read
+  NC_ERROR_WORD_FORM = 15,       // SIEMENS/OSP "X=…", SIEMENS CYCLE81(…): a word in a form not read
 };
 
 enum {
@@ -201,7 +202,10 @@ void CancelLengthOffset();
 // NC error for a number from the program that its table cannot hold: the
 // word (its letter at letterPosition) is kept for the alarm text.
 void RaiseIndexError(const char *block, int32_t letterPosition);
-extern char gNcErrorWord[16];  // the word of NC error 7
+extern char gNcErrorWord[16];  // the word of NC errors 7 and 15
+// NC error 15 for a word written in a form the reader does not know; its
+// first `length` characters, without blanks, name it in the alarm.
+void RaiseWordFormError(const char *block, int32_t position, int32_t length);
 // NC error 11 for a call whose program cannot be found: `name` is the
 // program as the alarm names it ("O0012", "<SUB1.NC>").
 void RaiseSubProgramError(const char *name);

@@ -546,7 +546,8 @@ TEST_F(InterpTest, G911ChoosesArcCentresNotIncrementalAxes) {
 
 // A number that its table cannot hold refuses the block with an alarm that
 // names the word; G20 is refused at its block, G21 is read as before; so is
-// a SIEMENS arc whose radius is written CR=.
+// a SIEMENS arc whose radius is written CR=, and SIEMENS and OSP words
+// written as assignments or named cycles.
 TEST_F(InterpTest, RefusedWordsNameThemselvesInTheAlarm) {
   struct Case {
     const char *controller, *block;
@@ -570,6 +571,14 @@ TEST_F(InterpTest, RefusedWordsNameThemselvesInTheAlarm) {
       {"PRODUCT SIEMENS\n", "G03 X40. CR=-30.", NC_ERROR_RADIUS_WORD, "10\"CR=\" - Arc radius CR= is not supported!"},
       {"PRODUCT SIEMENS\n", "G01 X40. CR=0", 0, ""},  // a tool comment's words
       {"PRODUCT SIEMENS\n", "G02 X40. Y0 R30.", 0, ""},
+      // Assignments and named cycles would read as positions of 0.
+      {"PRODUCT SIEMENS\n", "G01 X=IC(5) Y2.", NC_ERROR_WORD_FORM, "5\"X=\" - This form of the word is not supported!"},
+      {"PRODUCT SIEMENS\n", "G02 X10. I = AC(5)", NC_ERROR_WORD_FORM, "10\"I=\" - This form of the word is not supported!"},
+      {"PRODUCT OSP\n", "G01 Z=VC1", NC_ERROR_WORD_FORM, "5\"Z=\" - This form of the word is not supported!"},
+      {"PRODUCT SIEMENS\n", "MCALL CYCLE81(10,0,2,-5)", NC_ERROR_WORD_FORM, "7\"CYCLE81\" - This form of the word is not supported!"},
+      {"PRODUCT SIEMENS\n", "CYCLE832(0.01,_ORI_ROUGH,1)", 0, ""},
+      {"PRODUCT SIEMENS\n", "MCALL", 0, ""},
+      {"", "G01 X10. (X=5)", 0, ""},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.block);
@@ -583,4 +592,10 @@ TEST_F(InterpTest, RefusedWordsNameThemselvesInTheAlarm) {
     gEnglishUi = 0;
     EXPECT_STREQ(text, c.text);
   }
+  // What is passed over leaves the position and the program stop alone.
+  ResetInterp();
+  Controller(std::string(kNormal) + "PRODUCT SIEMENS\n");
+  Run({"G00 Y5.", "CYCLE832(0.01,_ORI_ROUGH,1)", "MCALL"});
+  ExpectEnd(0, 5, 0);
+  EXPECT_NE(gNcModalState.mCode, 0);
 }
