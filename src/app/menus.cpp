@@ -42,16 +42,31 @@ void CheckRadio(void *menu, const int *ids, int count, int chosen) {
 // Check modes to the radio item: off, compute, abort, pause (others pause).
 int CheckModeItem(int mode, const int *ids) { return mode >= 0 && mode <= 2 ? ids[mode] : ids[3]; }
 
-void SetRunMenus(WindowHandle window, void *menu, int enabled) {
+// The items a run must not be disturbed by, as (menu, position).
+template <class Visit>
+void ForEachRunMenuItem(void *menu, Visit visit) {
   void *nc = MenuPopupAt(menu, TOP_NC);
-  for (int p = 0; p <= 2; p++) EnableMenuAt(nc, p, enabled);
+  for (int p = 0; p <= 2; p++) visit(nc, p);
   void *work = MenuPopupAt(menu, TOP_WORK);
-  for (int p = 0; p <= 3; p++) EnableMenuAt(work, p, enabled);
+  for (int p = 0; p <= 3; p++) visit(work, p);
   int modItems = CountLoaded(gModPlugins);
-  for (int p = 7; p <= 12 + modItems; p++) EnableMenuAt(work, p, enabled);
-  EnableMenuAt(MenuPopupAt(menu, TOP_MACHINING), MACHINING_D_OFFSETS + CountLoaded(gSimPlugins), enabled);
-  EnableMenuAt(menu, TOP_SETTING_FILES, enabled);
+  for (int p = 7; p <= 12 + modItems; p++) visit(work, p);
+  visit(MenuPopupAt(menu, TOP_MACHINING), MACHINING_D_OFFSETS + CountLoaded(gSimPlugins));
+  visit(menu, TOP_SETTING_FILES);
+}
+
+void SetRunMenus(WindowHandle window, void *menu, int enabled) {
+  ForEachRunMenuItem(menu, [enabled](void *m, int p) { EnableMenuAt(m, p, enabled); });
   RedrawMenuBar(window);
+}
+
+// 1 when the item at the position is the command or a popup holding it.
+int HoldsCommand(void *menu, int position, int commandId) {
+  void *popup = MenuPopupAt(menu, position);
+  if (!popup) return menu && MenuCommandAt(menu, position) == commandId;
+  for (int p = 0; p < MenuItemCount(popup); p++)
+    if (HoldsCommand(popup, p, commandId)) return 1;
+  return 0;
 }
 
 }  // namespace
@@ -113,6 +128,13 @@ void UpdateMenuChecks(void *menu) {
 void DisableMenusDuringRun(WindowHandle window, void *menu) { SetRunMenus(window, menu, 0); }
 
 void EnableMenusAfterRun(WindowHandle window, void *menu) { SetRunMenus(window, menu, 1); }
+
+int IsCommandHeldDuringRun(void *menu, int commandId) {
+  if (commandId == IDM_EXIT) return 1;
+  int held = 0;
+  ForEachRunMenuItem(menu, [&held, commandId](void *m, int p) { held |= HoldsCommand(m, p, commandId); });
+  return held;
+}
 
 void EnableWorkEditMenus(void *menu) {
   static const int always[] = {

@@ -62,6 +62,9 @@ void UpdateMenuChecks(void *menu);
 // offset table and the setting files greyed; enabled again after it.
 void DisableMenusDuringRun(WindowHandle window, void *menu);
 void EnableMenusAfterRun(WindowHandle window, void *menu);
+// 1 for a command that must wait for a running run to end: the items a
+// pause greys, and the exit.
+int IsCommandHeldDuringRun(void *menu, int commandId);
 // Once a work model exists: its commands enabled.
 void EnableWorkEditMenus(void *menu);
 

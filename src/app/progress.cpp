@@ -11,6 +11,7 @@
 #include "app/plugin_loader.h"
 #include "app/sysinfo.h"
 #include "defs/define_settings.h"
+#include "mainwnd/main_window.h"  // gMainMenu
 #include "mainwnd/nc_commands.h"
 #include "mainwnd/run_driver.h"
 #include "nc/nc_source.h"
@@ -234,9 +235,13 @@ int32_t ChoosePumpAction(const PumpedMessage *message, int ctrlDown) {
     case PUMP_WM_QUIT:
     case PUMP_WM_DROPFILES:
       return PUMP_KEEP;
-    case PUMP_WM_COMMAND:
-      if (IsRunResumeCommand((uint32_t)(message->wParam & 0xFFFF))) return PUMP_KEEP;
+    case PUMP_WM_COMMAND: {
+      const uint32_t id = (uint32_t)(message->wParam & 0xFFFF);
+      if (IsRunResumeCommand(id)) return PUMP_KEEP;
+      // Menus are live while a run cuts; what a pause greys waits for its end.
+      if ((gRunMode != 0 || gBlockHeld) && IsCommandHeldDuringRun(gMainMenu, (int)id)) return PUMP_KEEP;
       break;
+    }
     case PUMP_WM_KEYDOWN:
       if ((gRunMode != 0 || gBlockHeld) && IsKeyRefusedDuringRun((uint32_t)message->wParam, ctrlDown))
         return PUMP_DISCARD;

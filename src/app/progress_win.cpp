@@ -4,6 +4,7 @@
 #include <commctrl.h>
 
 #include "../../resources/progress_ids.h"
+#include "../../resources/resource.h"  // IDM_EXIT
 #include "app/command_line.h"
 #include "app/dialog_fields_win.h"
 #include "app/progress.h"
@@ -112,7 +113,8 @@ void PumpOneMessage() {
     case PUMP_KEEP:
       // Back into the queue for the message loop once the operation ends;
       // the main window's close is kept as a request (it also ends a run).
-      if (msg.message == WM_CLOSE && msg.hwnd && msg.hwnd == (HWND)gMainWindow)
+      if ((msg.message == WM_CLOSE || (msg.message == WM_COMMAND && LOWORD(msg.wParam) == IDM_EXIT)) && msg.hwnd &&
+          msg.hwnd == (HWND)gMainWindow)
         gCloseRequested = 1;
       else if (msg.message == WM_QUIT)
         PostQuitMessage((int)msg.wParam);

@@ -265,6 +265,44 @@ TEST_F(MenuTest, PausedRunGreysTheMenusThatWouldDisturbIt) {
   }
 }
 
+// While a run cuts the menus stay live; what a pause greys, and the exit,
+// must wait for the run's end.
+TEST_F(MenuTest, CommandsHeldDuringARunAreThoseAPauseGreys) {
+  static int fakeModule;
+  gModPlugins[0].module = reinterpret_cast<LibraryModule *>(&fakeModule);
+  InsertTestMenuItem(Popup(1), 13, IDM_MOD_PLUGIN_1, "mod");
+  commands_.push_back(IDM_MOD_PLUGIN_1);
+  EnableMenusAfterRun(nullptr, menu_);
+  std::map<int, int> before;
+  for (int id : commands_) before[id] = IsTestMenuCommandEnabled(menu_, id);
+  DisableMenusDuringRun(nullptr, menu_);
+  std::set<int> settingFiles;
+  std::vector<void *> popups = {Popup(3)};
+  while (!popups.empty()) {
+    void *m = popups.back();
+    popups.pop_back();
+    for (int p = 0; p < MenuItemCount(m); p++) {
+      if (MenuPopupAt(m, p))
+        popups.push_back(MenuPopupAt(m, p));
+      else
+        settingFiles.insert(MenuCommandAt(m, p));
+    }
+  }
+  EXPECT_FALSE(settingFiles.empty());
+  for (int id : commands_) {
+    const bool greyed = before[id] == 1 && IsTestMenuCommandEnabled(menu_, id) == 0;
+    const bool held = greyed || settingFiles.count(id) || id == IDM_EXIT;
+    EXPECT_EQ(IsCommandHeldDuringRun(menu_, id), held ? 1 : 0) << id;
+  }
+  EXPECT_EQ(IsCommandHeldDuringRun(menu_, IDM_D_OFFSETS), 1);
+  EXPECT_EQ(IsCommandHeldDuringRun(menu_, IDM_MOD_PLUGIN_1), 1);
+  EXPECT_EQ(IsCommandHeldDuringRun(menu_, IDM_WORK_THIN), 0);
+  EXPECT_EQ(IsCommandHeldDuringRun(menu_, IDM_VERSION_INFO), 0);
+  EXPECT_EQ(IsCommandHeldDuringRun(nullptr, IDM_EXIT), 1);
+  EXPECT_EQ(IsCommandHeldDuringRun(nullptr, IDM_D_OFFSETS), 0);
+  gModPlugins[0].module = nullptr;
+}
+
 TEST_F(MenuTest, WorkEditMenusFollowColourModeLevelsAndBasicModel) {
   const int always[] = {IDM_WORK_SAVE,     IDM_WORK_MERGE,       IDM_WORK_ROTATE_MIRROR, IDM_WORK_MOVE,
                         IDM_WORK_OFFSET,   IDM_WORK_XYZ_CUT,     IDM_WORK_THIN,          IDM_WORK_PAINT_ALL,

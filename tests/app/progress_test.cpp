@@ -211,6 +211,8 @@ TEST_F(ProgressTest, PumpActions) {
       {"resume kept", PUMP_WM_COMMAND, 32776, NEW_BUILD, 1, 3, 0, 0, PUMP_KEEP},
       {"fast resume kept", PUMP_WM_COMMAND, 32882, OLD_BUILD, 0, 3, 0, 0, PUMP_KEEP},
       {"other command", PUMP_WM_COMMAND, 104, NEW_BUILD, 1, 1, 0, 0, PUMP_DISPATCH},
+      {"exit waits for the run", PUMP_WM_COMMAND, 105, NEW_BUILD, 1, 1, 0, 0, PUMP_KEEP},
+      {"exit idle", PUMP_WM_COMMAND, 105, NEW_BUILD, 1, 0, 0, 0, PUMP_DISPATCH},
       {"B while running", PUMP_WM_KEYDOWN, 'B', NEW_BUILD, 1, 1, 0, 0, PUMP_DISCARD},
       {"B idle", PUMP_WM_KEYDOWN, 'B', NEW_BUILD, 1, 0, 0, 0, PUMP_DISPATCH},
       {"C undo while paused", PUMP_WM_KEYDOWN, 'C', NEW_BUILD, 1, 0, 1, 0, PUMP_DISCARD},
