@@ -494,6 +494,8 @@ void ScribeMove(float *heights, uint8_t *attrs, int32_t *lineNumbers, int runMod
       }
       inside = true;
       const int32_t idx = row * nx + col;
+      // The scriber marks only where it reaches the surface it marks.
+      if (tip[2] > reference[idx]) continue;
       const float h = heights[idx];
       const float t = (float)(reference[idx] - depth);
       if (!(t <= h)) continue;

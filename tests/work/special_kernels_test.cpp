@@ -183,6 +183,26 @@ TEST_F(SpecialKernels, ScribingTwiceKeepsTheDepthOfTheSnapshot) {
   EXPECT_EQ(gWorkState, WORK_STATE_MODIFIED);
 }
 
+// A feed above the surface marks nothing: over a step of the work the
+// scriber at Z 9 marks the upper part (10) only, down to 9.5.
+TEST_F(SpecialKernels, ScribingMarksOnlyWhereTheTipReachesTheSurface) {
+  Block(11, 11, 1.0, 10);
+  for (int row = 0; row < 11; row++)
+    for (int col = 6; col < 11; col++) gHeights[row * 11 + col] = 8;
+  SaveWorkSnapshot();
+  Scriber(0.5);
+  Plunge(5, 5, 10.5);
+  EXPECT_EQ(H(5, 5), 10.0f);
+  EXPECT_EQ(gMoveCutSomething, 0);
+  for (int x = 2; x <= 8; x++) Step(x, 5, 9, x - 1, 5, 9, 1, x - 1);
+  for (int col = 0; col < 11; col++) {
+    const float expected = col < 1 ? 10.0f : col <= 5 ? 9.5f : 8.0f;
+    EXPECT_EQ(H(col, 5), expected) << col;
+  }
+  Plunge(3, 8, 10);  // at the surface: marked
+  EXPECT_EQ(H(3, 8), 9.5f);
+}
+
 TEST_F(SpecialKernels, ScribingAttributeByPenAndDepth) {
   struct Case {
     int pen;
