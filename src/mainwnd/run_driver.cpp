@@ -693,6 +693,9 @@ static void EndRun() {
       if (gRunHooks.refreshView) gRunHooks.refreshView(RUN_VIEW_FINAL_REDRAW);
     }
     ShowRunAlarm();
+  } else if (gMeshMode && !gBatchMode && gRunHooks.refreshView) {
+    // The cells a run redraws are shaded quads over the mesh.
+    gRunHooks.refreshView(RUN_VIEW_FINAL_REDRAW);
   }
   // An alarm aborts the run too, but the list tells the operator's stop
   // only when no alarm ended it.

@@ -3,6 +3,7 @@
 // result-file name.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -476,6 +477,24 @@ TEST_F(RunProgramTest, PanelShowsTheLineTheRunEndedOn) {
     EXPECT_EQ(gEditorLine, 5);
     EXPECT_STREQ(gPanelBlockText, "M30");
   }
+}
+
+// A run in mesh view leaves the view drawn whole again, not mixed with the
+// shaded cells the run redrew.
+TEST_F(RunProgramTest, MeshViewIsDrawnWholeAfterTheRun) {
+  static std::vector<int> kinds;
+  for (int mesh : {0, 1}) {
+    SCOPED_TRACE(mesh);
+    StartAgain();
+    kinds.clear();
+    gRunHooks.refreshView = [](int kind) { kinds.push_back(kind); };
+    gMeshMode = mesh;
+    Run("T1M06\nG01Z-1.F100.\nG01X20.\nM30\n", IDM_RUN_REAL);
+    EXPECT_LT(UncutNodes(), 41 * 21);
+    EXPECT_EQ(std::count(kinds.begin(), kinds.end(), (int)RUN_VIEW_FINAL_REDRAW), mesh);
+  }
+  gRunHooks.refreshView = nullptr;
+  gMeshMode = 0;
 }
 
 class RunToolChangeTest : public RunDriverTest {
