@@ -289,7 +289,9 @@ int HandleWorkMove(WindowHandle window, int, intptr_t lParam) {
 }
 
 int HandleWorkThin(WindowHandle window, int, intptr_t) {
-  if (!RequireWork() || !AskDialog(window, DLG_THIN_WORK)) return 0;
+  // Its menu item stays live in a pause; the paused run's steps hold the
+  // grid's sides and pitch.
+  if (RefuseWorkChangeDuringRun() || !RequireWork() || !AskDialog(window, DLG_THIN_WORK)) return 0;
   SetWait(1);
   SaveWorkSnapshot();
   CoarsenWorkGrid();

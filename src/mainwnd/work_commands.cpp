@@ -515,6 +515,12 @@ int MayAskUser() {
   return 0;
 }
 
+int RefuseWorkChangeDuringRun() {
+  if (!IsRunInProgress()) return 0;
+  ReportCommandFailed("%s", Text("a run is in progress or paused", "加工が実行中または一時停止中です"));
+  return 1;
+}
+
 void PlaceControlPoint(int32_t mode, const double point[3]) {
   const double *offset = gActiveWorkOffset;
   if (mode == 0) {

@@ -57,6 +57,9 @@ void ResetWorkOffsetKeepingControlPoint();
 // 1 when a dialog or question may be shown: never in batch mode, where
 // nobody could answer it (the command then fails with the reason reported).
 int MayAskUser();
+// 1 (reported) while a run is in progress or paused: it keeps the work it
+// cuts, so commands that replace or regrid the work wait for its end.
+int RefuseWorkChangeDuringRun();
 
 // IDM_WORK_LOAD, IDM_WORK_LOAD_REVERSE, IDM_WORK_LOAD_TILT. 0, or 1 when
 // the given file is missing or its program-folder copy was refused.

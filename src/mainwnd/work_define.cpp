@@ -113,8 +113,7 @@ int HandleWorkDefineTwoPoints(WindowHandle window, int, intptr_t) {
   // The panel's work box posts this also while a run is paused (its menu
   // item is grey then) and a run's pump may hand it over: the run keeps the
   // work it cuts.
-  if (IsRunInProgress()) {
-    ReportCommandFailed("%s", Text("a run is in progress or paused", "加工が実行中または一時停止中です"));
+  if (RefuseWorkChangeDuringRun()) {
     DrawWorkBoxRaised();
     return 0;
   }
@@ -178,7 +177,8 @@ void ComputeOriginBlock(double boxMin[3], double boxMax[3]) {
 
 int HandleWorkDefineByOrigin(WindowHandle window, int, intptr_t) {
   InstallWorkShellHooks();
-  if (!MayAskUser()) return 0;
+  // Its menu item stays live in a pause.
+  if (RefuseWorkChangeDuringRun() || !MayAskUser()) return 0;
   if (ShowDefineWorkByOriginDialog(window) != 1) {
     ReportCommandFailed("%s", Text("cancelled", "取り消されました"));
     return 0;

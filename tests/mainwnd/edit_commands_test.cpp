@@ -580,6 +580,21 @@ TEST_F(EditCommandTest, RemovedVolumeShowsTheDifferenceToTheSnapshot) {
   EXPECT_STREQ(text, "-20.000 (Cubic mm)");
 }
 
+// A paused run's steps hold the grid's sides and pitch; the menu item stays
+// live in a pause.
+TEST_F(EditCommandTest, ThinningWaitsForAPausedRun) {
+  Block(11, 11, 0.5);
+  gAnswers.thinCount = 5;
+  gBlockHeld = 1;
+  EXPECT_EQ(Step(IDM_WORK_THIN), COMMAND_FAILED);
+  EXPECT_EQ(reason_, "a run is in progress or paused");
+  EXPECT_TRUE(gAnswers.asked.empty());
+  EXPECT_EQ(gGridCountX, 11);
+  gBlockHeld = 0;
+  EXPECT_EQ(Step(IDM_WORK_THIN), COMMAND_DONE) << reason_;
+  EXPECT_EQ(gGridCountX, 3);
+}
+
 TEST_F(EditCommandTest, EveryEditWithoutAWorkModelSaysSo) {
   for (int id : {IDM_WORK_OFFSET, IDM_WORK_XYZ_CUT, IDM_WORK_ROTATE_MIRROR, IDM_WORK_MOVE, IDM_WORK_THIN,
                  IDM_WORK_PAINT_ALL, IDM_WORK_STRIP_PAINT, IDM_WORK_STRIP_PEN, IDM_WORK_EMPHASIS,

@@ -385,13 +385,21 @@ TEST_F(WorkDefineTest, CancelledOrUnattendedDefinitionsChangeNothing) {
 
 // The panel's work box posts the two-point definition even while a run is
 // paused, whose menus grey it: the run keeps the work it cuts.
-TEST_F(WorkDefineTest, TwoPointDefinitionWaitsForTheRunToEnd) {
+TEST_F(WorkDefineTest, DefinitionsWaitForTheRunToEnd) {
   const double lo[3] = {0, 0, 0}, hi[3] = {4, 4, 2};
   ASSERT_EQ(DefineTwoPoints(lo, hi, 1.0), COMMAND_DONE);
   const double wider[3] = {8, 6, 3};
   gBlockHeld = 1;
   gDialogsShown.clear();
   EXPECT_EQ(DefineTwoPoints(lo, wider, 0.5), COMMAND_FAILED);
+  // The definition by origin, whose menu item a pause leaves live, too.
+  gAnswer = [](int id) {
+    for (int a = 0; a < 3; a++) gOriginPlacement[a] = -1;
+    gOriginBoxSize[0] = gOriginBoxSize[1] = 30, gOriginBoxSize[2] = 10;
+    memset(gOriginMargins, 0, sizeof gOriginMargins);
+    return id == WORK_DIALOG_BY_ORIGIN;
+  };
+  EXPECT_EQ(Command(IDM_WORK_DEFINE_BY_ORIGIN), COMMAND_FAILED);
   EXPECT_TRUE(gDialogsShown.empty());
   EXPECT_EQ(gGridCountX, 5);
   EXPECT_DOUBLE_EQ(gWorkTopZ, 2);
