@@ -592,19 +592,46 @@ int32_t IsAxisReversed(int32_t axis) {
 
 int32_t IsCycleActive() { return gNcModalState.cycleCode != CYCLE_NONE; }
 
+// The end of a Sinumerik or OSP value after "=": an expression such as
+// "IC(5)", "_Z_HOME" or "$MA_POS_LIMIT_PLUS[AX3]-.04" runs to a blank.
+int32_t ValueEnd(const char *block, int32_t from) {
+  int32_t i = from, depth = 0;
+  for (; block[i] && block[i] != '\n'; i++) {
+    const char c = block[i];
+    if (c == '(' || c == '[') depth++;
+    if ((c == ')' || c == ']') && depth > 0) depth--;
+    if ((c == ' ' || c == '\t') && depth == 0) break;
+  }
+  return i;
+}
+
+int IsSiemensWord(const char *block, int32_t at, const char *word) {
+  const size_t n = strlen(word);
+  return strncmp(block + at, word, n) == 0 && !isalnum((unsigned char)block[at + n]) && block[at + n] != '_';
+}
+
 // Sinumerik and OSP write values as assignments ("X=IC(5)", "X=VC1") and
 // Sinumerik calls its cycles by name: read letter by letter they would give
-// positions of 0, so they stop the run. CYCLE832 only sets the path
-// tolerance and is passed over with its arguments.
+// positions of 0, so they stop the run. What changes no position is passed
+// over: SUPA, CYCLE832 (path tolerance), CYCLE800() (no swivel), and a home
+// move in machine positions ("SUPA G0 Z=_Z_HOME", "G53 Z=$MA_…"), whose
+// place only the machine knows: the axis stays where it is.
 int ReadDialectWordForm(int32_t *position, const char *block) {
   const int32_t at = *position;
   const char c = block[at];
+  if (gDialectSiemens && IsSiemensWord(block, at, "SUPA")) {
+    *position = at + 4;
+    return 1;
+  }
   if (gDialectSiemens && strncmp(block + at, "CYCLE", 5) == 0 && isdigit((unsigned char)block[at + 5])) {
     int32_t end = at + 5;
     while (isdigit((unsigned char)block[end])) end++;
-    if (end - at == 8 && strncmp(block + at + 5, "832", 3) == 0) {
-      const char *open = block[end] == '(' ? block + end : FindNextNonBlank(block + end, '(');
-      const char *close = open ? strchr(open, ')') : nullptr;
+    const char *open = block[end] == '(' ? block + end : FindNextNonBlank(block + end, '(');
+    const char *close = open ? strchr(open, ')') : nullptr;
+    const int32_t number = atoi(block + at + 5);
+    int empty = close != nullptr;
+    for (const char *p = open ? open + 1 : close; empty && p < close; p++) empty = *p == ' ' || *p == '\t';
+    if (end - at == 8 && (number == 832 || (number == 800 && empty))) {
       *position = close ? (int32_t)(close - block) + 1 : end;
       return 1;
     }
@@ -616,8 +643,10 @@ int ReadDialectWordForm(int32_t *position, const char *block) {
   if (AxisOfLetter(c) < 0 && ArcAxisOfLetter(c) < 0) return 0;
   const char *equals = FindNextNonBlank(block + at, '=');
   if (!equals) return 0;
-  RaiseWordFormError(block, at, (int32_t)(equals - block) - at + 1);
-  *position = (int32_t)(equals - block) + 1;
+  const int32_t value = (int32_t)(equals - block) + 1;
+  const int machine = gCode == 53 || (gDialectSiemens && strstr(block, "SUPA") != nullptr);
+  if (!machine || ArcAxisOfLetter(c) >= 0) RaiseWordFormError(block, at, value - at);
+  *position = ValueEnd(block, value);
   return 1;
 }
 

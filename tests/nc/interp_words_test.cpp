@@ -577,6 +577,11 @@ TEST_F(InterpTest, RefusedWordsNameThemselvesInTheAlarm) {
       {"PRODUCT OSP\n", "G01 Z=VC1", NC_ERROR_WORD_FORM, "5\"Z=\" - This form of the word is not supported!"},
       {"PRODUCT SIEMENS\n", "MCALL CYCLE81(10,0,2,-5)", NC_ERROR_WORD_FORM, "7\"CYCLE81\" - This form of the word is not supported!"},
       {"PRODUCT SIEMENS\n", "CYCLE832(0.01,_ORI_ROUGH,1)", 0, ""},
+      {"PRODUCT SIEMENS\n", "CYCLE800()", 0, ""},
+      {"PRODUCT SIEMENS\n", "CYCLE800(0,\"TC1\",200000,57,0,0,0,45,0,0,0,0,0,-1,100,1)", NC_ERROR_WORD_FORM,
+       "1\"CYCLE800\" - This form of the word is not supported!"},
+      {"PRODUCT SIEMENS\n", "SUPA G0 Z=_Z_HOME D0", 0, ""},
+      {"PRODUCT SIEMENS\n", "G0 G53 Z=$MA_POS_LIMIT_PLUS[AX3]-.04 D0", 0, ""},
       {"PRODUCT SIEMENS\n", "MCALL", 0, ""},
       {"", "G01 X10. (X=5)", 0, ""},
   };
@@ -592,10 +597,13 @@ TEST_F(InterpTest, RefusedWordsNameThemselvesInTheAlarm) {
     gEnglishUi = 0;
     EXPECT_STREQ(text, c.text);
   }
-  // What is passed over leaves the position and the program stop alone.
+  // What is passed over leaves the position, the spindle and the program
+  // stop alone.
   ResetInterp();
   Controller(std::string(kNormal) + "PRODUCT SIEMENS\n");
-  Run({"G00 Y5.", "CYCLE832(0.01,_ORI_ROUGH,1)", "MCALL"});
-  ExpectEnd(0, 5, 0);
+  Run({"S1000 M3", "G00 Y5. Z7.", "CYCLE832(0.01,_ORI_ROUGH,1)", "MCALL", "SUPA G0 Z=_Z_HOME D0",
+       "SUPA G0 X=_X_HOME Y=_Y_HOME D1", "CYCLE800()"});
+  ExpectEnd(0, 5, 7);
   EXPECT_NE(gNcModalState.mCode, 0);
+  EXPECT_EQ(gSpindleSpeed, 1000);
 }
