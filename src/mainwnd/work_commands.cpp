@@ -400,8 +400,9 @@ int ChooseWorkFile(WindowHandle window) {
   return 1;
 }
 
-// Steps 2 to 12 of the load. Returns the handler's result.
-int LoadWork(WindowHandle window) {
+// Steps 2 to 12 of the load. Returns the handler's result; *tried 1 once a
+// file is to be read, *loaded 1 when a model was made.
+int LoadWork(WindowHandle window, int *tried, int *loaded) {
   int take = 0;
   if (gFileCommandBusy) {
     if (gCommandHooks.bringToFront) gCommandHooks.bringToFront();
@@ -416,6 +417,7 @@ int LoadWork(WindowHandle window) {
     if (!take) return 0;
   }
 
+  *tried = gWorkFilePath[0] != 0;
   snprintf(gDmfReadPath, sizeof gDmfReadPath, "%s", gWorkFilePath);
   gLoadKind = gWorkFilePath[0] ? LoadKindOfPath(gWorkFilePath) : LOAD_KIND_DMF;
   if (gWorkFilePath[0] && gLoadKind == LOAD_KIND_DMF) {
@@ -496,6 +498,7 @@ int LoadWork(WindowHandle window) {
     if (gSoundOn && !gLoadReverse) PlaySoundBlock(gSoundWorkset, SOUND_ASYNC);
     UpdateMenuChecks(gMainMenu);
   }
+  *loaded = 1;
   ReportCommandDone();
   return 0;
 }
@@ -635,7 +638,12 @@ int HandleWorkLoad(WindowHandle window, int id, intptr_t) {
   InstallWorkShellHooks();
   if (id == IDM_WORK_LOAD_TILT) gLoadTilt = 1;
   if (id == IDM_WORK_LOAD_REVERSE) gLoadReverse = 1;
-  int result = LoadWork(window);
+  int tried = 0, loaded = 0;
+  int result = LoadWork(window, &tried, &loaded);
+  // A file chosen or dropped and refused names no model: the title and the
+  // next save must not offer it (a save there would overwrite the file with
+  // another model). A given file keeps it: the job sees the failure by it.
+  if (tried && !loaded && !gBatchMode && !gWorkFileGiven) gWorkFilePath[0] = 0;
   gLoadTilt = 0;
   gLoadReverse = 0;
   if (gWorkFilePath[0]) GetFileNameOfPath(gWorkFilePath, 0, gImagePath, sizeof gImagePath);

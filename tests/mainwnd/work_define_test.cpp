@@ -446,6 +446,36 @@ TEST_F(WorkDefineTest, InteractiveLoadReplacesTheBasicModelOnlyWhileNoneWasNamed
   EXPECT_EQ(gFileKinds, (std::vector<int>{OPEN_KIND_WORK, OPEN_KIND_BASIC_MODEL, OPEN_KIND_WORK, OPEN_KIND_WORK}));
 }
 
+// A file chosen or dropped and refused leaves the model it did not replace
+// without a file name, so that no save offers to overwrite the refused file
+// with that model; a given file keeps its name, by which a job sees the
+// failure.
+TEST_F(WorkDefineTest, RefusedFileNamesNoModel) {
+  std::string first = SaveModel("first.dmf", 4, 3, 0, 5);
+  std::string broken = Path("broken.dmf");
+  ASSERT_TRUE(WriteWholeFile(broken.c_str(), "not a work model\n"));
+  struct Case {
+    const char *road;
+    int dropped, given;
+    const char *name;  // expected afterwards: "" or the refused file
+  } cases[] = {{"chosen", 0, 0, ""}, {"dropped", 1, 0, ""}, {"given", 0, 1, "broken"}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.road);
+    gWorkFileGiven = 0;
+    gChosenFile = first;
+    ASSERT_EQ(Command(IDM_WORK_LOAD), COMMAND_DONE);
+    ASSERT_STREQ(gWorkFilePath, first.c_str());
+    gChosenFile = broken;
+    if (c.dropped || c.given) snprintf(gWorkFilePath, sizeof gWorkFilePath, "%s", broken.c_str());
+    gFileCommandBusy = c.dropped;
+    gWorkFileGiven = c.given;
+    EXPECT_EQ(Command(IDM_WORK_LOAD), COMMAND_FAILED);
+    EXPECT_STREQ(gWorkFilePath, *c.name ? broken.c_str() : "");
+    EXPECT_DOUBLE_EQ(gWorkTopZ, 5);  // the model stays
+  }
+  gWorkFileGiven = 0;
+}
+
 TEST_F(WorkDefineTest, TiltAndReverseDialogsShapeTheLoadAndNeverOutliveIt) {
   // 4 x 3 nodes at pitch 1; node (0, 0) raised to 9 over a top of 5.
   std::string path = SaveModel("model.dmf", 4, 3, 0, 5, 0, 9.0f);
