@@ -657,6 +657,29 @@ int IsNamedSubProgramCall(const char *block, int32_t letter) {
   return block[p] == '<' && strchr(block + p + 1, '>') != nullptr;
 }
 
+// FANUC and Mazak custom macros ("#100=-5.", "G1 Z#100", "WHILE [#1 LT 3]")
+// hold values only a macro interpreter knows; read as words they would be
+// positions of 0 and stray words, so the first "#" outside comments stops
+// the run, naming the variable.
+void RefuseMacroVariables(const char *block, int32_t last) {
+  if (!IsFanuc() || gDialectSiemens || gNcErrorCode) return;
+  for (int32_t pos = 0; pos < last;) {
+    const char c = block[pos];
+    if (c == '(') {
+      SkipComment(&pos, block);
+      continue;
+    }
+    if (c == '<') return;  // a sub-program's file name
+    if (c == '#') {
+      int32_t end = pos + 1;
+      while (end < last && (isdigit((unsigned char)block[end]) || block[end] == '#')) end++;
+      RaiseWordFormError(block, pos, end - pos);
+      return;
+    }
+    pos++;
+  }
+}
+
 // First pass: the G words, left to right, before any other word. Steps over
 // what is no word (comments, a tool name) and ends where the rest of the
 // block is a name or a comment, which the word pass ends on. Returns where
@@ -720,6 +743,7 @@ void InterpretBlock(const char *block) {
   }
   BeginBlock();
   const int32_t last = (int32_t)strlen(block) - 1;
+  RefuseMacroVariables(block, last);
   GWordSpan spans[G_WORD_SPAN_MAX];
   int32_t spanCount = 0;
   gNurbsStart = -1;

@@ -546,8 +546,8 @@ TEST_F(InterpTest, G911ChoosesArcCentresNotIncrementalAxes) {
 
 // A number that its table cannot hold refuses the block with an alarm that
 // names the word; G20 is refused at its block, G21 is read as before; so is
-// a SIEMENS arc whose radius is written CR=, and SIEMENS and OSP words
-// written as assignments or named cycles.
+// a SIEMENS arc whose radius is written CR=, SIEMENS and OSP words
+// written as assignments or named cycles, and macro variables.
 TEST_F(InterpTest, RefusedWordsNameThemselvesInTheAlarm) {
   struct Case {
     const char *controller, *block;
@@ -584,6 +584,11 @@ TEST_F(InterpTest, RefusedWordsNameThemselvesInTheAlarm) {
       {"PRODUCT SIEMENS\n", "G0 G53 Z=$MA_POS_LIMIT_PLUS[AX3]-.04 D0", 0, ""},
       {"PRODUCT SIEMENS\n", "MCALL", 0, ""},
       {"", "G01 X10. (X=5)", 0, ""},
+      // Custom macro variables: values only a macro interpreter knows.
+      {"", "#100=-5.", NC_ERROR_WORD_FORM, "1\"#100\" - This form of the word is not supported!"},
+      {"", "G01 Z#100 F100.", NC_ERROR_WORD_FORM, "6\"#100\" - This form of the word is not supported!"},
+      {"", "WHILE [#1 LT 3] DO1", NC_ERROR_WORD_FORM, "8\"#1\" - This form of the word is not supported!"},
+      {"", "G01 X10. (#1 is the depth)", 0, ""},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.block);
