@@ -122,16 +122,21 @@ void ApplyG92() {
   // offset above it, so the offset must not go into the shift as well.
   double length[3] = {0, 0, 0};
   if (gNcModalState.lengthDir != 0) length[gAxisIndexZ] = gNcModalState.lengthOffset;
+  // Compensation reads blocks ahead of the tool: the control point still
+  // lags behind at an element handed out earlier, so the position the
+  // words name is the programmed one, and the tool stays where it is.
+  const int readAhead = gCompState != 0 && !IsCompStartPending();
+  double d[3];
+  for (int i = 0; i < 3; i++) d[i] = (readAhead ? mv.start[i] : gControlPoint[i] - length[i]) - mv.end[i];
   if (gG92Mode == 0 || gG92Done) {
     for (int i = 0; i < 3; i++) {
-      double d = gControlPoint[i] - length[i] - mv.end[i];
-      if (gControllerDialect == DIALECT_FANUC) gG92Shift[i] += d;
-      gActiveWorkOffset[i] += d;
+      if (gControllerDialect == DIALECT_FANUC) gG92Shift[i] += d[i];
+      gActiveWorkOffset[i] += d[i];
     }
   }
   for (int i = 0; i < 3; i++) {
     gLastProgrammed[i] = mv.start[i] = mv.end[i];
-    gControlPoint[i] = mv.machineEnd[i] = mv.machineStart[i] = mv.end[i] + length[i];
+    gControlPoint[i] = mv.machineEnd[i] = mv.machineStart[i] = readAhead ? gControlPoint[i] - d[i] : mv.end[i] + length[i];
   }
   if (!gG92Done) {
     // The G92 position on the work, in the frame the run started in.

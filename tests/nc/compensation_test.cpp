@@ -230,6 +230,31 @@ const std::vector<CompCase> &CompCases() {
       {"G52 between two sides", "",
        "$g G00 $a-10. $b0\nG41 D1 G01 $a0 $b0 F100\n$a50.\nG52 $a10.\n$b50.\nG40 $a-10.\n",
        {{0, -10, 0, 0}, {1, 0, 5, 0}, {1, 45, 5, 0}, {1, 45, 50, 0}, {1, 0, 50, 0}}},
+      // G92 read one block ahead of the tool: the words name the programmed
+      // point (50, 0), not the point the tool has reached, so on the work the
+      // path is that of the same square without the shift.
+      {"G92 between two sides", "",
+       "$g G00 $a-10. $b0\nG41 D1 G01 $a0 $b0 F100\n$a50.\nG92 $a0 $b0\n$b50.\n$a-50.\nG40 $a-60.\n",
+       {{0, -10, 0, 0}, {1, 0, 5, 0}, {1, 45, 5, 0}, {1, 45, 45, 0}, {1, 0, 45, 0}, {1, -10, 50, 0}}},
+      // The same at an outside corner whose points are still to come, with a
+      // tool-axis block after the G92: the programmed point is (100, 100).
+      {"G92 at an outside corner", "",
+       "$g G00 $a-20. $b-20.\nG41 D1 G01 $a0 $b0 F100\n$b100.\n$a100.\nG92 $a0 $b0\n$n-2.\n$b-100.\n$a-100.\n"
+       "G40 $a-120. $b-120.\n",
+       {{0, -20, -20, 0},
+        {1, -5, 0, 0},
+        {1, -5, 100, 0},
+        {1, -5, 105, 0},
+        {1, 0, 105, 0},
+        {1, 100, 105, 0},
+        {1, 100, 105, -2},
+        {1, 105, 105, -2},
+        {1, 105, 100, -2},
+        {1, 105, 0, -2},
+        {1, 105, -5, -2},
+        {1, 100, -5, -2},
+        {1, 0, -5, -2},
+        {1, -20, -20, -2}}},
       // The short second side lies inside the offset: no intersection within
       // both, so a line joins P1 (50, 5) to P2 (45, 0).
       {"inside corner whose offsets do not meet", "",
@@ -257,6 +282,33 @@ TEST_F(MoveTest, CompensatedCorpusInEveryPlaneWithAndWithoutPreRead) {
         }
       }
     }
+  }
+}
+
+// A G92 read while compensation runs changes the frame, not where the tool
+// is: every move starts on the work where the one before it ended.
+TEST_F(MoveTest, G92UnderCompensationLeavesTheToolWhereItIs) {
+  for (int preRead = 0; preRead < 2; preRead++) {
+    SCOPED_TRACE(preRead ? "PRE READ" : "one block ahead");
+    ResetInterp();
+    StartRun(std::string(kNormal) + (preRead ? "PRE READ=NEW\n" : ""));
+    OpenNc("G00 X-10. Y0\nG41 D1 G01 X0 Y0 F100\nX50.\nG92 X0 Y0\nY50.\nX-50.\nG40 X-60.\n");
+    double last[3] = {0, 0, 0};
+    int moves = 0;
+    for (int call = 0; call < 200 && gProgramEndState != 2 && !gNcErrorCode; call++) {
+      NextMove();
+      if (preRead && HasPendingCompSegmentsAtEnd()) continue;
+      AdvanceBlockPosition();
+      const CurrentMove &mv = gCurrentMove;
+      for (int a = 0; a < 3; a++) {
+        EXPECT_NEAR(mv.machineStart[a] + gActiveWorkOffset[a], last[a], 1e-9) << "call " << call << " axis " << a;
+        last[a] = mv.machineEnd[a] + gActiveWorkOffset[a];
+        gControlPoint[a] = mv.machineEnd[a];
+      }
+      moves++;
+    }
+    EXPECT_EQ(gProgramEndState, 2);
+    EXPECT_GE(moves, 6);
   }
 }
 
