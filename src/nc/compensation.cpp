@@ -130,18 +130,39 @@ void InterpretCompBlock() {
   gLocalShiftBlock = 0;  // fully applied: the served moves need no frame switch
 }
 
-void HoldToolAxisMove() {
-  const CurrentMove &mv = gCurrentMove;
-  const int32_t n = gPlaneNormalAxis;
-  if (mv.end[n] == mv.start[n]) return;
+void HoldToolAxisValue(int32_t motion, double value) {
   CompZMoveList &z = gCompZMoves;
   // A full list keeps its last entry for the latest block: the tool still
   // ends where the program says.
   const int32_t i = z.count < COMP_Z_MOVE_MAX ? z.count++ : COMP_Z_MOVE_MAX - 1;
-  z.motions[i] = mv.motion == MOTION_RAPID ? MOTION_RAPID : MOTION_LINE;
-  z.values[i] = mv.end[n];
-  z.lines[i] = mv.lineNo;
+  z.motions[i] = motion == MOTION_RAPID ? MOTION_RAPID : MOTION_LINE;
+  z.values[i] = value;
+  z.lines[i] = gCurrentMove.lineNo;
   sZMoveSeqs[i] = sSeqLast;
+}
+
+// A G28/G30 on the tool axis alone ("G91 G28 Z0" after a G40 of its own)
+// moves along the tool axis in two legs; its words set no target, so it
+// would otherwise leave the tool at the depth of the contour.
+int HoldToolAxisReferenceReturn() {
+  const int32_t n = gPlaneNormalAxis;
+  if (gNcModalState.refReturn != 1 || !gRefIntermediateGiven[n] || gRefIntermediateGiven[gPlaneAxis1] ||
+      gRefIntermediateGiven[gPlaneAxis2])
+    return 0;
+  CurrentMove &mv = gCurrentMove;
+  double target;
+  HoldToolAxisValue(MOTION_RAPID, ReferenceIntermediateTarget(n));
+  ReferenceReturnTarget(n, &target);
+  HoldToolAxisValue(MOTION_RAPID, target);
+  mv.end[n] = gLastProgrammed[n] = target;
+  return 1;
+}
+
+void HoldToolAxisMove() {
+  const CurrentMove &mv = gCurrentMove;
+  const int32_t n = gPlaneNormalAxis;
+  if (HoldToolAxisReferenceReturn() || mv.end[n] == mv.start[n]) return;
+  HoldToolAxisValue(mv.motion, mv.end[n]);
 }
 
 // Reads blocks until one moves in the plane. Blocks in between are read on,
@@ -150,6 +171,8 @@ void HoldToolAxisMove() {
 // main program or an M02/M30 that ends it gives READ_END.
 int ReadNextElement() {
   for (;;) {
+    memset(gRefIntermediateGiven, 0, sizeof gRefIntermediateGiven);
+    memset(gRefReturnTargetGiven, 0, sizeof gRefReturnTargetGiven);
     if (!ReadCompensatedBlock()) {
       if (gNcErrorCode) return READ_ERROR;
       if (gProgramEndState) return READ_END;

@@ -123,20 +123,15 @@ void ServeReferenceReturn() {
   memcpy(mv.start, mv.end, sizeof mv.start);
   mv.motion = MOTION_RAPID;
   if (m.refReturn == 1) {
-    const int32_t k = gReferencePointIndex;
-    const int defined = k >= 0 && k < 4 && gRefPointDefined[k];
-    gRefReturnStage = defined ? 2 : 0;
-    if (!defined) m.refReturn = 0;
+    double target;
+    const int defined = ReferenceReturnTarget(gAxisIndexZ, &target);
     for (int a = 0; a < 3; a++) {
       if (!gRefIntermediateGiven[a]) continue;
-      // Both are places on the work, which the tool's control point reaches
-      // whatever offsets are in force: the program position is the place
-      // less the work offset and, on the tool axis, less the length offset.
-      double target = defined ? (double)gReferencePoints[k][a] : gRunStartPoint[a] + gRunStartWorkOffset[a];
-      target -= gActiveWorkOffset[a];
-      if (a == gAxisIndexZ && m.lengthDir != 0) target -= m.lengthOffset;
+      ReferenceReturnTarget(a, &target);
       mv.end[a] = gLastProgrammed[a] = target;
     }
+    gRefReturnStage = defined ? 2 : 0;
+    if (!defined) m.refReturn = 0;
     return;
   }
   if (m.refReturn == 2) {
@@ -234,6 +229,30 @@ void StartCycleSegments() {
 
 }  // namespace
 
+double ReferenceIntermediateTarget(int32_t axis) {
+  const NcModalState &m = gNcModalState;
+  double target = gRefIntermediate[axis];
+  // G91 counts from where the tool is: a G43 or G49 of the same block
+  // ("G49 G91 G28 Z0") must not move it on the way there.
+  if (m.incremental && axis == gAxisIndexZ && gRotationState == 0 && !gMirrorActive)
+    target += gBlockStartLengthOffset - (m.lengthDir != 0 ? m.lengthOffset : 0.0);
+  return target;
+}
+
+int ReferenceReturnTarget(int32_t axis, double *target) {
+  const NcModalState &m = gNcModalState;
+  const int32_t k = gReferencePointIndex;
+  const int defined = k >= 0 && k < 4 && gRefPointDefined[k];
+  // Both are places on the work, which the tool's control point reaches
+  // whatever offsets are in force: the program position is the place less
+  // the work offset and, on the tool axis, less the length offset.
+  double t = defined ? (double)gReferencePoints[k][axis] : gRunStartPoint[axis] + gRunStartWorkOffset[axis];
+  t -= gActiveWorkOffset[axis];
+  if (axis == gAxisIndexZ && m.lengthDir != 0) t -= m.lengthOffset;
+  *target = t;
+  return defined;
+}
+
 void ResetMoveGenState() {
   memset(&gSegmentList, 0, sizeof gSegmentList);
   memset(&gRapidSplitList, 0, sizeof gRapidSplitList);
@@ -316,12 +335,7 @@ void NextMoveOneBlockAhead() {
       mv.motion = MOTION_RAPID;
       if (m.refReturn == 1)
         for (int a = 0; a < 3; a++) {
-          if (!gRefIntermediateGiven[a]) continue;
-          mv.end[a] = gRefIntermediate[a];
-          // G91 counts from where the tool is: a G43 or G49 of the same block
-          // ("G49 G91 G28 Z0") must not move it on the way there.
-          if (m.incremental && a == gAxisIndexZ && gRotationState == 0 && !gMirrorActive)
-            mv.end[a] += gBlockStartLengthOffset - (m.lengthDir != 0 ? m.lengthOffset : 0.0);
+          if (gRefIntermediateGiven[a]) mv.end[a] = ReferenceIntermediateTarget(a);
         }
     }
     return;

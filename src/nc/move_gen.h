@@ -95,6 +95,12 @@ void SplitRapidMove(int32_t mode, const double start[3], const double end[3], in
                     double points[][3]);
 // Point of time step `index` (1..count) of the ASYNC2 rapid in the split list.
 void RapidAxisProfilePoint(int32_t count, int32_t index, double out[3]);
+// The two legs of the interpreted G28/G30 block on `axis` (which has an
+// intermediate-point word): the intermediate point, and the reference point
+// (or, when it is not defined, the run's start point). 1 when the reference
+// point is defined.
+double ReferenceIntermediateTarget(int32_t axis);
+int ReferenceReturnTarget(int32_t axis, double *target);
 // Empties the sub-move lists and closes the gate as the controller asks.
 void ResetMoveGenState();
 

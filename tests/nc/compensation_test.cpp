@@ -255,6 +255,17 @@ const std::vector<CompCase> &CompCases() {
         {1, 100, -5, -2},
         {1, 0, -5, -2},
         {1, -20, -20, -2}}},
+      // A G28 on the tool axis alone is a tool-axis move in two legs: held
+      // back like one, after a G40 of its own as between two sides, so the
+      // tool leaves the contour before the cancel (and the next tool's
+      // first move) comes. Reference point at 300; without one, the run's
+      // start point (0).
+      {"G40 alone, then G91 G28 on the tool axis", "MEMORY REF-PT1=(300.,300.,300.)\n",
+       "$g G00 $a-10. $b0 $n10.\nG41 D1 G01 $a0 $b0 F100\n$a50.\n$b50.\nG40\nG91 G28 $n0.\nG90 G00 $a-10. $b-10.\n",
+       {{0, -10, 0, 10}, {1, 0, 5, 10}, {1, 45, 5, 10}, {1, 45, 50, 10}, {0, 45, 50, 300}, {0, -10, -10, 300}}},
+      {"G28 on the tool axis between two sides", "",
+       "$g G00 $a-10. $b0 $n10.\nG41 D1 G01 $a0 $b0 F100\n$a50.\nG28 $n20.\n$b50.\nG40 $a-10.\n",
+       {{0, -10, 0, 10}, {1, 0, 5, 10}, {1, 45, 5, 10}, {0, 45, 5, 20}, {0, 45, 5, 0}, {1, 45, 50, 0}, {1, -10, 50, 0}}},
       // The short second side lies inside the offset: no intersection within
       // both, so a line joins P1 (50, 5) to P2 (45, 0).
       {"inside corner whose offsets do not meet", "",
