@@ -4,7 +4,6 @@
 // double quotes: a blank in a folder name must not split the argument.
 #include "app/editor_link.h"
 
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,7 +16,7 @@
 #include "app/progress.h"  // GetProgress
 #include "app/title_paths.h"
 #include "defs/settings.h"
-#include "defs/text_fields.h"  // HasSuffixNoCase, HasFolderPart
+#include "defs/text_fields.h"  // HasSuffixNoCase, HasFolderPart, SameTextNoCaseDbcs
 #include "nc/nc_source.h"  // gNcFilePath, gJumpLine, gNcLineCounter
 #include "port/port.h"
 
@@ -51,15 +50,6 @@ const int64_t kYear2023 = 133170048000000000LL;
 uint32_t sK2JumpMessage = 0;
 
 const char *Text(const char *english, const char *japanese) { return gEnglishUi ? english : japanese; }
-
-int SameTextNoCase(const char *a, const char *b, size_t n) {
-  for (size_t i = 0; i < n; i++) {
-    int x = tolower((unsigned char)a[i]), y = tolower((unsigned char)b[i]);
-    if (x != y) return 0;
-    if (!x) return 1;
-  }
-  return 1;
-}
 
 // The program's name ends in name, or in name + ".exe".
 int ProgramIs(const char *program, const char *name) {
@@ -185,7 +175,7 @@ int MatchesEditorTitle(const EditorProfile *profile, const char *title) {
   if (n < s || memcmp(title + n - s, profile->suffix, profile->suffixCompare) != 0) return 0;
   for (const char *prefix : profile->prefixes) {
     size_t p = strlen(prefix);
-    if (p > 1 && p <= n && SameTextNoCase(title, prefix, p)) return 1;
+    if (p > 1 && p <= n && SameTextNoCaseDbcs(title, prefix, p)) return 1;
   }
   return 0;
 }
@@ -293,7 +283,7 @@ int OpenFileInEditor(WindowHandle window, const char *program, const char *file)
 int LaunchEditorOnNcFile(WindowHandle window) {
   const char *nc = gNcFilePath;
   if (gEditorLinked && gEditorWindow && gEditorPlatform.isWindow(gEditorWindow) && strlen(nc) == strlen(gEditorLinkedPath) &&
-      SameTextNoCase(nc, gEditorLinkedPath, strlen(nc))) {
+      SameTextNoCaseDbcs(nc, gEditorLinkedPath, strlen(nc))) {
     gEditorPlatform.bringToFront(gEditorWindow);
     return 1;
   }

@@ -180,6 +180,23 @@ int HasSuffixNoCase(const char *name, const char *suffix) {
   return 1;
 }
 
+int SameTextNoCaseDbcs(const char *a, const char *b, size_t n) {
+  for (size_t i = 0; i < n; i++) {
+    unsigned char x = (unsigned char)a[i], y = (unsigned char)b[i];
+    if (IsLeadByte(x)) {
+      // A trail byte is no letter: "ア" (0x83 0x41) is not "ヂ" (0x83 0x61).
+      if (x != y) return 0;
+      if (++i >= n) return 1;
+      if (a[i] != b[i]) return 0;
+      if (!a[i]) return 1;
+      continue;
+    }
+    if (toupper(x) != toupper(y)) return 0;
+    if (!x) return 1;
+  }
+  return 1;
+}
+
 int JoinPath(const char *directory, const char *name, char *result, size_t capacity) {
   if (!result || capacity == 0) return 0;
   if (!name) name = "";

@@ -50,6 +50,10 @@ int EndsWithBackslash(const char *text);
 // 1 when the name ends in the suffix, compared without regard to ASCII case.
 int HasSuffixNoCase(const char *name, const char *suffix);
 
+// 1 when the first n bytes of a and b are the same text without regard to
+// ASCII case; the bytes of a double-byte character must match exactly.
+int SameTextNoCaseDbcs(const char *a, const char *b, size_t n);
+
 // directory + "\" + name (no doubled "\"; the name alone for an empty
 // directory). 1 done, 0 when the result does not fit (result left empty).
 int JoinPath(const char *directory, const char *name, char *result, size_t capacity);

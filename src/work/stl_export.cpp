@@ -13,6 +13,7 @@
 #include "app/command_line.h"  // gWorkOutputPath
 #include "app/title_paths.h"   // GetFileNameOfPath
 #include "defs/colors.h"
+#include "defs/text_fields.h"  // WholeCharsLength
 #include "port/port.h"
 #include "work/dmf.h"  // WriteBytesRetrying
 #include "work/geometry.h"
@@ -134,11 +135,12 @@ int WriteStlSolid(int32_t kind, FILE *file, uint32_t *facets) {
 
 // The 80-byte header: the file's name padded with blanks, no terminator.
 int WriteStlHeader(FILE *file) {
-  char title[kTitleBytes + 1];
+  char title[260];
   GetFileNameOfPath(gWorkOutputPath, 1, title, sizeof title);
   char header[kTitleBytes + 4];
   memset(header, ' ', kTitleBytes);
-  memcpy(header, title, strlen(title));
+  // Never half of a double-byte character at the cut.
+  memcpy(header, title, WholeCharsLength(title, strlen(title), kTitleBytes));
   memset(header + kTitleBytes, 0, 4);  // the facet count, set at the end
   return WriteBytesRetrying(header, (int32_t)sizeof header, file);
 }

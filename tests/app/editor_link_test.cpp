@@ -306,6 +306,28 @@ TEST_F(EditorLinkTest, SecondEditOfTheSameFileOnlyBringsTheEditorToTheFront) {
   EXPECT_EQ(gEditor.fronted.size(), 1u);
 }
 
+// Case is folded for letters only: "ア" (0x83 0x41) and "ヂ" (0x83 0x61)
+// name two files, while "表" (0x95 0x5C) stays one.
+TEST_F(EditorLinkTest, OnlyLettersAreFoldedWhenTheLinkedFileIsCompared) {
+  Program("TeraPad.exe");
+  struct Case {
+    const char *linked, *selected;
+    size_t editorStarts;
+  } cases[] = {
+      {"C:\\NC data\\\x83\x41.nc", "C:\\NC data\\\x83\x61.nc", 1},
+      {"C:\\NC data\\\x95\x5C\x83\x41.nc", "c:\\nc DATA\\\x95\x5C\x83\x41.NC", 0},
+  };
+  for (const Case &c : cases) {
+    Link(EDITOR_KIND_TERAPAD, 0x50);
+    snprintf(gEditorLinkedPath, sizeof gEditorLinkedPath, "%s", c.linked);
+    snprintf(gNcFilePath, sizeof gNcFilePath, "%s", c.selected);
+    size_t programs = gEditor.programs.size(), fronted = gEditor.fronted.size();
+    EXPECT_EQ(LaunchEditorOnNcFile(nullptr), 1);
+    EXPECT_EQ(gEditor.programs.size() - programs, c.editorStarts) << c.selected;
+    EXPECT_EQ(gEditor.fronted.size() - fronted, 1 - c.editorStarts) << c.selected;
+  }
+}
+
 TEST_F(EditorLinkTest, HidemaruMacroCommandFromTheSlot) {
   struct Case {
     int32_t slot, command;

@@ -207,6 +207,17 @@ TEST_F(DropFiles, ANameTooLongIsRefusedAndTheNextOfItsKindTaken) {
   Drop({std::string(300, 'w') + ".dmf"});
   EXPECT_TRUE(gSent.empty());
   EXPECT_EQ(CountRecordedMessageBoxes(), 2);
+
+  // The message shows the name's first 200 bytes, never half of "表"
+  // (0x95 0x5C): 199 bytes and the lead byte would not be a character.
+  std::string japanese = std::string(199, 'j');
+  while (japanese.size() < 300) japanese += "\x95\x5C";
+  Drop({japanese + ".nc"});
+  ASSERT_EQ(CountRecordedMessageBoxes(), 3);
+  const char *text = GetRecordedMessageBox(2)->text;
+  std::string expected = "\n" + std::string(199, 'j') + "...";
+  ASSERT_GE(strlen(text), expected.size());
+  EXPECT_EQ(std::string(text + strlen(text) - expected.size()), expected);
 }
 
 TEST_F(DropFiles, ACommandNotThereYetLeavesThePathInUse) {

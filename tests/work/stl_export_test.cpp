@@ -155,6 +155,11 @@ TEST_F(StlExport, PlainBlockIsTwelveFacetsInEveryStlForm) {
   std::string path = Output(longName + ".stl");
   ASSERT_EQ(ExportWorkMesh(STL_KIND_BINARY_INTEL), 1);
   EXPECT_EQ(ReadWholeFile(path).substr(0, 80), std::string(80, 'n'));
+  // A double-byte character that does not fit whole is left out: 79 bytes
+  // and "表" (0x95 0x5C) give the 79 bytes and a blank.
+  path = Output(std::string(79, 'n') + "\x95\x5C.stl");
+  ASSERT_EQ(ExportWorkMesh(STL_KIND_BINARY_INTEL), 1);
+  EXPECT_EQ(ReadWholeFile(path).substr(0, 80), std::string(79, 'n') + " ");
 }
 
 // 3 x 2 nodes at pitch 1, base 0:  row 1: 4 4 5
