@@ -2,13 +2,15 @@
 // file_dialogs.h.
 #include "app/file_dialogs.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 
 #include "app/command_line.h"      // gLoadTilt, gLoadReverse
 #include "app/menus.h"
 #include "app/plugin_loader.h"
-#include "app/title_paths.h"  // TrimPathToFolder
+#include "app/title_paths.h"  // TrimPathToFolder, GetFileNameOfPath
+#include "defs/text_fields.h"  // FindLastCharDbcs, SameTextNoCaseDbcs
 #include "work/model_load.h"  // gLoadMerge
 
 int32_t gOpenFilterIndex[OPEN_KIND_COUNT] = {1, 1, 1, 1, 1, 1};
@@ -171,11 +173,61 @@ int SaveFormatOfFilterIndex(int filterIndex) {
   return filterIndex;
 }
 
+void FilterEntrySuffix(const char *filter, int index, char *out, size_t capacity) {
+  if (!capacity) return;
+  out[0] = 0;
+  for (int entry = 1; filter && *filter; entry++) {
+    const char *pattern = filter + strlen(filter) + 1;
+    if (entry == index) {
+      const char *dot = strrchr(pattern, '.');
+      if (dot && dot[1] && !strpbrk(dot + 1, "*?;")) snprintf(out, capacity, "%s", dot + 1);
+      return;
+    }
+    filter = pattern + strlen(pattern) + 1;
+  }
+}
+
+namespace {
+// 1 when some pattern of the filter ("*.DMF", "*.A;*.B") is "*." + suffix.
+int FilterListsSuffix(const char *filter, const char *suffix) {
+  size_t m = strlen(suffix);
+  while (*filter) {
+    const char *pattern = filter + strlen(filter) + 1;
+    for (const char *p = pattern; *p;) {
+      size_t n = strcspn(p, ";");
+      if (n == m + 2 && p[0] == '*' && p[1] == '.' && SameTextNoCaseDbcs(p + 2, suffix, m)) return 1;
+      p += n + (p[n] ? 1 : 0);
+    }
+    filter = pattern + strlen(pattern) + 1;
+  }
+  return 0;
+}
+
+// A proposed work or image name is the loaded file's name without its
+// suffix; one with dots of its own ("part.v1") looks suffixed to the
+// dialog, which would add none. It is proposed with the type's suffix, so
+// that the dialog still asks before an existing file is replaced.
+void AddTypeSuffixToProposal(int kind, int filterIndex, char *proposal, size_t capacity) {
+  if (kind == SAVE_KIND_NC) return;  // NC files keep any suffix given
+  char name[FILE_DIALOG_PATH_SIZE];
+  GetFileNameOfPath(proposal, 1, name, sizeof name);
+  const char *dot = FindLastCharDbcs(name, '.');
+  char filter[1024], suffix[16];
+  if (!dot || !BuildSaveFileFilter(kind, filter, sizeof filter) || FilterListsSuffix(filter, dot + 1)) return;
+  FilterEntrySuffix(filter, filterIndex, suffix, sizeof suffix);
+  size_t n = strlen(proposal), m = strlen(suffix);
+  if (!m || n + 1 + m >= capacity) return;
+  proposal[n] = '.';
+  for (size_t i = 0; i <= m; i++) proposal[n + 1 + i] = (char)tolower((unsigned char)suffix[i]);
+}
+}  // namespace
+
 int ShowSaveFileDialog(WindowHandle owner, int kind, char *folder, char *path) {
   if (kind < 1 || kind > SAVE_KIND_COUNT) return 0;
   char chosen[FILE_DIALOG_PATH_SIZE];
   snprintf(chosen, sizeof chosen, "%s", path);
   int filterIndex = gSaveFilterIndex[kind - 1];
+  AddTypeSuffixToProposal(kind, filterIndex, chosen, sizeof chosen);
   int taken = gSaveResponder ? gSaveResponder(kind, chosen, sizeof chosen, &filterIndex)
                              : RunSaveFileDialog(owner, kind, folder, chosen, sizeof chosen, &filterIndex);
   if (!taken || !chosen[0]) return 0;

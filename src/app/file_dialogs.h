@@ -78,6 +78,9 @@ int ShowSaveFileDialog(WindowHandle owner, int kind, char *folder, char *path);
 // The save kind's filter, as BuildOpenFileFilter's; 0 for an unknown kind.
 size_t BuildSaveFileFilter(int kind, char *out, size_t capacity);
 const char *GetSaveFileTitle(int kind);
+// The suffix ("STL") of the filter's entry index (1 first); empty when its
+// pattern has none or several.
+void FilterEntrySuffix(const char *filter, int index, char *out, size_t capacity);
 // The save format of a work filter index: 1 to 6 themselves, a plug-in's
 // type 7 + its slot (the filter lists the loaded slots only).
 int SaveFormatOfFilterIndex(int filterIndex);

@@ -31,21 +31,6 @@ UINT_PTR CALLBACK FileDialogHookProc(HWND dialog, UINT message, WPARAM, LPARAM) 
   return 1;
 }
 
-// The suffix of the filter entry `index` (1 first): "stl" of "...\0*.STL\0";
-// empty when its pattern has none.
-void FilterSuffix(const char *filter, DWORD index, char *out, size_t capacity) {
-  out[0] = 0;
-  for (DWORD entry = 1; filter && *filter; entry++) {
-    const char *pattern = filter + strlen(filter) + 1;
-    if (entry == index) {
-      const char *dot = strrchr(pattern, '.');
-      if (dot && dot[1] && !strpbrk(dot + 1, "*?;")) snprintf(out, capacity, "%s", dot + 1);
-      return;
-    }
-    filter = pattern + strlen(pattern) + 1;
-  }
-}
-
 // A save of several types: a name typed without a suffix gets the one of
 // the type chosen at that moment.
 UINT_PTR CALLBACK SaveTypeHookProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -53,7 +38,7 @@ UINT_PTR CALLBACK SaveTypeHookProc(HWND dialog, UINT message, WPARAM wParam, LPA
     const OFNOTIFYA *note = (const OFNOTIFYA *)lParam;
     if (note->hdr.code == CDN_INITDONE || note->hdr.code == CDN_TYPECHANGE) {
       char suffix[16];
-      FilterSuffix(note->lpOFN->lpstrFilter, note->lpOFN->nFilterIndex, suffix, sizeof suffix);
+      FilterEntrySuffix(note->lpOFN->lpstrFilter, (int)note->lpOFN->nFilterIndex, suffix, sizeof suffix);
       if (suffix[0]) SendMessageA(GetParent(dialog), CDM_SETDEFEXT, 0, (LPARAM)suffix);
     }
     return 0;

@@ -220,4 +220,35 @@ TEST_F(FileDialogTest, SaveChoiceLeavesPathFolderAndFormatAndCancelLeavesThemAlo
   EXPECT_EQ(ShowSaveFileDialog(nullptr, 4, folder, path), 0);
 }
 
+// A proposed name with dots of its own ("版 表.v1" of "版 表.v1.dmf") is
+// proposed with the remembered type's suffix, which the dialog would not
+// add to it; names with a suffix of the dialog's types, names without a
+// dot and NC names are proposed as they are. A cancel leaves the path.
+TEST_F(FileDialogTest, AProposedNameWithDotsOfItsOwnGetsTheTypesSuffix) {
+  struct Case {
+    int kind;
+    const char *path;
+    int index;
+    const char *proposed;
+  } cases[] = {
+      {SAVE_KIND_WORK, "\x94\xC5 \x95\x5C.v1", 1, "\x94\xC5 \x95\x5C.v1.dmf"},
+      {SAVE_KIND_WORK, "part.v1", 5, "part.v1.wrl"},
+      {SAVE_KIND_IMAGE, "part.1.2", 1, "part.1.2.png"},
+      {SAVE_KIND_WORK, "part.STL", 1, "part.STL"},
+      {SAVE_KIND_WORK, "part", 1, "part"},
+      {SAVE_KIND_WORK, "C:\\v.1\\part", 1, "C:\\v.1\\part"},
+      {SAVE_KIND_NC, "C:\\w\\p.tap", 1, "C:\\w\\p.tap"},
+  };
+  for (const Case &c : cases) {
+    char folder[FILE_DIALOG_PATH_SIZE] = "C:\\w";
+    char path[FILE_DIALOG_PATH_SIZE];
+    snprintf(path, sizeof path, "%s", c.path);
+    gSaveFilterIndex[c.kind - 1] = c.index;
+    gAnswerPath.clear();
+    EXPECT_EQ(ShowSaveFileDialog(nullptr, c.kind, folder, path), 0);
+    EXPECT_EQ(gSaveProposed, c.proposed);
+    EXPECT_STREQ(path, c.path);
+  }
+}
+
 }  // namespace
