@@ -462,8 +462,9 @@ int IsStartFolderCurrent() {
   if (n == 0) return 0;
   // gCurrentDir always ends in "\"; the folder ends in one only at a root.
   size_t m = strlen(current);
-  if (EndsWithBackslash(current)) return strcasecmp(current, gCurrentDir) == 0;
-  return m == n - 1 && strncasecmp(current, gCurrentDir, m) == 0;
+  // Letters compare without case, the bytes of a double-byte character exactly.
+  if (EndsWithBackslash(current)) return m == n && SameTextNoCaseDbcs(current, gCurrentDir, n);
+  return m == n - 1 && SameTextNoCaseDbcs(current, gCurrentDir, m);
 }
 
 void ResetSettingsState() {

@@ -391,6 +391,16 @@ TEST_F(Settings, StartFolderCheckHoldsForDeepFoldersAndRoots) {
   ASSERT_TRUE(SetCurrentFolder(folder_.c_str()));
   EXPECT_EQ(IsStartFolderCurrent(), 0);
 
+  // "ア" (0x83 0x41) and "ヂ" (0x83 0x61) are two folders, not one in two cases.
+  std::string a = folder_ + "\\\x83\x41", b = folder_ + "\\\x83\x61";
+  MakeFolder(a);
+  MakeFolder(b);
+  ASSERT_TRUE(SetCurrentFolder(a.c_str()));
+  SetStartupFolders();
+  EXPECT_EQ(IsStartFolderCurrent(), 1);
+  ASSERT_TRUE(SetCurrentFolder(b.c_str()));
+  EXPECT_EQ(IsStartFolderCurrent(), 0);
+
   std::string root = folder_[1] == ':' ? folder_.substr(0, 3) : "\\";
   ASSERT_TRUE(SetCurrentFolder(root.c_str()));
   SetStartupFolders();
