@@ -280,7 +280,8 @@ int32_t ReadSourceLine() {
 }
 
 void SetLevelName(int32_t level, const char *name, size_t length) {
-  if (length > SUB_NAME_SIZE - 1) length = SUB_NAME_SIZE - 1;
+  // Reports write the name before a ":"; half a character would swallow it.
+  length = WholeCharsLength(name, length, SUB_NAME_SIZE - 1);
   memcpy(gLevelName[level], name, length);
   gLevelName[level][length] = 0;
 }

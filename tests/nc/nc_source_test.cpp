@@ -233,6 +233,13 @@ TEST_F(NcSource, SubProgramLevelsAndNamesAreBounded) {
   EXPECT_EQ(EnterSubProgramFile(tooLong.c_str(), 400), 0);
   EXPECT_EQ(EnterSubProgramFile("absent.nc", 9), 0);
   EXPECT_EQ(gSubLevel, SUB_LEVEL_MAX - 1);
+  // The name is cut before a character that does not fit whole: "SS" and
+  // twenty "表" (0x95 0x5C) keep "SS" and fourteen of them, 30 bytes.
+  std::string japanese = "SS";
+  for (int i = 0; i < 20; i++) japanese += "\x95\x5C";
+  ASSERT_TRUE(WriteWholeFile(japanese, "G01\n"));
+  ASSERT_EQ(EnterSubProgramFile(japanese.c_str(), (int32_t)japanese.size()), 1);
+  EXPECT_EQ(std::string(gLevelName[SUB_LEVEL_MAX]), japanese.substr(0, 30));
 }
 
 TEST_F(NcSource, PrescanTable) {
