@@ -18,7 +18,7 @@
 namespace {
 void CopySpan(const char *from, size_t length, char *out, size_t capacity) {
   if (!capacity) return;
-  if (length >= capacity) length = capacity - 1;
+  length = WholeCharsLength(from, length, capacity - 1);
   memcpy(out, from, length);
   out[length] = 0;
 }

@@ -198,6 +198,11 @@ TEST(TitlePaths, PartsAreBoundedByTheirBuffers) {
   EXPECT_STREQ(out, "C:\\");
   GetFileNameOfPath("C:\\abcdef.txt", 0, out, sizeof out);
   EXPECT_STREQ(out, "abc");
+  // Never half of a Shift-JIS "表" (0x95 0x5C) at the cut.
+  GetFileNameOfPath("C:\\ab\x95\x5C.nc", 0, out, sizeof out);
+  EXPECT_STREQ(out, "ab");
+  GetDirectoryOfPath("C:\x95\x5C\\x", out, sizeof out);
+  EXPECT_STREQ(out, "C:");
 }
 
 class OutputFileTest : public ScratchFolderTest {
