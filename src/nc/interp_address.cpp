@@ -170,6 +170,14 @@ void ReadAxisWord(int32_t letter, int32_t axis, int32_t *pos, const char *block)
   SetAxisTarget(axis, v);
 }
 
+// A repeat count is a whole number. HAAS writes the smallest peck of G83 as
+// K.5; read as a count it would only position and leave the hole uncut.
+int IsFractionalCount(int32_t from, const char *block) {
+  double v;
+  ReadPlainRealWord(&from, block, &v);
+  return v != floor(v);
+}
+
 void ReadCycleK(int32_t letter, int32_t *pos, const char *block) {
   NcModalState &m = gNcModalState;
   *pos = letter + 1;
@@ -178,6 +186,12 @@ void ReadCycleK(int32_t letter, int32_t *pos, const char *block) {
     ReadCoordinateWord(pos, block, &v);
     if (m.cycleCode == 83) gCycleDepthG83 = v;
     if (m.cycleCode == 73) gCycleDepthG73 = v;
+    return;
+  }
+  if (gControllerDialect != DIALECT_HEIDENHAIN && IsFractionalCount(*pos, block)) {
+    RaiseIndexError(block, letter);
+    int32_t skipped;
+    ReadIntWord(pos, block, &skipped);
     return;
   }
   int32_t k;
@@ -484,6 +498,10 @@ void ReadLWord(int32_t *pos, const char *block) {
     char name[SUB_NAME_SIZE];
     snprintf(name, sizeof name, "L%d", l);
     RaiseSubProgramError(name);
+    return;
+  }
+  if (IsCycleActive() && gControllerDialect != DIALECT_HEIDENHAIN && IsFractionalCount(letter + 1, block)) {
+    RaiseIndexError(block, letter);
     return;
   }
   if (IsCycleActive() && (gControllerDialect == DIALECT_HEIDENHAIN || (l == 0 && gCycleL0Ignore))) l = 1;

@@ -294,13 +294,21 @@ TEST_F(InterpTest, CycleWordsStayUntilTheCycleIsCancelled) {
 TEST_F(InterpTest, CycleRepeatWords) {
   struct Case {
     const char *controller, *block;
-    int repeat;
+    int repeat, error;
   } cases[] = {
-      {"", "G81 X10. Z-5. R2. K3", 3},
-      {"", "G81 X10. Z-5. R2. L2", 2},
-      {"", "G81 X10. K0", 0},
-      {"CYCLE(K0)=IGNORE\n", "G81 X10. K0", 1},
-      {"CYCLE(L0)=IGNORE\n", "G81 X10. L0", 1},
+      {"", "G81 X10. Z-5. R2. K3", 3, 0},
+      {"", "G81 X10. Z-5. R2. L2", 2, 0},
+      {"", "G81 X10. K0", 0, 0},
+      {"CYCLE(K0)=IGNORE\n", "G81 X10. K0", 1, 0},
+      {"CYCLE(L0)=IGNORE\n", "G81 X10. L0", 1, 0},
+      {"", "G81 X10. Z-5. R2. K2.", 2, 0},
+      // HAAS writes the smallest peck of G83 as K: read as a count, K.5
+      // would only position and K1.5 would count once.
+      {"", "G83 X10. Z-20. R2. K.5", 1, NC_ERROR_OUT_OF_RANGE},
+      {"", "G83 X10. Z-20. R2. K1.5", 1, NC_ERROR_OUT_OF_RANGE},
+      {"CYCLE(K0)=IGNORE\n", "G83 X10. Z-20. R2. K0.5", 1, NC_ERROR_OUT_OF_RANGE},
+      {"", "G81 X10. Z-5. R2. L.5", 1, NC_ERROR_OUT_OF_RANGE},
+      {"PRODUCT OSP\n", "G83 X10. Z-20. R2. Q4. K.5", 1, 0},  // OSP: the peck return amount
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.block);
@@ -308,6 +316,7 @@ TEST_F(InterpTest, CycleRepeatWords) {
     Controller(std::string(kNormal) + c.controller);
     Run({c.block});
     EXPECT_EQ(gNcModalState.cycleRepeat, c.repeat);
+    EXPECT_EQ(gNcErrorCode, c.error);
     EXPECT_EQ(gIjkGiven, 0);  // K in a cycle is no arc word
   }
 }
@@ -561,6 +570,7 @@ TEST_F(InterpTest, RefusedWordsNameThemselvesInTheAlarm) {
       {"", "G54 P195", NC_ERROR_OUT_OF_RANGE, "5\"P195\" - Number out of range!"},
       {"", "G10 L2 P201 X1.", NC_ERROR_OUT_OF_RANGE, "8\"P201\" - Number out of range!"},
       {"FEEDRATE=INDIRECT\n", "G01 X1. F340", NC_ERROR_OUT_OF_RANGE, "9\"F340\" - Number out of range!"},
+      {"", "G83 X1. Z-5. R2. K.5", NC_ERROR_OUT_OF_RANGE, "18\"K.5\" - Number out of range!"},
       {"", "G20", NC_ERROR_INCH, "1\"G20\" - Inch programs are not supported!"},
       {"", "G17 G20 G90", NC_ERROR_INCH, "5\"G20\" - Inch programs are not supported!"},
       {"", "G21 G90 X1.", 0, ""},
