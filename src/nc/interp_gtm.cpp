@@ -99,6 +99,13 @@ void CancelCycle() {
   gCycleBottom = gCycleRLevel = gCyclePeck = 0;
 }
 
+// Ending a cycle, by G80 or by a motion word: under G99 the tool stays at R,
+// and incremental tool-axis words go on from there.
+void EndDrillCycle() {
+  CancelCycle();
+  if (gNcModalState.returnLevel == 0) gLastProgrammed[gPlaneNormalAxis] = gCurrentMove.end[gPlaneNormalAxis];
+}
+
 void StartCycle(int32_t code) {
   NcModalState &m = gNcModalState;
   m.cycleInitialLevel = gCurrentMove.start[gPlaneNormalAxis];
@@ -176,7 +183,10 @@ void ReadGWord(int32_t *pos, const char *block, int32_t *stop) {
         if (gPlane < 0) mv.motion = 5 - code;
         gArcSwapPending = 1;
       }
-      CancelCycle();
+      if (drilling && IsCycleActive())
+        EndDrillCycle();
+      else
+        CancelCycle();
       gProgrammedMotion = mv.motion;
       return;
     case 4:
@@ -343,8 +353,7 @@ void ReadGWord(int32_t *pos, const char *block, int32_t *stop) {
       return;
     case 80:
       if (drilling) {
-        CancelCycle();
-        if (m.returnLevel == 0) gLastProgrammed[gPlaneNormalAxis] = mv.end[gPlaneNormalAxis];
+        EndDrillCycle();
       } else if (gControllerDialect == DIALECT_HEIDENHAIN) {
         m.heidCycle = code;
       }
