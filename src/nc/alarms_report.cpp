@@ -86,9 +86,22 @@ void WriteBlockHeading(FILE *f, const char *lead) {
 
 void ClearKinds() { memset(gInterferenceKinds, 0, sizeof gInterferenceKinds); }
 
+int AnyKindRecorded() {
+  for (int k = 0; k < INTERFERENCE_KIND_COUNT; k++)
+    if (gInterferenceKinds[k]) return 1;
+  return 0;
+}
+
 }  // namespace
 
 void WriteInterferenceEntry() {
+  // The state stays until the next block; the block's later moves (a canned
+  // cycle's points) record nothing new and get no entry of their own.
+  if (!AnyKindRecorded()) {
+    gCutSoundState = 0;
+    gInterferenceState = 2;
+    return;
+  }
   if (!gInterference2Active) {
     if (!gInterferenceFile && !gInterferenceOpenTried) {
       gInterferenceOpenTried = 1;

@@ -196,6 +196,12 @@ TEST_F(Alarms, InterferenceReportEntries) {
   EXPECT_EQ(gCutSoundState, 0);
   EXPECT_FALSE(gInterferenceKinds[INTERFERENCE_ARBOR]);
   EXPECT_EQ(CountRecordedSystemSounds(), 1);
+  // The block's later moves (a canned cycle's points) record nothing new:
+  // no entry without a kind, and no second sound.
+  WriteInterferenceEntry();
+  WriteInterferenceEntry();
+  EXPECT_EQ(gInterferenceState, 2);
+  EXPECT_EQ(CountRecordedSystemSounds(), 1);
   gInterferenceKinds[INTERFERENCE_TAPER] = 1;
   gSubLevel = 1;
   strcpy(gLevelName[1], "O0100");
@@ -275,6 +281,7 @@ TEST_F(Alarms, ReportThatCannotBeCreatedIsTold) {
   gLogFile = OpenStream("paxlom.log", "w");
   ASSERT_NE(gLogFile, nullptr);
   SetOpenStreamFault(0, 1);
+  gInterferenceKinds[INTERFERENCE_RAPID] = 1;
   WriteInterferenceEntry();
   SetOpenStreamFault(-1, 0);
   fclose(gLogFile);
