@@ -16,6 +16,8 @@ double gCycleFeed = 0.0;
 
 namespace {
 
+int32_t sHolesDone = 0;
+
 // Points one hole can need outside a peck loop: positioning, R level,
 // clearance, feed, feed back to R, rapid to the return level.
 const int32_t kHoleRoom = 6;
@@ -83,6 +85,7 @@ void ExpandDrillCycle(int32_t code, const double start[3], double end[3], const 
                       int32_t *status) {
   *count = 0;
   *status = CYCLE_STATUS_DONE;
+  sHolesDone = 0;
   const int32_t a1 = *axis1, a2 = *axis2;
   if (!IsValidPlane(a1, a2)) return;
   CycleList l = {count, kinds, points, {start[0], start[1], start[2]}, 3 - a1 - a2};
@@ -114,6 +117,7 @@ void ExpandDrillCycle(int32_t code, const double start[3], double end[3], const 
       AddPoint(l, 0);
     }
     if (holesWanted == 0) return;  // positioning only
+    sHolesDone = holes;
     if (l.pos[n] != rLevel) MoveAlongAxis(l, 0, rLevel);
     if (clearance > 0.0) MoveAlongAxis(l, 0, rLevel - clearance);
     if (code == 73 || code == 83) {
@@ -141,6 +145,8 @@ void ExpandDrillCycle(int32_t code, const double start[3], double end[3], const 
     }
   }
 }
+
+int32_t DrillCycleHolesDone() { return sHolesDone; }
 
 void ReadCycleParameterWord(int32_t *position, const char *block) {
   int32_t p = *position;

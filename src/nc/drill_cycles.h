@@ -33,6 +33,9 @@ void ExpandDrillCycle(int32_t code, const double start[3], double end[3], const 
                       const int32_t *axis2, int32_t *count, int32_t kinds[], double points[][3],
                       int32_t *status);
 
+// Holes the last ExpandDrillCycle put in the list.
+int32_t DrillCycleHolesDone();
+
 // HEIDENHAIN P word; *position is on the character after "P". "P01" is the
 // set-up clearance (gCycleRLevel), "P02" the depth (gCycleBottom, also an
 // axis word), then for G73/G83 the peck, dwell and feed, for the other

@@ -197,28 +197,69 @@ int PassEorGate() {
 
 namespace {
 
+// The holes of a G91 K/L repeat that did not fit the segment list: drilled
+// once it has been served, one increment on from the last hole.
+struct CycleHolesLeft {
+  int32_t count;
+  double step[3];
+} gCycleHolesLeft;
+
+void NoteHolesLeft(int32_t status, int32_t wanted, const double step[3]) {
+  CycleHolesLeft &h = gCycleHolesLeft;
+  h.count = status == CYCLE_STATUS_LIST_FULL ? wanted - DrillCycleHolesDone() : 0;
+  if (h.count < 0) h.count = 0;
+  memcpy(h.step, step, sizeof h.step);
+}
+
+// Fills the segment list from start to the programmed end and advances the
+// programmed position to the last hole.
+void ExpandCycleIntoList(const double start[3], double end[3], const int32_t *repeat, const int32_t *returnLevel) {
+  NcModalState &m = gNcModalState;
+  int32_t status = 0, count = 0;
+  double programmedEnd[3];
+  memcpy(programmedEnd, end, sizeof programmedEnd);
+  ExpandDrillCycle(m.cycleCode, start, end, &gCycleBottom, &gCycleRLevel, &gCyclePeck, &m.dwell, repeat,
+                   &m.cycleIncremental, returnLevel, &m.cycleInitialLevel, &gOspReturnLevel, &gPlaneAxis1,
+                   &gPlaneAxis2, &count, gSegmentList.kinds, gSegmentList.points, &status);
+  if (count < 0) count = 0;
+  if (count > SEGMENT_LIST_MAX) count = SEGMENT_LIST_MAX;
+  gSegmentList.count = count;
+  gSegmentList.served = 0;
+  // Repeated holes leave the tool at the last one; incremental words of
+  // later blocks go on from there.
+  const int32_t plane[2] = {gPlaneAxis1, gPlaneAxis2};
+  double step[3] = {0, 0, 0};
+  for (int32_t a : plane) {
+    gLastProgrammed[a] += end[a] - programmedEnd[a];
+    step[a] = programmedEnd[a] - start[a];
+  }
+  NoteHolesLeft(status, *repeat, step);
+}
+
+void ContinueCycleHoles() {
+  CurrentMove &mv = gCurrentMove;
+  double start[3], end[3];
+  memcpy(start, mv.end, sizeof start);
+  memcpy(end, mv.end, sizeof end);
+  const int32_t plane[2] = {gPlaneAxis1, gPlaneAxis2};
+  // The next hole takes the place of the block's programmed end.
+  for (int32_t a : plane) {
+    end[a] += gCycleHolesLeft.step[a];
+    gLastProgrammed[a] += gCycleHolesLeft.step[a];
+  }
+  const int32_t repeat = gCycleHolesLeft.count;
+  // A repeat returns to the initial level, its last hole included.
+  const int32_t initialLevel = 1;
+  ExpandCycleIntoList(start, end, &repeat, &initialLevel);
+  if (gSegmentList.count > 0) ServeSegment();
+}
+
 // Interpreted canned-cycle block with an axis word: its points are served
 // from the segment list.
 void StartCycleSegments() {
   CurrentMove &mv = gCurrentMove;
   NcModalState &m = gNcModalState;
-  if (!gCycleSuppressed) {
-    int32_t status = 0, count = 0;
-    double programmedEnd[3];
-    memcpy(programmedEnd, mv.end, sizeof programmedEnd);
-    ExpandDrillCycle(m.cycleCode, mv.start, mv.end, &gCycleBottom, &gCycleRLevel, &gCyclePeck,
-                     &m.dwell, &m.cycleRepeat, &m.cycleIncremental, &m.returnLevel,
-                     &m.cycleInitialLevel, &gOspReturnLevel, &gPlaneAxis1, &gPlaneAxis2, &count,
-                     gSegmentList.kinds, gSegmentList.points, &status);
-    if (count < 0) count = 0;
-    if (count > SEGMENT_LIST_MAX) count = SEGMENT_LIST_MAX;
-    gSegmentList.count = count;
-    gSegmentList.served = 0;
-    // Repeated holes leave the tool at the last one; incremental words of
-    // later blocks go on from there.
-    const int32_t plane[2] = {gPlaneAxis1, gPlaneAxis2};
-    for (int32_t a : plane) gLastProgrammed[a] += mv.end[a] - programmedEnd[a];
-  }
+  if (!gCycleSuppressed) ExpandCycleIntoList(mv.start, mv.end, &m.cycleRepeat, &m.returnLevel);
   ShiftBlockStates();
   if (gSegmentList.count == 0) return;
   // The cycle's points start where the block did.
@@ -257,6 +298,7 @@ void ResetMoveGenState() {
   memset(&gSegmentList, 0, sizeof gSegmentList);
   memset(&gRapidSplitList, 0, sizeof gRapidSplitList);
   memset(&gCompZMoves, 0, sizeof gCompZMoves);
+  memset(&gCycleHolesLeft, 0, sizeof gCycleHolesLeft);
   gRefReturnStage = 0;
   gStartCodeSeen = (gEorChar == ' ' || gReadPluginIndex >= 0) ? 1 : 0;
   gStartCodeBlock = 0;
@@ -272,7 +314,8 @@ void NextMove() {
 }
 
 int32_t HasPendingSubMoves() {
-  if (gRapidSplitList.count > 0 || gSegmentList.count > 0 || gRefReturnStage == 1) return 1;
+  if (gRapidSplitList.count > 0 || gSegmentList.count > 0 || gCycleHolesLeft.count > 0 || gRefReturnStage == 1)
+    return 1;
   // While compensation runs under "PRE READ" the look-ahead answers.
   if (gPreReadBlocks > 0 && gCompState != 0) return 0;
   return gCompZMoves.count > 0 || HasPendingCompCancel() || HasWaitingBlockWords();
@@ -298,6 +341,10 @@ void NextMoveOneBlockAhead() {
   }
   if (gSegmentList.count > 0) {
     ServeSegment();
+    return;
+  }
+  if (gCycleHolesLeft.count > 0) {
+    ContinueCycleHoles();
     return;
   }
   if (gRefReturnStage == 1) {

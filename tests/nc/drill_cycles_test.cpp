@@ -208,6 +208,27 @@ TEST_F(DrillCycleTest, ManyRepeatsStopAtTheRoomOfTheList) {
   EXPECT_DOUBLE_EQ(points[996][0], sentinel);
 }
 
+TEST_F(DrillCycleTest, RepeatsBeyondTheListAreDrilledAfterIt) {
+  // G91 G98 G81 X1. R-48. Z-7. K300 from (0, 0, 50): hole i at X i, four
+  // moves each (rapid over it, rapid to R 2, feed to -5, rapid back to 50);
+  // the list holds 249 holes, the other 51 follow once it is served, and a
+  // later incremental move goes on from the last hole.
+  for (int preRead = 0; preRead < 2; preRead++) {
+    SCOPED_TRACE(preRead);
+    ResetInterp();
+    StartRun(std::string(kNormal) + (preRead ? "PRE READ=NEW\n" : ""));
+    std::vector<Move> want = {{R, 0, 0, 50}};
+    for (int i = 1; i <= 300; i++) {
+      want.push_back({R, double(i), 0, 50});
+      want.push_back({R, double(i), 0, 2});
+      want.push_back({F, double(i), 0, -5});
+      want.push_back({R, double(i), 0, 50});
+    }
+    want.push_back({R, 305, 0, 50});
+    ExpectMoves(RunProgram("G00 Z50.\nG91 G98 G81 X1. R-48. Z-7. K300 F100.\nG80\nG00 X5.\n"), want);
+  }
+}
+
 TEST_F(DrillCycleTest, EndlessPeckingEndsAtTheBottom) {
   StartRun(kNormal);
   // Q0.001 over 7 mm: one rapid to R, then feed, rapid, rapid per peck until
