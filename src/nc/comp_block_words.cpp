@@ -75,7 +75,7 @@ void Fold(BlockWords &a, const BlockWords &b) {
 int32_t NextMoveSeq() {
   if (gRapidSplitList.count > 0) return INT32_MIN;
   if (gCompZMoves.count > gCompZMoves.served) return CompNextMoveSeq();
-  if (gSegmentList.count > 0 || gRefReturnStage == 1) return INT32_MIN;
+  if (gSegmentList.count > 0 || HasCycleHolesLeft() || gRefReturnStage == 1) return INT32_MIN;
   if (HasCommittedCompSegments() || (gCompState != 0 && !IsCompStartPending())) return CompNextMoveSeq();
   return INT32_MAX;
 }

@@ -313,6 +313,8 @@ void NextMove() {
   NextMoveOneBlockAhead();
 }
 
+int32_t HasCycleHolesLeft() { return gCycleHolesLeft.count > 0; }
+
 int32_t HasPendingSubMoves() {
   if (gRapidSplitList.count > 0 || gSegmentList.count > 0 || gCycleHolesLeft.count > 0 || gRefReturnStage == 1)
     return 1;

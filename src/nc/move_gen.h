@@ -81,6 +81,8 @@ void SkipBlocksWithoutMotion();
 // 1 while a sub-move of the current block is still to be served (the run
 // loop then reads no block ahead for its stop test).
 int32_t HasPendingSubMoves();
+// 1 while holes of a cycle repeat wait for the segment list to be served.
+int32_t HasCycleHolesLeft();
 // The line counter of the current sub-program level.
 int32_t CurrentLevelLine();
 // 1 when the block in gBlockText is taken by the end-of-record gate (no move
