@@ -202,10 +202,10 @@ namespace {
 struct CycleHolesLeft {
   int32_t count;
   double step[3];
-} gCycleHolesLeft;
+} sCycleHolesLeft;
 
 void NoteHolesLeft(int32_t status, int32_t wanted, const double step[3]) {
-  CycleHolesLeft &h = gCycleHolesLeft;
+  CycleHolesLeft &h = sCycleHolesLeft;
   h.count = status == CYCLE_STATUS_LIST_FULL ? wanted - DrillCycleHolesDone() : 0;
   if (h.count < 0) h.count = 0;
   memcpy(h.step, step, sizeof h.step);
@@ -244,10 +244,10 @@ void ContinueCycleHoles() {
   const int32_t plane[2] = {gPlaneAxis1, gPlaneAxis2};
   // The next hole takes the place of the block's programmed end.
   for (int32_t a : plane) {
-    end[a] += gCycleHolesLeft.step[a];
-    gLastProgrammed[a] += gCycleHolesLeft.step[a];
+    end[a] += sCycleHolesLeft.step[a];
+    gLastProgrammed[a] += sCycleHolesLeft.step[a];
   }
-  const int32_t repeat = gCycleHolesLeft.count;
+  const int32_t repeat = sCycleHolesLeft.count;
   // A repeat returns to the initial level, its last hole included.
   const int32_t initialLevel = 1;
   ExpandCycleIntoList(start, end, &repeat, &initialLevel);
@@ -298,7 +298,7 @@ void ResetMoveGenState() {
   memset(&gSegmentList, 0, sizeof gSegmentList);
   memset(&gRapidSplitList, 0, sizeof gRapidSplitList);
   memset(&gCompZMoves, 0, sizeof gCompZMoves);
-  memset(&gCycleHolesLeft, 0, sizeof gCycleHolesLeft);
+  memset(&sCycleHolesLeft, 0, sizeof sCycleHolesLeft);
   gRefReturnStage = 0;
   gStartCodeSeen = (gEorChar == ' ' || gReadPluginIndex >= 0) ? 1 : 0;
   gStartCodeBlock = 0;
@@ -313,10 +313,10 @@ void NextMove() {
   NextMoveOneBlockAhead();
 }
 
-int32_t HasCycleHolesLeft() { return gCycleHolesLeft.count > 0; }
+int32_t HasCycleHolesLeft() { return sCycleHolesLeft.count > 0; }
 
 int32_t HasPendingSubMoves() {
-  if (gRapidSplitList.count > 0 || gSegmentList.count > 0 || gCycleHolesLeft.count > 0 || gRefReturnStage == 1)
+  if (gRapidSplitList.count > 0 || gSegmentList.count > 0 || sCycleHolesLeft.count > 0 || gRefReturnStage == 1)
     return 1;
   // While compensation runs under "PRE READ" the look-ahead answers.
   if (gPreReadBlocks > 0 && gCompState != 0) return 0;
@@ -345,7 +345,7 @@ void NextMoveOneBlockAhead() {
     ServeSegment();
     return;
   }
-  if (gCycleHolesLeft.count > 0) {
+  if (sCycleHolesLeft.count > 0) {
     ContinueCycleHoles();
     return;
   }
