@@ -254,12 +254,28 @@ void ContinueCycleHoles() {
   if (gSegmentList.count > 0) ServeSegment();
 }
 
+// "CHECK F0" at block completion sees only the positioning; the cycle feeds
+// to the bottom at the programmed F (a rigid tap at its own F).
+void CheckCycleFeed() {
+  const NcModalState &m = gNcModalState;
+  if (!gCheckF0 || gNcErrorCode || gCurrentMove.feed != 0) return;
+  if (gRigidTapMode && (m.cycleCode == 74 || m.cycleCode == 84) && gRigidTapFeed * gRigidTapSpeed != 0) return;
+  for (int32_t i = 0; i < gSegmentList.count; i++)
+    if (gSegmentList.kinds[i] == MOTION_LINE) {
+      gNcErrorCode = NC_ERROR_ZERO_FEED;
+      return;
+    }
+}
+
 // Interpreted canned-cycle block with an axis word: its points are served
 // from the segment list.
 void StartCycleSegments() {
   CurrentMove &mv = gCurrentMove;
   NcModalState &m = gNcModalState;
-  if (!gCycleSuppressed) ExpandCycleIntoList(mv.start, mv.end, &m.cycleRepeat, &m.returnLevel);
+  if (!gCycleSuppressed) {
+    ExpandCycleIntoList(mv.start, mv.end, &m.cycleRepeat, &m.returnLevel);
+    CheckCycleFeed();
+  }
   ShiftBlockStates();
   if (gSegmentList.count == 0) return;
   // The cycle's points start where the block did.

@@ -171,6 +171,30 @@ TEST_F(DrillCycleTest, HeidenhainParametersOfACycleWithoutPeck) {
   EXPECT_DOUBLE_EQ(gCycleFeed, 100.0);
 }
 
+TEST_F(DrillCycleTest, CheckF0SeesTheCycleFeed) {
+  // The block's own move is the positioning rapid; the cycle feeds to the
+  // bottom at the programmed F. FreeCAD writes F0.0000 when a tool has none.
+  struct Case {
+    const char *name, *program;
+    int error;
+  } cases[] = {
+      {"G81 with F0", "G00 Z50.\nG98 G81 X10. Y10. Z-5. R2. F0.\n", NC_ERROR_ZERO_FEED},
+      {"G83 without any F", "G00 Z50.\nG98 G83 X10. Y10. Z-5. R2. Q2.\n", NC_ERROR_ZERO_FEED},
+      {"G81 with F100", "G00 Z50.\nG98 G81 X10. Y10. Z-5. R2. F100.\n", 0},
+      {"the feed of an earlier block", "G01 X0 F200.\nG00 Z50.\nG98 G81 X10. Y10. Z-5. R2.\n", 0},
+      {"K0 only positions", "G00 Z50.\nG98 G81 X10. Y10. Z-5. R2. K0\n", 0},
+      {"a rigid tap feeds by its own F", "G00 Z50.\nM29 S500\nG98 G84 X10. Y10. Z-5. R2. F1.\n", 0},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetInterp();
+    StartRun(std::string(kNormal) + "CHECK F0=YES\n");
+    OpenNc(c.program);
+    for (int call = 0; call < 50 && gProgramEndState != 2 && !gNcErrorCode; call++) NextMove();
+    EXPECT_EQ(gNcErrorCode, c.error);
+  }
+}
+
 TEST_F(DrillCycleTest, SkipAndResultRunsDrillPecksInOneStroke) {
   const int32_t modes[] = {RUN_MODE_SKIP, RUN_MODE_RESULT};
   for (int32_t mode : modes) {
