@@ -170,12 +170,12 @@ void ReadAxisWord(int32_t letter, int32_t axis, int32_t *pos, const char *block)
   SetAxisTarget(axis, v);
 }
 
-// A repeat count is a whole number. HAAS writes the smallest peck of G83 as
-// K.5; read as a count it would only position and leave the hole uncut.
-int IsFractionalCount(int32_t from, const char *block) {
+// HAAS writes the smallest peck of G83 as K.5: read as a count it is K0,
+// which only positions and leaves the hole uncut.
+int IsFractionReadAsZero(int32_t from, const char *block) {
   double v;
   ReadPlainRealWord(&from, block, &v);
-  return v != floor(v);
+  return v != 0 && fabs(v) < 1;
 }
 
 void ReadCycleK(int32_t letter, int32_t *pos, const char *block) {
@@ -188,14 +188,13 @@ void ReadCycleK(int32_t letter, int32_t *pos, const char *block) {
     if (m.cycleCode == 73) gCycleDepthG73 = v;
     return;
   }
-  if (gControllerDialect != DIALECT_HEIDENHAIN && IsFractionalCount(*pos, block)) {
-    RaiseIndexError(block, letter);
-    int32_t skipped;
-    ReadIntWord(pos, block, &skipped);
-    return;
-  }
+  const int32_t from = *pos;
   int32_t k;
   ReadIntWord(pos, block, &k);
+  if (gControllerDialect != DIALECT_HEIDENHAIN && !gCycleK0Ignore && IsFractionReadAsZero(from, block)) {
+    RaiseIndexError(block, letter);
+    return;
+  }
   if (gControllerDialect == DIALECT_HEIDENHAIN || (k == 0 && gCycleK0Ignore)) k = 1;
   m.cycleRepeat = k;
 }
@@ -500,7 +499,8 @@ void ReadLWord(int32_t *pos, const char *block) {
     RaiseSubProgramError(name);
     return;
   }
-  if (IsCycleActive() && gControllerDialect != DIALECT_HEIDENHAIN && IsFractionalCount(letter + 1, block)) {
+  if (IsCycleActive() && gControllerDialect != DIALECT_HEIDENHAIN && !gCycleL0Ignore &&
+      IsFractionReadAsZero(letter + 1, block)) {
     RaiseIndexError(block, letter);
     return;
   }

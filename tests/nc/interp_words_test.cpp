@@ -302,12 +302,14 @@ TEST_F(InterpTest, CycleRepeatWords) {
       {"CYCLE(K0)=IGNORE\n", "G81 X10. K0", 1, 0},
       {"CYCLE(L0)=IGNORE\n", "G81 X10. L0", 1, 0},
       {"", "G81 X10. Z-5. R2. K2.", 2, 0},
-      // HAAS writes the smallest peck of G83 as K: read as a count, K.5
-      // would only position and K1.5 would count once.
+      // HAAS writes the smallest peck of G83 as K: K.5, read as K0, would
+      // only position. A fraction above 1 still counts its whole part.
       {"", "G83 X10. Z-20. R2. K.5", 1, NC_ERROR_OUT_OF_RANGE},
-      {"", "G83 X10. Z-20. R2. K1.5", 1, NC_ERROR_OUT_OF_RANGE},
-      {"CYCLE(K0)=IGNORE\n", "G83 X10. Z-20. R2. K0.5", 1, NC_ERROR_OUT_OF_RANGE},
+      {"", "G83 X10. Z-20. R2. K0.25", 1, NC_ERROR_OUT_OF_RANGE},
       {"", "G81 X10. Z-5. R2. L.5", 1, NC_ERROR_OUT_OF_RANGE},
+      {"", "G83 X10. Z-20. R2. K1.5", 1, 0},
+      {"CYCLE(K0)=IGNORE\n", "G83 X10. Z-20. R2. K0.5", 1, 0},
+      {"CYCLE(L0)=IGNORE\n", "G81 X10. Z-5. R2. L.5", 1, 0},
       {"PRODUCT OSP\n", "G83 X10. Z-20. R2. Q4. K.5", 1, 0},  // OSP: the peck return amount
   };
   for (const Case &c : cases) {
