@@ -114,12 +114,13 @@ void StartCycle(int32_t code) {
   m.cycleRepeat = 1;
 }
 
-// G04: the first P or X (OSP: P or F) behind it is the dwell; the words in
-// between are passed over.
+// G04: the first P or X (OSP and HEIDENHAIN: P or F) behind it is the
+// dwell; the words in between are passed over. HEIDENHAIN reads on when
+// there is none: its G04 F must not become the feed of later moves.
 void ReadDwell(int32_t *pos, const char *block, int32_t *stop) {
   gDwellBlock = 1;
-  if (gControllerDialect == DIALECT_HEIDENHAIN) return;
-  const char second = gDialectOsp ? 'F' : 'X';
+  const int heid = gControllerDialect == DIALECT_HEIDENHAIN;
+  const char second = gDialectOsp || heid ? 'F' : 'X';
   int32_t n = (int32_t)strlen(block);
   for (int32_t i = *pos; i < n - 1; i++) {
     if (block[i] == 'P' || block[i] == second) {
@@ -129,7 +130,7 @@ void ReadDwell(int32_t *pos, const char *block, int32_t *stop) {
       return;
     }
   }
-  *stop = 1;
+  if (!heid) *stop = 1;
 }
 
 void StartNurbs(int32_t pos, char knotLetter, int32_t *stop) {
@@ -430,6 +431,13 @@ void ReadTWord(int32_t *pos, const char *block) {
   } else if (gControllerDialect == DIALECT_HEIDENHAIN && strncmp(block + letter, "TOOL CALL", 9) == 0) {
     *pos = letter + 9;
     ReadIntWord(pos, block, &tool);
+    // "TOOL CALL 1 Z S3000": the letter without a number names the tool
+    // axis; it is no Z0 target.
+    const char c = block[*pos];
+    if (c == gAxisLetterX || c == gAxisLetterY || c == gAxisLetterZ) {
+      const char after = block[*pos + 1];
+      if (!isdigit((unsigned char)after) && after != '+' && after != '-' && after != '.') (*pos)++;
+    }
   } else {
     *pos = letter + 1;
     ReadIntWord(pos, block, &tool);
@@ -551,6 +559,10 @@ void BeginBlock() {
   if (gControllerDialect != DIALECT_HEIDENHAIN) {
     gIjkGiven = 0;
     for (int i = 0; i < 3; i++) gArcOffset[i] = 0;
+  } else {
+    // M99 calls the defined cycle for its own block only; the cycle's
+    // parameters stay for the next call.
+    gNcModalState.cycleCode = CYCLE_NONE;
   }
   gCode = 0;
   gDwellBlock = gAxisWordInBlock = gG53Block = gLocalShiftBlock = gG49Block = 0;

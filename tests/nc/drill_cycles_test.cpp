@@ -159,6 +159,10 @@ TEST_F(DrillCycleTest, HeidenhainForms) {
         {F, 10, 0, -38}, {R, 10, 0, -37.2},
         {F, 10, 0, -78}, {R, 10, 0, -77.2},
         {F, 10, 0, -100}, {R, 10, 0, 2}}},
+      {"M99 drills in its own block only; the parameters stay for the next M99", "PRODUCT HEIDENHAIN\n",
+       "G00 Z2. G98\nG81 P01 2. P02 -5. P03 0. P04 100.\nX10. M99\nX20.\nM99\nZ50.\n",
+       {{R, 0, 0, 2}, {R, 10, 0, 2}, {F, 10, 0, -5}, {R, 10, 0, 2},
+        {R, 20, 0, 2}, {F, 20, 0, -5}, {R, 20, 0, 2}, {R, 20, 0, 50}}},
   });
 }
 

@@ -72,6 +72,18 @@ TEST_F(InterpTest, DwellWords) {
   }
 }
 
+TEST_F(InterpTest, HeidenhainDwellByFKeepsTheFeed) {
+  // "G04 F2.5" dwells 2.5 s; the moves after it still feed at F300, and a
+  // target in the dwell block is still read.
+  Controller(std::string(kNormal) + "PRODUCT HEIDENHAIN\n");
+  Run({"%1 G71 *", "G01 X10. F300 *", "G04 F2.5 Y4. *"});
+  EXPECT_DOUBLE_EQ(gNcModalState.dwell, 2.5);
+  EXPECT_DOUBLE_EQ(gNcModalState.feed, 300.0);
+  ExpectEnd(10, 4, 0);
+  Run({"X20. *"});
+  EXPECT_DOUBLE_EQ(gCurrentMove.feed, 300.0);
+}
+
 TEST_F(InterpTest, PointSuffixesAllowBlanksBeforeTheNextWord) {
   for (const char *b : {"G51.1X0", "G51.1 X0", "G51.1 \tX0"}) {
     SCOPED_TRACE(b);
@@ -140,6 +152,33 @@ TEST_F(InterpTest, ToolWords) {
   }
   EXPECT_EQ(gNcErrorColumn, 1);
   EXPECT_EQ(gNcErrorChar, 'T');
+}
+
+TEST_F(InterpTest, HeidenhainToolCallNamesTheToolAxis) {
+  // The axis letter after the tool number is the tool axis, not a target;
+  // a signed number after the letter still is one.
+  struct Case {
+    const char *block;
+    int tool;
+    double x, y, z;
+    int spindle;
+  } cases[] = {
+      {"TOOL CALL 5 Z S3000", 5, 10, 20, 50, 3000},
+      {"TOOL CALL 6 Z", 6, 10, 20, 50, 0},
+      {"TOOL CALL 7 Y S500", 7, 10, 20, 50, 500},
+      {"TOOL CALL 8 Z+30", 8, 10, 20, 30, 0},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.block);
+    ResetInterp();
+    Controller(std::string(kNormal) + "PRODUCT HEIDENHAIN\n");
+    Run({"G00 X10. Y20. Z50."});
+    gSpindleSpeed = 0;
+    Run({c.block});
+    EXPECT_EQ(gNcModalState.selectedTool, c.tool);
+    ExpectEnd(c.x, c.y, c.z);
+    EXPECT_DOUBLE_EQ(gSpindleSpeed, c.spindle);
+  }
 }
 
 TEST_F(InterpTest, DirectToolWordWithoutHCancelsTheLengthOffset) {
