@@ -184,9 +184,11 @@ void ReadGWord(int32_t *pos, const char *block, int32_t *stop) {
         if (gPlane < 0) mv.motion = 5 - code;
         gArcSwapPending = 1;
       }
+      // A HEIDENHAIN cycle stays defined until the next definition: the
+      // positioning before its M99 must not wipe its depth and clearance.
       if (drilling && IsCycleActive())
         EndDrillCycle();
-      else
+      else if (gControllerDialect != DIALECT_HEIDENHAIN)
         CancelCycle();
       gProgrammedMotion = mv.motion;
       return;

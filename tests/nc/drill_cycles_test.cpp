@@ -163,6 +163,11 @@ TEST_F(DrillCycleTest, HeidenhainForms) {
        "G00 Z2. G98\nG81 P01 2. P02 -5. P03 0. P04 100.\nX10. M99\nX20.\nM99\nZ50.\n",
        {{R, 0, 0, 2}, {R, 10, 0, 2}, {F, 10, 0, -5}, {R, 10, 0, 2},
         {R, 20, 0, 2}, {F, 20, 0, -5}, {R, 20, 0, 2}, {R, 20, 0, 50}}},
+      {"G00 and G01 between the definition and M99 keep its parameters", "PRODUCT HEIDENHAIN\n",
+       "G00 Z50. G98\nG83 P01 2. P02 -10. P03 6. P05 150.\nG00 X10.\nG01 Z2. F500.\nM99\n",
+       {{R, 0, 0, 50}, {R, 10, 0, 50}, {F, 10, 0, 2},
+        {F, 10, 0, -4}, {R, 10, 0, 2}, {R, 10, 0, -3.4},
+        {F, 10, 0, -10}, {R, 10, 0, 2}}},
   });
 }
 
