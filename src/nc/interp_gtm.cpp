@@ -123,9 +123,14 @@ void ReadDwell(int32_t *pos, const char *block, int32_t *stop) {
   const char second = gDialectOsp || heid ? 'F' : 'X';
   int32_t n = (int32_t)strlen(block);
   for (int32_t i = *pos; i < n - 1; i++) {
+    if (heid && block[i] == ';') break;
     if (block[i] == 'P' || block[i] == second) {
       int32_t p = i + 1;
-      ReadRealWordMilli(&p, block, &gNcModalState.dwell);
+      // HEIDENHAIN's F is in seconds, read as its coordinates are.
+      if (heid && block[i] == 'F')
+        ReadRealWordMode(&p, block, &gNcModalState.dwell);
+      else
+        ReadRealWordMilli(&p, block, &gNcModalState.dwell);
       *pos = i + 1;
       return;
     }

@@ -82,6 +82,13 @@ TEST_F(InterpTest, HeidenhainDwellByFKeepsTheFeed) {
   ExpectEnd(10, 4, 0);
   Run({"X20. *"});
   EXPECT_DOUBLE_EQ(gCurrentMove.feed, 300.0);
+  // Without a point F counts as DECIMAL POINT says, like the coordinates;
+  // a P in the comment is no dwell and the comment's words stay unread.
+  Run({"G04 F2 *"});
+  EXPECT_DOUBLE_EQ(gNcModalState.dwell, 2.0);
+  Run({"G04 ; PAUSE X5 *"});
+  EXPECT_DOUBLE_EQ(gNcModalState.dwell, 2.0);
+  ExpectEnd(20, 4, 0);
 }
 
 TEST_F(InterpTest, PointSuffixesAllowBlanksBeforeTheNextWord) {
