@@ -556,7 +556,10 @@ static int RunBlocks(int commandId, int continuation) {
         AbortRunningRun(stop == RUN_STOP_ESCAPED);
         return RUN_OUTCOME_ABORTED;
       }
-      if ((gStopRequest || (gStopOption != 0 && !HasPendingSubMoves())) && !gOptimizeOutput &&
+      // No one can resume a run the command line started: its stop option
+      // does not pause it.
+      const int stopOption = gStopOption != 0 && !gAutoStartedRun;
+      if ((gStopRequest || (stopOption && !HasPendingSubMoves())) && !gOptimizeOutput &&
           !HasPendingCompSegments()) {
         if (NextBlock() == 0) {
           // The end of the text: moves still pending (the element that

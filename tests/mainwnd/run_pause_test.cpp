@@ -122,6 +122,47 @@ TEST_F(RunPauseTest, SingleBlockPausesWithTheBlockHeldAndGoResumesIt) {
 }
 
 // Choosing another run mode while paused goes on as G does, in that mode.
+// Nobody is there to resume a run that the command line started: it runs
+// through the blocks where the stop option would pause a run by hand.
+TEST_F(RunPauseTest, StopOptionPausesARunByHandButNotOneTheCommandLineStarted) {
+  struct Case {
+    int32_t option;
+    const char *heldBlock;
+  } cases[] = {
+      {1, "M00"},           // NORMAL
+      {2, "M00"},           // M01
+      {3, "G01X1."},        // SINGLE
+      {4, "G01X2.(STOP)"},  // DEFINE
+  };
+  memcpy(gStopCharacters[0], "STOP", 4);
+  gStopCharLengths[0] = 4;
+  gStopCharCount = 1;
+  for (const Case &c : cases) {
+    for (int commandLine = 0; commandLine <= 1; commandLine++) {
+      SCOPED_TRACE(testing::Message() << "option " << c.option << (commandLine ? ", -X6" : ", by hand"));
+      BuildBlock();
+      WriteWholeFile("p.nc", "G01X1.\nM00\nM01\nG01X2.(STOP)\nG01X3.\n");
+      strcpy(gNcFilePath, "p.nc");
+      gStopOption = c.option;
+      gCommandLineRunMode = commandLine ? 6 : -1;
+      gArmed.clear();
+      EXPECT_EQ(HandleRunCommand(IDM_RUN_RESULT), 0);
+      if (commandLine) {
+        EXPECT_EQ(gBlockHeld, 0);
+        EXPECT_EQ(gRunMode, RUN_MODE_IDLE);
+        EXPECT_EQ(gControlPoint[0], 3.0);
+        EXPECT_TRUE(gArmed.empty());
+      } else {
+        EXPECT_EQ(gBlockHeld, 1);
+        EXPECT_STREQ(gPanelBlockText, c.heldBlock);
+        EXPECT_EQ(gArmed.size(), 1u);
+      }
+      if (gBlockHeld) EndPausedRun(0);
+      CloseLogFile();
+    }
+  }
+}
+
 TEST_F(RunPauseTest, AnotherModeChosenWhilePausedContinuesInThatMode) {
   StartSingleBlockRun("G01X1.\nG01X2.\nG01X3.\n");
   ASSERT_EQ(gBlockHeld, 1);
