@@ -282,8 +282,8 @@ int OpenFileInEditor(WindowHandle window, const char *program, const char *file)
 
 int LaunchEditorOnNcFile(WindowHandle window) {
   const char *nc = gNcFilePath;
-  if (gEditorLinked && gEditorWindow && gEditorPlatform.isWindow(gEditorWindow) && strlen(nc) == strlen(gEditorLinkedPath) &&
-      SameTextNoCaseDbcs(nc, gEditorLinkedPath, strlen(nc))) {
+  if (gEditorLinked && gEditorWindow && gEditorPlatform.isWindow(gEditorWindow) &&
+      strlen(nc) == strlen(gEditorLinkedPath) && SameTextNoCaseDbcs(nc, gEditorLinkedPath, strlen(nc))) {
     gEditorPlatform.bringToFront(gEditorWindow);
     return 1;
   }

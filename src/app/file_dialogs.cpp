@@ -9,7 +9,7 @@
 #include "app/command_line.h"      // gLoadTilt, gLoadReverse
 #include "app/menus.h"
 #include "app/plugin_loader.h"
-#include "app/title_paths.h"  // TrimPathToFolder, GetFileNameOfPath
+#include "app/title_paths.h"   // TrimPathToFolder, GetFileNameOfPath
 #include "defs/text_fields.h"  // FindLastCharDbcs, SameTextNoCaseDbcs
 #include "work/model_load.h"  // gLoadMerge
 

@@ -8,7 +8,7 @@
 #include "app/command_line.h"
 #include "app/dialog_fields_win.h"
 #include "app/progress.h"
-#include "app/startup.h"  // gMainWindow
+#include "app/startup.h"     // gMainWindow
 #include "view/shade_gdi.h"  // PutAsideViewDc
 #include "view/view_state.h"
 

@@ -99,9 +99,10 @@ void TakeDroppedFiles(const char *const *names, int count, const CommandLineEnvi
     char text[DROP_NAME_CAPACITY + 128];
     // The name's first 200 bytes, cut before a character that does not fit.
     int shown = (int)WholeCharsLength(names[tooLong], strlen(names[tooLong]), 200);
-    snprintf(text, sizeof text, "%s\n%.*s...",
-             gEnglishUi ? "A dropped file name is too long; the file is not used:" : "ファイル名が長すぎるため使いません:",
-             shown, names[tooLong]);
+    snprintf(
+        text, sizeof text, "%s\n%.*s...",
+        gEnglishUi ? "A dropped file name is too long; the file is not used:" : "ファイル名が長すぎるため使いません:",
+        shown, names[tooLong]);
     ShowMessageOrLog("PAXLOM2000", text, MSGBOX_OK | MSGBOX_TOPMOST);
   }
   // A running or paused run keeps its tables, work and program, as the

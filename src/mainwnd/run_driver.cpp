@@ -559,8 +559,7 @@ static int RunBlocks(int commandId, int continuation) {
       // No one can resume a run the command line started: its stop option
       // does not pause it.
       const int stopOption = gStopOption != 0 && !gAutoStartedRun;
-      if ((gStopRequest || (stopOption && !HasPendingSubMoves())) && !gOptimizeOutput &&
-          !HasPendingCompSegments()) {
+      if ((gStopRequest || (stopOption && !HasPendingSubMoves())) && !gOptimizeOutput && !HasPendingCompSegments()) {
         if (NextBlock() == 0) {
           // The end of the text: moves still pending (the element that
           // compensation read ahead) are handed out before the run ends.

@@ -146,7 +146,8 @@ int ReportAlarmText(int32_t code, int32_t logForm, char *buffer, size_t capacity
       return 1;
     case ALARM_NC_ERROR + 15:
       snprintf(buffer, capacity,
-               Pick("%d\"%s\" - This form of the word is not supported!", "%d文字目\"%s\" - この形式の指令には対応していません!"),
+               Pick("%d\"%s\" - This form of the word is not supported!",
+                    "%d文字目\"%s\" - この形式の指令には対応していません!"),
                gNcErrorColumn, gNcErrorWord);
       return 1;
     case ALARM_NC_ERROR + 11:

@@ -136,7 +136,8 @@ void ApplyG92() {
   }
   for (int i = 0; i < 3; i++) {
     gLastProgrammed[i] = mv.start[i] = mv.end[i];
-    gControlPoint[i] = mv.machineEnd[i] = mv.machineStart[i] = readAhead ? gControlPoint[i] - d[i] : mv.end[i] + length[i];
+    gControlPoint[i] = mv.machineEnd[i] = mv.machineStart[i] =
+        readAhead ? gControlPoint[i] - d[i] : mv.end[i] + length[i];
   }
   if (!gG92Done) {
     // The G92 position on the work, in the frame the run started in.

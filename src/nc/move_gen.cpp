@@ -219,8 +219,8 @@ void ExpandCycleIntoList(const double start[3], double end[3], const int32_t *re
   double programmedEnd[3];
   memcpy(programmedEnd, end, sizeof programmedEnd);
   ExpandDrillCycle(m.cycleCode, start, end, &gCycleBottom, &gCycleRLevel, &gCyclePeck, &m.dwell, repeat,
-                   &m.cycleIncremental, returnLevel, &m.cycleInitialLevel, &gOspReturnLevel, &gPlaneAxis1,
-                   &gPlaneAxis2, &count, gSegmentList.kinds, gSegmentList.points, &status);
+                   &m.cycleIncremental, returnLevel, &m.cycleInitialLevel, &gOspReturnLevel, &gPlaneAxis1, &gPlaneAxis2,
+                   &count, gSegmentList.kinds, gSegmentList.points, &status);
   if (count < 0) count = 0;
   if (count > SEGMENT_LIST_MAX) count = SEGMENT_LIST_MAX;
   gSegmentList.count = count;

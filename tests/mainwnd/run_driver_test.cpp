@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "../../resources/resource.h"
+#include "../nc/reports_test_support.h"  // ReadReportFile
 #include "app/batch_job.h"
 #include "app/command_report.h"
 #include "defs/controller.h"
 #include "nc/compensation.h"
 #include "nc/interpreter.h"
 #include "nc/nurbs.h"
-#include "../nc/reports_test_support.h"  // ReadReportFile
 #include "run_test_support.h"
 #include "test_support.h"
 

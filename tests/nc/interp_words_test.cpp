@@ -631,9 +631,11 @@ TEST_F(InterpTest, RefusedWordsNameThemselvesInTheAlarm) {
       {"PRODUCT SIEMENS\n", "G02 X40. Y0 R30.", 0, ""},
       // Assignments and named cycles would read as positions of 0.
       {"PRODUCT SIEMENS\n", "G01 X=IC(5) Y2.", NC_ERROR_WORD_FORM, "5\"X=\" - This form of the word is not supported!"},
-      {"PRODUCT SIEMENS\n", "G02 X10. I = AC(5)", NC_ERROR_WORD_FORM, "10\"I=\" - This form of the word is not supported!"},
+      {"PRODUCT SIEMENS\n", "G02 X10. I = AC(5)", NC_ERROR_WORD_FORM,
+       "10\"I=\" - This form of the word is not supported!"},
       {"PRODUCT OSP\n", "G01 Z=VC1", NC_ERROR_WORD_FORM, "5\"Z=\" - This form of the word is not supported!"},
-      {"PRODUCT SIEMENS\n", "MCALL CYCLE81(10,0,2,-5)", NC_ERROR_WORD_FORM, "7\"CYCLE81\" - This form of the word is not supported!"},
+      {"PRODUCT SIEMENS\n", "MCALL CYCLE81(10,0,2,-5)", NC_ERROR_WORD_FORM,
+       "7\"CYCLE81\" - This form of the word is not supported!"},
       {"PRODUCT SIEMENS\n", "CYCLE832(0.01,_ORI_ROUGH,1)", 0, ""},
       {"PRODUCT SIEMENS\n", "CYCLE800()", 0, ""},
       {"PRODUCT SIEMENS\n", "CYCLE800(0,\"TC1\",200000,57,0,0,0,45,0,0,0,0,0,-1,100,1)", NC_ERROR_WORD_FORM,
