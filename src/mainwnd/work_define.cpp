@@ -18,7 +18,6 @@
 #include "defs/settings.h"
 #include "mainwnd/commands.h"
 #include "mainwnd/main_window.h"
-#include "mainwnd/run_driver.h"  // IsRunInProgress
 #include "mainwnd/view_keys.h"  // gStartControlPoint
 #include "mainwnd/work_commands.h"
 #include "nc/interpreter.h"   // gActiveWorkOffsetIndex

@@ -1,9 +1,9 @@
 // The address words of a block other than G, T and M: axis words, cycle K,
 // arc letters, the OSP CALL, R, P, Q, L, D, H, F, O, S, N, comments and the
 // ";" comment of HEIDENHAIN and SIEMENS. What a word means depends on the
-// block's G words, which are all read before these. Every table index that a word carries is
-// checked against its table; an index that does not fit raises NC error 7
-// (the word is not accepted) and the table is not touched.
+// block's G words, which are all read before these. Every table index that a
+// word carries is checked against its table; an index that does not fit
+// raises NC error 7 (the word is not accepted) and the table is not touched.
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -610,6 +610,8 @@ int32_t IsAxisReversed(int32_t axis) {
 
 int32_t IsCycleActive() { return gNcModalState.cycleCode != CYCLE_NONE; }
 
+namespace {
+
 // The end of a Sinumerik or OSP value after "=": an expression such as
 // "IC(5)", "_Z_HOME" or "$MA_POS_LIMIT_PLUS[AX3]-.04" runs to a blank.
 int32_t ValueEnd(const char *block, int32_t from) {
@@ -667,6 +669,8 @@ int ReadDialectWordForm(int32_t *position, const char *block) {
   *position = ValueEnd(block, value);
   return 1;
 }
+
+}  // namespace
 
 int32_t ReadAddressWord(int32_t *position, const char *block, int32_t *stop) {
   const int32_t letter = *position;

@@ -104,6 +104,20 @@ class WorkDefineTest : public ScratchFolderTest {
     EndCommandReport();
     return outcome;
   }
+  // The origin dialog answered with a block starting at the origin on every
+  // axis, side x side x height, without margins.
+  int DefineByOrigin(double side, double height) {
+    static double sSide, sHeight;
+    sSide = side;
+    sHeight = height;
+    gAnswer = [](int id) {
+      for (int a = 0; a < 3; a++) gOriginPlacement[a] = -1;
+      gOriginBoxSize[0] = gOriginBoxSize[1] = sSide, gOriginBoxSize[2] = sHeight;
+      memset(gOriginMargins, 0, sizeof gOriginMargins);
+      return id == WORK_DIALOG_BY_ORIGIN;
+    };
+    return Command(IDM_WORK_DEFINE_BY_ORIGIN);
+  }
   // The two-point dialog answered with this box and pitch.
   int DefineTwoPoints(const double lo[3], const double hi[3], double pitch) {
     static double sLo[3], sHi[3], sPitch;
@@ -346,13 +360,7 @@ TEST_F(WorkDefineTest, AutomaticPitchOfAnOriginBlockFitsThatBlock) {
   const double lo[3] = {0, 0, 0}, hi[3] = {10, 10, 1};
   ASSERT_EQ(DefineTwoPoints(lo, hi, 1.0), COMMAND_DONE);
   EXPECT_DOUBLE_EQ(gWorkPitch, 0.1);  // 101 x 101 nodes; at 0.05 201 x 201 is over the budget
-  gAnswer = [](int id) {
-    for (int a = 0; a < 3; a++) gOriginPlacement[a] = -1;
-    gOriginBoxSize[0] = gOriginBoxSize[1] = 1000, gOriginBoxSize[2] = 10;
-    memset(gOriginMargins, 0, sizeof gOriginMargins);
-    return id == WORK_DIALOG_BY_ORIGIN;
-  };
-  ASSERT_EQ(Command(IDM_WORK_DEFINE_BY_ORIGIN), COMMAND_DONE);
+  ASSERT_EQ(DefineByOrigin(1000, 10), COMMAND_DONE);
   // trunc(1000 / 8 + 1.5) = 126 nodes, 15,876 cells; at 7 144 x 144 is over.
   EXPECT_DOUBLE_EQ(gWorkPitch, 8);
   EXPECT_EQ(gGridCountX, 126);
@@ -393,13 +401,7 @@ TEST_F(WorkDefineTest, DefinitionsWaitForTheRunToEnd) {
   gDialogsShown.clear();
   EXPECT_EQ(DefineTwoPoints(lo, wider, 0.5), COMMAND_FAILED);
   // The definition by origin, whose menu item a pause leaves live, too.
-  gAnswer = [](int id) {
-    for (int a = 0; a < 3; a++) gOriginPlacement[a] = -1;
-    gOriginBoxSize[0] = gOriginBoxSize[1] = 30, gOriginBoxSize[2] = 10;
-    memset(gOriginMargins, 0, sizeof gOriginMargins);
-    return id == WORK_DIALOG_BY_ORIGIN;
-  };
-  EXPECT_EQ(Command(IDM_WORK_DEFINE_BY_ORIGIN), COMMAND_FAILED);
+  EXPECT_EQ(DefineByOrigin(30, 10), COMMAND_FAILED);
   EXPECT_TRUE(gDialogsShown.empty());
   EXPECT_EQ(gGridCountX, 5);
   EXPECT_DOUBLE_EQ(gWorkTopZ, 2);
