@@ -259,7 +259,9 @@ void ReadOspCall(int32_t letter, int32_t *pos, const char *block, int32_t *stop)
     if (index < 0 || !EnterInMemorySubProgram(index)) {
       RaiseSubProgramNumberError(n);
       *stop = 1;
+      return;
     }
+    gSubCallLevel = gSubLevel;
     return;
   }
   int32_t end = p;
@@ -716,6 +718,13 @@ int32_t ReadAddressWord(int32_t *position, const char *block, int32_t *stop) {
       if (*position <= letter) *position = letter + 1;
       return 1;
     case 'Q':
+      // OSP: the Q of CALL O n Q k is how often the program runs.
+      if (gDialectOsp && gSubCallLevel >= 1) {
+        int32_t q;
+        ReadIntWord(position, block, &q);
+        SetSubCallRepeat(q);
+        return 1;
+      }
       ReadCoordinateWord(position, block, &gCyclePeck);
       if (gControllerDialect == DIALECT_HEIDENHAIN && IsCycleActive()) gCyclePeck = fabs(gCyclePeck);
       return 1;

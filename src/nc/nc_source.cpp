@@ -225,6 +225,10 @@ int32_t ReadSourceLine() {
   if (!gLevelInMemory[level]) {
     int32_t bytes;
     int32_t n = ReadFilePiece(gLevelFile[level], level, &bytes);
+    // A file without M99 ends each pass its call asked for at its end (an
+    // empty one only once).
+    const int readSome = gLevelLine[level] > 0 || gLinePieces[level].continues;
+    if (n == 0 && readSome && RepeatSubProgramLevel()) n = ReadFilePiece(gLevelFile[level], level, &bytes);
     if (n == 0) {
       CloseLevel(level);
       gSubLevel--;

@@ -331,3 +331,46 @@ TEST_F(MoveTest, SubProgramCallRunsAsOftenAsItsCountSays) {
     }
   }
 }
+
+// The count also holds for a sub-program file that ends without M99 (its
+// end of file returns) and for OSP's CALL O n Q count: O10 steps X by 10
+// each time it runs.
+TEST_F(MoveTest, EveryKindOfSubProgramRunsAsOftenAsItsCallSays) {
+  const struct {
+    const char *name, *controller, *call, *file;
+    double endX;
+  } cases[] = {
+      {"M198 L3 of a file without M99", "", "M198 P10 L3", "G91 G01 X10. F100\n", 30},
+      {"M198 L3 of a file without M99 or a last line end", "", "M198 P10 L3", "G91 G01 X10. F100", 30},
+      {"M198 L3 of a file ending in M99", "", "M198 P10 L3", "G91 G01 X10. F100\nM99\n", 30},
+      {"M198 of a file without M99", "", "M198 P10", "G91 G01 X10. F100\n", 10},
+      {"OSP CALL with Q3", "PRODUCT OSP\nRUN TYPE MEMORY\n", "CALL O10 Q3", "", 30},
+      {"OSP CALL without Q", "PRODUCT OSP\nRUN TYPE MEMORY\n", "CALL O10", "", 10},
+      {"OSP CALL with Q1", "PRODUCT OSP\nRUN TYPE MEMORY\n", "CALL O10 Q1", "", 10},
+  };
+  for (const auto &c : cases) {
+    for (int preRead = 0; preRead < 2; preRead++) {
+      SCOPED_TRACE(std::string(c.name) + (preRead ? " with PRE READ" : ""));
+      ResetInterp();
+      ResetSubProgramMemory();
+      StartRun(std::string(kNormal) + c.controller + (preRead ? "PRE READ=NEW\n" : ""));
+      ASSERT_TRUE(WriteWholeFile("O10", c.file));
+      gNcDir[0] = 0;
+      std::string program = std::string("G90 G00 X0 Y0 Z0\n") + c.call + "\nG90 G00 Z50.\n";
+      if (gSubProgramsInFile) program += "M02\nO10\nG91 G01 X10. F100\nRTS\n";
+      ASSERT_TRUE(WriteWholeFile("main.nc", program));
+      strcpy(gNcFilePath, "main.nc");
+      gSubProgramTable.fileTime = 0;
+      if (gSubProgramsInFile) PrescanNcFile();
+      std::vector<Move> moves = RunProgram(program);
+      ASSERT_FALSE(moves.empty());
+      int feeds = 0;
+      for (const Move &m : moves) feeds += m.motion == 1;
+      EXPECT_EQ(feeds, (int)c.endX / 10);
+      EXPECT_NEAR(moves.back().x, c.endX, 1e-9);
+      EXPECT_NEAR(moves.back().z, 50, 1e-9);
+      EXPECT_EQ(gNcErrorCode, 0);
+      EXPECT_EQ(gSubLevel, 0);
+    }
+  }
+}
