@@ -474,6 +474,27 @@ void ReadTWord(int32_t *pos, const char *block) {
   if (tool >= 0) m.selectedTool = tool;
 }
 
+// Where a P word with a number after `from` ends (comments passed over);
+// -1 without one.
+int32_t ReturnSequenceWordEnd(const char *block, int32_t from) {
+  for (int32_t i = from; block[i] && block[i] != '\n';) {
+    if (block[i] == '(') {
+      SkipComment(&i, block);
+      continue;
+    }
+    if (block[i] == 'P') {
+      int32_t end = i + 1;
+      while (block[end] == ' ' || block[end] == '\t') end++;
+      if (isdigit((unsigned char)block[end])) {
+        while (isdigit((unsigned char)block[end])) end++;
+        return end;
+      }
+    }
+    i++;
+  }
+  return -1;
+}
+
 void ReadMWord(int32_t *pos, const char *block, int32_t *stop) {
   NcModalState &m = gNcModalState;
   int32_t letter = *pos;
@@ -528,7 +549,13 @@ void ReadMWord(int32_t *pos, const char *block, int32_t *stop) {
     return;
   }
   if (code == 99 && gSubLevel >= 1) {
-    CloseSubProgramLevel();
+    // M99 P n goes back to the caller's block N n, which the reading cannot
+    // jump to; going on after the call would cut what the program skips.
+    const int32_t end = IsFanuc() ? ReturnSequenceWordEnd(block, *pos) : -1;
+    if (end >= 0)
+      RaiseWordFormError(block, letter, end - letter);
+    else
+      CloseSubProgramLevel();
     *stop = 1;
   }
 }

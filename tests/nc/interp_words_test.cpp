@@ -440,6 +440,46 @@ TEST_F(InterpTest, SubProgramFileByNameAndReturn) {
   EXPECT_EQ(gSubLevel, 0);
 }
 
+// M99 P n returns to the caller's block N n, which a run does not follow:
+// reading on after the call would cut what the program jumps over. In the
+// main program M99 stays without effect.
+TEST_F(InterpTest, ReturnToASequenceNumberIsRefused) {
+  ASSERT_TRUE(WriteWholeFile("sub.nc", "G01 X1.\nM99\n"));
+  gNcDir[0] = 0;
+  const struct {
+    const char *block;
+    int inSub, error, column;
+    const char *word;
+    int levelAfter;
+  } cases[] = {
+      {"M99 P50", 1, NC_ERROR_WORD_FORM, 1, "M99P50", 1},
+      {"G01 X5. M99 P50", 1, NC_ERROR_WORD_FORM, 9, "M99P50", 1},
+      {"N60 M99P0050", 1, NC_ERROR_WORD_FORM, 5, "M99P0050", 1},
+      {"M99", 1, 0, 0, "", 0},
+      {"M99 (P50)", 1, 0, 0, "", 0},
+      {"M99 P50", 0, 0, 0, "", 0},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::string(c.block) + (c.inSub ? " in a sub-program" : " in the main program"));
+    ResetInterp();
+    ResetSubProgramMemory();
+    gNcErrorCode = 0;
+    Controller(kNormal);
+    if (c.inSub) ASSERT_EQ(EnterSubProgramFile("sub.nc", 6), 1);
+    Run({c.block});
+    EXPECT_EQ(gNcErrorCode, c.error);
+    EXPECT_EQ(gSubLevel, c.levelAfter);
+    if (!c.error) continue;
+    EXPECT_EQ(gNcErrorColumn, c.column);
+    EXPECT_STREQ(gNcErrorWord, c.word);
+    gEnglishUi = 1;
+    char got[256];
+    ASSERT_EQ(ReportAlarmText(ALARM_NC_ERROR + NC_ERROR_WORD_FORM, 0, got, sizeof got), 1);
+    EXPECT_EQ(got, std::to_string(c.column) + "\"" + c.word + "\" - This form of the word is not supported!");
+    gEnglishUi = 0;
+  }
+}
+
 // A call to a program that is neither in memory nor a file that opens is an
 // NC error that names the program, and so is a call with every level in
 // use; the run then stops on it. M98 P without the programs in memory stays
