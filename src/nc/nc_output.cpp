@@ -126,11 +126,14 @@ void WriteFeedBlock() {
   memcpy(w.prevEnd, w.pendingEnd, sizeof w.prevEnd);
 }
 
+// From a control-point Z to the tool tip's, in the work's frame.
+double TipOffsetZ() { return gActiveWorkOffset[2] - gCurToolShift; }
+
 // The lift of an escape: the clearance over the highest work under its path,
 // as a control-point Z in output units; 0 when no lift is needed.
 int EscapeLift(int32_t *z) {
   OptNcWriterState &w = gOptNcWriter;
-  const double toolZ = gActiveWorkOffset[2] - gCurToolShift;  // control point to tip
+  const double toolZ = TipOffsetZ();
   if ((double)w.lastZ / gUnitsPerMm + toolZ > gWorkTopZ) return 0;
   if (w.prevEnd[0] == w.pendingEnd[0] && w.prevEnd[1] == w.pendingEnd[1]) {
     *z = ToNcUnits(w.prevEnd[2]);
@@ -141,6 +144,18 @@ int EscapeLift(int32_t *z) {
   if (h <= kNothingUnder) return 0;
   *z = ToNcUnits(h + gEscapeHeight - toolZ);
   return 1;
+}
+
+// Up over the work under the escape's path, then across to its end.
+void LiftAndCross() {
+  OptNcWriterState &w = gOptNcWriter;
+  int32_t lift;
+  if (EscapeLift(&lift)) {
+    WriteNcWord("Z", lift);
+    Put("\n");
+    w.lastZ = lift;
+  }
+  if (WriteChangedXyz(1, 1, 0)) Put("\n");
 }
 
 void WriteEscapeBlock() {
@@ -155,13 +170,7 @@ void WriteEscapeBlock() {
   w.lastStepKind = w.pendingStepKind;
   w.lastKind = w.pendingKind;
   w.lastLine = w.pendingLine;
-  int32_t lift;
-  if (EscapeLift(&lift)) {
-    WriteNcWord("Z", lift);
-    Put("\n");
-    w.lastZ = lift;
-  }
-  if (WriteChangedXyz(1, 1, 0)) Put("\n");
+  LiftAndCross();
   if (!(gVApproach > 0.0)) {
     if (WriteChangedXyz(0, 0, 1)) Put("\n");
     w.lastMotion = w.lastStepKind = w.lastKind = 0;
@@ -186,7 +195,9 @@ void WriteEscapeBlock() {
 }
 
 // The escape that ends the output before T, M and S lines and at the end:
-// to the current control point, Z first.
+// to the current control point, Z first. An end down in the work is reached
+// as any escape's: Z first would run across at that depth, through the work
+// between the last cut and it.
 void WriteFinalEscape() {
   OptNcWriterState &w = gOptNcWriter;
   if (w.lastMotion != MOTION_RAPID) Put("G00");
@@ -195,8 +206,15 @@ void WriteFinalEscape() {
   w.lastLine = w.pendingLine;
   w.lastKind = w.pendingKind;
   memcpy(w.pendingEnd, gControlPoint, sizeof w.pendingEnd);
-  if (WriteChangedXyz(0, 0, 1)) Put("\n");
-  if (WriteChangedXyz(1, 1, 0)) Put("\n");
+  const int across = ToNcUnits(w.pendingEnd[0]) != w.lastX || ToNcUnits(w.pendingEnd[1]) != w.lastY;
+  const double tipZ = w.pendingEnd[2] + TipOffsetZ();
+  if (across && !(tipZ > gWorkTopZ)) {
+    LiftAndCross();
+    if (WriteChangedXyz(0, 0, 1)) Put("\n");
+  } else {
+    if (WriteChangedXyz(0, 0, 1)) Put("\n");
+    if (WriteChangedXyz(1, 1, 0)) Put("\n");
+  }
   memcpy(w.prevEnd, w.pendingEnd, sizeof w.prevEnd);
 }
 

@@ -184,6 +184,42 @@ TEST_F(OptNcTest, EscapeOverNothingOfTheWorkIsNotLifted) {
   EXPECT_EQ(Finish(), "G01X100000Y100000Z-1000F300\nG00X200000\nG01X210000\n");
 }
 
+// The escape before a code line goes Z first, as a retract does. When it
+// ends down in the work, Z first would run across at that depth through
+// whatever stands between: it crosses above the work instead, then goes down.
+TEST_F(OptNcTest, EscapeBeforeACodeLineNeverRunsAcrossInTheWork) {
+  gOptCutMode = 0;
+  gActiveWorkOffset[2] = 0.0;
+  gCurToolShift = 0.0f;
+  struct Case {
+    const char *name;
+    double upZ;      // air: up to this height, across to (30, 20)
+    int stopAbove;   // an M01 line while the tool stands above the cut
+    double endZ;     // then down to this height, and an M08 line
+    const char *text;
+  } cases[] = {
+      {"ends above the work", 50, 0, 50, "G01X2000Z-1000F300\nG00Z50000\nX30000Y20000\nM08\n"},
+      // Lifted to the highest node under the path (0) + 3, across, down.
+      {"ends in the work", 5, 0, -1, "G01X2000Z-1000F300\nG00Z3000\nX30000Y20000\nZ-1000\nM08\n"},
+      // Already above the work: across there, then down.
+      {"ends in the work, from above it", 50, 1, -1,
+       "G01X2000Z-1000F300\nG00Z50000\nM01\nG00X30000Y20000\nZ-1000\nM08\n"},
+  };
+  const int32_t stop[] = {1}, coolant[] = {8};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    OpenNcOutputs();
+    Step(2, 1, 300, 1, 0, -1, STEP_CUTTING, 1);
+    Step(2, 1, 300, 2, 0, -1, STEP_CUTTING, 2);
+    Step(3, 0, 300, 2, 0, c.upZ, STEP_AIR, 1);
+    if (c.stopAbove) WriteNcCodeLine(0, stop, 1, 0);
+    Step(4, 0, 300, 30, 20, c.upZ, STEP_AIR, 1);
+    if (c.endZ != c.upZ) Step(5, 0, 300, 30, 20, c.endZ, STEP_AIR, 1);
+    WriteNcCodeLine(0, coolant, 1, 0);
+    EXPECT_EQ(Finish(), c.text);
+  }
+}
+
 TEST_F(OptNcTest, StartBlockAndLathe) {
   gDecimalPointMode = 1;
   gMachineType = 2;
