@@ -59,7 +59,8 @@ INT_PTR CALLBACK OffsetWorkDlgProc(HWND dialog, UINT message, WPARAM wParam, LPA
                                    {IDC_OFS_AMOUNT_LABEL, "Offset Value:"},
                                    {IDC_OFS_PAINT_ONLY, "Only Paint Part"},
                                    {IDC_OFS_OBSCURE, "Obscure on Boundary"},
-                                   {IDOK, "GO(&G)"}};
+                                   {IDOK, "GO(&G)"},
+                                   {IDCANCEL, "Cancel"}};
   switch (message) {
     case WM_INITDIALOG: {
       ApplyEnglish(dialog, kEnglish);

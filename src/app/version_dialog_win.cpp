@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "../../resources/version_ids.h"
+#include "app/dialog_fields_win.h"  // ResourceModule
 #include "app/menus.h"
 #include "app/startup.h"           // gWheelMode
 #include "app/sysinfo.h"
@@ -38,7 +39,10 @@ void RefreshFigures(HWND dialog, int all) {
 INT_PTR CALLBACK VersionEnvironmentDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
   switch (message) {
     case WM_INITDIALOG: {
-      if (gEnglishUi) SetWindowTextA(dialog, "Version/Environment");
+      if (gEnglishUi) {
+        SetWindowTextA(dialog, "Version/Environment");
+        SetDlgItemTextA(dialog, IDCANCEL, "Cancel");
+      }
       SetWindowPos(dialog, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
       SetDlgItemTextA(dialog, IDC_VERSION_PRODUCT, kProductText);
       if (const char *wheel = GetWheelTypeText(gWheelMode)) SetDlgItemTextA(dialog, IDC_VERSION_WHEEL, wheel);
@@ -68,5 +72,5 @@ INT_PTR CALLBACK VersionEnvironmentDlgProc(HWND dialog, UINT message, WPARAM wPa
 }  // namespace
 
 void ShowVersionDialog(WindowHandle owner) {
-  DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_VERSION), (HWND)owner, VersionEnvironmentDlgProc, 0);
+  DialogBoxParamA(ResourceModule(), MAKEINTRESOURCEA(IDD_VERSION), (HWND)owner, VersionEnvironmentDlgProc, 0);
 }

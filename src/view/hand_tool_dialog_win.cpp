@@ -32,6 +32,7 @@ INT_PTR CALLBACK HandToolParametersDlgProc(HWND dlg, UINT message, WPARAM wParam
         SetWindowTextA(dlg, "Tool Parameter");
         for (int i = 0; i < HAND_FIELD_COUNT; i++)
           SetDlgItemTextA(dlg, IDC_HAND_TOOL_LABEL_FIRST + i, kEnglishLabels[i]);
+        SetDlgItemTextA(dlg, IDCANCEL, "Cancel");
       }
       SetWindowPos(dlg, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
       float values[HAND_FIELD_COUNT];

@@ -66,6 +66,7 @@ TEST_F(HandToolDialog, ShowsTheSizesRefusesAZeroWidthAndStoresOnOk) {
     EXPECT_STREQ(caption, "Tool Parameter");
     EXPECT_EQ(Text(dlg, IDC_HAND_TOOL_LABEL_FIRST + 1), "Welding Depth(&U):");
     EXPECT_EQ(Text(dlg, IDC_HAND_TOOL_LABEL_FIRST + 7), "Hera Width(&R):");
+    EXPECT_EQ(Text(dlg, IDCANCEL), "Cancel");
     const char *shown[] = {"0.50", "4.50", "1.00", "3.00", "0.10", "1.00", "1.00", "12.35"};
     for (int i = 0; i < 8; i++) EXPECT_EQ(Text(dlg, IDC_WELDING_HEIGHT + i), shown[i]) << i;
     EXPECT_TRUE(GetWindowLongA(dlg, GWL_EXSTYLE) & WS_EX_TOPMOST);

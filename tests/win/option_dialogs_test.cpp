@@ -20,10 +20,15 @@
 #include "../../resources/resource.h"
 #include "../../resources/work_dialog_ids.h"
 #include "../../resources/edit_dialog_ids.h"
+#include "../../resources/color_dialog_ids.h"
+#include "../../resources/offset_dialog_ids.h"
+#include "app/color_dialogs.h"
 #include "app/edit_dialogs.h"
 #include "app/menus.h"
+#include "app/offset_dialogs.h"
 #include "app/option_dialogs.h"
 #include "app/startup.h"
+#include "app/version_dialog.h"
 #include "app/work_dialogs.h"
 #include "defs/controller.h"
 #include "defs/define_settings.h"
@@ -134,6 +139,25 @@ std::vector<std::string> ClippedTexts(HWND dlg) {
   SelectObject(dc, oldFont);
   ReleaseDC(dlg, dc);
   return clipped;
+}
+
+// The caption and the control texts still in Japanese (any byte above ASCII).
+std::vector<std::string> JapaneseTexts(HWND dlg) {
+  std::vector<std::string> found;
+  for (HWND w = dlg; w; w = w == dlg ? GetWindow(dlg, GW_CHILD) : GetWindow(w, GW_HWNDNEXT)) {
+    char kind[32] = "", text[256] = "";
+    GetClassNameA(w, kind, sizeof kind);
+    const LONG type = GetWindowLongA(w, GWL_STYLE) & SS_TYPEMASK;
+    if (_stricmp(kind, "Static") == 0 && (type == SS_ICON || type == SS_BITMAP)) continue;  // a picture's id
+    GetWindowTextA(w, text, sizeof text);
+    for (const char *t = text; *t; t++) {
+      if ((unsigned char)*t >= 0x80) {
+        found.push_back(text);
+        break;
+      }
+    }
+  }
+  return found;
 }
 
 std::string Joined(const std::vector<std::string> &texts) {
@@ -510,6 +534,7 @@ TEST_F(OptionDialogWin, EnglishTextsFitTheirControls) {
     char caption[100] = "";
     GetWindowTextA(dlg, caption, sizeof caption);
     EXPECT_EQ(Joined(ClippedTexts(dlg)), "") << caption;
+    EXPECT_EQ(Joined(JapaneseTexts(dlg)), "") << caption;
     Press(dlg, IDCANCEL);
   };
   for (int id : {DLG_AUTO_RESIZE, DLG_PITCH, DLG_EXPAND_RATE, DLG_STARTUP_STATE, DLG_OPTIMIZE_NC, DLG_BLOCK_SKIP}) {
@@ -528,6 +553,21 @@ TEST_F(OptionDialogWin, EnglishTextsFitTheirControls) {
   Drive({{0, check}}, [] { return ShowRotaryTiltDialog(nullptr, 1); });
   Drive({{0, check}}, [] { return ShowReverseSettingDialog(nullptr, 1); });
   Drive({{0, check}}, [] { return ShowMergeWorkDialog(nullptr); });
+  for (int id : {IDD_COLOR_SETTINGS, IDD_DISCOLORATION}) {
+    SCOPED_TRACE(id);
+    Drive({{0, check}}, [id] { return RunColorDialog(nullptr, id); });
+  }
+  for (int kind = 0; kind <= 1; kind++) {
+    gOffsetTableKind = kind;
+    Drive({{0, check}}, [] { return RunOffsetDialog(nullptr, IDD_TOOL_OFFSETS); });
+  }
+  Drive({{0, check}}, [] { return RunOffsetDialog(nullptr, IDD_WORK_COORDINATES); });
+  gWheelMode = 2;  // without a wheel the resource's "（No Wheel）" stays in either language
+  Drive({{0, check}}, [] {
+    ShowVersionDialog(nullptr);
+    return 0;
+  });
+  gWheelMode = 0;
 }
 
 TEST_F(OptionDialogWin, OptimisingRunAsksWithTheOptimisationDialog) {
