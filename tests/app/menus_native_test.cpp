@@ -2,6 +2,7 @@
 // script into an in-memory menu: check marks from the settings, the greying
 // of a paused run and of the work commands, and the English relabelling from
 // a message file.
+#include <cctype>
 #include <cstring>
 #include <map>
 #include <set>
@@ -25,8 +26,9 @@ namespace {
 
 std::string ResourcePath(const char *name) { return TestDataPath(std::string("../../resources/") + name); }
 
-// Menu 109 of the resource script with the ids of resource.h.
-void *LoadResourceMenu(std::vector<int> *commands) {
+// Menu 109 of the resource script with the ids of resource.h; the items
+// the script greys are listed in greyed (not greyed in the menu).
+void *LoadResourceMenu(std::vector<int> *commands, std::set<int> *greyed = nullptr) {
   std::map<std::string, int> ids;
   std::istringstream header(ReadWholeFile(ResourcePath("resource.h")));
   std::string line;
@@ -60,7 +62,10 @@ void *LoadResourceMenu(std::vector<int> *commands) {
     } else if (text.rfind("MENUITEM \"", 0) == 0) {
       size_t close = text.rfind('"');
       std::string name = text.substr(text.find_first_not_of(", ", close + 1));
+      const size_t flags = name.find(", GRAYED");
+      if (flags != std::string::npos) name.erase(flags);
       EXPECT_TRUE(ids.count(name)) << name;
+      if (flags != std::string::npos && greyed) greyed->insert(ids[name]);
       AppendTestMenuItem(open.back(), ids[name], text.substr(10, close - 10).c_str());
       commands->push_back(ids[name]);
     }
@@ -303,6 +308,50 @@ TEST_F(MenuTest, CommandsHeldDuringARunAreThoseAPauseGreys) {
   gModPlugins[0].module = nullptr;
 }
 
+// Each item without its mnemonic, or with the mnemonic of an earlier item of
+// its popup; nested popups too.
+std::vector<std::string> MnemonicFaults(void *popup) {
+  std::vector<std::string> faults;
+  std::set<int> taken;
+  for (int p = 0; p < MenuItemCount(popup); p++) {
+    if (IsMenuSeparatorAt(popup, p)) continue;
+    const std::string text = TestMenuTextAt(popup, p);
+    size_t amp = text.find('&');
+    while (amp != std::string::npos && amp + 1 < text.size() && text[amp + 1] == '&') amp = text.find('&', amp + 2);
+    if (amp == std::string::npos || amp + 1 >= text.size())
+      faults.push_back("none: " + text);
+    else if (!taken.insert(toupper((unsigned char)text[amp + 1])).second)
+      faults.push_back("twice: " + text);
+    if (void *nested = MenuPopupAt(popup, p)) {
+      for (const std::string &f : MnemonicFaults(nested)) faults.push_back(f);
+    }
+  }
+  return faults;
+}
+
+TEST_F(MenuTest, EveryItemHasAMnemonicOfItsOwn) {
+  EXPECT_EQ(MnemonicFaults(menu_), std::vector<std::string>{});
+}
+
+// The work commands are grey until a work model exists, and a work enables
+// every one of them (in pen colours, with the reference layer and a basic model).
+TEST_F(MenuTest, WorkEditsStartGreyUntilAWorkEnablesThem) {
+  std::vector<int> commands;
+  std::set<int> greyed;
+  void *menu = LoadResourceMenu(&commands, &greyed);
+  const std::set<int> workEdits = {IDM_WORK_SAVE,        IDM_WORK_MERGE,      IDM_WORK_ROTATE_MIRROR,
+                                   IDM_WORK_MOVE,        IDM_WORK_OFFSET,     IDM_WORK_XYZ_CUT,
+                                   IDM_WORK_THIN,        IDM_WORK_PAINT_ALL,  IDM_WORK_STRIP_PAINT,
+                                   IDM_WORK_STRIP_PEN,   IDM_WORK_EMPHASIS,   IDM_REMOVED_VOLUME,
+                                   IDM_WORK_BASIC_MODEL, IDM_WORK_DIFFERENCE_PAINT, IDM_PRINT,
+                                   IDM_SAVE_IMAGE};
+  EXPECT_EQ(greyed, workEdits);
+  for (int id : greyed) EnableMenuCommand(menu, id, 0);
+  snprintf(gBasicModelPath, sizeof gBasicModelPath, "%s", "base.dmf");
+  EnableWorkEditMenus(menu);
+  for (int id : commands) EXPECT_EQ(IsTestMenuCommandEnabled(menu, id), 1) << id;
+}
+
 TEST_F(MenuTest, WorkEditMenusFollowColourModeLevelsAndBasicModel) {
   const int always[] = {IDM_WORK_SAVE,     IDM_WORK_MERGE,       IDM_WORK_ROTATE_MIRROR, IDM_WORK_MOVE,
                         IDM_WORK_OFFSET,   IDM_WORK_XYZ_CUT,     IDM_WORK_THIN,          IDM_WORK_PAINT_ALL,
@@ -453,6 +502,15 @@ TEST_F(MessageFileTest, ShortFileLeavesTheLastLineOnTheRest) {
   EXPECT_EQ(Captions(bar), (std::vector<std::string>{"&File", "&Open", "&Open", "&Open", "&Open", "&Open", "&Open"}));
   EXPECT_STREQ(gCommandMenuLabels[0], "メニュー");
   EXPECT_STREQ(gCommandMenuLabels[1], "初期(&R)");
+}
+
+TEST_F(MessageFileTest, EnglishMenuGivesEveryItemAMnemonicOfItsOwn) {
+  Open(ReadWholeFile(TestDataPath("english/paxlom.mes")));
+  std::vector<int> commands;
+  void *bar = LoadResourceMenu(&commands);
+  TranslateMenus(bar);
+  EXPECT_EQ(TestMenuTextAt(bar, 7), std::string("&Help"));  // every line was read
+  EXPECT_EQ(MnemonicFaults(bar), std::vector<std::string>{});
 }
 
 TEST_F(MessageFileTest, WithoutTheFileNothingChanges) {

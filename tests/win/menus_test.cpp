@@ -127,12 +127,12 @@ TEST_F(MenuWinTest, MessageFileMakesEveryCaptionEnglish) {
       {IDM_NC_SELECT, "&Select NC Data..."},
       {IDM_NC_EDIT, "&Edit NC Data\tE"},
       {IDM_EXIT, "E&xit"},
-      {IDM_WORK_THIN, "Thin &Out Data..."},
-      {IDM_STOP_NONE, "Non-Stop"},
-      {IDM_ARBOR_CHECK_FORCE, "Cut by Shape"},
-      {IDM_CHIP_CHECK_PAUSE, "Check and Pause"},
+      {IDM_WORK_THIN, "Thin Out Data (&N)..."},
+      {IDM_STOP_NONE, "&Non-Stop"},
+      {IDM_ARBOR_CHECK_FORCE, "Cut by Shape (&F)"},
+      {IDM_CHIP_CHECK_PAUSE, "Check and &Pause"},
       {IDM_RUN_OPTIMIZE, "Cut and Output Optimized &NC Data"},
-      {IDM_DATA_LEVEL_4, "Level 4 (neither)"},
+      {IDM_DATA_LEVEL_4, "Level &4 (neither)"},
       {IDM_VERSION_INFO, "Version and Environment (&A)..."},  // the last line: nothing was skipped
   };
   for (const auto &i : items) EXPECT_EQ(Caption(bar, i.id, MF_BYCOMMAND), i.text) << i.id;
@@ -200,6 +200,7 @@ TEST_F(MenuWinTest, PausedRunGreysItsMenusUntilTheEscapeKeyEndsIt) {
   gWorkTopZ = 0.0;
   ResetHeightMap();
   gWorkState = WORK_STATE_UNIFORM;
+  EnableWorkEditMenus(bar);  // as defining the work does
   gStopOption = 3;  // single block
   WriteWholeFile("p.nc", "G01X1.\nG01X2.\nG01X3.\n");
   strcpy(gNcFilePath, "p.nc");

@@ -99,9 +99,9 @@ TEST_F(PluginMenuTest, ItemsStandWhereTheMenusExpectThem) {
       {machining, 8, 0, false, nullptr},  // the separator before the path displays
       {machining, 9, IDM_RUN_TIP_PATH, false, nullptr},
       {machining, 21, IDM_D_OFFSETS, false, nullptr},  // 19 moved on by the two sim items
-      {work, 12, IDM_WORK_XYZ_CUT, false, nullptr},
+      {work, 12, IDM_WORK_XYZ_CUT, true, nullptr},  // like the plug-in's, until a work exists
       {work, 13, IDM_MOD_PLUGIN_1, true, "テスト下げ"},
-      {work, 14, IDM_WORK_THIN, false, nullptr},
+      {work, 14, IDM_WORK_THIN, true, nullptr},
       {files, 0, IDM_DISABLE_NCCOM, false, "pxnccom.dllの無効化(&N)"},
       {files, 1, IDM_SELECT_TTL, false, nullptr},
   };
