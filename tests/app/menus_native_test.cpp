@@ -66,7 +66,10 @@ void *LoadResourceMenu(std::vector<int> *commands, std::set<int> *greyed = nullp
       if (flags != std::string::npos) name.erase(flags);
       EXPECT_TRUE(ids.count(name)) << name;
       if (flags != std::string::npos && greyed) greyed->insert(ids[name]);
-      AppendTestMenuItem(open.back(), ids[name], text.substr(10, close - 10).c_str());
+      std::string caption = text.substr(10, close - 10);
+      const size_t tab = caption.find("\\t");  // the script's escape for the key column
+      if (tab != std::string::npos) caption.replace(tab, 2, "\t");
+      AppendTestMenuItem(open.back(), ids[name], caption.c_str());
       commands->push_back(ids[name]);
     }
   }
@@ -329,8 +332,40 @@ std::vector<std::string> MnemonicFaults(void *popup) {
   return faults;
 }
 
-TEST_F(MenuTest, EveryItemHasAMnemonicOfItsOwn) {
+// The caption of a command anywhere in the menu; empty when it is not there.
+std::string CaptionOf(void *popup, int commandId) {
+  for (int p = 0; p < MenuItemCount(popup); p++) {
+    if (void *nested = MenuPopupAt(popup, p)) {
+      std::string found = CaptionOf(nested, commandId);
+      if (!found.empty()) return found;
+    } else if (!IsMenuSeparatorAt(popup, p) && MenuCommandAt(popup, p) == commandId) {
+      return TestMenuTextAt(popup, p);
+    }
+  }
+  return "";
+}
+
+// The keys that give a menu's command, written beside it after a tab.
+std::vector<std::string> KeysNotShown(void *menu) {
+  const struct {
+    int id;
+    const char *key;
+  } keys[] = {{IDM_RUN_RESULT, "F5"},     {IDM_RUN_TIP_PATH, "F6"},         {IDM_FAST_RUN_RESULT, "F7"},
+              {IDM_NC_EDIT, "E"},         {IDM_TOOL_DISPLAY, "T"},          {IDM_MESH, "H"},
+              {IDM_OPTIMIZE_DRAWING, "N"}, {IDM_COLOR_BY_PEN, "Y"},          {IDM_COLOR_BY_DIRECTION, "Y"},
+              {IDM_VERSION_INFO, "Alt+?"}};
+  std::vector<std::string> missing;
+  for (const auto &k : keys) {
+    const std::string caption = CaptionOf(menu, k.id);
+    const size_t tab = caption.find('\t');
+    if (tab == std::string::npos || caption.substr(tab + 1) != k.key) missing.push_back(k.key + (" in " + caption));
+  }
+  return missing;
+}
+
+TEST_F(MenuTest, EveryItemHasAMnemonicOfItsOwnAndShowsItsKey) {
   EXPECT_EQ(MnemonicFaults(menu_), std::vector<std::string>{});
+  EXPECT_EQ(KeysNotShown(menu_), std::vector<std::string>{});
 }
 
 // The work commands are grey until a work model exists, and a work enables
@@ -511,6 +546,7 @@ TEST_F(MessageFileTest, EnglishMenuGivesEveryItemAMnemonicOfItsOwn) {
   TranslateMenus(bar);
   EXPECT_EQ(TestMenuTextAt(bar, 7), std::string("&Help"));  // every line was read
   EXPECT_EQ(MnemonicFaults(bar), std::vector<std::string>{});
+  EXPECT_EQ(KeysNotShown(bar), std::vector<std::string>{});
 }
 
 TEST_F(MessageFileTest, WithoutTheFileNothingChanges) {

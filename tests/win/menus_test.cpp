@@ -133,7 +133,7 @@ TEST_F(MenuWinTest, MessageFileMakesEveryCaptionEnglish) {
       {IDM_CHIP_CHECK_PAUSE, "Check and &Pause"},
       {IDM_RUN_OPTIMIZE, "Cut and Output Optimized &NC Data"},
       {IDM_DATA_LEVEL_4, "Level &4 (neither)"},
-      {IDM_VERSION_INFO, "Version and Environment (&A)..."},  // the last line: nothing was skipped
+      {IDM_VERSION_INFO, "Version and Environment (&A)...\tAlt+?"},  // the last line: nothing was skipped
   };
   for (const auto &i : items) EXPECT_EQ(Caption(bar, i.id, MF_BYCOMMAND), i.text) << i.id;
   EXPECT_EQ(Caption(GetSubMenu(bar, 2), 11, MF_BYPOSITION), "Stop &Position");  // a nested popup
