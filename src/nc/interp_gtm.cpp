@@ -88,9 +88,10 @@ int32_t gNurbsStart = -1;
 int IsFanuc() { return gControllerDialect == DIALECT_FANUC; }
 
 // 1 when the number text of the word between from and to ends in suffix
-// (".1", ".2"), blanks before the next word not counting.
+// (".1", ".2"), blanks before the next word not counting, nor the ";" that
+// printed programs end their blocks with ("G91.1;").
 int HasPointSuffix(const char *block, int32_t from, int32_t to, const char *suffix) {
-  while (to > from && (block[to - 1] == ' ' || block[to - 1] == '\t')) to--;
+  while (to > from && (block[to - 1] == ' ' || block[to - 1] == '\t' || block[to - 1] == ';')) to--;
   return to - from >= 2 && block[to - 2] == suffix[0] && block[to - 1] == suffix[1];
 }
 

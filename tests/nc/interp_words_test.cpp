@@ -639,6 +639,15 @@ TEST_F(InterpTest, G911ChoosesArcCentresNotIncrementalAxes) {
   Run({"G91.1 G91", "X1."});
   EXPECT_EQ(gNcModalState.incremental, 1);
   EXPECT_NEAR(gCurrentMove.end[0], 21, 1e-12);
+  // The printed end of block: "G91.1;" is still G91.1, "G90.1;" still refused.
+  Run({"G90 G17 G91.1;", "G01 X10. Y5. F100;"});
+  EXPECT_EQ(gNcModalState.incremental, 0);
+  EXPECT_NEAR(gCurrentMove.end[0], 10, 1e-12);
+  Run({"G91.1 ;"});
+  EXPECT_EQ(gNcModalState.incremental, 0);
+  EXPECT_EQ(gNcErrorCode, 0);
+  Run({"G17 G90.1;"});
+  EXPECT_EQ(gNcErrorCode, NC_ERROR_ABSOLUTE_CENTRE);
 }
 
 // A number that its table cannot hold refuses the block with an alarm that
