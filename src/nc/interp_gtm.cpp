@@ -713,10 +713,10 @@ int IsNamedSubProgramCall(const char *block, int32_t letter) {
   return block[p] == '<' && strchr(block + p + 1, '>') != nullptr;
 }
 
-// FANUC and Mazak custom macros ("#100=-5.", "G1 Z#100", "WHILE [#1 LT 3]")
-// hold values only a macro interpreter knows; read as words they would be
-// positions of 0 and stray words, so the first "#" outside comments stops
-// the run, naming the variable.
+// FANUC and Mazak custom macros ("#100=-5.", "G1 Z#100", "WHILE [#1 LT 3]",
+// "Y[0.01*2]") hold values only a macro interpreter knows; read as words they
+// would be positions of 0 and stray words, so the first "#" or "[" outside
+// comments stops the run, naming the variable or the word.
 void RefuseMacroVariables(const char *block, int32_t last) {
   if (!IsFanuc() || gDialectSiemens || gNcErrorCode) return;
   for (int32_t pos = 0; pos < last;) {
@@ -731,6 +731,19 @@ void RefuseMacroVariables(const char *block, int32_t last) {
       while (end < last && (isdigit((unsigned char)block[end]) || block[end] == '#')) end++;
       RaiseWordFormError(block, pos, end - pos);
       return;
+    }
+    if (c == '[') {
+      int32_t end = pos + 1;
+      while (end < last && block[end] != ']') end++;
+      if (end < last) end++;
+      // A variable inside is named by its own rule.
+      if (!memchr(block + pos, '#', (size_t)(end - pos))) {
+        int32_t from = pos;
+        while (from > 0 && (block[from - 1] == ' ' || block[from - 1] == '\t')) from--;
+        from = from > 0 && isalpha((unsigned char)block[from - 1]) ? from - 1 : pos;
+        RaiseWordFormError(block, from, end - from);
+        return;
+      }
     }
     pos++;
   }

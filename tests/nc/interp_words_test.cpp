@@ -698,6 +698,10 @@ TEST_F(InterpTest, RefusedWordsNameThemselvesInTheAlarm) {
       {"", "G01 Z#100 F100.", NC_ERROR_WORD_FORM, "6\"#100\" - This form of the word is not supported!"},
       {"", "WHILE [#1 LT 3] DO1", NC_ERROR_WORD_FORM, "8\"#1\" - This form of the word is not supported!"},
       {"", "G01 X10. (#1 is the depth)", 0, ""},
+      // So are bracketed expressions, which would read as 0.
+      {"", "G01 Y[0.01*2] F25.", NC_ERROR_WORD_FORM, "5\"Y[0.01*2]\" - This form of the word is not supported!"},
+      {"", "X [-0.5*3]", NC_ERROR_WORD_FORM, "1\"X[-0.5*3]\" - This form of the word is not supported!"},
+      {"", "G01 X10. (DIA [6])", 0, ""},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.block);
