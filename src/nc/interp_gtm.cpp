@@ -740,7 +740,7 @@ void RefuseMacroVariables(const char *block, int32_t last) {
       if (!memchr(block + pos, '#', (size_t)(end - pos))) {
         int32_t from = pos;
         while (from > 0 && (block[from - 1] == ' ' || block[from - 1] == '\t')) from--;
-        from = from > 0 && isalpha((unsigned char)block[from - 1]) ? from - 1 : pos;
+        from = from > 0 && isupper((unsigned char)block[from - 1]) ? from - 1 : pos;
         RaiseWordFormError(block, from, end - from);
         return;
       }

@@ -701,6 +701,7 @@ TEST_F(InterpTest, RefusedWordsNameThemselvesInTheAlarm) {
       // So are bracketed expressions, which would read as 0.
       {"", "G01 Y[0.01*2] F25.", NC_ERROR_WORD_FORM, "5\"Y[0.01*2]\" - This form of the word is not supported!"},
       {"", "X [-0.5*3]", NC_ERROR_WORD_FORM, "1\"X[-0.5*3]\" - This form of the word is not supported!"},
+      {"", "M00 press [Ok]", NC_ERROR_WORD_FORM, "11\"[Ok]\" - This form of the word is not supported!"},
       {"", "G01 X10. (DIA [6])", 0, ""},
   };
   for (const Case &c : cases) {
