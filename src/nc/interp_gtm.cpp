@@ -803,6 +803,18 @@ int32_t ReadGWords(const char *block, int32_t last, GWordSpan spans[], int32_t *
   return end;
 }
 
+// A HEIDENHAIN plain-language program ("0 BEGIN PGM PLATE MM", "L X+10 R0
+// FMAX", "CYCL DEF 200") is no form this reader knows: read as words it runs
+// to the end cutting nothing, so its first line stops the run.
+void RefusePlainLanguageProgram(const char *block) {
+  int32_t pos = 0;
+  while (block[pos] == ' ' || block[pos] == '\t') pos++;
+  if (block[pos] == 'N') pos++;
+  while (isdigit((unsigned char)block[pos])) pos++;
+  while (block[pos] == ' ' || block[pos] == '\t') pos++;
+  if (strncmp(block + pos, "BEGIN PGM", 9) == 0) RaiseWordFormError(block, pos, 5);
+}
+
 }  // namespace
 
 void InterpretBlock(const char *block) {
@@ -813,6 +825,7 @@ void InterpretBlock(const char *block) {
   BeginBlock();
   const int32_t last = (int32_t)strlen(block) - 1;
   RefuseMacroVariables(block, last);
+  RefusePlainLanguageProgram(block);
   GWordSpan spans[G_WORD_SPAN_MAX];
   int32_t spanCount = 0;
   gNurbsStart = -1;

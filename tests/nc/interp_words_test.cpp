@@ -653,7 +653,8 @@ TEST_F(InterpTest, G911ChoosesArcCentresNotIncrementalAxes) {
 // A number that its table cannot hold refuses the block with an alarm that
 // names the word; G20 is refused at its block, G21 is read as before; so is
 // a SIEMENS arc whose radius is written CR=, SIEMENS and OSP words
-// written as assignments or named cycles, and macro variables.
+// written as assignments or named cycles, macro variables and a HEIDENHAIN
+// plain-language program.
 TEST_F(InterpTest, RefusedWordsNameThemselvesInTheAlarm) {
   struct Case {
     const char *controller, *block;
@@ -703,6 +704,10 @@ TEST_F(InterpTest, RefusedWordsNameThemselvesInTheAlarm) {
       {"", "X [-0.5*3]", NC_ERROR_WORD_FORM, "1\"X[-0.5*3]\" - This form of the word is not supported!"},
       {"", "M00 press [Ok]", NC_ERROR_WORD_FORM, "11\"[Ok]\" - This form of the word is not supported!"},
       {"", "G01 X10. (DIA [6])", 0, ""},
+      // A HEIDENHAIN plain-language program would run cutting nothing.
+      {"PRODUCT HEIDENHAIN\n", "0 BEGIN PGM 3 MM", NC_ERROR_WORD_FORM,
+       "3\"BEGIN\" - This form of the word is not supported!"},
+      {"", "BEGIN PGM PLATE MM", NC_ERROR_WORD_FORM, "1\"BEGIN\" - This form of the word is not supported!"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.block);
