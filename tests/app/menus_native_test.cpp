@@ -369,8 +369,9 @@ TEST_F(MenuTest, EveryItemHasAMnemonicOfItsOwnAndShowsItsKey) {
 }
 
 // The work commands are grey until a work model exists, and a work enables
-// every one of them (in pen colours, with the reference layer and a basic model).
-TEST_F(MenuTest, WorkEditsStartGreyUntilAWorkEnablesThem) {
+// every one of them (in pen colours, with the reference layer and a basic
+// model); the run commands are grey until an NC program is selected.
+TEST_F(MenuTest, WorkEditsAndRunsStartGreyUntilAWorkAndAProgramEnableThem) {
   std::vector<int> commands;
   std::set<int> greyed;
   void *menu = LoadResourceMenu(&commands, &greyed);
@@ -380,10 +381,20 @@ TEST_F(MenuTest, WorkEditsStartGreyUntilAWorkEnablesThem) {
                                    IDM_WORK_STRIP_PEN,   IDM_WORK_EMPHASIS,   IDM_REMOVED_VOLUME,
                                    IDM_WORK_BASIC_MODEL, IDM_WORK_DIFFERENCE_PAINT, IDM_PRINT,
                                    IDM_SAVE_IMAGE};
-  EXPECT_EQ(greyed, workEdits);
+  const std::set<int> runs = {IDM_NC_REPORT,       IDM_NC_EDIT,      IDM_RUN_REAL,     IDM_RUN_SKIP,
+                              IDM_RUN_RESULT,      IDM_FAST_RUN_SKIP, IDM_FAST_RUN_RESULT, IDM_RUN_TIP_PATH,
+                              IDM_RUN_COMMAND_PATH, IDM_RUN_OPTIMIZE};
+  std::set<int> both = workEdits;
+  both.insert(runs.begin(), runs.end());
+  EXPECT_EQ(greyed, both);
   for (int id : greyed) EnableMenuCommand(menu, id, 0);
   snprintf(gBasicModelPath, sizeof gBasicModelPath, "%s", "base.dmf");
   EnableWorkEditMenus(menu);
+  // The selection enables the run commands (see the NC command tests).
+  for (int id : runs) {
+    EXPECT_EQ(IsTestMenuCommandEnabled(menu, id), 0) << id;
+    EnableMenuCommand(menu, id, 1);
+  }
   for (int id : commands) EXPECT_EQ(IsTestMenuCommandEnabled(menu, id), 1) << id;
 }
 

@@ -93,11 +93,11 @@ TEST_F(PluginMenuTest, ItemsStandWhereTheMenusExpectThem) {
     bool greyed;
     const char *text;  // null: not checked
   } items[] = {
-      {machining, 5, IDM_FAST_RUN_RESULT, false, nullptr},
+      {machining, 5, IDM_FAST_RUN_RESULT, true, nullptr},  // like the plug-in's, until an NC is selected
       {machining, 6, IDM_SIM_PLUGIN_1, true, "テストシミュレーション or F8キー"},
       {machining, 7, IDM_SIM_PLUGIN_2, true, "テストシミュレーション or F9キー"},
       {machining, 8, 0, false, nullptr},  // the separator before the path displays
-      {machining, 9, IDM_RUN_TIP_PATH, false, nullptr},
+      {machining, 9, IDM_RUN_TIP_PATH, true, nullptr},
       {machining, 21, IDM_D_OFFSETS, false, nullptr},  // 19 moved on by the two sim items
       {work, 12, IDM_WORK_XYZ_CUT, true, nullptr},  // like the plug-in's, until a work exists
       {work, 13, IDM_MOD_PLUGIN_1, true, "テスト下げ"},
