@@ -7,6 +7,7 @@
 // the first piece is never taken for words.
 #include "nc/nc_source.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -290,17 +291,28 @@ void SetLevelName(int32_t level, const char *name, size_t length) {
   gLevelName[level][length] = 0;
 }
 
+// Room for `want` bytes of table text; 0 when memory ran out.
+int ReserveTableText(int32_t *capacity, int64_t want) {
+  SubProgramTable &t = gSubProgramTable;
+  if (want <= *capacity) return 1;
+  if (want > INT32_MAX || (uint64_t)want > SIZE_MAX / 2) return 0;
+  char *grown = (char *)realloc(t.text, (size_t)want);
+  if (!grown) return 0;
+  t.text = grown;
+  *capacity = (int32_t)want;
+  return 1;
+}
+
 // Appends bytes to the table's text, growing it as needed (REPLACE may make
 // the text longer than the file). 1 / 0 out of memory.
 int AppendTableText(int32_t *capacity, const char *bytes, int32_t n) {
   SubProgramTable &t = gSubProgramTable;
-  if (t.textSize + n > *capacity) {
-    int32_t want = *capacity ? *capacity : 4096;
-    while (want < t.textSize + n) want *= 2;
-    char *grown = (char *)realloc(t.text, (size_t)want);
-    if (!grown) return 0;
-    t.text = grown;
-    *capacity = want;
+  int64_t need = (int64_t)t.textSize + n;
+  if (need > *capacity) {
+    int64_t want = *capacity ? *capacity : 4096;
+    while (want < need) want *= 2;
+    if (!ReserveTableText(capacity, std::min<int64_t>(want, INT32_MAX)) && !ReserveTableText(capacity, need))
+      return 0;
   }
   memcpy(t.text + t.textSize, bytes, (size_t)n);
   t.textSize += n;
@@ -475,6 +487,11 @@ void PrescanNcFile() {
   if (!f) return;
   SetNcDirFromPath(gNcFilePath);
   int32_t capacity = 0, lineNumber = 0, state = 0;
+  // The text is the file's bytes and one terminator: one block of that size
+  // holds it, where growing step by step needs up to twice as much at once.
+  uint64_t fileSize = 0;
+  if (GetFileSize64(gNcFilePath, &fileSize) && fileSize < (uint64_t)INT32_MAX)
+    ReserveTableText(&capacity, (int64_t)fileSize + 1);
   char line[BLOCK_TEXT_SIZE];
   int32_t n, continues = 0;
   SkipByteOrderMark(f);

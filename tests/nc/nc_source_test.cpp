@@ -6,6 +6,12 @@
 #include <string>
 #include <vector>
 
+#if defined(__linux__)
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
 #include "app/plugin_loader.h"
 #include "nc_test_support.h"
 
@@ -368,6 +374,47 @@ TEST_F(NcSource, PrescanTableBelongsToItsFile) {
   EXPECT_EQ(FindSubProgram(7), -1);
   ASSERT_EQ(FindSubProgram(9), 1);
   EXPECT_STREQ(gSubProgramTable.text + gSubProgramTable.offsets[1], "O9");
+}
+
+// A long program whose sub-program comes last: the text is held in one block
+// of the file's size, so a process that has room for the file once (and no
+// more, as a 32-bit one with a program of some hundred megabytes) still finds
+// the sub-program. Shown natively under a limit of the address space.
+TEST_F(NcSource, PrescanNeedsRoomForTheFileOnce) {
+#if !defined(__linux__) || defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "needs a limit of the address space";
+#else
+  ReadController("RUN TYPE MEMORY\n");
+  std::string text = "M98 P1000\nM30\nO2\n";
+  const std::string filler = "(A LINE OF THE FINISHING PASS, KEPT AS IT CAME)\n";
+  const size_t fileBytes = 40u << 20;
+  text.reserve(fileBytes + 64);
+  while (text.size() < fileBytes) text += filler;
+  text += "M99\nO1000\nG01 X1\nM99\n";
+  ASSERT_TRUE(WriteWholeFile("long.nc", text));
+  text.clear();
+  text.shrink_to_fit();
+  strcpy(gNcFilePath, "long.nc");
+  fflush(nullptr);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // Room for the file and a little more; twice the file would not fit.
+    long pages = 0;
+    FILE *statm = fopen("/proc/self/statm", "r");
+    if (!statm || fscanf(statm, "%ld", &pages) != 1) _exit(3);
+    fclose(statm);
+    rlim_t used = (rlim_t)pages * (rlim_t)sysconf(_SC_PAGESIZE);
+    struct rlimit limit = {used + fileBytes + (12u << 20), used + fileBytes + (12u << 20)};
+    if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(3);
+    PrescanNcFile();
+    _exit(gSubProgramTable.count == 2 && FindSubProgram(1000) == 1 ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+#endif
 }
 
 namespace {
