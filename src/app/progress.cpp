@@ -3,6 +3,7 @@
 // through the window-side functions of progress.h.
 #include "app/progress.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -41,12 +42,12 @@ struct ProgressInit {
 
 uint32_t AtLeastOne(int64_t total) { return total < 2 ? 1u : (uint32_t)total; }
 
+// A stream's position is a 32-bit long on Windows: from 2 GB on ftell fails
+// and the whole run would show as done at its first line.
 int64_t FileSize(const char *path) {
-  FILE *f = path && *path ? OpenStream(path, "rb") : nullptr;
-  if (!f) return 0;
-  int64_t size = fseek(f, 0, SEEK_END) == 0 ? (int64_t)ftell(f) : 0;
-  fclose(f);
-  return size;
+  uint64_t size = 0;
+  if (!path || !*path || !GetFileSize64(path, &size)) return 0;
+  return size > UINT32_MAX ? (int64_t)UINT32_MAX : (int64_t)size;
 }
 
 const ReadPlugin *CurrentReadPlugin() {

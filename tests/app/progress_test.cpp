@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 
 #include "app/command_line.h"
 #include "app/menus.h"
@@ -73,6 +74,29 @@ TEST_F(ProgressTest, TotalsByKind) {
   gReadPlugins[1].totalBlock = TwelveBlocks;
   gReadPluginIndex = 1;
   EXPECT_EQ(FindProgressTotal(PROGRESS_TOTAL_PLUGIN_BLOCKS, 0, ""), 12u);
+}
+
+// A program of some gigabytes (a mould's finishing pass): the total is its
+// size, not 1, so the first line shows 0 and not 100 %. Sparse files, so
+// they take no room on the disk.
+TEST_F(ProgressTest, TotalOfAProgramPastTwoGigabytes) {
+  const struct {
+    const char *name;
+    uint64_t size;
+    uint32_t total;
+  } cases[] = {
+      {"2g.nc", (uint64_t)3 << 30, 3u << 30},
+      {"5g.nc", (uint64_t)5 << 30, UINT32_MAX},  // as far as the counter goes
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(WriteWholeFile(Path(c.name), "G00\n"));
+    std::error_code error;
+    std::filesystem::resize_file(c.name, c.size, error);
+    if (error) GTEST_SKIP() << "no sparse file: " << error.message();
+    EXPECT_EQ(FindProgressTotal(PROGRESS_TOTAL_FILE_SIZE, 0, c.name), c.total);
+    std::filesystem::remove(c.name, error);
+  }
 }
 
 TEST_F(ProgressTest, OpenResetsCounterAndScale) {
