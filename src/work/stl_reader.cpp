@@ -1,7 +1,9 @@
 // Reading STL files: the kind of a file and its facets one by one, text or
 // binary; see stl_import.h. Every position a line or a file gives is checked
 // against the data that is really there.
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -14,12 +16,17 @@ uint32_t Swapped(uint32_t w) {
   return (w >> 24) | ((w >> 8) & 0xFF00u) | ((w << 8) & 0xFF0000u) | (w << 24);
 }
 
-// Size of an open stream; -1 when it cannot be told.
-long StreamSize(FILE *f) {
-  long size = -1;
-  if (fseek(f, 0, SEEK_END) == 0) size = ftell(f);
-  if (fseek(f, 0, SEEK_SET) != 0) return -1;
-  return size;
+// Size of the file; -1 when it cannot be told. Not by the stream: its
+// position is a 32-bit long on Windows, and ftell fails from 2 GB on.
+int64_t FileBytes(const char *path) {
+  uint64_t size = 0;
+  if (!GetFileSize64(path, &size) || size > (uint64_t)INT64_MAX) return -1;
+  return (int64_t)size;
+}
+
+// Whole facet records after the header of a binary file of that size.
+uint32_t RecordsIn(int64_t size) {
+  return (uint32_t)std::min<int64_t>((size - STL_HEADER_BYTES) / STL_FACET_BYTES, UINT32_MAX);
 }
 
 int IsFinitePoint(const double p[3]) { return std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]); }
@@ -164,7 +171,7 @@ void SwapBytes32(uint32_t *words, int32_t count) {
 int32_t DetectStlKind(const char *path) {
   FILE *f = OpenStream(path, "rb");
   if (!f) return STL_KIND_NONE;
-  long size = StreamSize(f);
+  int64_t size = FileBytes(path);
   unsigned char head[256];
   size_t got = size > 0 ? fread(head, 1, sizeof head, f) : 0;
   fclose(f);
@@ -174,7 +181,7 @@ int32_t DetectStlKind(const char *path) {
   uint32_t count = 0, records = 0;
   if (counted) {
     memcpy(&count, head + 80, sizeof count);
-    records = (uint32_t)((size - STL_HEADER_BYTES) / STL_FACET_BYTES);
+    records = RecordsIn(size);
     if (records == count) return STL_KIND_BINARY_INTEL;
     if (records == Swapped(count)) return STL_KIND_BINARY_MOTOROLA;
   }
@@ -189,7 +196,7 @@ int OpenStlReader(StlReader *reader, int32_t kind, const char *path) {
   // Text is read in binary mode as well: a line ends at "\n" either way.
   reader->file = OpenStream(path, "rb");
   if (!reader->file) return 0;
-  long size = StreamSize(reader->file);
+  int64_t size = FileBytes(path);
   reader->fileBytes = size > 0 ? (uint64_t)size : 0;
   if (kind == STL_KIND_TEXT) return 1;
   unsigned char header[STL_HEADER_BYTES];
@@ -198,7 +205,7 @@ int OpenStlReader(StlReader *reader, int32_t kind, const char *path) {
   memcpy(&count, header + 80, sizeof count);
   if (kind == STL_KIND_BINARY_MOTOROLA) count = Swapped(count);
   // The records the file really holds, whatever the count says.
-  uint32_t records = (uint32_t)((size - STL_HEADER_BYTES) / STL_FACET_BYTES);
+  uint32_t records = RecordsIn(size);
   reader->facetsLeft = count < records ? count : records;
   reader->bytesRead = STL_HEADER_BYTES;
   return 1;

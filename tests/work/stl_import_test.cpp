@@ -5,6 +5,7 @@
 #include "work/stl_import.h"
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,26 @@ TEST_F(StlImport, KindsAreToldApart) {
   };
   for (const Case &c : cases) EXPECT_EQ(DetectStlKind(Write("k.stl", c.bytes).c_str()), c.kind) << c.name;
   EXPECT_EQ(DetectStlKind(Path("missing.stl").c_str()), STL_KIND_NONE);
+}
+
+// A binary file past 2 GB (a scanned part of some 43 million facets) is told
+// by its size as any other, and its reader counts every record. Sparse, so it
+// takes no room on the disk.
+TEST_F(StlImport, BinaryFilePastTwoGigabytesIsKnownByItsCount) {
+  const uint32_t facets = 43000000;
+  std::string bytes = BinaryStl(kCube);
+  memcpy(&bytes[80], &facets, 4);
+  Write("big.stl", bytes);
+  std::error_code error;
+  std::filesystem::resize_file("big.stl", STL_HEADER_BYTES + (uint64_t)facets * STL_FACET_BYTES, error);
+  if (error) GTEST_SKIP() << "no sparse file: " << error.message();
+  EXPECT_EQ(DetectStlKind("big.stl"), STL_KIND_BINARY_INTEL);
+  StlReader reader;
+  ASSERT_EQ(OpenStlReader(&reader, STL_KIND_BINARY_INTEL, "big.stl"), 1);
+  EXPECT_EQ(reader.facetsLeft, facets);
+  EXPECT_EQ(reader.fileBytes, STL_HEADER_BYTES + (uint64_t)facets * STL_FACET_BYTES);
+  CloseStlReader(&reader);
+  std::filesystem::remove("big.stl", error);
 }
 
 TEST_F(StlImport, CubeRasterisesToItsTopInsideAndTheBaseOutside) {
