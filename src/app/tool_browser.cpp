@@ -3,8 +3,8 @@
 
 #include "defs/current_tool.h"  // SelectTool
 #include "defs/tool_table.h"
+#include "mainwnd/run_driver.h"  // IsRunInProgress
 #include "nc/comment_tools.h"  // gTempTool
-#include "nc/nc_source.h"      // gBlockHeld
 #include "port/port.h"
 #include "view/tool_panel.h"
 #include "work/work_grid.h"  // gWorkPitch
@@ -111,9 +111,11 @@ ToolBrowserTimerAction ToolBrowserTimerTick() {
   return action;
 }
 
+int ToolBrowserMayChangeTool() { return !IsRunInProgress(); }
+
 int TakeShownTool() {
   const int n = gInitialToolNo;
-  if (gBlockHeld || !gToolRecords || n == gCurrentToolNo || n < 0 || n > gMaxMagazine) return 0;
+  if (!ToolBrowserMayChangeTool() || !gToolRecords || n == gCurrentToolNo || n < 0 || n > gMaxMagazine) return 0;
   if (!gToolRecords[n].defined) return 0;
   gCurrentToolNo = n;
   SelectTool(n, 1, 0);

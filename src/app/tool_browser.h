@@ -70,8 +70,12 @@ enum ToolBrowserTimerAction : int32_t { BROWSER_TIMER_WAIT, BROWSER_TIMER_REARM,
 ToolBrowserTimerAction ToolBrowserTimerTick();
 
 // The pot box: the shown pot's tool becomes current when it differs from
-// it, is defined and no run holds a block. 1 when it did.
+// it, is defined and no run is cutting or paused. 1 when it did.
 int TakeShownTool();
+
+// 0 while a run is cutting or paused: the run's own message pump hands the
+// browser's clicks over, and the run must keep its tool and its table.
+int ToolBrowserMayChangeTool();
 
 // Repaints the whole panel when the browser is open.
 void RepaintToolBrowser();

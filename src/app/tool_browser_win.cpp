@@ -78,6 +78,10 @@ void OnPaint(HWND dialog) {
 }
 
 void OnChangeTable(HWND dialog) {
+  if (!ToolBrowserMayChangeTool()) {
+    MessageBeep(MB_OK);
+    return;
+  }
   if (!ShowOpenFileDialog(dialog, OPEN_KIND_TOOL_TABLE, gTtlDir, gToolTablePath)) return;
   ReadToolTable();
   UpdateMainTitle(gMainWindow);

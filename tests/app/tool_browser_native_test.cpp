@@ -9,6 +9,7 @@
 #include "app/command_line.h"  // gBatchMode
 #include "defs/current_tool.h"
 #include "defs/tool_test_support.h"
+#include "mainwnd/run_driver.h"  // gRunBusy
 #include "nc/comment_tools.h"
 #include "nc/nc_source.h"
 #include "view/tool_panel.h"
@@ -172,11 +173,21 @@ TEST_F(ToolBrowser, PotBoxTakesOnlyADefinedOtherTool) {
   gInitialToolNo = 3;  // already current
   EXPECT_EQ(TakeShownTool(), 0);
 
+  // A paused run, and a cutting one whose pump hands the click over, keep
+  // their tool; so does the table the browser's "Change" would read.
   gInitialToolNo = 7;
-  gBlockHeld = 1;  // a paused run keeps its tool
-  EXPECT_EQ(TakeShownTool(), 0);
-  EXPECT_EQ(gCurrentToolNo, 3);
-  gBlockHeld = 0;
+  struct Run {
+    int32_t busy, held;
+  } runs[] = {{0, 1}, {1, 0}, {1, 1}};
+  for (const Run &r : runs) {
+    gRunBusy = r.busy;
+    gBlockHeld = r.held;
+    EXPECT_EQ(ToolBrowserMayChangeTool(), 0) << r.busy << r.held;
+    EXPECT_EQ(TakeShownTool(), 0) << r.busy << r.held;
+    EXPECT_EQ(gCurrentToolNo, 3);
+  }
+  gRunBusy = gBlockHeld = 0;
+  EXPECT_EQ(ToolBrowserMayChangeTool(), 1);
   EXPECT_EQ(TakeShownTool(), 1);
   EXPECT_EQ(gCurrentToolNo, 7);
 }
