@@ -67,11 +67,15 @@ int ApplyViewSize(int iconic, uint32_t now) {
 int TakeSettledResize(uint32_t now) {
   // Unsigned difference: right across the tick counter's wrap.
   if ((uint32_t)(now - gLastResizeTick) <= RESIZE_SETTLE_QUIET_MS) return 0;
+  EndPendingResize(now);
+  return 1;
+}
+
+void EndPendingResize(uint32_t now) {
   gLastResizeTick = now;
   gResizePending = 0;
   gRerender = 1;
   gForcePanelPaint = 1;
-  return 1;
 }
 
 int TakeAutoStartDelay(int fromPaint) {

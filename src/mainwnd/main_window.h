@@ -66,6 +66,8 @@ int ApplyViewSize(int iconic, uint32_t now);
 // TIMER_RESIZE_SETTLE tick: 1 when the size has been still for more than
 // 350 ms, after which the pending resize is over (the caller re-renders).
 int TakeSettledResize(uint32_t now);
+// Ends the pending resize without the wait (the caller re-renders).
+void EndPendingResize(uint32_t now);
 
 // The auto-start delay to arm now (0: none): the first interactive paint
 // arms 10 ms, the first batch size change 100 ms; either clears the request.

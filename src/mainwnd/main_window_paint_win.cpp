@@ -28,9 +28,7 @@ void HandlePaint(HWND hwnd) {
   ArmInteractiveAutoStart(hwnd);
 }
 
-namespace {
-void SettleResize(HWND hwnd) {
-  if (!TakeSettledResize(GetTickCount())) return;
+void RenderSettledResize(HWND hwnd) {
   SetCursor(LoadCursorA(nullptr, (LPCSTR)IDC_WAIT));
   KillTimer(hwnd, TIMER_RESIZE_SETTLE);
   gResizeTimerId = 0;
@@ -41,6 +39,11 @@ void SettleResize(HWND hwnd) {
   InvalidateRect(hwnd, nullptr, TRUE);
   UpdateWindow(hwnd);
   UpdateViewCursor();
+}
+
+namespace {
+void SettleResize(HWND hwnd) {
+  if (TakeSettledResize(GetTickCount())) RenderSettledResize(hwnd);
 }
 
 void StartCommandLineJob(HWND hwnd) {

@@ -40,6 +40,8 @@ void ArmInteractiveAutoStart(HWND hwnd);
 // main_window_paint_win.cpp
 void HandlePaint(HWND hwnd);
 void HandleTimer(HWND hwnd, WPARAM id);
+// The picture projected and painted again for the window's new size.
+void RenderSettledResize(HWND hwnd);
 void WatchDefinitionFiles(HWND hwnd);
 
 // commands_win.cpp: 0 for an id the command table does not serve, so the

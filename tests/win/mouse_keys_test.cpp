@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../../resources/palette_ids.h"
@@ -264,6 +265,37 @@ TEST_F(MouseKeysWin, WheelHandedOverByTheRunsPumpRendersAtOnce) {
   EXPECT_FALSE(KillTimer(window_, TIMER_WHEEL_SETTLE));
   // The grid is projected at the new scale: node (60, 40) as the point
   // projection puts it.
+  const ScreenPoint node = NodeOnScreen(60, 40);
+  int16_t x, y;
+  ProjectPointShort(60 * gWorkPitch, 40 * gWorkPitch, gHeights[40 * gGridCountX + 60], &x, &y);
+  EXPECT_EQ(node.x, x);
+  EXPECT_EQ(node.y, y);
+  gOsBuildNumber = 0;
+}
+
+// A new window size reaches the window inside the run's pump too (sent by
+// another thread, handled in its PeekMessageA): the picture is rendered at
+// once about the new centre, not at the settle after the run.
+TEST_F(MouseKeysWin, ResizeHandedOverByTheRunsPumpRendersAtOnce) {
+  gOsBuildNumber = 19041;
+  gImeNew = 1;
+  const int width = kClientW - 200, height = kClientH - 100;  // a view of 600 x 500
+  HWND w = window_;
+  std::thread sizer([w, width, height] {
+    SetWindowPos(w, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  });
+  for (int waited = 0; waited < 5000 && !(HIWORD(GetQueueStatus(QS_SENDMESSAGE)) & QS_SENDMESSAGE); waited += 10)
+    Sleep(10);
+  gLastPumpTick = GetTickCount() - 4000;
+  PumpMessages();
+  sizer.join();
+  GdiFlush();
+  EXPECT_EQ(gViewWidth, 600);
+  EXPECT_EQ(gViewHeight, 500);
+  EXPECT_EQ(gScreenCentre[0], 440.5);  // (140 + 740) / 2 + 0.5
+  EXPECT_EQ(gResizePending, 0);
+  EXPECT_EQ(gRerender, 0);  // rendered
+  EXPECT_FALSE(KillTimer(window_, TIMER_RESIZE_SETTLE));
   const ScreenPoint node = NodeOnScreen(60, 40);
   int16_t x, y;
   ProjectPointShort(60 * gWorkPitch, 40 * gWorkPitch, gHeights[40 * gGridCountX + 60], &x, &y);
