@@ -27,6 +27,7 @@
 #include "mainwnd/commands.h"
 #include "mainwnd/edit_commands.h"  // gEditCommandHooks.repaintView
 #include "mainwnd/main_window.h"
+#include "mainwnd/work_commands.h"  // RefuseWorkChangeDuringRun
 #include "nc/comment_tools.h"
 #include "nc/interpreter.h"  // gControlPoint
 #include "port/port.h"
@@ -274,6 +275,12 @@ int HandleBlockSkip(WindowHandle window, int, intptr_t) { return OptionDialog(wi
 
 int HandleOffsetTable(WindowHandle window, int id, intptr_t) {
   int heights = id == IDM_H_OFFSETS;
+  // The panel's D box posts this also while a run is paused (its menu item
+  // is grey then): the run goes on with the radius offsets it has.
+  if (!heights && RefuseWorkChangeDuringRun()) {
+    DrawRaised(gPanelRectDCode, Pick("\tD-Code", "\t径補正値"));
+    return 0;
+  }
   gOffsetTableKind = heights ? 1 : 0;
   int ok = gSettingsDialogs.offset(window, DLG_TOOL_OFFSETS);
   if (heights)

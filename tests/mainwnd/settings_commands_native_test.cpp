@@ -21,8 +21,10 @@
 #include "mainwnd/commands.h"
 #include "mainwnd/edit_commands.h"
 #include "mainwnd/main_window.h"
+#include "mainwnd/run_driver.h"  // gRunBusy
 #include "mainwnd/settings_commands.h"
 #include "nc/interpreter.h"
+#include "nc/nc_source.h"  // gBlockHeld
 #include "port/port.h"
 #include "view/info_panel.h"
 #include "view/info_panel_record.h"
@@ -326,6 +328,29 @@ TEST_F(SettingsCommandsTest, PanelButtonsAreRaisedAgainAfterTheirDialog) {
       EXPECT_EQ(outcome_, answer ? COMMAND_DONE : COMMAND_FAILED) << c.text;
     }
   }
+}
+
+// The panel's D box posts its command while a run is paused too, when the
+// menu item is grey: the run keeps its radius offsets. The H table is open
+// to a pause.
+TEST_F(SettingsCommandsTest, RadiusOffsetsWaitForTheRunToEnd) {
+  struct Run {
+    int32_t busy, held;
+  } runs[] = {{0, 1}, {1, 0}};
+  for (const Run &r : runs) {
+    gRunBusy = r.busy;
+    gBlockHeld = r.held;
+    gAnswer = 1;
+    gLastDialog = 0;
+    ClearRecordedPanelBoxes();
+    Command(IDM_D_OFFSETS);
+    EXPECT_EQ(gLastDialog, 0) << r.busy << r.held;
+    EXPECT_EQ(Raised(gPanelRectDCode), "\tD-Code");
+    EXPECT_EQ(outcome_, COMMAND_FAILED);
+    Command(IDM_H_OFFSETS);
+    EXPECT_EQ(gLastDialog, 234);
+  }
+  gRunBusy = gBlockHeld = 0;
 }
 
 TEST_F(SettingsCommandsTest, ControlPointRedrawsTheViewOnlyAfterOk) {
