@@ -148,6 +148,16 @@ void ReportUnreadGivenFiles() {
     snprintf(japanese, sizeof japanese, "コマンドラインの%sが読めないので既定値を使います: %s", f.japanese, f.path);
     ShowReaderMessage(english, japanese);
   }
+  // The change watch tells a missing tool table, but it is silent in an
+  // unattended job: the run would cut nothing and pass for a clean result.
+  if (IsUnattendedJob() && gCommandLineRunMode >= CMDLINE_RUN_RESULT_EXIT && !gToolTableGiven &&
+      gToolTableStatus == -1) {
+    const char *path = ChooseUnreadFileName(gToolTableName, gToolTablePath);
+    char english[400], japanese[400];
+    snprintf(english, sizeof english, "The TTL-file is not found.: %s", path);
+    snprintf(japanese, sizeof japanese, "工具設定ファイルが見つかりません。: %s", path);
+    ShowReaderMessage(english, japanese);
+  }
 }
 
 // A job that failed must not end with the code of a clean close: its own

@@ -134,6 +134,44 @@ TEST_F(StartupTest, UnreadFilesNamedOnTheCommandLineAreTold) {
   gToolTableStatus = gMachineFileStatus = 0;
 }
 
+// The settings' tool table that is found nowhere: the window's change watch
+// tells it, an unattended run has nobody to tell, and without tools it
+// would cut nothing and end as if the job had been done.
+TEST_F(StartupTest, AnUnattendedRunWithoutItsToolTableIsTold) {
+  struct Case {
+    const char *what;
+    int batch, runMode, toolStatus;
+    int told;
+  } cases[] = {
+      {"-X6, tool table missing", 1, 6, -1, 1},
+      {"-X7, tool table missing", 1, 7, -1, 1},
+      {"-X6, tool table read", 1, 6, 1, 0},
+      {"conversion without a run, tool table missing", 1, -1, -1, 0},
+      {"-X2 in the window, tool table missing", 0, 2, -1, 0},
+  };
+  gEnglishUi = 1;
+  gToolTableGiven = 0;
+  strcpy(gToolTableName, "atc.ttl");
+  strcpy(gToolTablePath, "C:\\prog\\atc.ttl");
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    ClearRecordedMessageBoxes();
+    gUnshownReaderMessages[0] = 0;
+    gBatchMode = c.batch;
+    gCommandLineRunMode = c.runMode;
+    gToolTableStatus = c.toolStatus;
+    ReportUnreadGivenFiles();
+    EXPECT_EQ(CountRecordedMessageBoxes(), 0);
+    EXPECT_STREQ(gUnshownReaderMessages, c.told ? "The TTL-file is not found.: atc.ttl\n" : "");
+  }
+  gUnshownReaderMessages[0] = 0;
+  gToolTableName[0] = 0;
+  gBatchMode = 0;
+  gCommandLineRunMode = -1;
+  gToolTableStatus = 0;
+  gEnglishUi = 0;
+}
+
 TEST_F(StartupTest, IdealProcessorNeedsAProcessorBelowTheCount) {
   struct Case {
     int ideal, count, want;
