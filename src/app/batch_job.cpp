@@ -18,6 +18,7 @@
 #include "defs/settings.h"
 #include "defs/text_fields.h"
 #include "mainwnd/run_driver.h"
+#include "nc/alarms.h"
 #include "nc/interpreter.h"
 #include "nc/nc_source.h"
 #include "work/work_grid.h"
@@ -301,6 +302,12 @@ bool JobDriver::RanCleanly() {
     MarkJobFailed();
     return false;
   }
+  // A report of the run (lengths, interference, alarms) that could not be
+  // written is in the log already; the job did not give what it asked for.
+  if (gRunOutputLost) {
+    MarkJobFailed();
+    return false;
+  }
   return true;
 }
 
@@ -314,6 +321,7 @@ bool JobDriver::RequestReport(int mode) {
 
 int JobDriver::RunJob() {
   int mode = gCommandLineRunMode;
+  gRunOutputLost = 0;
   if (gWorkFileGiven == 1 && !LoadStep() && unattended_) return EndFailed();
   if (gNcFileGiven) {
     bool selected = Step(IDM_NC_SELECT);

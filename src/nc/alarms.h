@@ -74,6 +74,9 @@ extern int32_t gLimitLogLines;  // lines the run wrote to it
 // with the text, the path as its body, or in batch mode and in automatically
 // started runs a line "path - text" in the run log.
 void ReportOutputFileProblem(const char *path, const char *english, const char *japanese);
+// Set by ReportOutputFileProblem: an output of the run is missing or old.
+// Cleared by the batch job before its first step.
+extern int32_t gRunOutputLost;
 // The same for a report file: "Cannot create the report file."
 void ReportCreateFailure(const char *name);
 

@@ -43,7 +43,10 @@ void ReportCreateFailure(const char *name) {
   ReportOutputFileProblem(name, "Cannot create the report file.", "レポートファイルを作成できません");
 }
 
+int32_t gRunOutputLost = 0;
+
 void ReportOutputFileProblem(const char *path, const char *english, const char *japanese) {
+  gRunOutputLost = 1;
   const char *text = gEnglishUi ? english : japanese;
   if (gBatchMode || gAutoStartedRun) {
     if (!gLogFile) return;

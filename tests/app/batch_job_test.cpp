@@ -16,6 +16,8 @@
 #include "app/sysinfo.h"
 #include "command_line_support.h"
 #include "defs/settings.h"
+#include "mainwnd/run_driver.h"
+#include "nc/alarms.h"
 #include "test_support.h"
 
 namespace {
@@ -55,6 +57,7 @@ enum Effect {
   EFFECT_TOOL_REFUSED_IN_RUN,
   EFFECT_NOT_SERVED,  // the command of JobCase::on has no handler yet: it reports nothing
   EFFECT_WINDOW_CLOSED_IN_RUN,
+  EFFECT_REPORT_LOST_IN_RUN,  // a report of the run could not be written
 };
 
 struct Recorder {
@@ -96,6 +99,12 @@ void Record(void *context, uint32_t message, uintptr_t wParam, intptr_t lParam) 
     if (r->effect == EFFECT_TOOL_REFUSED_IN_RUN) {
       // A comment tool the run could not take; the run itself went on.
       KeepReaderMessageForJob("The shape of tool 0 cannot be computed. The tool is not used.");
+    }
+    if (r->effect == EFFECT_REPORT_LOST_IN_RUN) {
+      // The run went to its end; the tool-length list is still the old one.
+      gAutoStartedRun = 1;
+      ReportOutputFileProblem("length.txt", "The output file could not be written completely.", "");
+      gAutoStartedRun = 0;
     }
     if (r->effect == EFFECT_ALARM_IN_RUN) {
       gAlarmCode = 8;  // the attachment check ended the run
@@ -170,6 +179,13 @@ const JobCase kJobs[] = {
     {"-X6 p.nc -VA -D (9,9,9,0,0,0) -O o.dmf", EFFECT_TOOL_REFUSED_IN_RUN, 0,
      {Cmd(IDM_WORK_LOAD), Cmd(IDM_NC_SELECT), Cmd(IDM_RUN_RESULT), DESTROY}, 1, 1,
      "Cutting run: The shape of tool 0 cannot be computed. The tool is not used.\n"},
+    // A report of the run that is missing or old fails the job as well.
+    {"-X6 p.nc -VA -D (9,9,9,0,0,0) -O o.dmf", EFFECT_REPORT_LOST_IN_RUN, 0,
+     {Cmd(IDM_WORK_LOAD), Cmd(IDM_NC_SELECT), Cmd(IDM_RUN_RESULT), DESTROY}, 1, 1,
+     "length.txt - The output file could not be written completely.\n"},
+    {"-X5n p.nc -D (9,9,9,0,0,0) -O o.dmf", EFFECT_REPORT_LOST_IN_RUN, 0,
+     {Cmd(IDM_WORK_LOAD), Cmd(IDM_NC_SELECT), Cmd(IDM_RUN_RESULT), DESTROY}, 1, 1,
+     "length.txt - The output file could not be written completely.\n"},
     // A command that is not served yet is a failed step, never a success.
     {"-D w.dmf -XR2 -O rot.dmf", EFFECT_NOT_SERVED, IDM_WORK_ROTATE_MIRROR,
      {Cmd(IDM_WORK_LOAD), PAINT, Cmd(IDM_WORK_ROTATE_MIRROR, 2), DESTROY}, 1, 1,
