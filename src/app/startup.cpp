@@ -148,15 +148,29 @@ void ReportUnreadGivenFiles() {
     snprintf(japanese, sizeof japanese, "コマンドラインの%sが読めないので既定値を使います: %s", f.japanese, f.path);
     ShowReaderMessage(english, japanese);
   }
-  // The change watch tells a missing tool table, but it is silent in an
-  // unattended job: the run would cut nothing and pass for a clean result.
-  if (IsUnattendedJob() && gCommandLineRunMode >= CMDLINE_RUN_RESULT_EXIT && !gToolTableGiven &&
-      gToolTableStatus == -1) {
-    const char *path = ChooseUnreadFileName(gToolTableName, gToolTablePath);
-    char english[400], japanese[400];
-    snprintf(english, sizeof english, "The TTL-file is not found.: %s", path);
-    snprintf(japanese, sizeof japanese, "工具設定ファイルが見つかりません。: %s", path);
-    ShowReaderMessage(english, japanese);
+  // The change watch tells a definition file that is found nowhere, but it
+  // is silent in an unattended job: without the tools or the controller's
+  // work offsets the run cuts nothing and would pass for a clean result.
+  if (IsUnattendedJob() && gCommandLineRunMode >= CMDLINE_RUN_RESULT_EXIT) {
+    struct Missing {
+      int32_t given, status;
+      const char *english, *japanese;
+      const char *name, *path;
+    };
+    const Missing missing[] = {
+        {gToolTableGiven, gToolTableStatus, "TTL", "工具設定ファイル", gToolTableName, gToolTablePath},
+        {gControllerFileGiven, gControllerFileStatus, "CTL", "コントローラー定義ファイル", gControllerFileName,
+         gControllerFilePath},
+        {gMachineFileGiven, gMachineFileStatus, "MTL", "機械定義ファイル", gMachineFileName, gMachineFilePath},
+    };
+    for (const Missing &m : missing) {
+      if (m.given || m.status != -1) continue;
+      const char *path = ChooseUnreadFileName(m.name, m.path);
+      char english[400], japanese[400];
+      snprintf(english, sizeof english, "The %s-file is not found.: %s", m.english, path);
+      snprintf(japanese, sizeof japanese, "%sが見つかりません。: %s", m.japanese, path);
+      ShowReaderMessage(english, japanese);
+    }
   }
 }
 

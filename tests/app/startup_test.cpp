@@ -9,6 +9,7 @@
 #include "app/startup.h"
 #include "app/sync.h"
 #include "app/sysinfo.h"
+#include "defs/controller.h"
 #include "defs/machine.h"
 #include "defs/settings.h"
 #include "defs/settings_reset.h"
@@ -134,25 +135,33 @@ TEST_F(StartupTest, UnreadFilesNamedOnTheCommandLineAreTold) {
   gToolTableStatus = gMachineFileStatus = 0;
 }
 
-// The settings' tool table that is found nowhere: the window's change watch
-// tells it, an unattended run has nobody to tell, and without tools it
-// would cut nothing and end as if the job had been done.
-TEST_F(StartupTest, AnUnattendedRunWithoutItsToolTableIsTold) {
+// A definition file of the settings that is found nowhere: the window's
+// change watch tells it, an unattended run has nobody to tell, and without
+// the tools or the controller's work offsets it would cut nothing and end
+// as if the job had been done.
+TEST_F(StartupTest, AnUnattendedRunWithoutItsDefinitionFilesIsTold) {
   struct Case {
     const char *what;
-    int batch, runMode, toolStatus;
-    int told;
+    int batch, runMode, toolStatus, controllerStatus, machineStatus;
+    const char *told;
   } cases[] = {
-      {"-X6, tool table missing", 1, 6, -1, 1},
-      {"-X7, tool table missing", 1, 7, -1, 1},
-      {"-X6, tool table read", 1, 6, 1, 0},
-      {"conversion without a run, tool table missing", 1, -1, -1, 0},
-      {"-X2 in the window, tool table missing", 0, 2, -1, 0},
+      {"-X6, tool table missing", 1, 6, -1, 1, 1, "The TTL-file is not found.: atc.ttl\n"},
+      {"-X7, controller missing", 1, 7, 1, -1, 1, "The CTL-file is not found.: zezad.ctl\n"},
+      {"-X5, all three missing", 0, 5, -1, -1, -1,
+       "The TTL-file is not found.: atc.ttl\nThe CTL-file is not found.: zezad.ctl\n"
+       "The MTL-file is not found.: vuzud.mtl\n"},
+      {"-X6, all read", 1, 6, 1, 1, 1, ""},
+      {"conversion without a run, tool table missing", 1, -1, -1, 1, 1, ""},
+      {"-X2 in the window, all missing", 0, 2, -1, -1, -1, ""},
   };
   gEnglishUi = 1;
-  gToolTableGiven = 0;
+  gToolTableGiven = gControllerFileGiven = gMachineFileGiven = 0;
   strcpy(gToolTableName, "atc.ttl");
   strcpy(gToolTablePath, "C:\\prog\\atc.ttl");
+  strcpy(gControllerFileName, "zezad.ctl");
+  strcpy(gControllerFilePath, "C:\\prog\\zezad.ctl");
+  strcpy(gMachineFileName, "vuzud.mtl");
+  strcpy(gMachineFilePath, "C:\\prog\\vuzud.mtl");
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
     ClearRecordedMessageBoxes();
@@ -160,15 +169,17 @@ TEST_F(StartupTest, AnUnattendedRunWithoutItsToolTableIsTold) {
     gBatchMode = c.batch;
     gCommandLineRunMode = c.runMode;
     gToolTableStatus = c.toolStatus;
+    gControllerFileStatus = c.controllerStatus;
+    gMachineFileStatus = c.machineStatus;
     ReportUnreadGivenFiles();
     EXPECT_EQ(CountRecordedMessageBoxes(), 0);
-    EXPECT_STREQ(gUnshownReaderMessages, c.told ? "The TTL-file is not found.: atc.ttl\n" : "");
+    EXPECT_STREQ(gUnshownReaderMessages, c.told);
   }
   gUnshownReaderMessages[0] = 0;
-  gToolTableName[0] = 0;
+  gToolTableName[0] = gControllerFileName[0] = gMachineFileName[0] = 0;
   gBatchMode = 0;
   gCommandLineRunMode = -1;
-  gToolTableStatus = 0;
+  gToolTableStatus = gControllerFileStatus = gMachineFileStatus = 0;
   gEnglishUi = 0;
 }
 

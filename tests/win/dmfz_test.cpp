@@ -339,7 +339,13 @@ TEST_F(DmfzDoubleTest, ProgramBesideTheDoubleRefusesCompressedWork) {
   std::string exe = Path("bin\\paxlom.exe");
   ASSERT_TRUE(CopyFileA(ProgramPath().c_str(), exe.c_str(), TRUE));
   ASSERT_TRUE(CopyFileA(library_.c_str(), Path("bin\\cabinet.dll").c_str(), TRUE));
-  ASSERT_TRUE(WriteWholeFile(Path("paxlom.ini"), "[Define]\nPITCH(WORK)=1.0\nPROGRESS BAR=OFF\nSOUND=OFF\n"));
+  ASSERT_TRUE(WriteWholeFile(Path("paxlom.ini"),
+                             "[Table]\nTOOL_TABLE=z.ttl\nCONTROLLER_TABLE=z.ctl\nMACHINE_TABLE=z.mtl\n"
+                             "[Define]\nPITCH(WORK)=1.0\nPROGRESS BAR=OFF\nSOUND=OFF\n"));
+  // An unattended run needs the shop's definition files.
+  ASSERT_TRUE(WriteWholeFile(Path("z.ttl"), "I 1\nMAGAZINE 1\n FLAT 6,20 \"Flat D6\"\n LENGTH 50\n"));
+  ASSERT_TRUE(WriteWholeFile(Path("z.ctl"), "UNIT 1/1000\n"));
+  ASSERT_TRUE(WriteWholeFile(Path("z.mtl"), "NAME=Z\n"));
   ASSERT_TRUE(WriteWholeFile(Path("p.nc"), "G00 X1. Y1.\nM30\n"));
   MakeCutBlock();
   Save("w.dmfz");
