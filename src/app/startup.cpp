@@ -150,8 +150,9 @@ void ReportUnreadGivenFiles() {
   }
   // The change watch tells a definition file that is found nowhere, but it
   // is silent in an unattended job: without the tools or the controller's
-  // work offsets the run cuts nothing and would pass for a clean result.
-  if (IsUnattendedJob() && gCommandLineRunMode >= CMDLINE_RUN_RESULT_EXIT) {
+  // work offsets the run cuts nothing and would pass for a clean result,
+  // and a batch report would give the defaults' lengths and times.
+  if (IsUnattendedJob() && (gCommandLineRunMode >= CMDLINE_RUN_RESULT_EXIT || gReportRequest > 4)) {
     struct Missing {
       int32_t given, status;
       const char *english, *japanese;

@@ -142,17 +142,19 @@ TEST_F(StartupTest, UnreadFilesNamedOnTheCommandLineAreTold) {
 TEST_F(StartupTest, AnUnattendedRunWithoutItsDefinitionFilesIsTold) {
   struct Case {
     const char *what;
-    int batch, runMode, toolStatus, controllerStatus, machineStatus;
+    int batch, runMode, report, toolStatus, controllerStatus, machineStatus;
     const char *told;
   } cases[] = {
-      {"-X6, tool table missing", 1, 6, -1, 1, 1, "The TTL-file is not found.: atc.ttl\n"},
-      {"-X7, controller missing", 1, 7, 1, -1, 1, "The CTL-file is not found.: zezad.ctl\n"},
-      {"-X5, all three missing", 0, 5, -1, -1, -1,
+      {"-X6, tool table missing", 1, 6, 0, -1, 1, 1, "The TTL-file is not found.: atc.ttl\n"},
+      {"-X7, controller missing", 1, 7, 0, 1, -1, 1, "The CTL-file is not found.: zezad.ctl\n"},
+      {"-X5, all three missing", 0, 5, 0, -1, -1, -1,
        "The TTL-file is not found.: atc.ttl\nThe CTL-file is not found.: zezad.ctl\n"
        "The MTL-file is not found.: vuzud.mtl\n"},
-      {"-X6, all read", 1, 6, 1, 1, 1, ""},
-      {"conversion without a run, tool table missing", 1, -1, -1, 1, 1, ""},
-      {"-X2 in the window, all missing", 0, 2, -1, -1, -1, ""},
+      {"-V5, machine missing", 0, -1, 5, 1, 1, -1, "The MTL-file is not found.: vuzud.mtl\n"},
+      {"-X6, all read", 1, 6, 0, 1, 1, 1, ""},
+      {"conversion without a run, tool table missing", 1, -1, 0, -1, 1, 1, ""},
+      {"-X2 in the window, all missing", 0, 2, 0, -1, -1, -1, ""},
+      {"-V in the window, all missing", 0, -1, 1, -1, -1, -1, ""},
   };
   gEnglishUi = 1;
   gToolTableGiven = gControllerFileGiven = gMachineFileGiven = 0;
@@ -168,6 +170,7 @@ TEST_F(StartupTest, AnUnattendedRunWithoutItsDefinitionFilesIsTold) {
     gUnshownReaderMessages[0] = 0;
     gBatchMode = c.batch;
     gCommandLineRunMode = c.runMode;
+    gReportRequest = c.report;
     gToolTableStatus = c.toolStatus;
     gControllerFileStatus = c.controllerStatus;
     gMachineFileStatus = c.machineStatus;
@@ -179,6 +182,7 @@ TEST_F(StartupTest, AnUnattendedRunWithoutItsDefinitionFilesIsTold) {
   gToolTableName[0] = gControllerFileName[0] = gMachineFileName[0] = 0;
   gBatchMode = 0;
   gCommandLineRunMode = -1;
+  gReportRequest = 0;
   gToolTableStatus = gControllerFileStatus = gMachineFileStatus = 0;
   gEnglishUi = 0;
 }
