@@ -4,7 +4,7 @@
 #include "defs/current_tool.h"  // SelectTool
 #include "defs/tool_table.h"
 #include "mainwnd/run_driver.h"  // IsRunInProgress
-#include "nc/comment_tools.h"  // gTempTool
+#include "nc/comment_tools.h"    // gTempTool
 #include "port/port.h"
 #include "view/tool_panel.h"
 #include "work/work_grid.h"  // gWorkPitch

@@ -311,8 +311,7 @@ int AppendTableText(int32_t *capacity, const char *bytes, int32_t n) {
   if (need > *capacity) {
     int64_t want = *capacity ? *capacity : 4096;
     while (want < need) want *= 2;
-    if (!ReserveTableText(capacity, std::min<int64_t>(want, INT32_MAX)) && !ReserveTableText(capacity, need))
-      return 0;
+    if (!ReserveTableText(capacity, std::min<int64_t>(want, INT32_MAX)) && !ReserveTableText(capacity, need)) return 0;
   }
   memcpy(t.text + t.textSize, bytes, (size_t)n);
   t.textSize += n;
