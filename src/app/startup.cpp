@@ -128,51 +128,42 @@ void ReportUnreadGivenFiles() {
     int unread;
     const char *english, *japanese;
     const char *path;
+    // The change watch's word for a definition file found nowhere.
+    const char *missingEnglish, *missingJapanese;
   };
   FILE *settings = gSettingsFileGiven ? OpenStream(gSettingsFilePath, "r") : nullptr;
   if (settings) fclose(settings);
   const Given files[] = {
-      {gSettingsFileGiven, !settings, "settings file", "設定ファイル", gSettingsFilePath},
+      {gSettingsFileGiven, !settings, "settings file", "設定ファイル", gSettingsFilePath, nullptr, nullptr},
       {gToolTableGiven, gToolTableStatus == -1, "tool table", "工具ファイル",
-       ChooseUnreadFileName(gToolTableName, gToolTablePath)},
+       ChooseUnreadFileName(gToolTableName, gToolTablePath), "TTL", "工具設定ファイル"},
       {gControllerFileGiven, gControllerFileStatus == -1, "controller definition", "コントローラ定義ファイル",
-       ChooseUnreadFileName(gControllerFileName, gControllerFilePath)},
+       ChooseUnreadFileName(gControllerFileName, gControllerFilePath), "CTL", "コントローラー定義ファイル"},
       {gMachineFileGiven, gMachineFileStatus == -1, "machine definition", "機械定義ファイル",
-       ChooseUnreadFileName(gMachineFileName, gMachineFilePath)},
+       ChooseUnreadFileName(gMachineFileName, gMachineFilePath), "MTL", "機械定義ファイル"},
   };
-  for (const Given &f : files) {
-    if (!f.given || !f.unread) continue;
-    char english[400], japanese[400];
-    snprintf(english, sizeof english, "The %s named on the command line cannot be read; the defaults are used: %s",
-             f.english, f.path);
-    snprintf(japanese, sizeof japanese, "コマンドラインの%sが読めないので既定値を使います: %s", f.japanese, f.path);
-    ShowReaderMessage(english, japanese);
-  }
   // The change watch tells a definition file that is found nowhere, but it
   // is silent in an unattended job: without the tools or the controller's
   // work offsets the run cuts nothing and would pass for a clean result,
   // and a batch report would give the defaults' lengths and times.
-  if (IsUnattendedJob() && (gCommandLineRunMode >= CMDLINE_RUN_RESULT_EXIT || gReportRequest > 4)) {
-    struct Missing {
-      int32_t given, status;
-      const char *english, *japanese;
-      const char *name, *path;
-    };
-    const Missing missing[] = {
-        {gToolTableGiven, gToolTableStatus, "TTL", "工具設定ファイル", gToolTableName, gToolTablePath},
-        {gControllerFileGiven, gControllerFileStatus, "CTL", "コントローラー定義ファイル", gControllerFileName,
-         gControllerFilePath},
-        {gMachineFileGiven, gMachineFileStatus, "MTL", "機械定義ファイル", gMachineFileName, gMachineFilePath},
-    };
-    for (const Missing &m : missing) {
-      if (m.given || m.status != -1) continue;
-      const char *path = ChooseUnreadFileName(m.name, m.path);
+  const int tellMissing = IsUnattendedJob() && (gCommandLineRunMode >= CMDLINE_RUN_RESULT_EXIT || gReportRequest > 4);
+  // The files named on the command line first, then those found nowhere.
+  for (int missing = 0; missing < 2; missing++)
+    for (const Given &f : files) {
+      if (!f.unread || (f.given != 0) == (missing != 0)) continue;
       char english[400], japanese[400];
-      snprintf(english, sizeof english, "The %s-file is not found.: %s", m.english, path);
-      snprintf(japanese, sizeof japanese, "%sが見つかりません。: %s", m.japanese, path);
+      if (f.given) {
+        snprintf(english, sizeof english, "The %s named on the command line cannot be read; the defaults are used: %s",
+                 f.english, f.path);
+        snprintf(japanese, sizeof japanese, "コマンドラインの%sが読めないので既定値を使います: %s", f.japanese, f.path);
+      } else if (tellMissing && f.missingEnglish) {
+        snprintf(english, sizeof english, "The %s-file is not found.: %s", f.missingEnglish, f.path);
+        snprintf(japanese, sizeof japanese, "%sが見つかりません。: %s", f.missingJapanese, f.path);
+      } else {
+        continue;
+      }
       ShowReaderMessage(english, japanese);
     }
-  }
 }
 
 // A job that failed must not end with the code of a clean close: its own

@@ -64,14 +64,16 @@ void HandleSize(HWND hwnd) {
   if (gViewClipRgn) DeleteObject(gViewClipRgn);
   MakeViewRect(hwnd);
   int result = ApplyViewSize(IsIconic(hwnd), GetTickCount());
-  if ((result & VIEW_SIZE_ARM_SETTLE) && gPumpDepth > 0) {
-    // Handed over by a run's pump, which lets no timer through: the settle
-    // would wait for the end of the run while it draws its cuts and the tool
-    // at the new centre over the picture of the old one.
-    EndPendingResize(GetTickCount());
-    RenderSettledResize(hwnd);
-  } else if (result & VIEW_SIZE_ARM_SETTLE) {
-    gResizeTimerId = SetTimer(hwnd, TIMER_RESIZE_SETTLE, RESIZE_SETTLE_PERIOD_MS, nullptr);
+  if (result & VIEW_SIZE_ARM_SETTLE) {
+    if (gPumpDepth > 0) {
+      // Handed over by a run's pump, which lets no timer through: the settle
+      // would wait for the end of the run while it draws its cuts and the
+      // tool at the new centre over the picture of the old one.
+      EndPendingResize(GetTickCount());
+      RenderSettledResize(hwnd);
+    } else {
+      gResizeTimerId = SetTimer(hwnd, TIMER_RESIZE_SETTLE, RESIZE_SETTLE_PERIOD_MS, nullptr);
+    }
   }
   if (!(result & VIEW_SIZE_ICONIC)) {
     PlaceShownToolWindows(hwnd);
