@@ -159,20 +159,42 @@ void ChooseAutoPitch() {
   if (gMovePitchAuto) gMovePitch = gMovePitchFactor * gWorkPitchSetting;
 }
 
+// The heights weighted by the nodes' shares of the area (half on a border
+// row or column, a quarter in a corner), less `under` at every node.
+template <typename Under>
+static double WeightedHeightSum(const float *heights, int32_t nx, int32_t ny, Under under) {
+  double sum = 0.0;
+  for (int32_t row = 0; row < ny; row++) {
+    double wr = (row == 0 || row == ny - 1) ? 0.5 : 1.0;
+    for (int32_t col = 0; col < nx; col++) {
+      double w = wr * ((col == 0 || col == nx - 1) ? 0.5 : 1.0);
+      size_t i = (size_t)row * nx + col;
+      sum += w * ((double)heights[i] - under(i));
+    }
+  }
+  return sum;
+}
+
 void ComputeGridVolumeDifference() {
   gVolumeDifference = 0.0;
   if (!HasSnapshotBuffers() || gGridCountX < 1 || gGridCountY < 1) return;
-  const float *cur = gHeights, *other = OtherHeights();
-  double sum = 0.0;
-  for (int32_t row = 0; row < gGridCountY; row++) {
-    double wr = (row == 0 || row == gGridLastY) ? 0.5 : 1.0;
-    for (int32_t col = 0; col < gGridCountX; col++) {
-      double w = wr * ((col == 0 || col == gGridLastX) ? 0.5 : 1.0);
-      size_t i = (size_t)row * gGridCountX + col;
-      sum += w * ((double)cur[i] - (double)other[i]);
-    }
+  const float *other = OtherHeights();
+  const WorkSnapshot &s = gWorkSnapshot;
+  if (s.countX == gGridCountX && s.countY == gGridCountY && s.pitch == gWorkPitch && s.originX == gWorkOriginX &&
+      s.originY == gWorkOriginY) {
+    gVolumeDifference =
+        WeightedHeightSum(gHeights, gGridCountX, gGridCountY, [other](size_t i) { return (double)other[i]; }) *
+        gCellArea;
+    return;
   }
-  gVolumeDifference = sum * gCellArea;
+  // A thinned, cropped or turned model lies on other nodes than the
+  // snapshot: node by node the two would not meet. What each holds above
+  // its own bottom is compared instead.
+  if (s.countX < 1 || s.countY < 1 || (int64_t)s.countX * s.countY > (int64_t)gGridAllocX * gGridAllocY) return;
+  const double bottomNow = gWorkBaseZ, bottomBefore = s.baseZ;
+  const double now = WeightedHeightSum(gHeights, gGridCountX, gGridCountY, [bottomNow](size_t) { return bottomNow; });
+  const double before = WeightedHeightSum(other, s.countX, s.countY, [bottomBefore](size_t) { return bottomBefore; });
+  gVolumeDifference = now * gWorkPitch * gWorkPitch - before * s.pitch * s.pitch;
 }
 
 void ResetSnapshotState() {

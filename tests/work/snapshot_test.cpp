@@ -2,6 +2,7 @@
 #include "work/snapshot.h"
 
 #include "grid_test_support.h"
+#include "work/work_edits.h"
 
 class Snapshot : public GridTest {};
 
@@ -221,4 +222,53 @@ TEST_F(Snapshot, VolumeDifferenceWeightsEdgesAndCorners) {
   for (int i = 0; i < 9; i++) gHeights[i] = 1.0f;
   ComputeGridVolumeDifference();
   EXPECT_DOUBLE_EQ(gVolumeDifference, 16.0);  // 4 x 4 mm raised by 1
+}
+
+// After an edit that puts the model on other nodes (thinning, a crop, a
+// quarter turn) the volume is that of the material above each model's
+// bottom, not a node-by-node difference of two unrelated grids.
+TEST_F(Snapshot, VolumeDifferenceAfterTheGridChanged) {
+  struct Case {
+    const char *edit;
+    void (*run)();
+    double volume;
+  } cases[] = {
+      // 5 x 3 nodes at pitch 1 over a bottom at 0, rows at 10, 11 and 12,
+      // the last column 2 higher: 4 x 2 mm at a mean of 11 hold 88 mm3, the
+      // raised column (a strip 0.5 mm wide, 2 mm long) 2 more: 90 mm3.
+      {"thin by 2: nodes 0, 2, 4 of rows 0 and 2 at pitch 2, the raised column now 1 mm wide",
+       [] {
+         gThinCount = 2;
+         CoarsenWorkGrid();
+       },
+       92.0 - 90.0},
+      {"crop to X 1..3: 2 x 2 mm at a mean of 11", [] { CropWork(1, 0, 3, 2); }, 44.0 - 90.0},
+      {"turn by 90 degrees: the same material on 3 x 5 nodes",
+       [] {
+         gRotateMirrorKind = 1;
+         RotateMirrorWork();
+       },
+       0.0},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.edit);
+    ResetGridTestState();
+    ASSERT_EQ(BuildGrid(5, 3, 1.0), 1);
+    for (int row = 0; row < 3; row++)
+      for (int col = 0; col < 5; col++) gHeights[row * 5 + col] = (float)(10 + row + (col == 4 ? 2 : 0));
+    gWorkState = WORK_STATE_MODIFIED;
+    gWorkTopZ = 14.0;
+    gWorkBaseZ = gWorkBottomZ = 0.0;
+    gXyzCutTopZ = 1000.0f;
+    gXyzCutBottomZ = 0.0f;
+    SaveWorkSnapshot();
+    c.run();
+    ComputeGridVolumeDifference();
+    EXPECT_NEAR(gVolumeDifference, c.volume, 1e-9);
+    // The undo gives the volume back with the other sign.
+    SwapWorkSnapshot();
+    ComputeGridVolumeDifference();
+    EXPECT_NEAR(gVolumeDifference, -c.volume, 1e-9);
+  }
+  ResetWorkEditState();
 }
