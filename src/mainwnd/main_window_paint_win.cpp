@@ -13,7 +13,22 @@
 #include "view/render_gdi.h"
 #include "view/shade_gdi.h"
 
-void WatchDefinitionFiles(HWND hwnd) { ReloadChangedDefinitionFiles(hwnd); }
+namespace {
+HWND sWatchRequested = nullptr;
+}
+
+void WatchDefinitionFiles(HWND hwnd) {
+  if (sWatchRequested == hwnd) return;
+  if (PostMessageA(hwnd, WM_WATCH_DEFINITIONS, 0, 0)) sWatchRequested = hwnd;
+}
+
+void ForgetDefinitionWatchRequest() { sWatchRequested = nullptr; }
+
+void HandleDefinitionWatchRequest(HWND hwnd) {
+  sWatchRequested = nullptr;
+  // The gate again: the request may have waited behind the watch itself.
+  if (gWindowCreated == 1) ReloadChangedDefinitionFiles(hwnd);
+}
 
 void HandlePaint(HWND hwnd) {
   if (IsIconic(hwnd)) {

@@ -48,6 +48,9 @@ LRESULT CALLBACK MainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
     case WM_CLOSE:
       if (PrepareMainWindowClose()) DestroyWindow(hwnd);
       return 0;
+    case WM_WATCH_DEFINITIONS:
+      HandleDefinitionWatchRequest(hwnd);
+      return 0;
     case WM_WINDOWPOSCHANGED:
       // Closing hides the window first; that is no time to read changed files.
       if (!(((const WINDOWPOS *)lParam)->flags & SWP_HIDEWINDOW) && ShouldWatchDefinitions(WA_ACTIVE))
@@ -143,6 +146,7 @@ void CreateToolWindows(HWND hwnd) {
 }  // namespace
 
 void HandleCreate(HWND hwnd) {
+  ForgetDefinitionWatchRequest();
   HMENU menu = GetMenu(hwnd);
   gMainMenu = menu;
   TranslateMenus(menu);

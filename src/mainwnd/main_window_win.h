@@ -42,7 +42,16 @@ void HandlePaint(HWND hwnd);
 void HandleTimer(HWND hwnd, WPARAM id);
 // The picture projected and painted again for the window's new size.
 void RenderSettledResize(HWND hwnd);
+// The change watch is asked for by activations, moves and paints and runs
+// from the window's queue: its message boxes must not open inside the
+// message that asked (under Wine a box opened while the window system's
+// event is handled gets no input, and the program hangs). Requests while
+// one is queued are one.
+const UINT WM_WATCH_DEFINITIONS = WM_APP + 1;
 void WatchDefinitionFiles(HWND hwnd);
+void HandleDefinitionWatchRequest(HWND hwnd);
+// A new window: a request of a window that is gone was never handled.
+void ForgetDefinitionWatchRequest();
 
 // commands_win.cpp: 0 for an id the command table does not serve, so the
 // procedure can pass it on; else 1 with the handler's result.

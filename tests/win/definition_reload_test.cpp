@@ -1,6 +1,7 @@
-// The change watch in the real main window procedure: activations and
-// paints that read a changed definition file once, the gate that keeps the
-// watch's own repaints from starting it again, and a dropped file that keeps
+// The change watch in the real main window procedure: activations, moves
+// and paints that read a changed definition file once, from the window's
+// queue after the message that asked; the gate that keeps the watch's own
+// repaints from starting it again, and a dropped file that keeps
 // activations from running it.
 #include <windows.h>
 
@@ -43,6 +44,7 @@ class DefinitionReloadWinTest : public ScratchFolderTest {
     // Shown, so that paints reach it; nothing has changed yet.
     ShowWindow(window_, SW_SHOWNOACTIVATE);
     UpdateWindow(window_);
+    Pump();
     ASSERT_EQ(CountRecordedMessageBoxes(), 0);
     ClearRecordedMessageBoxes();
   }
@@ -57,7 +59,23 @@ class DefinitionReloadWinTest : public ScratchFolderTest {
     ResetSettingsState();
     ScratchFolderTest::TearDown();
   }
-  void Activate() { SendMessageA(window_, WM_ACTIVATE, WA_CLICKACTIVE, 0); }
+  // What the message loop does next.
+  static void Pump() {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+  }
+  void Activate() {
+    SendMessageA(window_, WM_ACTIVATE, WA_CLICKACTIVE, 0);
+    Pump();
+  }
+  void Repaint() {
+    InvalidateRect(window_, nullptr, FALSE);
+    UpdateWindow(window_);
+    Pump();
+  }
   std::string Message(int n) const {
     const RecordedMessageBox *box = GetRecordedMessageBox(n);
     return box ? box->text : "";
@@ -82,15 +100,34 @@ TEST_F(DefinitionReloadWinTest, AnActivationReadsAChangedFileOnce) {
 
   ClearRecordedMessageBoxes();
   Activate();
+  Repaint();
+  EXPECT_EQ(CountRecordedMessageBoxes(), 0);
+}
+
+TEST_F(DefinitionReloadWinTest, TheWatchRunsAfterTheMessagesThatAskedForIt) {
+  // Under Wine an activation or a move by the window manager comes while
+  // the window system's event is handled; a box opened there gets no input
+  // and the program hangs.
+  ASSERT_TRUE(WriteWholeFile(Path("shop.ctl"), "UNIT 1/10000\n"));
+  gControllerFileTime -= 1;
+  SendMessageA(window_, WM_ACTIVATE, WA_ACTIVE, 0);
+  SetWindowPos(window_, nullptr, 30, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   InvalidateRect(window_, nullptr, FALSE);
   UpdateWindow(window_);
   EXPECT_EQ(CountRecordedMessageBoxes(), 0);
+  EXPECT_EQ(gUnitsPerMm, 1000);
+  // The three requests are one watch.
+  Pump();
+  ASSERT_EQ(CountRecordedMessageBoxes(), 1);
+  EXPECT_EQ(Message(0), "Because the CTL-file has been update, it reads.");
+  EXPECT_EQ(gUnitsPerMm, 10000);
 }
 
 TEST_F(DefinitionReloadWinTest, HidingTheWindowAsItClosesReadsNothing) {
   ASSERT_TRUE(WriteWholeFile(Path("shop.ctl"), "UNIT 1/10000\n"));
   gControllerFileTime -= 1;
   ShowWindow(window_, SW_HIDE);
+  Pump();
   EXPECT_EQ(CountRecordedMessageBoxes(), 0);
   EXPECT_EQ(gUnitsPerMm, 1000);
   // The change is still there for the next time the window comes up.
@@ -104,8 +141,7 @@ TEST_F(DefinitionReloadWinTest, ARepaintDuringTheWatchDoesNotStartItAgain) {
   gControllerFileTime -= 1;
   gWindowCreated = 2;
   Activate();
-  InvalidateRect(window_, nullptr, FALSE);
-  UpdateWindow(window_);
+  Repaint();
   EXPECT_EQ(CountRecordedMessageBoxes(), 0);
   gWindowCreated = 1;
 }
@@ -115,8 +151,7 @@ TEST_F(DefinitionReloadWinTest, ADroppedFileKeepsActivationsButNotPaintsFromTheW
   gFileCommandBusy = 1;
   Activate();
   EXPECT_EQ(CountRecordedMessageBoxes(), 0);
-  InvalidateRect(window_, nullptr, FALSE);
-  UpdateWindow(window_);
+  Repaint();
   ASSERT_EQ(CountRecordedMessageBoxes(), 1);
   EXPECT_EQ(Message(0), "The CTL-file is not found.");
   gFileCommandBusy = 0;
@@ -138,8 +173,7 @@ TEST_F(DefinitionReloadWinTest, ARunUnderWayReadsTheChangedFileOnlyAfterItsEnd) 
     gRunBusy = c.busy;
     gBlockHeld = c.held;
     Activate();
-    InvalidateRect(window_, nullptr, FALSE);
-    UpdateWindow(window_);
+    Repaint();
     EXPECT_EQ(CountRecordedMessageBoxes(), 0) << c.what;
     EXPECT_EQ(gUnitsPerMm, 1000) << c.what;
 
