@@ -189,9 +189,17 @@ int ReplacePlatformFile(const char *from, const char *to) {
   std::string target = ToPosix(to);
   // A device or pipe is written through, never replaced (/dev/full in tests).
   struct stat st;
-  if (lstat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-    errno = EPERM;
-    return 0;
+  if (lstat(target.c_str(), &st) == 0) {
+    if (!S_ISREG(st.st_mode)) {
+      errno = EPERM;
+      return 0;
+    }
+    // A file without write permission is read-only, as on Windows, also
+    // for root, whom rename would let replace it.
+    if (!(st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH))) {
+      errno = EACCES;
+      return 0;
+    }
   }
   return rename(ToPosix(from).c_str(), target.c_str()) == 0;
 }

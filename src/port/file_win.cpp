@@ -84,7 +84,15 @@ int CreatePlatformTempFile(const char *folder, char *path, size_t capacity) {
 }
 
 int ReplacePlatformFile(const char *from, const char *to) {
-  return from && to && MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) ? 1 : 0;
+  if (!from || !to) return 0;
+  // Windows refuses a read-only target; Wine would replace it and drop the
+  // protection the user gave the file.
+  DWORD attributes = GetFileAttributesA(to);
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return 0;
+  }
+  return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) ? 1 : 0;
 }
 
 int SyncPlatformStream(FILE *stream) { return stream && _commit(_fileno(stream)) == 0; }

@@ -6,10 +6,29 @@
 #include <string>
 #include <vector>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <sys/stat.h>
+#endif
+
 #include "port/port.h"
 #include "test_support.h"
 
 namespace {
+
+// The read-only attribute as the platform keeps it (Wine maps it to the
+// file's write permission bits).
+void SetReadOnly(const std::string &path, bool readOnly) {
+#ifdef _WIN32
+  SetFileAttributesA(path.c_str(), readOnly ? FILE_ATTRIBUTE_READONLY : FILE_ATTRIBUTE_NORMAL);
+#else
+  std::string p = path;
+  for (char &c : p)
+    if (c == '\\') c = '/';
+  chmod(p.c_str(), readOnly ? 0444 : 0644);
+#endif
+}
 
 class PortSaves : public ScratchFolderTest {
  protected:
@@ -105,6 +124,24 @@ TEST_F(PortSaves, AFailedReplaceKeepsTheTarget) {
   // A target in a missing folder has nowhere to put its temporary.
   EXPECT_EQ(OpenSaveStream(Path("missing\\a.txt").c_str(), "wb"), nullptr);
   EXPECT_EQ(Names(), std::vector<std::string>{"taken"});
+}
+
+TEST_F(PortSaves, AReadOnlyTargetIsNotReplaced) {
+  // Windows refuses to replace a read-only file; Wine and POSIX would
+  // rename over it and drop its protection (also for root, who may write
+  // anything).
+  ASSERT_TRUE(WriteWholeFile(Path("locked.ini"), "[Save]\r\nDISPLAY=0\r\n"));
+  SetReadOnly(Path("locked.ini"), true);
+  EXPECT_EQ(SaveText(Path("locked.ini"), "[Save]\r\nDISPLAY=1\r\n"), 0);
+  char temporary[260];
+  EXPECT_EQ(BeginFileSave(Path("locked.ini").c_str(), 1, temporary, sizeof temporary), 1);
+  EXPECT_EQ(CommitFileSave(temporary, Path("locked.ini").c_str()), 0);
+  SetReadOnly(Path("locked.ini"), false);
+  EXPECT_EQ(ReadWholeFile(Path("locked.ini")), "[Save]\r\nDISPLAY=0\r\n");
+  EXPECT_EQ(Names(), std::vector<std::string>{"locked.ini"});
+  // Once writable again it is saved.
+  EXPECT_EQ(SaveText(Path("locked.ini"), "x"), 1);
+  EXPECT_EQ(ReadWholeFile(Path("locked.ini")), "x");
 }
 
 TEST_F(PortSaves, DiscardAndOpenFaultsLeaveNoTrace) {
