@@ -155,10 +155,12 @@ int WriteSessionSettings(const SavedPlacement *placement) {
     saved = saved ? CommitFileSave(copy, gSettingsFilePath) : (DiscardFileSave(copy), 0);
   }
   if (saved) return 1;
-  if (gEnglishUi)
-    ShowMessageBox("The settings could not be saved", gSettingsFilePath, MSGBOX_OK | MSGBOX_TOPMOST);
-  else
-    ShowMessageBox("設定を保存できませんでした", gSettingsFilePath, MSGBOX_OK | MSGBOX_TOPMOST);
+  // The message goes in the text: the box is as wide as its text, and a
+  // caption longer than a short path is cut.
+  char text[400];
+  snprintf(text, sizeof text, "%s\n%s",
+           gEnglishUi ? "The settings could not be saved." : "設定を保存できませんでした。", gSettingsFilePath);
+  ShowMessageBox("PAXLOM2000", text, MSGBOX_OK | MSGBOX_TOPMOST);
   return 0;
 }
 

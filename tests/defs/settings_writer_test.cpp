@@ -214,9 +214,11 @@ TEST_F(SettingsWriter, FileThatCannotBeWrittenIsReportedOnce) {
     gEnglishUi = english;
     EXPECT_EQ(WriteSessionSettings(nullptr), 0);
     ASSERT_EQ(CountRecordedMessageBoxes(), 1);
-    EXPECT_STREQ(GetRecordedMessageBox(0)->caption,
-                 english ? "The settings could not be saved" : "設定を保存できませんでした");
-    EXPECT_EQ(GetRecordedMessageBox(0)->text, path);
+    // The message in the box's text: a caption is cut to the width that a
+    // short path gives the box.
+    EXPECT_STREQ(GetRecordedMessageBox(0)->caption, "PAXLOM2000");
+    EXPECT_EQ(GetRecordedMessageBox(0)->text,
+              (english ? "The settings could not be saved.\n" : "設定を保存できませんでした。\n") + path);
   }
   EXPECT_FALSE(FileExists(path.c_str()));
 }
