@@ -101,6 +101,7 @@ void ReadArborFile(char *name, size_t capacity, ArborRecord *record) {
     if (isDefault) gArborFileStatus = -1;
     return;
   }
+  SkipUtf8Mark(file);
   if (isDefault) gArborFileStatus = 1;
   std::string line;
   while (ReadDefinitionLine(file, &line)) {

@@ -11,6 +11,7 @@
 #include "app/command_line.h"
 #include "app/menus.h"
 #include "app/sysinfo.h"
+#include "defs/line_reader.h"
 #include "defs/settings.h"
 #include "defs/text_fields.h"
 #include "port/port.h"
@@ -97,6 +98,7 @@ void ReadColorSettings() {
 int ReadColorFile(const char *path) {
   FILE *f = OpenFileStream(path, "r");
   if (!f) return 0;
+  SkipUtf8Mark(f);
   CopyColorsToEdit();
   char line[256];
   while (fgets(line, sizeof line, f)) {

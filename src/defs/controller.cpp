@@ -778,6 +778,7 @@ void ReadControllerFile() {
     gControllerFileStatus = -1;
     return;
   }
+  SkipUtf8Mark(f);
   gControllerFileStatus = 1;
   // Whole lines, as the offset write-back sees them: the tail of a long
   // line is never taken for a line of its own.

@@ -22,6 +22,16 @@ int ReadDefinitionLine(FILE *file, std::string *line) {
   }
 }
 
+void SkipUtf8Mark(FILE *file) {
+  if (!file) return;
+  static const int kMark[3] = {0xEF, 0xBB, 0xBF};
+  for (int i = 0; i < 3; i++)
+    if (getc(file) != kMark[i]) {
+      rewind(file);
+      return;
+    }
+}
+
 int StartsWithKey(const char *text, const char *key) {
   for (; *key; text++, key++) {
     unsigned char a = (unsigned char)*text, b = (unsigned char)*key;

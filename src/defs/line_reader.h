@@ -1,6 +1,7 @@
 // Reads one text line of a definition file, whatever its length, so that no
-// reader has to split or overrun a fixed buffer. Used by the tool table and
-// arbor file readers.
+// reader has to split or overrun a fixed buffer (the tool table and arbor
+// file readers), and steps over a UTF-8 mark at a file's start (every
+// definition reader).
 #ifndef PAXLOM_DEFS_LINE_READER_H
 #define PAXLOM_DEFS_LINE_READER_H
 
@@ -14,6 +15,11 @@ enum { DEFINITION_LINE_MAX = 65535 };
 // the end of the file. A NUL byte ends the line's text for the field
 // functions, like any C string.
 int ReadDefinitionLine(FILE *file, std::string *line);
+
+// Steps over the UTF-8 mark (EF BB BF) that some editors put at the start
+// of a file, so that the first line is read as written; any other start
+// is left as it is. Call it right after the open.
+void SkipUtf8Mark(FILE *file);
 
 // 1 when text begins with key, compared without regard to ASCII case.
 int StartsWithKey(const char *text, const char *key);

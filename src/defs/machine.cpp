@@ -12,6 +12,7 @@
 #include "app/menus.h"
 #include "app/plugin_loader.h"
 #include "app/sysinfo.h"
+#include "defs/line_reader.h"
 #include "defs/settings.h"
 #include "defs/text_fields.h"
 #include "port/port.h"
@@ -201,6 +202,7 @@ void ReadMachineFile() {
     gMachineFileStatus = -1;
     return;
   }
+  SkipUtf8Mark(f);
   gMachineFileStatus = 1;
   // Every read starts from no attachments, so removed lines lose their effect.
   for (AttachmentRecord &a : gAttachments) a.square = 0;

@@ -142,8 +142,10 @@ std::string RewriteMemoryLines(const std::string &text, int saved) {
   // as it is, so its entry's value goes after every line, also when it is
   // empty (else the short form's old value would come back), and its
   // "MEMORY" lines go.
+  // A UTF-8 mark stays in front; the reader judges the line behind it.
+  const size_t begin = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
   std::string shortForm((size_t)count, '\0');
-  for (size_t start = 0; start < text.size();) {
+  for (size_t start = begin; start < text.size();) {
     size_t end = text.find('\n', start);
     end = end == std::string::npos ? text.size() : end + 1;
     int n;
@@ -151,10 +153,10 @@ std::string RewriteMemoryLines(const std::string &text, int saved) {
     start = end;
   }
 
-  std::string out;
+  std::string out(text, 0, begin);
   out.reserve(text.size() + 256);
   std::string written((size_t)count, '\0');
-  for (size_t start = 0; start < text.size();) {
+  for (size_t start = begin; start < text.size();) {
     size_t end = text.find('\n', start);
     end = end == std::string::npos ? text.size() : end + 1;
     const std::string line = text.substr(start, end - start);

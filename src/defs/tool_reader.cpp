@@ -545,6 +545,7 @@ void ReadToolTable() {
     gToolTableStatus = -1;
     return;
   }
+  SkipUtf8Mark(file);
   gToolTableStatus = 1;
   gDefaultArbor.present = 0;
 

@@ -301,3 +301,9 @@ TEST_F(ControllerFile, ALongLineIsOneLine) {
   EXPECT_FLOAT_EQ(gDOffsetGeom[5], 4.5f);
   EXPECT_EQ(gUnitsPerMm, 10000);
 }
+
+TEST_F(ControllerFile, AFileSavedWithAUtf8MarkKeepsItsFirstLine) {
+  Read("\xEF\xBB\xBFPRODUCT OSP\r\nMEMORY D05= 4.0\r\n");
+  EXPECT_EQ(gControllerDialect, 1);
+  EXPECT_EQ(gDOffsetGeom[5], 4.0f);
+}

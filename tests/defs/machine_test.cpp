@@ -201,3 +201,14 @@ TEST_F(Machine, ShortLinesAndMissingFile) {
   EXPECT_EQ(gAtcType, ATC_TYPE_DIRECT);
   EXPECT_EQ(gRapidRate[0], 500.0f);  // kept from the last file
 }
+
+TEST_F(Machine, AFileSavedWithAUtf8MarkKeepsItsFirstLine) {
+  // Notepad's "UTF-8" puts EF BB BF before the first line.
+  Read("\xEF\xBB\xBFNAME=VUZUD V-5\r\nTOOL CHANGE TIME=4.5\r\n");
+  EXPECT_STREQ(gMachineName, "VUZUD V-5");
+  EXPECT_EQ(gToolChangeTime, 4.5f);
+  // Only at the start of the file: elsewhere the bytes are the line's.
+  ResetMachineState();
+  Read("TOOL CHANGE TIME=2\n\xEF\xBB\xBFNAME=X\n");
+  EXPECT_STREQ(gMachineName, "");
+}

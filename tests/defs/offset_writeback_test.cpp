@@ -72,6 +72,12 @@ TEST_F(OffsetWriteBack, ToolOffsetLines) {
       {"a file without any newline gets CR LF", 1, 0, "RIGID TAP=ON", {{3, 1.0f, 0}}, {},
        "RIGID TAP=ON\r\nMEMORY D03= 1.000000\r\n"},
       {"nothing to write keeps a last line without its newline", 1, 0, "A\nB", {}, {}, "A\nB"},
+      // A UTF-8 mark stays in front; the first line behind it is judged
+      // like any other, as the reader reads it.
+      {"a first line behind a UTF-8 mark is replaced", 1, 0, "\xEF\xBB\xBFMEMORY D05=1\r\nX\r\n", {{5, 3.0f, 0}},
+       {}, "\xEF\xBB\xBFMEMORY D05= 3.000000\r\nX\r\n"},
+      {"a first line behind a UTF-8 mark is dropped when emptied", 1, 0, "\xEF\xBB\xBFMEMORY D05=1\nX\n", {}, {},
+       "\xEF\xBB\xBFX\n"},
       {"every line of an entry takes the value", 1, 0, "MEMORY D5=1\nX\nMEMORY D05=2\n", {{5, 3.0f, 0}}, {},
        "MEMORY D05= 3.000000\nX\nMEMORY D05= 3.000000\n"},
   };

@@ -97,6 +97,12 @@ const ShapeCase kShapes[] = {
     {"(ball 8,12) pen 2", TOOL_KIND_BALL, 8, 4, 0, 4, 0, 0, 0, 0, 12, nullptr},
 };
 
+TEST_F(ToolReader, AFileSavedWithAUtf8MarkKeepsItsFirstLine) {
+  Read("\xEF\xBB\xBFMAGAZINE 3\r\n BALL 6,40 \"B6\"\r\n LENGTH 80\r\n");
+  EXPECT_EQ(gToolRecords[3].defined, 1);
+  EXPECT_EQ(gToolLengths[3].length, 80.0f);
+}
+
 TEST_F(ToolReader, ShapeItems) {
   for (const ShapeCase &c : kShapes) {
     SCOPED_TRACE(c.line);
