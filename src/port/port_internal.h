@@ -15,6 +15,10 @@ int IsMessageBoxRecording();
 int OpenPlatformShell(const char *path);
 void PlayPlatformSystemSound(const char *alias);
 
+// profile.cpp: drops a lead byte whose trail byte a cut to the buffer took
+// away; returns the length.
+int EndOnWholeCharacter(char *text);
+
 // file.cpp: 1 when the open being made must fail by injection; an open that
 // went through is counted with CountOpenSuccess.
 int TakeOpenFault();

@@ -94,7 +94,7 @@ int CopyTruncated(const std::string &s, char *buffer, size_t capacity) {
   size_t n = s.size() < capacity - 1 ? s.size() : capacity - 1;
   memcpy(buffer, s.data(), n);
   buffer[n] = 0;
-  return (int)n;
+  return EndOnWholeCharacter(buffer);
 }
 }  // namespace
 

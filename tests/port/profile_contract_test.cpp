@@ -79,3 +79,23 @@ TEST_F(PortProfile, WriteKeepsOtherLinesAndReadsBack) {
   ASSERT_EQ(WriteIniString("Sync", "SYNC NO", "2", ini_.c_str()), 1);
   EXPECT_EQ(ReadIniInt("Sync", "SYNC NO", 0, ini_.c_str()), 2);
 }
+
+TEST_F(PortProfile, AJapaneseValueCutToTheBufferEndsOnAWholeCharacter) {
+  // 荒加工・仕上げ加工用の工程です in Shift-JIS: 15 characters of 2 bytes.
+  const std::string value =
+      "\x8d\x72\x89\xc1\x8d\x48\x81\x45\x8e\x64\x8f\xe3\x82\xb0\x89\xc1\x8d\x48\x97\x70\x82\xcc\x8d\x48\x92\xf6"
+      "\x82\xc5\x82\xb7";
+  if (!IsLeadByte(0x8d)) GTEST_SKIP() << "no Shift-JIS code page";
+  ini_ = Path("j.ini");
+  ASSERT_TRUE(WriteWholeFile(ini_, "[Define]\r\nPROGRESS NAME=" + value + "\r\n"));
+  // A buffer of 24 takes 11 whole characters (22 bytes): the 12th would
+  // need bytes 23 and 24, and the last byte is the terminator. Wine left
+  // one byte of whatever the buffer held in front of the terminator.
+  char buffer[24];
+  memset(buffer, 'Z', sizeof buffer);
+  int n = ReadIniString("Define", "PROGRESS NAME", "", buffer, sizeof buffer, ini_.c_str());
+  EXPECT_EQ(std::string(buffer), value.substr(0, 22));
+  EXPECT_EQ(n, 22);
+  // A value that fits is whole.
+  EXPECT_EQ(Read("Define", "PROGRESS NAME"), value);
+}
