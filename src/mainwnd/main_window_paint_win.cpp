@@ -8,6 +8,7 @@
 #include "app/title.h"
 #include "mainwnd/definition_reload_win.h"
 #include "mainwnd/main_window_win.h"
+#include "mainwnd/run_driver.h"  // IsRunInProgress
 #include "view/picking.h"
 #include "view/quad_color.h"
 #include "view/render_gdi.h"
@@ -18,7 +19,9 @@ HWND sWatchRequested = nullptr;
 }
 
 void WatchDefinitionFiles(HWND hwnd) {
-  if (sWatchRequested == hwnd) return;
+  // A run reads nothing (the first activation or paint after it does), and
+  // its pump hands on one message at a time: a request would take a turn.
+  if (sWatchRequested == hwnd || IsRunInProgress()) return;
   if (PostMessageA(hwnd, WM_WATCH_DEFINITIONS, 0, 0)) sWatchRequested = hwnd;
 }
 
@@ -39,7 +42,9 @@ void HandlePaint(HWND hwnd) {
   }
   PaintMainView(hwnd);
   if (!gResizePending) UpdateMainTitle(hwnd);
-  if (gWindowCreated == 1) WatchDefinitionFiles(hwnd);
+  // A paint comes from the queue (Wine's exposures only invalidate), so
+  // the watch's boxes may open here.
+  if (gWindowCreated == 1) ReloadChangedDefinitionFiles(hwnd);
   ArmInteractiveAutoStart(hwnd);
 }
 

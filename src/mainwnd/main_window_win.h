@@ -42,11 +42,11 @@ void HandlePaint(HWND hwnd);
 void HandleTimer(HWND hwnd, WPARAM id);
 // The picture projected and painted again for the window's new size.
 void RenderSettledResize(HWND hwnd);
-// The change watch is asked for by activations, moves and paints and runs
-// from the window's queue: its message boxes must not open inside the
-// message that asked (under Wine a box opened while the window system's
-// event is handled gets no input, and the program hangs). Requests while
-// one is queued are one.
+// The change watch is asked for by activations and moves and runs from the
+// window's queue: its message boxes must not open inside the message that
+// asked (under Wine a box opened while the window system's event is handled
+// gets no input, and the program hangs). Requests while one is queued are
+// one. Paints run it at once.
 const UINT WM_WATCH_DEFINITIONS = WM_APP + 1;
 void WatchDefinitionFiles(HWND hwnd);
 void HandleDefinitionWatchRequest(HWND hwnd);

@@ -1,6 +1,6 @@
 // The change watch in the real main window procedure: activations, moves
-// and paints that read a changed definition file once, from the window's
-// queue after the message that asked; the gate that keeps the watch's own
+// and paints that read a changed definition file once (activations and
+// moves from the window's queue after the message that asked); the gate that keeps the watch's own
 // repaints from starting it again, and a dropped file that keeps
 // activations from running it.
 #include <windows.h>
@@ -112,11 +112,9 @@ TEST_F(DefinitionReloadWinTest, TheWatchRunsAfterTheMessagesThatAskedForIt) {
   gControllerFileTime -= 1;
   SendMessageA(window_, WM_ACTIVATE, WA_ACTIVE, 0);
   SetWindowPos(window_, nullptr, 30, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-  InvalidateRect(window_, nullptr, FALSE);
-  UpdateWindow(window_);
   EXPECT_EQ(CountRecordedMessageBoxes(), 0);
   EXPECT_EQ(gUnitsPerMm, 1000);
-  // The three requests are one watch.
+  // The two requests are one watch.
   Pump();
   ASSERT_EQ(CountRecordedMessageBoxes(), 1);
   EXPECT_EQ(Message(0), "Because the CTL-file has been update, it reads.");
