@@ -106,6 +106,17 @@ int RunDataCheckForSelection(WindowHandle window, int) {
     return 0;
   }
 
+  // Not a single move: the extents hold their start values, and a block
+  // fitted to them lies ten million millimetres away.
+  if (r.extentMin[0] > r.extentMax[0]) {
+    const char *text = Text("The NC program has no move: no work fits it.",
+                            "NCデータに移動がないため、最適な被切削材を決められません");
+    ShowMessageOrLog("Work Size", text, MSGBOX_OK | MSGBOX_TOPMOST);
+    ReportCommandFailed("%s", text);
+    SetWait(0);
+    return 0;
+  }
+
   double lo[3], hi[3];
   for (int a = 0; a < 3; a++) {
     lo[a] = r.cutExtentMin[a];
@@ -126,12 +137,21 @@ int RunDataCheckForSelection(WindowHandle window, int) {
   }
   lo[2] -= 10;
   hi[2] += gWorkMargin[2];
+  double keptMin[3], keptMax[3];
   for (int a = 0; a < 3; a++) {
+    keptMin[a] = gWorkBoxMin[a];
+    keptMax[a] = gWorkBoxMax[a];
     gWorkBoxMin[a] = lo[a];
     gWorkBoxMax[a] = hi[a];
   }
   // The block set-up of a work definition: pitch, grid and uniform heights.
+  // A refused block leaves the work as it was, its box too: the work
+  // dialogs and the settings writer read it.
   if (!DefineBoxWork()) {
+    for (int a = 0; a < 3; a++) {
+      gWorkBoxMin[a] = keptMin[a];
+      gWorkBoxMax[a] = keptMax[a];
+    }
     SetWait(0);
     return 0;
   }

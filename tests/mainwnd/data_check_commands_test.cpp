@@ -196,6 +196,45 @@ TEST_F(DataCheckCommandTest, NcErrorOfTheFitLeavesTheWorkAndIsShownOrLogged) {
   }
 }
 
+TEST_F(DataCheckCommandTest, RefusedFitLeavesTheWorkAndItsBox) {
+  // The loaded block spans 0..3, 0..2, 0..10 at pitch 1. A program without
+  // a single move has nothing to fit a block to; a cut 2,000 km long fits
+  // no grid. Either way the block and its box (the two-point dialog's
+  // corners) stay as they were.
+  struct Case {
+    const char *program, *reason;
+  } cases[] = {
+      {"M03S1000\nM05\nM30\n", "The NC program has no move: no work fits it."},
+      {"", "The NC program has no move: no work fits it."},
+      {"G00X0.Y0.Z10.\nG01Z-1.F100\nG01X2000000.\nM30\n", nullptr},
+  };
+  for (const Case &c : cases) {
+    ResetWorkGridState();
+    ClearRecordedMessageBoxes();
+    gWorkPitchSetting = 1;
+    LoadBlock();
+    gCommandLineRunMode = -1;
+    QueueMessageBoxAnswer(MSGBOX_ANSWER_YES);  // "Do you update the work?"
+    Select(IDM_NC_SELECT_FIT_WORK, c.program);
+    EXPECT_EQ(gNcErrorCode, 0) << c.program;
+    EXPECT_EQ(outcome_, COMMAND_FAILED) << c.program;
+    if (c.reason) {
+      EXPECT_EQ(reason_, c.reason);
+      ASSERT_EQ(CountRecordedMessageBoxes(), 2);
+      EXPECT_STREQ(GetRecordedMessageBox(1)->caption, "Work Size");
+      EXPECT_STREQ(GetRecordedMessageBox(1)->text, c.reason);
+    }
+    EXPECT_EQ(gGridCountX, 4) << c.program;
+    EXPECT_EQ(gGridCountY, 3) << c.program;
+    const double lo[3] = {0, 0, 0}, hi[3] = {3, 2, 10};
+    for (int a = 0; a < 3; a++) {
+      EXPECT_DOUBLE_EQ(gWorkBoxMin[a], lo[a]) << c.program << " axis " << a;
+      EXPECT_DOUBLE_EQ(gWorkBoxMax[a], hi[a]) << c.program << " axis " << a;
+    }
+    EXPECT_DOUBLE_EQ(gWorkPitch, 1);
+  }
+}
+
 TEST_F(DataCheckCommandTest, ReportIsWrittenOpenedOnlyWhenAskedAndTheControlPointReturns) {
   gWorkPitchSetting = 1;
   gWorkFileGiven = 1;  // a work came with the program: no data check at the selection
