@@ -39,10 +39,12 @@ const AlarmText kFixedTexts[] = {
     {ALARM_TOO_FAST, "RAPID Interference(Too fast Feedrate).", "早送り干渉(送り速度が速すぎます)"},
     {ALARM_ATTACHMENT, "Attachment interfered", "アタッチメントが干渉しました"},
     {ALARM_SPINDLE_STOP, "Spindle Stop", "主軸回転停止中に干渉しました"},
-    {ALARM_PLUGIN_FAILED, "The simulation plug-in stopped the cutting.", "シミュレーションプラグインが切削を中止しました"},
+    {ALARM_PLUGIN_FAILED, "The simulation plug-in stopped the cutting.",
+     "シミュレーションプラグインが切削を中止しました"},
     {ALARM_NC_ERROR + 1, "G02/G03 IJK Error - Invalid IJK Value.",
      "G02/G03 IJK Error - 始点の半径と終点の半径が大きく異なる"},
     {ALARM_NC_ERROR + 2, "Zero Feedrate!", "送り速度が0です!"},
+    {ALARM_NC_ERROR + NC_ERROR_NC_FILE, "The NC data cannot be opened!", "NCデータを開けません!"},
 };
 
 const char *const kOverloadEnglish[] = {

@@ -264,6 +264,9 @@ void RunDataCheckScan(WindowHandle) {
   } else {
     gNcFile = OpenStream(gNcFilePath, "r");
     SetNcDirFromPath(gNcFilePath);
+    // Gone since its selection (deleted, renamed, its drive away): no
+    // figures of an empty program.
+    if (!gNcFile) gNcErrorCode = NC_ERROR_NC_FILE;
   }
 
   while (gProgramEndState < 2 && gNcErrorCode <= 0) {
@@ -302,7 +305,7 @@ void RunDataCheckScan(WindowHandle) {
     CountDataCheckMove();
   }
 
-  if (!gStartCodeSeen) gNcErrorCode = 3;
+  if (!gStartCodeSeen && gNcErrorCode != NC_ERROR_NC_FILE) gNcErrorCode = NC_ERROR_NO_START_CODE;
   int32_t endLevel = gSubLevel;
   while (gSubLevel > 0) LeaveSubProgramLevel();
   if (!CloseReadPluginInput() && gNcFile) fclose(gNcFile);

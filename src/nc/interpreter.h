@@ -38,6 +38,7 @@ enum NcError : int32_t {
   NC_ERROR_PATH_RECORD = 13,     // a read plug-in's record holds a position or feed that is no sound number
   NC_ERROR_RADIUS_WORD = 14,     // SIEMENS CR=: an arc radius written so is not read
   NC_ERROR_WORD_FORM = 15,       // SIEMENS/OSP "X=…", SIEMENS CYCLE81(…): a word in a form not read
+  NC_ERROR_NC_FILE = 16,         // the NC file does not open (gone since its selection)
 };
 
 enum {

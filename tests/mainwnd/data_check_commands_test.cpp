@@ -310,6 +310,37 @@ TEST_F(DataCheckCommandTest, ReportOfAProgramWithAnNcErrorShowsOrLogsTheAlarm) {
   }
 }
 
+TEST_F(DataCheckCommandTest, ReportOfAProgramGoneSinceItsSelectionFails) {
+  // Deleted, renamed or on a drive that went away after the selection: no
+  // report of an empty program (zero lengths and times, success).
+  struct Case {
+    int request;
+    bool logged;
+  } cases[] = {{1, false}, {5, true}};
+  gWorkFileGiven = 1;
+  Select(IDM_NC_SELECT, kCutProgram);
+  ASSERT_TRUE(RemoveFile("p.nc"));
+  for (const Case &c : cases) {
+    ClearRecordedMessageBoxes();
+    RemoveFile("paxlom.log");
+    gCommandLineRunMode = -1;
+    gReportRequest = c.request;
+    Command(IDM_NC_REPORT, 1);
+    EXPECT_EQ(gNcErrorCode, NC_ERROR_NC_FILE);
+    EXPECT_EQ(outcome_, COMMAND_FAILED);
+    EXPECT_EQ(reason_, "ALARM 116 (0) - The NC data cannot be opened!: p.nc");
+    EXPECT_FALSE(FileExists("verify.txt"));
+    EXPECT_EQ(gNcFile, nullptr);
+    if (c.logged) {
+      EXPECT_NE(Log().find("p.nc(0) - The NC data cannot be opened!\n"), std::string::npos);
+    } else {
+      ASSERT_EQ(CountRecordedMessageBoxes(), 1);
+      EXPECT_STREQ(GetRecordedMessageBox(0)->caption, "The NC data cannot be opened!");
+      EXPECT_STREQ(GetRecordedMessageBox(0)->text, "p.nc");
+    }
+  }
+}
+
 TEST_F(DataCheckCommandTest, ReportWaitsForAPausedRun) {
   gWorkFileGiven = 1;
   Select(IDM_NC_SELECT, kCutProgram);

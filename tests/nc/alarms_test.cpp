@@ -67,7 +67,8 @@ TEST_F(Alarms, TextsInBothLanguages) {
       {114, 0, "5\"CR=\" - Arc radius CR= is not supported!", "5文字目\"CR=\" - 円弧半径CR=には対応していません!"},
       {115, 0, "5\"H1000\" - This form of the word is not supported!",
        "5文字目\"H1000\" - この形式の指令には対応していません!"},
-      {116, 0, "", ""},
+      {116, 0, "The NC data cannot be opened!", "NCデータを開けません!"},
+      {117, 0, "", ""},
   };
   for (const Case &c : cases) {
     gEnglishUi = 1;
@@ -82,9 +83,9 @@ TEST_F(Alarms, TextsInBothLanguages) {
 TEST_F(Alarms, PluginStatusesBecomeAlarmsWithText) {
   struct Case {
     int32_t status, code;
-  } cases[] = {{-1, 1},     {-10, 10},  {-102, 102}, {-106, 106},     {-11, 11},   {-12, 11},
-               {-99, 11},   {-100, 11}, {-111, 111}, {-112, 112},     {-113, 113}, {-114, 114},
-               {-115, 115}, {-116, 11}, {-500, 11},  {INT32_MIN, 11}, {0, 11}};
+  } cases[] = {{-1, 1},     {-10, 10},   {-102, 102}, {-106, 106}, {-11, 11},       {-12, 11},
+               {-99, 11},   {-100, 11},  {-111, 111}, {-112, 112}, {-113, 113},     {-114, 114},
+               {-115, 115}, {-116, 116}, {-117, 11},  {-500, 11},  {INT32_MIN, 11}, {0, 11}};
   for (const Case &c : cases) EXPECT_EQ(AlarmCodeOfPluginStatus(c.status), c.code) << c.status;
 }
 
