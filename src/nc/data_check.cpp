@@ -200,7 +200,9 @@ void CountDataCheckMove() {
   SubVec3(mv.machineEnd, mv.machineStart, d);
   double L = LengthVec3(d);
   const double zero[3] = {0, 0, 0};
-  int cutting = mv.motion > 0 && mv.feed < gRapidFeedThreshold;
+  // A rigid tap feeds at pitch times speed: its extremes and its cutting.
+  const double feed = EffectiveMoveFeed();
+  int cutting = mv.motion > 0 && feed < gRapidFeedThreshold;
   switch (mv.motion) {
     case 0:
       CountRapid(d, L);
@@ -208,7 +210,7 @@ void CountDataCheckMove() {
       AddExtentPoint(mv.machineEnd, 0);
       return;
     case 1:
-      CountFeedExtremes(mv.feed);
+      CountFeedExtremes(feed);
       if (!(L > 0)) return;
       MergeFeedMove(L, d, d);
       CountCycleDwell();
@@ -216,7 +218,7 @@ void CountDataCheckMove() {
       return;
     case 2:
     case 3: {
-      CountFeedExtremes(mv.feed);
+      CountFeedExtremes(feed);
       int a1, a2, n;
       PlaneAxes(&a1, &a2, &n);
       L = std::sqrt(d[n] * d[n] + mv.length * mv.length);
@@ -233,7 +235,7 @@ void CountDataCheckMove() {
       return;
     }
     case MOTION_NURBS: {
-      CountFeedExtremes(mv.feed);
+      CountFeedExtremes(feed);
       L = MeasureNurbsCurve();
       MergeFeedMove(L, zero, zero);
       const NurbsCurve &c = gNurbsCurve;

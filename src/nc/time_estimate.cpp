@@ -28,12 +28,6 @@ int DominantAxis(const double d[3]) {
   return y >= z ? 1 : 2;
 }
 
-double MoveFeed() {
-  if (gRigidTapMode && (gNcModalState.cycleCode == 74 || gNcModalState.cycleCode == 84))
-    return gRigidTapFeed * gRigidTapSpeed;
-  return gCurrentMove.feed;
-}
-
 void CloseSegment(double ve) {
   TimeSegment &s = gTimeSegment;
   if (s.length <= 0) return;
@@ -99,6 +93,12 @@ void AddSegmentTime(int32_t motion, double length, double vs, double vmax, doubl
   st.toolTime[st.toolEntryCount] += t;
 }
 
+double EffectiveMoveFeed() {
+  if (gRigidTapMode && (gNcModalState.cycleCode == 74 || gNcModalState.cycleCode == 84))
+    return gRigidTapFeed * gRigidTapSpeed;
+  return gCurrentMove.feed;
+}
+
 void ResetSegmentAccumulator() {
   gTimeSegment.motion = 0;
   gTimeSegment.count = 0;
@@ -109,7 +109,7 @@ void ResetSegmentAccumulator() {
 
 void MergeMoveIntoSegment(double L, const double startDir[3], const double endDir[3]) {
   TimeSegment &s = gTimeSegment;
-  double f = MoveFeed();
+  double f = EffectiveMoveFeed();
   if (s.length == 0) {
     BeginSegment(L, endDir, f);
     return;

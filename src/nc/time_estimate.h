@@ -29,6 +29,9 @@ extern TimeSegment gTimeSegment;
 double ComputeMoveTimeTrapezoid(double d, double vs, double vmax, double ve, double accelG);
 // Times the accumulated segment (speeds in mm/min) into the statistics.
 void AddSegmentTime(int32_t motion, double length, double vs, double vmax, double ve);
+// The feed of the current move in mm/min: its F, or while rigid tapping in
+// G74/G84 the tapping F (the pitch) times the tapping S.
+double EffectiveMoveFeed();
 void ResetSegmentAccumulator();
 // Offers the current move (machine start and end, motion, feed) with path
 // length L; zero directions make it stand alone.

@@ -392,6 +392,38 @@ TEST_F(DataCheck, ScanOfCannedCyclesAndACalledSubProgram) {
   for (int m : {30, 98, 99}) EXPECT_EQ(r.usedM[m], 1) << "M" << m;
 }
 
+// Rigid tapping (M29 S600, G84 F1.0: 600 mm/min) feeds at F x S in every
+// figure: the time, the feed extremes and whether its lines count as cutting
+// or as fast feed. From the origin: 20 rapid up, the G01 down 10 at F300,
+// G99 G84 8 rapid to R2, 12 down and 12 back up at 600.
+TEST_F(DataCheck, RigidTappingFeedsAtPitchTimesSpeedInEveryFigure) {
+  struct Case {
+    double threshold, maxCutFeed, cutMinZ, lengthF;
+  } cases[] = {
+      {999999999.0, 600, -10, 10 + 24},
+      {500, 300, 10, 10},  // the tap is fast feed: its lines are no cut
+  };
+  for (const Case &c : cases) {
+    gRapidFeedThreshold = c.threshold;
+    ScanFromOrigin(
+        "G00X0.Y0.Z20.\n"
+        "G01Z10.F300.\n"
+        "M29S600\n"
+        "G99G84X0.Y0.Z-10.R2.F1.0\n"
+        "G80\n"
+        "M30\n",
+        0);
+    ASSERT_EQ(gNcErrorCode, 0);
+    const RunStatistics &r = gRunStatistics;
+    EXPECT_NEAR(r.length2, 34, 1e-9);
+    EXPECT_NEAR(r.lengthF, c.lengthF, 1e-9) << c.threshold;
+    EXPECT_EQ(r.maxFeed, 600.0) << c.threshold;
+    EXPECT_EQ(r.maxCutFeed, c.maxCutFeed) << c.threshold;
+    EXPECT_EQ(r.minFeed, 300.0) << c.threshold;
+    EXPECT_NEAR(r.cutExtentMin[2], c.cutMinZ, 1e-9) << c.threshold;
+  }
+}
+
 // Helices count their travel along the normal, L = sqrt((r * sweep)^2 + dz^2),
 // and arcs in ZX and YZ bulge by the sense of their plane: from (0, 10, -5)
 // the ZX G02 about (5, 10, -5) dips to Z-10, the YZ G02 about (10, 15, -5)
