@@ -84,6 +84,9 @@ int IsToolDefined(int32_t tool) { return IsToolNumberInTable(tool) && gToolRecor
 
 void ChangeTool(int32_t tool) {
   RunStatistics &r = gRunStatistics;
+  // The machine stops for the change, and what was fed before it is the
+  // old tool's.
+  FlushSegmentTotals();
   gCurrentToolNo = tool;
   SelectTool(tool, 0, gWorkPitch);
   r.time1 += gToolChangeTime;

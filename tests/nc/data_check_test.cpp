@@ -197,6 +197,31 @@ TEST_F(DataCheck, ToolEntriesStartOnlyWhenTheCurrentOneHasTime) {
   EXPECT_EQ(gCurrentToolNo, 3);
 }
 
+// The spindle stops for a change: the feed moves before it are the old
+// tool's and the machine does not run through the change at speed. Two
+// 10 mm lines at F600 (10 mm/s, the floor speed) take 1 s each, with the
+// change to tool 2 between them.
+TEST_F(DataCheck, FeedBeforeAToolChangeIsTheOldToolsOwn) {
+  DefineTools(2);
+  SetSameRatesOnAllAxes();
+  gAtcType = ATC_TYPE_DIRECT;
+  gToolChangeTime = 4;
+  gCurrentToolNo = gInitialToolNo = 1;
+  ScanFromOrigin("G01X10.F600\nT2\nG01X20.\nM30\n", 0);
+  ASSERT_EQ(gNcErrorCode, 0);
+  const RunStatistics &r = gRunStatistics;
+  ASSERT_EQ(r.toolEntryCount, 2);
+  const int32_t tools[3] = {0, 1, 2};
+  for (int e = 1; e <= 2; e++) {
+    EXPECT_EQ(r.toolNumber[e], tools[e]) << e;
+    EXPECT_NEAR(r.toolTime[e], 1.0, 1e-9) << e;
+    EXPECT_NEAR(r.toolLength[e], 10.0, 1e-9) << e;
+    EXPECT_NEAR(r.toolCutLength[e], 10.0, 1e-9) << e;
+  }
+  EXPECT_NEAR(r.time2, 2.0, 1e-9);
+  EXPECT_NEAR(r.time1, 4.0, 1e-9);
+}
+
 TEST_F(DataCheck, MoreToolChangesThanEntriesShareTheLast) {
   DefineTools(2);
   gAtcType = ATC_TYPE_DIRECT;
