@@ -335,6 +335,9 @@ void OpenRunNcInput() {
     if (gNcFile) fclose(gNcFile);
     gNcFile = OpenStream(gNcFilePath, "rb");
     GetDirectoryOfPath(gNcFilePath, gNcDir, sizeof gNcDir);
+    // Gone since its selection (deleted, renamed, its drive away): not an
+    // empty run that ends as if all went well.
+    if (!gNcFile) gNcErrorCode = NC_ERROR_NC_FILE;
   }
 }
 
@@ -672,7 +675,7 @@ static void EndRun() {
   int clean = !checkFired && gNcErrorCode <= 0;
   if (!gBatchMode && gRunHooks.endRunDrawing) gRunHooks.endRunDrawing(clean);
   gAlarmCode = 0;
-  if (!gStartCodeSeen) gNcErrorCode = 3;
+  if (!gStartCodeSeen && gNcErrorCode != NC_ERROR_NC_FILE) gNcErrorCode = NC_ERROR_NO_START_CODE;
   clean = !checkFired && gNcErrorCode <= 0;
   if (clean) {
     if (!gRunAborted && gRunMode < RUN_MODE_RESULT) {

@@ -123,6 +123,8 @@ TEST_F(RunDriverTest, RunReportsWhetherItDidItsWork) {
       {"clean", 1, 0, 0, "%\nG01X1.\nM30\n", IDM_RUN_RESULT, COMMAND_DONE, ""},
       {"no work model", 0, 0, 0, "%\nG01X1.\n", IDM_RUN_RESULT, COMMAND_FAILED, "no work model"},
       {"start code never met", 1, 0, 0, "G01X1.\n", IDM_RUN_RESULT, COMMAND_FAILED, "stopped by ALARM 103"},
+      // Deleted or renamed since its selection: no empty run that says nothing.
+      {"program gone", 1, 0, 0, nullptr, IDM_RUN_REAL, COMMAND_FAILED, "stopped by ALARM 116"},
       {"escape key", 1, 0, 1, "%\nG01X1.\nG01X2.\n", IDM_RUN_RESULT, COMMAND_FAILED, "aborted by the escape key"},
       {"a paused run, which an optimising run cannot take over", 1, 1, 0, "%\nG01X1.\n", IDM_RUN_OPTIMIZE,
        COMMAND_FAILED, "another run is in progress or paused"},
@@ -146,7 +148,10 @@ TEST_F(RunDriverTest, RunReportsWhetherItDidItsWork) {
     static int escape;
     escape = c.escape;
     gRunHooks.isKeyDown = [](int key) { return key == RUN_KEY_ESCAPE ? escape : 0; };
-    WriteWholeFile("p.nc", c.program);
+    if (c.program)
+      WriteWholeFile("p.nc", c.program);
+    else
+      remove("p.nc");
     strcpy(gNcFilePath, "p.nc");
     BeginCommandReport();
     HandleRunCommand(c.command);
