@@ -7,6 +7,7 @@
 #include "app/menus.h"    // gEnglishUi
 #include "app/origin_popup.h"
 #include "app/startup.h"  // gInstance
+#include "app/startup_win.h"  // WorkAreaNearest
 #include "nc/interpreter.h"  // gActiveWorkOffset
 
 namespace {
@@ -49,7 +50,15 @@ WindowHandle OpenBasisPointPopup(WindowHandle owner, int screenX, int screenY) {
   HWND popup = CreateDialogParamA((HINSTANCE)gInstance, MAKEINTRESOURCEA(IDD_ORIGIN_POPUP), (HWND)owner,
                                   BasisPointPopupDlgProc, 0);
   if (!popup) return nullptr;
-  SetWindowPos(popup, nullptr, screenX, screenY, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_HIDEWINDOW);
+  // At the cursor, but inside the screen: near its edge the texts were cut.
+  RECT r = {};
+  GetWindowRect(popup, &r);
+  int32_t width = r.right - r.left, height = r.bottom - r.top;
+  RECT at = {screenX, screenY, screenX + width, screenY + height};
+  ScreenRect area = WorkAreaNearest(at);
+  int32_t left = screenX, top = screenY;
+  MoveIntoArea(&left, &top, width, height, &area);
+  SetWindowPos(popup, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_HIDEWINDOW);
   ShowWindow(popup, SW_SHOW);
   return popup;
 }

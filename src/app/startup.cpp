@@ -1,6 +1,7 @@
 // Portable half of start-up and shutdown; see startup.h.
 #include "app/startup.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -120,6 +121,23 @@ void ChooseMainWindowPlacement(int32_t showCommand, MainWindowPlacement *p) {
     p->show = gWindowShow;
   }
   if (gBatchMode) p->show = SHOW_MINIMIZE;
+}
+
+void KeepStoredPlacementOnScreen(MainWindowPlacement *p, int onAMonitor, const ScreenRect *area) {
+  if (!p->useStored || gWindowPlacementGiven) return;
+  if (p->width <= 0 || p->height <= 0) {
+    p->useStored = 0;
+    return;
+  }
+  if (onAMonitor) return;
+  p->width = std::min(p->width, area->right - area->left);
+  p->height = std::min(p->height, area->bottom - area->top);
+  MoveIntoArea(&p->x, &p->y, p->width, p->height, area);
+}
+
+void MoveIntoArea(int32_t *left, int32_t *top, int32_t width, int32_t height, const ScreenRect *area) {
+  *left = std::max(std::min(*left, area->right - width), area->left);
+  *top = std::max(std::min(*top, area->bottom - height), area->top);
 }
 
 void ReportUnreadGivenFiles() {

@@ -71,6 +71,16 @@ struct MainWindowPlacement {
 // Where and how the main window opens, from [Save], the command line's
 // placement and batch mode; `showCommand` is the one the process got.
 void ChooseMainWindowPlacement(int32_t showCommand, MainWindowPlacement *placement);
+// A placement kept by an earlier session, checked against the screen it now
+// opens on: none kept yet (the settings' -1 sizes, as after an exit while
+// minimised) takes the system's default; one on no monitor (kept on a larger
+// or a second screen) is moved into `nearestWorkArea`, shrunk to fit, so
+// that the window is seen. `onAMonitor` tells whether the stored rectangle
+// lies on any. The command line's placement is taken as given.
+void KeepStoredPlacementOnScreen(MainWindowPlacement *placement, int onAMonitor, const ScreenRect *nearestWorkArea);
+// Moves a window of the given size so that it lies inside `area`, its left
+// and top edges first when it is larger.
+void MoveIntoArea(int32_t *left, int32_t *top, int32_t width, int32_t height, const ScreenRect *area);
 
 // The process exit code after the message loop ended with `quitCode`: the
 // job's code when it set one (-1 aborted run, 1 failed job), else the quit code.

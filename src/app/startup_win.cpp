@@ -35,10 +35,25 @@ ATOM RegisterMainClass(HINSTANCE instance) {
   return RegisterClassExA(&wc);
 }
 
+ScreenRect WorkAreaNearest(const RECT &rect) {
+  MONITORINFO info = {};
+  info.cbSize = sizeof info;
+  RECT work = {};
+  if (GetMonitorInfoA(MonitorFromRect(&rect, MONITOR_DEFAULTTONEAREST), &info)) {
+    work = info.rcWork;
+  } else {
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+  }
+  return ScreenRect{work.left, work.top, work.right, work.bottom};
+}
+
 int CreateMainWindow(HINSTANCE instance, int showCommand) {
   gInstance = instance;
   MainWindowPlacement placement;
   ChooseMainWindowPlacement(showCommand, &placement);
+  RECT stored = {placement.x, placement.y, placement.x + placement.width, placement.y + placement.height};
+  ScreenRect area = WorkAreaNearest(stored);
+  KeepStoredPlacementOnScreen(&placement, MonitorFromRect(&stored, MONITOR_DEFAULTTONULL) != nullptr, &area);
   int x = CW_USEDEFAULT, y = 0, width = CW_USEDEFAULT, height = 0;
   if (placement.useStored) {
     x = placement.x;

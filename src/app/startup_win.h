@@ -13,6 +13,10 @@ ATOM RegisterMainClass(HINSTANCE instance);
 // 1 created and shown, 0 failed (nothing shown).
 int CreateMainWindow(HINSTANCE instance, int showCommand);
 
+// The work area (the screen without the task bar) of the monitor nearest
+// to a rectangle of screen pixels.
+ScreenRect WorkAreaNearest(const RECT &rect);
+
 // Loads a system library by name from the system folder, never from the
 // current (data) folder or the path. Null when it is not there.
 HMODULE LoadSystemLibrary(const char *name);

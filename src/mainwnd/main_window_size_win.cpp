@@ -7,6 +7,7 @@
 #include "app/menus.h"
 #include "app/progress.h"
 #include "app/startup.h"
+#include "app/startup_win.h"  // WorkAreaNearest
 #include "app/sysinfo.h"
 #include "app/title_paths.h"
 #include "defs/define_settings.h"
@@ -45,12 +46,23 @@ void ArmAutoStart(HWND hwnd, int fromPaint) {
 }
 }  // namespace
 
-void PlaceShownToolWindows(HWND hwnd) {
+// The browser beside the palette is wider than a small or high-DPI screen
+// leaves left of the palette: each is kept on the screen, over the other if
+// need be, rather than shown with its tool list and title off its edge.
+void PlaceToolWindowsOnScreen(HWND hwnd, int32_t *paletteLeft, int32_t *paletteTop, int32_t *browserLeft,
+                              int32_t *browserTop) {
   RECT r = {};
   GetWindowRect(hwnd, &r);
   ScreenRect w = {r.left, r.top, r.right, r.bottom};
+  PlaceToolWindows(&w, paletteLeft, paletteTop, browserLeft, browserTop);
+  ScreenRect area = WorkAreaNearest(r);
+  MoveIntoArea(paletteLeft, paletteTop, gCommandMenuSize.cx, gCommandMenuSize.cy, &area);
+  MoveIntoArea(browserLeft, browserTop, gToolBrowserSize.cx, gToolBrowserSize.cy, &area);
+}
+
+void PlaceShownToolWindows(HWND hwnd) {
   int32_t paletteLeft, paletteTop, browserLeft, browserTop;
-  PlaceToolWindows(&w, &paletteLeft, &paletteTop, &browserLeft, &browserTop);
+  PlaceToolWindowsOnScreen(hwnd, &paletteLeft, &paletteTop, &browserLeft, &browserTop);
   if (gShowCommandMenu) MoveToolWindow((HWND)gCommandMenuDlg, paletteLeft, paletteTop);
   if (gShowToolDialog) MoveToolWindow((HWND)gToolBrowserDlg, browserLeft, browserTop);
 }

@@ -33,6 +33,9 @@ void UpdateFrameMeasures(HWND hwnd);
 void MakeViewRect(HWND hwnd);
 void HandleSize(HWND hwnd);
 void HandleMove(HWND hwnd);
+// Where the command palette and the tool browser go beside the window.
+void PlaceToolWindowsOnScreen(HWND hwnd, int32_t *paletteLeft, int32_t *paletteTop, int32_t *browserLeft,
+                              int32_t *browserTop);
 void PlaceShownToolWindows(HWND hwnd);
 // The first interactive paint arms the command-line job's start.
 void ArmInteractiveAutoStart(HWND hwnd);

@@ -57,11 +57,8 @@ struct ToolWindowPlaces {
 };
 
 ToolWindowPlaces PlacesNow() {
-  RECT r = {};
-  GetWindowRect(MainWindow(), &r);
-  ScreenRect w = {r.left, r.top, r.right, r.bottom};
   ToolWindowPlaces p = {};
-  PlaceToolWindows(&w, &p.paletteLeft, &p.paletteTop, &p.browserLeft, &p.browserTop);
+  PlaceToolWindowsOnScreen(MainWindow(), &p.paletteLeft, &p.paletteTop, &p.browserLeft, &p.browserTop);
   return p;
 }
 
