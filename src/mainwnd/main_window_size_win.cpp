@@ -47,8 +47,9 @@ void ArmAutoStart(HWND hwnd, int fromPaint) {
 }  // namespace
 
 // The browser beside the palette is wider than a small or high-DPI screen
-// leaves left of the palette: each is kept on the screen, over the other if
-// need be, rather than shown with its tool list and title off its edge.
+// leaves left of the palette: each is kept on the screen rather than shown
+// with its tool list and title off its edge, the browser above the palette
+// where it no longer fits beside it.
 void PlaceToolWindowsOnScreen(HWND hwnd, int32_t *paletteLeft, int32_t *paletteTop, int32_t *browserLeft,
                               int32_t *browserTop) {
   RECT r = {};
@@ -58,6 +59,13 @@ void PlaceToolWindowsOnScreen(HWND hwnd, int32_t *paletteLeft, int32_t *paletteT
   ScreenRect area = WorkAreaNearest(r);
   MoveIntoArea(paletteLeft, paletteTop, gCommandMenuSize.cx, gCommandMenuSize.cy, &area);
   MoveIntoArea(browserLeft, browserTop, gToolBrowserSize.cx, gToolBrowserSize.cy, &area);
+  // Pushed over a shown palette it would hide its buttons: above it instead.
+  if (gShowCommandMenu &&
+      *browserLeft<*paletteLeft + gCommandMenuSize.cx && * browserLeft + gToolBrowserSize.cx> * paletteLeft &&
+      *browserTop<*paletteTop + gCommandMenuSize.cy && * browserTop + gToolBrowserSize.cy> * paletteTop) {
+    *browserTop = *paletteTop - gToolBrowserSize.cy;
+    MoveIntoArea(browserLeft, browserTop, gToolBrowserSize.cx, gToolBrowserSize.cy, &area);
+  }
 }
 
 void PlaceShownToolWindows(HWND hwnd) {

@@ -106,7 +106,8 @@ TEST_F(WindowPlacementProgram, AKeptPlacementThatTheScreenCannotShowOpensOnIt) {
 
 TEST_F(WindowPlacementProgram, ThePaletteAndTheBrowserStayOnTheScreenBesideASmallWindow) {
   // The browser goes left of the palette's place: beside a window 500 pixels
-  // wide at the screen's left edge that is left of the screen.
+  // wide at the screen's left edge that is left of the screen. 420 pixels
+  // leave room for it above the palette.
   RECT work = WorkArea();
   Start("DISPLAY=1\nSHOW=1\nX=" + std::to_string(work.left) + "\nY=" + std::to_string(work.top) +
         "\nWIDE=500\nHEIGHT=420\nVIEW_P=1\nVIEW_T=1\n");
@@ -126,6 +127,10 @@ TEST_F(WindowPlacementProgram, ThePaletteAndTheBrowserStayOnTheScreenBesideASmal
   int border = ((w.right - w.left) - c.right) / 2;
   EXPECT_EQ(p.right, w.right - border);
   EXPECT_EQ(p.bottom, w.bottom - border);
+  // Kept on the screen, the browser would cover the palette's buttons: it
+  // goes above it.
+  RECT both = {};
+  EXPECT_FALSE(IntersectRect(&both, &b, &p)) << "browser " << Show(b) << " over palette " << Show(p);
   Close();
 }
 
