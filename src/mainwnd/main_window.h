@@ -49,7 +49,7 @@ extern uintptr_t gAutoStartTimerId;
 extern int32_t gIconicViewSize[2];  // view size when minimised, (0, 0) otherwise
 extern uint32_t gChooseColorCustom[COLOR_CUSTOM_COUNT];
 extern ScreenRect gClientRect;
-extern ScreenRect gScreenRect;  // the desktop's client rectangle
+extern ScreenRect gScreenRect;  // the picture bitmap's: the desktop's, or a window's that outgrew it
 
 // gViewRect from gClientRect and the panel: right of the panel, below its
 // NC line.

@@ -3,6 +3,8 @@
 // command palette and the tool browser, and the batch auto start.
 #include <windows.h>
 
+#include <algorithm>
+
 #include "app/command_line.h"
 #include "app/menus.h"
 #include "app/progress.h"
@@ -13,6 +15,7 @@
 #include "defs/define_settings.h"
 #include "defs/settings.h"
 #include "mainwnd/main_window_win.h"
+#include "view/shade_gdi.h"  // gBackgroundBrush
 
 void UpdateFrameMeasures(HWND hwnd) {
   RECT window = {}, client = {};
@@ -75,6 +78,34 @@ void PlaceShownToolWindows(HWND hwnd) {
   if (gShowToolDialog) MoveToolWindow((HWND)gToolBrowserDlg, browserLeft, browserTop);
 }
 
+// The picture's bitmap is as large as the desktop was at creation, so that
+// resizing does not reallocate it; a window grown past it (the screen made
+// larger, or a larger second monitor) would show the rest of its view
+// undrawn. Only then it grows, to the new client size.
+namespace {
+void GrowViewBitmap(HWND hwnd) {
+  int32_t width = std::max(gScreenRect.right - gScreenRect.left, gClientRect.right);
+  int32_t height = std::max(gScreenRect.bottom - gScreenRect.top, gClientRect.bottom);
+  if (!gMemDc || (width == gScreenRect.right - gScreenRect.left && height == gScreenRect.bottom - gScreenRect.top))
+    return;
+  HDC dc = GetDC(hwnd);
+  HBITMAP larger = CreateCompatibleBitmap(dc, width, height);
+  ReleaseDC(hwnd, dc);
+  if (!larger) return;  // the old one stays, as before
+  HDC copy = CreateCompatibleDC(gMemDc);
+  HGDIOBJ old = SelectObject(copy, larger);
+  RECT all = {0, 0, width, height};
+  if (gBackgroundBrush) FillRect(copy, &all, gBackgroundBrush);
+  BitBlt(copy, 0, 0, gScreenRect.right - gScreenRect.left, gScreenRect.bottom - gScreenRect.top, gMemDc, 0, 0, SRCCOPY);
+  SelectObject(copy, old);
+  DeleteDC(copy);
+  SelectObject(gMemDc, larger);
+  if (gMemBitmap) DeleteObject(gMemBitmap);
+  gMemBitmap = larger;
+  gScreenRect = ScreenRect{0, 0, width, height};
+}
+}  // namespace
+
 void HandleSize(HWND hwnd) {
   if (gBatchMode) {
     ArmAutoStart(hwnd, 0);
@@ -83,6 +114,7 @@ void HandleSize(HWND hwnd) {
   UpdateFrameMeasures(hwnd);
   if (gViewClipRgn) DeleteObject(gViewClipRgn);
   MakeViewRect(hwnd);
+  GrowViewBitmap(hwnd);
   int result = ApplyViewSize(IsIconic(hwnd), GetTickCount());
   if (result & VIEW_SIZE_ARM_SETTLE) {
     if (gPumpDepth > 0) {

@@ -26,6 +26,7 @@
 #include "test_support.h"
 #include "view/info_panel.h"
 #include "view/input_state.h"
+#include "view/shade_gdi.h"
 #include "view/view_state.h"
 #include "work/work_grid.h"
 
@@ -157,6 +158,35 @@ TEST_F(MainWindowWinTest, MinimisingKeepsTheViewSizeForTheRestore) {
   EXPECT_EQ(gForcePanelPaint, 1);
   EXPECT_EQ(gResizePending, 0);
   EXPECT_EQ(gIconicViewSize[0], 0);
+}
+
+// The picture is drawn in a bitmap as large as the desktop was at creation. A
+// window grown past it (the screen grown, or moved to a larger monitor) has
+// its view drawn to the edges all the same: the bitmap grows with it, filled
+// with the background.
+TEST_F(MainWindowWinTest, AWindowLargerThanTheDesktopHasItsViewDrawnToTheEdges) {
+  gBackgroundBrush = CreateSolidBrush(RGB(0, 128, 255));
+  ASSERT_NE(Create(), nullptr);
+  RECT desktop = {};
+  GetClientRect(GetDesktopWindow(), &desktop);
+  SetWindowPos(window_, nullptr, 0, 0, desktop.right + 300, desktop.bottom + 200, SWP_NOMOVE | SWP_NOZORDER);
+  RECT client = {};
+  GetClientRect(window_, &client);
+  ASSERT_GT(client.right, desktop.right);
+  BITMAP bitmap = {};
+  ASSERT_TRUE(GetObjectA(gMemBitmap, sizeof bitmap, &bitmap));
+  EXPECT_GE(bitmap.bmWidth, client.right);
+  EXPECT_GE(bitmap.bmHeight, client.bottom);
+  EXPECT_EQ(GetPixel(gMemDc, client.right - 1, client.bottom - 1), RGB(0, 128, 255));
+  // Smaller again, the larger bitmap is kept.
+  SetWindowPos(window_, nullptr, 0, 0, 640, 480, SWP_NOMOVE | SWP_NOZORDER);
+  BITMAP kept = {};
+  ASSERT_TRUE(GetObjectA(gMemBitmap, sizeof kept, &kept));
+  EXPECT_EQ(kept.bmWidth, bitmap.bmWidth);
+  DestroyWindow(window_);
+  window_ = nullptr;
+  DeleteObject(gBackgroundBrush);
+  gBackgroundBrush = nullptr;
 }
 
 TEST_F(MainWindowWinTest, UnservedCommandReachesTheDefaultProcedureUnchanged) {
