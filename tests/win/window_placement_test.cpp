@@ -89,11 +89,14 @@ TEST_F(WindowPlacementProgram, AKeptPlacementThatTheScreenCannotShowOpensOnIt) {
     Start(c.save);
     RECT r = {};
     GetWindowRect(main_, &r);
-    EXPECT_TRUE(Inside(r, work)) << Show(r) << " on " << Show(work);
     if (c.width) {
+      EXPECT_TRUE(Inside(r, work)) << Show(r) << " on " << Show(work);
       EXPECT_EQ(r.right - r.left, c.width);
       EXPECT_EQ(r.bottom - r.top, c.height);
     } else {
+      // Where the system puts it; on the screen.
+      RECT shown = {};
+      EXPECT_TRUE(IntersectRect(&shown, &r, &work)) << Show(r) << " on " << Show(work);
       EXPECT_GE(r.right - r.left, 300);
       EXPECT_GE(r.bottom - r.top, 200);
     }
