@@ -63,9 +63,9 @@ void PlaceToolWindowsOnScreen(HWND hwnd, int32_t *paletteLeft, int32_t *paletteT
   MoveIntoArea(paletteLeft, paletteTop, gCommandMenuSize.cx, gCommandMenuSize.cy, &area);
   MoveIntoArea(browserLeft, browserTop, gToolBrowserSize.cx, gToolBrowserSize.cy, &area);
   // Pushed over a shown palette it would hide its buttons: above it instead.
-  if (gShowCommandMenu &&
-      *browserLeft<*paletteLeft + gCommandMenuSize.cx && * browserLeft + gToolBrowserSize.cx> * paletteLeft &&
-      *browserTop<*paletteTop + gCommandMenuSize.cy && * browserTop + gToolBrowserSize.cy> * paletteTop) {
+  const int32_t bl = *browserLeft, bt = *browserTop, pl = *paletteLeft, pt = *paletteTop;
+  if (gShowCommandMenu && bl < pl + gCommandMenuSize.cx && pl < bl + gToolBrowserSize.cx &&
+      bt < pt + gCommandMenuSize.cy && pt < bt + gToolBrowserSize.cy) {
     *browserTop = *paletteTop - gToolBrowserSize.cy;
     MoveIntoArea(browserLeft, browserTop, gToolBrowserSize.cx, gToolBrowserSize.cy, &area);
   }
