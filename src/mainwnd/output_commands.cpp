@@ -31,11 +31,25 @@ void ShowAndReport(const char *caption, const char *text) {
 }  // namespace
 
 void PrintedPictureSize(int32_t viewWidth, int32_t viewHeight, int32_t printerDpiX, int32_t printerDpiY,
-                        int32_t screenDpiX, int32_t screenDpiY, int32_t *width, int32_t *height) {
+                        int32_t screenDpiX, int32_t screenDpiY, int32_t pageWidth, int32_t pageHeight, int32_t *width,
+                        int32_t *height) {
   const double sx = printerDpiX > 0 && screenDpiX > 0 ? (double)printerDpiX / screenDpiX : 1.0;
   const double sy = printerDpiY > 0 && screenDpiY > 0 ? (double)printerDpiY / screenDpiY : 1.0;
-  *width = (int32_t)(viewWidth * sx);
-  *height = (int32_t)(viewHeight * sy);
+  double w = viewWidth * sx, h = viewHeight * sy;
+  // A picture larger than the paper would be cut off at the page's edge
+  // without a word; it is made smaller, both sides alike. The side that
+  // overflows more takes the page's size exactly.
+  if (pageWidth > 0 && pageHeight > 0 && (w > pageWidth || h > pageHeight)) {
+    if (w * pageHeight >= h * pageWidth) {
+      h = h * pageWidth / w;
+      w = pageWidth;
+    } else {
+      w = w * pageHeight / h;
+      h = pageHeight;
+    }
+  }
+  *width = (int32_t)w;
+  *height = (int32_t)h;
 }
 
 int HandlePrint(WindowHandle window, int, intptr_t) {

@@ -40,8 +40,12 @@ extern OutputCommandHooks gOutputCommandHooks;
 // The printed size in device pixels of a view of viewWidth x viewHeight
 // pixels: each side scaled by the printer's over the screen's pixels per
 // inch, the fraction dropped. A resolution of 0 leaves the side as it is.
+// A picture larger than the printable area of pageWidth x pageHeight device
+// pixels is made smaller, keeping its proportions, until it fits (a page
+// size of 0: not known, no fitting).
 void PrintedPictureSize(int32_t viewWidth, int32_t viewHeight, int32_t printerDpiX, int32_t printerDpiY,
-                        int32_t screenDpiX, int32_t screenDpiY, int32_t *width, int32_t *height);
+                        int32_t screenDpiX, int32_t screenDpiY, int32_t pageWidth, int32_t pageHeight, int32_t *width,
+                        int32_t *height);
 
 // IDM_PRINT: the view on the printer. Always 0.
 int HandlePrint(WindowHandle window, int id, intptr_t lParam);

@@ -53,7 +53,8 @@ void DeletePrinterDc() {
 int PrintPicture(HDC printer, const CapturedPicture &picture) {
   int32_t width = 0, height = 0;
   PrintedPictureSize(gViewWidth, gViewHeight, GetDeviceCaps(printer, LOGPIXELSX), GetDeviceCaps(printer, LOGPIXELSY),
-                     GetDeviceCaps(gMemDc, LOGPIXELSX), GetDeviceCaps(gMemDc, LOGPIXELSY), &width, &height);
+                     GetDeviceCaps(gMemDc, LOGPIXELSX), GetDeviceCaps(gMemDc, LOGPIXELSY),
+                     GetDeviceCaps(printer, HORZRES), GetDeviceCaps(printer, VERTRES), &width, &height);
   DOCINFOA doc = {};
   doc.cbSize = sizeof doc;
   doc.lpszDocName = "PAXLOM2000";

@@ -81,20 +81,30 @@ class OutputCommandTest : public testing::Test {
   }
 };
 
-// A view of w x h screen pixels printed at the printer's resolution.
-TEST(PrintedPictureSize, ScalesEachSideByTheResolutionsAndDropsTheFraction) {
+// A view of w x h screen pixels printed at the printer's resolution; a
+// picture larger than the page's printable area is made smaller, both sides
+// alike, until it fits (the page is 6716 x 4658 device pixels: A4 landscape
+// at 600 dpi less the margins).
+TEST(PrintedPictureSize, ScalesEachSideByTheResolutionsAndFitsThePage) {
   struct Case {
-    int32_t w, h, printerX, printerY, screenX, screenY, wantW, wantH;
+    int32_t w, h, printerX, printerY, screenX, screenY, pageW, pageH, wantW, wantH;
   } cases[] = {
-      {800, 600, 600, 600, 96, 96, 5000, 3750},   // 600 / 96 = 6.25
-      {800, 600, 96, 96, 96, 96, 800, 600},       // same resolution
-      {1023, 601, 600, 600, 96, 96, 6393, 3756},  // 6393.75 and 3756.25
-      {800, 600, 600, 300, 96, 120, 5000, 1500},  // sides scaled apart: 6.25 and 2.5
-      {640, 480, 0, 300, 96, 96, 640, 1500},      // an unknown resolution keeps its side
+      {800, 600, 600, 600, 96, 96, 6716, 4658, 5000, 3750},   // 600 / 96 = 6.25; fits
+      {800, 600, 96, 96, 96, 96, 6716, 4658, 800, 600},       // same resolution
+      {1023, 601, 600, 600, 96, 96, 6716, 4658, 6393, 3756},  // 6393.75 and 3756.25
+      {800, 600, 600, 300, 96, 120, 6716, 4658, 5000, 1500},  // sides scaled apart: 6.25 and 2.5
+      {640, 480, 0, 300, 96, 96, 6716, 4658, 640, 1500},      // an unknown resolution keeps its side
+      // 7062.5 x 6037.5 is too high: 4658 / 6037.5 of it, 5448.63 x 4658
+      {1130, 966, 600, 600, 96, 96, 6716, 4658, 5448, 4658},
+      // 11250 x 3125 is too wide: 6716 / 11250 of it, 6716 x 1865.55
+      {1800, 500, 600, 600, 96, 96, 6716, 4658, 6716, 1865},
+      // too high and too wide: the height decides, 7500 x 7500 to 4658 x 4658
+      {1200, 1200, 600, 600, 96, 96, 6716, 4658, 4658, 4658},
+      {1130, 966, 600, 600, 96, 96, 0, 0, 7062, 6037},  // no page size known: as scaled
   };
   for (const Case &c : cases) {
     int32_t w = -1, h = -1;
-    PrintedPictureSize(c.w, c.h, c.printerX, c.printerY, c.screenX, c.screenY, &w, &h);
+    PrintedPictureSize(c.w, c.h, c.printerX, c.printerY, c.screenX, c.screenY, c.pageW, c.pageH, &w, &h);
     EXPECT_EQ(w, c.wantW) << c.w << "x" << c.h << " at " << c.printerX;
     EXPECT_EQ(h, c.wantH) << c.w << "x" << c.h << " at " << c.printerY;
   }
