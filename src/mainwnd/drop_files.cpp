@@ -84,12 +84,18 @@ int ClassifyDroppedFile(const char *name, const CommandLineEnvironment *env) {
 void TakeDroppedFiles(const char *const *names, int count, const CommandLineEnvironment *env) {
   int first[DROP_KIND_COUNT];
   for (int k = 0; k < DROP_KIND_COUNT; k++) first[k] = -1;
-  int tooLong = -1;
+  int tooLong = -1, folder = -1;
   for (int i = 0; i < count; i++) {
     if (!names[i] || !names[i][0]) continue;
     if (strlen(names[i]) >= DROP_NAME_CAPACITY) {
       // Cut short it would name another file, or none.
       if (tooLong < 0) tooLong = i;
+      continue;
+    }
+    if (IsFolder(names[i])) {
+      // Taken as an NC program it would replace the one in use and run as
+      // an empty one.
+      if (folder < 0) folder = i;
       continue;
     }
     int kind = ClassifyDroppedFile(names[i], env);
@@ -103,6 +109,13 @@ void TakeDroppedFiles(const char *const *names, int count, const CommandLineEnvi
         text, sizeof text, "%s\n%.*s...",
         gEnglishUi ? "A dropped file name is too long; the file is not used:" : "ファイル名が長すぎるため使いません:",
         shown, names[tooLong]);
+    ShowMessageOrLog("PAXLOM2000", text, MSGBOX_OK | MSGBOX_TOPMOST);
+  }
+  if (folder >= 0) {
+    char text[DROP_NAME_CAPACITY + 128];
+    snprintf(text, sizeof text, "%s\n%s",
+             gEnglishUi ? "A dropped folder is not a file; it is not used:" : "フォルダはファイルとして使えません:",
+             names[folder]);
     ShowMessageOrLog("PAXLOM2000", text, MSGBOX_OK | MSGBOX_TOPMOST);
   }
   // A running or paused run keeps its tables, work and program, as the

@@ -78,6 +78,11 @@ int FileExists(const char *path) {
   return path && stat(ToPosix(path).c_str(), &st) == 0;
 }
 
+int IsFolder(const char *path) {
+  struct stat st;
+  return path && stat(ToPosix(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 int GetFileWriteTime(const char *path, int64_t *time) {
   struct stat st;
   if (!path || stat(ToPosix(path).c_str(), &st) != 0) return 0;

@@ -14,6 +14,11 @@ int CreateFolder(const char *path) { return path && CreateDirectoryA(path, nullp
 
 int FileExists(const char *path) { return path && GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES; }
 
+int IsFolder(const char *path) {
+  DWORD attributes = path ? GetFileAttributesA(path) : INVALID_FILE_ATTRIBUTES;
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
 int GetFileWriteTime(const char *path, int64_t *time) {
   WIN32_FILE_ATTRIBUTE_DATA data;
   if (!path || !GetFileAttributesExA(path, GetFileExInfoStandard, &data)) return 0;

@@ -220,6 +220,26 @@ TEST_F(DropFiles, ANameTooLongIsRefusedAndTheNextOfItsKindTaken) {
   EXPECT_EQ(std::string(text + strlen(text) - expected.size()), expected);
 }
 
+// A folder is no file of any kind: taken as the NC program it replaced the
+// program in use, ran as an empty one, and hid an NC program dropped after
+// it. It is left out (its suffix counts for nothing) and the user told once.
+TEST_F(DropFiles, AFolderIsNotTakenAndTheNextFileOfItsKindIs) {
+  ASSERT_TRUE(CreateFolder(Path("\x89\xC1\x8D\x48 data").c_str()));  // "加工 data"
+  ASSERT_TRUE(CreateFolder(Path("old.dmf").c_str()));
+  Drop({Path("\x89\xC1\x8D\x48 data"), Path("old.dmf"), "w.stl", "p.nc"});
+  ASSERT_EQ(Ids(), (std::vector<int>{IDM_WORK_LOAD, IDM_NC_SELECT}));
+  EXPECT_EQ(gSent[0].path, "w.stl");
+  EXPECT_EQ(gSent[1].path, "p.nc");
+  ASSERT_EQ(CountRecordedMessageBoxes(), 1);
+  EXPECT_NE(strstr(GetRecordedMessageBox(0)->text, "folder"), nullptr);
+  EXPECT_NE(strstr(GetRecordedMessageBox(0)->text, "\x89\xC1\x8D\x48 data"), nullptr);
+
+  gSent.clear();
+  Drop({Path("old.dmf")});
+  EXPECT_TRUE(gSent.empty());
+  EXPECT_EQ(CountRecordedMessageBoxes(), 2);
+}
+
 TEST_F(DropFiles, ACommandNotThereYetLeavesThePathInUse) {
   gReportDone = false;
   gCommandReport.outcome = COMMAND_DONE;

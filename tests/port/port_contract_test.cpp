@@ -29,6 +29,9 @@ TEST_F(PortFiles, CreateStatRenameRemove) {
   EXPECT_EQ(size, 5u);
   EXPECT_EQ(GetFileSize64(Path("none").c_str(), &size), 0);
   EXPECT_EQ(GetFileSize64(folder_.c_str(), &size), 0);  // a folder has no file size
+  EXPECT_EQ(IsFolder(folder_.c_str()), 1);
+  EXPECT_EQ(IsFolder(a.c_str()), 0);
+  EXPECT_EQ(IsFolder(Path("none").c_str()), 0);
 
   ASSERT_TRUE(WriteWholeFile(b, "other"));
   EXPECT_EQ(RenameFile(a.c_str(), b.c_str()), 0);  // target exists
