@@ -188,6 +188,16 @@ void FilterEntrySuffix(const char *filter, int index, char *out, size_t capacity
 }
 
 namespace {
+// Writes "." and the suffix in small letters at name[at]. 0 when it does not
+// fit (the name is left as it was).
+int PutSuffix(char *name, size_t at, const char *suffix, size_t capacity) {
+  size_t m = strlen(suffix);
+  if (at + 1 + m >= capacity) return 0;
+  name[at] = '.';
+  for (size_t i = 0; i <= m; i++) name[at + 1 + i] = (char)tolower((unsigned char)suffix[i]);
+  return 1;
+}
+
 // 1 when some pattern of the filter ("*.DMF", "*.A;*.B") is "*." + suffix.
 int FilterListsSuffix(const char *filter, const char *suffix) {
   size_t m = strlen(suffix);
@@ -215,12 +225,21 @@ void AddTypeSuffixToProposal(int kind, int filterIndex, char *proposal, size_t c
   char filter[1024], suffix[16];
   if (!dot || !BuildSaveFileFilter(kind, filter, sizeof filter) || FilterListsSuffix(filter, dot + 1)) return;
   FilterEntrySuffix(filter, filterIndex, suffix, sizeof suffix);
-  size_t n = strlen(proposal), m = strlen(suffix);
-  if (!m || n + 1 + m >= capacity) return;
-  proposal[n] = '.';
-  for (size_t i = 0; i <= m; i++) proposal[n + 1 + i] = (char)tolower((unsigned char)suffix[i]);
+  size_t n = strlen(proposal);
+  if (suffix[0]) PutSuffix(proposal, n, suffix, capacity);
 }
 }  // namespace
+
+int SwapTypeSuffix(const char *filter, int filterIndex, char *name, size_t capacity) {
+  const char *slash = FindLastCharDbcs(name, '\\');
+  const char *dot = FindLastCharDbcs(name, '.');
+  if (!dot || (slash && dot < slash) || !FilterListsSuffix(filter, dot + 1)) return 0;
+  char suffix[16];
+  FilterEntrySuffix(filter, filterIndex, suffix, sizeof suffix);
+  size_t m = strlen(suffix);
+  if (!m || (strlen(dot + 1) == m && SameTextNoCaseDbcs(dot + 1, suffix, m))) return 0;
+  return PutSuffix(name, (size_t)(dot - name), suffix, capacity);
+}
 
 int ShowSaveFileDialog(WindowHandle owner, int kind, char *folder, char *path) {
   if (kind < 1 || kind > SAVE_KIND_COUNT) return 0;

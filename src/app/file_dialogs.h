@@ -81,6 +81,11 @@ const char *GetSaveFileTitle(int kind);
 // The suffix ("STL") of the filter's entry index (1 first); empty when its
 // pattern has none or several.
 void FilterEntrySuffix(const char *filter, int index, char *out, size_t capacity);
+// A file name whose suffix is that of one of the filter's types takes the
+// suffix of the entry filterIndex instead (the file is written as that
+// type). 1 changed; 0 left as it is (no such suffix, already that one, an
+// entry without a suffix, or no room).
+int SwapTypeSuffix(const char *filter, int filterIndex, char *name, size_t capacity);
 // The save format of a work filter index: 1 to 6 themselves, a plug-in's
 // type 7 + its slot (the filter lists the loaded slots only).
 int SaveFormatOfFilterIndex(int filterIndex);

@@ -32,14 +32,25 @@ UINT_PTR CALLBACK FileDialogHookProc(HWND dialog, UINT message, WPARAM, LPARAM) 
 }
 
 // A save of several types: a name typed without a suffix gets the one of
-// the type chosen at that moment.
+// the type chosen at that moment; a name in the field with the suffix of
+// another type takes the chosen one's, or the file would be written as one
+// type under the name of another.
 UINT_PTR CALLBACK SaveTypeHookProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NOTIFY) {
     const OFNOTIFYA *note = (const OFNOTIFYA *)lParam;
     if (note->hdr.code == CDN_INITDONE || note->hdr.code == CDN_TYPECHANGE) {
+      HWND box = GetParent(dialog);
+      const char *filter = note->lpOFN->lpstrFilter;
+      const int index = (int)note->lpOFN->nFilterIndex;
       char suffix[16];
-      FilterEntrySuffix(note->lpOFN->lpstrFilter, (int)note->lpOFN->nFilterIndex, suffix, sizeof suffix);
-      if (suffix[0]) SendMessageA(GetParent(dialog), CDM_SETDEFEXT, 0, (LPARAM)suffix);
+      FilterEntrySuffix(filter, index, suffix, sizeof suffix);
+      if (suffix[0]) SendMessageA(box, CDM_SETDEFEXT, 0, (LPARAM)suffix);
+      char name[FILE_DIALOG_PATH_SIZE];
+      if (note->hdr.code == CDN_TYPECHANGE && SendMessageA(box, CDM_GETSPEC, sizeof name, (LPARAM)name) > 0 &&
+          SwapTypeSuffix(filter, index, name, sizeof name)) {
+        SendMessageA(box, CDM_SETCONTROLTEXT, FILE_NAME_COMBO, (LPARAM)name);
+        SendMessageA(box, CDM_SETCONTROLTEXT, FILE_NAME_EDIT, (LPARAM)name);
+      }
     }
     return 0;
   }

@@ -251,4 +251,31 @@ TEST_F(FileDialogTest, AProposedNameWithDotsOfItsOwnGetsTheTypesSuffix) {
   }
 }
 
+// The name in the save dialog follows the type chosen: a suffix of one of
+// the dialog's types becomes the chosen type's; other names stay.
+TEST_F(FileDialogTest, AChosenTypeSwapsASuffixOfTheDialogsTypes) {
+  char filter[1024];
+  ASSERT_GT(BuildSaveFileFilter(SAVE_KIND_WORK, filter, sizeof filter), 0);
+  struct Case {
+    const char *name;
+    int index;
+    int changed;
+    const char *result;
+  } cases[] = {
+      {"part.v1.dmf", 2, 1, "part.v1.stl"},  // text STL
+      {"part.v1.DMF", 6, 1, "part.v1.wrl"},  // elevation grid
+      {"C:\\w\\\x94\xC5 \x95\x5C.stl", 1, 1, "C:\\w\\\x94\xC5 \x95\x5C.dmf"},
+      {"part.stl", 4, 0, "part.stl"},   // binary STL: the same suffix
+      {"part.v1", 2, 0, "part.v1"},     // not a suffix of these types
+      {"part", 2, 0, "part"},           // none: the dialog adds the type's
+      {"C:\\v.dmf\\part", 2, 0, "C:\\v.dmf\\part"},  // a folder's dot
+  };
+  for (const Case &c : cases) {
+    char name[FILE_DIALOG_PATH_SIZE];
+    snprintf(name, sizeof name, "%s", c.name);
+    EXPECT_EQ(SwapTypeSuffix(filter, c.index, name, sizeof name), c.changed) << c.name;
+    EXPECT_STREQ(name, c.result) << c.index;
+  }
+}
+
 }  // namespace

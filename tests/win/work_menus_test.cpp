@@ -340,4 +340,44 @@ TEST_F(WorkMenusTest, SavesThroughTheSaveDialog) {
   CloseProgram();
 }
 
+// A proposed name with the DMF suffix ("part.v1.dmf") takes the suffix of
+// the type chosen in the dialog: the STL would else be written under the
+// DMF name, which the load then reads as a DMF.
+TEST_F(WorkMenusTest, TheChosenTypeGivesTheProposedNameItsSuffix) {
+  ASSERT_NO_FATAL_FAILURE(WriteModel());
+  ASSERT_TRUE(WriteWholeFile(Path("part.v1.dmf"), ReadWholeFile(Path("model.dmf"))));
+
+  Start();
+  Menu(IDM_WORK_LOAD);
+  HWND open = WaitForDialog(IDOK);
+  ASSERT_NE(open, nullptr);
+  SendMessageA(FileNameField(open), WM_SETTEXT, 0, (LPARAM)Path("part.v1.dmf").c_str());
+  Confirm(open);
+  ASSERT_TRUE(WaitGone(open));
+
+  Menu(IDM_WORK_SAVE);
+  HWND save = WaitForDialog(IDOK);
+  ASSERT_NE(save, nullptr);
+  HWND field = FileNameField(save);
+  ASSERT_NE(field, nullptr);
+  EXPECT_EQ(ControlText(field), "part.v1.dmf");
+  HWND types = GetDlgItem(save, 0x470);
+  ASSERT_NE(types, nullptr);
+  SendMessageA(types, CB_SETCURSEL, 1, 0);  // text STL
+  // As a choice with the mouse ends.
+  SendMessageA(save, WM_COMMAND, MAKEWPARAM(0x470, CBN_SELCHANGE), (LPARAM)types);
+  SendMessageA(save, WM_COMMAND, MAKEWPARAM(0x470, CBN_SELENDOK), (LPARAM)types);
+  EXPECT_EQ(ControlText(field), "part.v1.stl");
+  Confirm(save);
+  ASSERT_TRUE(WaitGone(save));
+  std::string written;
+  for (int waited = 0; waited < 20000 && written.empty(); waited += 100) {
+    Sleep(100);
+    written = ReadWholeFile(Path("part.v1.stl"));
+  }
+  EXPECT_EQ(written.compare(0, 6, "solid\r"), 0);
+  EXPECT_EQ(ReadWholeFile(Path("part.v1.dmf")), ReadWholeFile(Path("model.dmf")));  // left as it was
+  CloseProgram();
+}
+
 }  // namespace
