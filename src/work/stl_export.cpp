@@ -182,8 +182,11 @@ int WriteVrmlWall(FILE *file, int32_t col, int32_t row, int32_t stepCol, int32_t
 
 int WriteVrmlMesh(int32_t, FILE *file) {
   const int32_t nx = gGridCountX, ny = gGridCountY, cells = gGridCellCount;
+  // The walls follow the edge's heights and are concave where it dips;
+  // without the field a viewer takes every face for convex.
   if (!WriteVrmlAppearance(file) || !PutLine(file, "  geometry IndexedFaceSet {\n") ||
-      !PutLine(file, "    coord Coordinate {\n") || !PutLine(file, "      point [\n"))
+      !PutLine(file, "    convex FALSE\n") || !PutLine(file, "    coord Coordinate {\n") ||
+      !PutLine(file, "      point [\n"))
     return 0;
   for (int32_t row = 0; row < ny; row++)
     for (int32_t col = 0; col < nx; col++)

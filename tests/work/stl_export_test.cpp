@@ -214,6 +214,9 @@ const std::string kAppearance =
     "  }\n"
     " }\n";
 
+// The walls follow the edge's heights and are concave where it dips (the
+// front wall 2, 1, 0, 6, 7 turns both ways); a viewer takes faces for convex
+// unless told, and would fill them across the dips.
 TEST_F(StlExport, BentGridAsVrmlFaces) {
   MakeGrid(3, 2, 1.0, 0, 0, 0, kBent);
   std::string path = Output("bent.wrl");
@@ -221,6 +224,7 @@ TEST_F(StlExport, BentGridAsVrmlFaces) {
   EXPECT_EQ(ReadText(path),
             kAppearance +
             "  geometry IndexedFaceSet {\n"
+            "    convex FALSE\n"
             "    coord Coordinate {\n"
             "      point [\n"
             "        0.000000 0.000000 4.000000,\n"
