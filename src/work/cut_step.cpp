@@ -1151,8 +1151,10 @@ static const double kWorkerSlack = 1.25;
 // A worker costs a batch far more than a step's chunk: it is woken, it waits
 // for the batch before, its rows pass between caches. Beyond two, each must
 // get this much of a batch's work, or light batches (a small tool on a
-// coarse grid) burn far more processor time than they gain.
-static const int64_t kMinBatchWorkerNs = 250000;
+// coarse grid) burn far more processor time than they gain. (At 250 us a
+// D6 ball on a 0.1 mm grid took 1.5 to 1.7 times one thread's processor
+// time; much more than 400 us leaves fine grids short of workers.)
+static const int64_t kMinBatchWorkerNs = 400000;
 // The row slots fit below a batch ticket's flags.
 static const int kMostBatchThreads = (int)((kTicketPipelined - 1) / kBatchSlotsPerThread);
 
