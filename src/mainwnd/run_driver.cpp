@@ -675,7 +675,7 @@ static void EndRun() {
   int clean = !checkFired && gNcErrorCode <= 0;
   if (!gBatchMode && gRunHooks.endRunDrawing) gRunHooks.endRunDrawing(clean);
   gAlarmCode = 0;
-  if (!gStartCodeSeen && gNcErrorCode != NC_ERROR_NC_FILE) gNcErrorCode = NC_ERROR_NO_START_CODE;
+  SettleMissingStartCode();
   clean = !checkFired && gNcErrorCode <= 0;
   if (clean) {
     if (!gRunAborted && gRunMode < RUN_MODE_RESULT) {

@@ -204,7 +204,7 @@ void EndSimRun(const SimPlugin &p, int end, int32_t status) {
   if (!gBatchMode && gRunHooks.endRunDrawing) gRunHooks.endRunDrawing(!failed);
   gAlarmCode = 0;
   gRunMode = RUN_MODE_IDLE;
-  if (!gStartCodeSeen) gNcErrorCode = 3;
+  SettleMissingStartCode();
   int32_t alarm = 0;
   if (gNcErrorCode > 0) {
     PlayRunSound(RUN_SOUND_SYSTEM_HAND);

@@ -310,7 +310,7 @@ void RunDataCheckScan(WindowHandle) {
     CountDataCheckMove();
   }
 
-  if (!gStartCodeSeen && gNcErrorCode != NC_ERROR_NC_FILE) gNcErrorCode = NC_ERROR_NO_START_CODE;
+  SettleMissingStartCode();
   int32_t endLevel = gSubLevel;
   while (gSubLevel > 0) LeaveSubProgramLevel();
   if (!CloseReadPluginInput() && gNcFile) fclose(gNcFile);

@@ -321,6 +321,10 @@ void ResetMoveGenState() {
   gMoveFromLookAhead = 0;
 }
 
+void SettleMissingStartCode() {
+  if (!gStartCodeSeen && gNcErrorCode != NC_ERROR_NC_FILE) gNcErrorCode = NC_ERROR_NO_START_CODE;
+}
+
 void NextMove() {
   if (gPreReadBlocks > 0) {
     NextMoveWithLookAhead();

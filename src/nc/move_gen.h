@@ -71,6 +71,10 @@ extern int32_t gStartCodeSeen;   // the end-of-record gate is open
 extern int32_t gStartCodeBlock;  // this call met an EOR line
 extern int32_t gMoveFromLookAhead;  // the move came from a compensation list
 
+// The end of a read: a program whose start code never came ends with NC
+// error 3, unless its file never opened, which its own error tells.
+void SettleMissingStartCode();
+
 // One elementary move in gCurrentMove (see the file comment).
 void NextMove();
 // The same without the "PRE READ" look-ahead: compensation works one block

@@ -133,6 +133,19 @@ TEST_F(SimPluginRunTest, StatusesEndTheRun) {
   EXPECT_EQ(gContactExtent.toolNumber, -1);
 }
 
+// Deleted since its selection: the run says so, also where the program's
+// start code is asked for (which it never met).
+TEST_F(SimPluginRunTest, AProgramGoneSinceItsSelectionStopsWithItsOwnAlarm) {
+  gEorChar = '%';
+  remove("gone.nc");
+  strcpy(gNcFilePath, "gone.nc");
+  BeginCommandReport();
+  HandleSimPluginRun(nullptr, IDM_SIM_PLUGIN_1, 0);
+  EXPECT_EQ(gCommandReport.outcome, COMMAND_FAILED);
+  EXPECT_STREQ(gCommandReport.reason, "stopped by ALARM 116");
+  EndCommandReport();
+}
+
 // Heights the plug-in wrote while it cut are checked as those it hands back
 // from GETWORK: a height of 1e20 would stall the next run. The work goes
 // back to what it was before the run, and the run fails.

@@ -465,7 +465,9 @@ TEST_F(InterpTest, ReturnToASequenceNumberIsRefused) {
     ResetSubProgramMemory();
     gNcErrorCode = 0;
     Controller(kNormal);
-    if (c.inSub) ASSERT_EQ(EnterSubProgramFile("sub.nc", 6), 1);
+    if (c.inSub) {
+      ASSERT_EQ(EnterSubProgramFile("sub.nc", 6), 1);
+    }
     Run({c.block});
     EXPECT_EQ(gNcErrorCode, c.error);
     EXPECT_EQ(gSubLevel, c.levelAfter);
