@@ -250,8 +250,10 @@ static CutChunkClaim *gBatchSlotDone = nullptr;
 // worker whose next step is far off (light steps, the interpreter between
 // moves, a busy machine) sleeps instead of burning a processor. The caller
 // earns its spin time alike for the last bands of a step, but always spins
-// a little (kCallerLeastSpinNs) before it blocks.
-static const double kSpinShare = 0.4;
+// a little (kCallerLeastSpinNs) before it blocks. (At 0.4 of the cutting
+// time, spinning was a tenth of a coarse grid's processor time, and the
+// wake it saves buys no wall time there.)
+static const double kSpinShare = 0.1;
 static const int64_t kMaxSpinBudgetNs = 200000;
 static const int64_t kFirstSpinBudgetNs = 20000;
 static const int64_t kCallerLeastSpinNs = 5000, kCallerMostSpinNs = 50000;
