@@ -236,8 +236,9 @@ static int32_t gCutLastCount = 0;
 // Chunks per thread: enough to even out rows of very different cost.
 static const int kChunksPerThread = kCutBandChunks;
 // Row slots of a batch per thread: a thread that is late or slow leaves some
-// of its own to the others.
-static const int kBatchSlotsPerThread = 2;
+// of its own to the others. (The processors of a shared machine do not run
+// at one speed; with two a slow one held every batch's end.)
+static const int kBatchSlotsPerThread = 3;
 // The row slots of the two batch buffers, claimed as chunks are; and per
 // row slot the step of the last batch cut in it, which a batch that follows
 // waits for before it cuts the same rows.
