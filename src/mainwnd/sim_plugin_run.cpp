@@ -102,7 +102,7 @@ enum SimEnd { SIM_ENDED, SIM_STOPPED, SIM_FAILED, SIM_NC_ERROR };
 // One CUTWORK; false when its status ends the run.
 bool CallCutWork(const SimPlugin &p, int32_t motion, const double from[3], const double to[3]) {
   const CurrentMove &m = gCurrentMove;
-  int32_t line = gSubLevel != 0 ? gNcLineCounter : m.lineNo, plane = gPlane;
+  int32_t line = MoveNcLine(), plane = gPlane;
   double start[3], end[3], centre[3], feed = m.feed, result[PX_SIM_RESULT_SIZE] = {};
   memcpy(start, from, sizeof start);
   memcpy(end, to, sizeof end);

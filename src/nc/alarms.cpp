@@ -179,7 +179,9 @@ void ShowAlarm(WindowHandle, int32_t logFlag, const char *caption, int32_t code)
   if (!ReportAlarmText(code, logFlag, text, sizeof text)) return;
   if (logFlag) {
     if (!gLogFile) return;
-    fprintf(gLogFile, "(%d) - ", gNcLineCounter);
+    // A check names the block of the move that fired it, which the
+    // compensation may have read blocks before the line last read.
+    fprintf(gLogFile, "(%d) - ", code < ALARM_NC_ERROR ? MoveNcLine() : gNcLineCounter);
     fputs(text, gLogFile);  // never a format: the text may hold a '%'
     return;
   }

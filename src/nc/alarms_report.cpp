@@ -79,12 +79,13 @@ FILE *CreateReport(const char *name, const char *header) {
   return f;
 }
 
-// The block as "line:text", or "name:line:text" inside a sub-program.
-void WriteBlockHeading(FILE *f, const char *lead) {
+// The block of the current move as "line:text", or "name:line:text" inside
+// a sub-program.
+void WriteBlockHeading(FILE *f, const char *lead, int32_t line) {
   if (gSubLevel > 0)
-    fprintf(f, "%s%s:%d:%s", lead, gLevelName[gSubLevel], gLevelLine[gSubLevel], gBlockText);
+    fprintf(f, "%s%s:%d:%s", lead, gLevelName[gSubLevel], line, RecentBlockText(line));
   else
-    fprintf(f, "%s%d:%s", lead, gNcLineCounter, gBlockText);
+    fprintf(f, "%s%d:%s", lead, line, RecentBlockText(line));
 }
 
 void ClearKinds() { memset(gInterferenceKinds, 0, sizeof gInterferenceKinds); }
@@ -118,7 +119,7 @@ void WriteInterferenceEntry() {
         fprintf(gInterferenceFile, "%s%s", join, kKindWords[k]);
         join = " + ";
       }
-      WriteBlockHeading(gInterferenceFile, "\n");
+      WriteBlockHeading(gInterferenceFile, "\n", gCurrentMove.lineNo);
     }
   }
   ClearKinds();
@@ -144,9 +145,9 @@ void OpenInterference2Report() {
 void WriteInterference2Entry() {
   if (!gInterference2Active || !gInterferenceFile) return;
   FILE *f = gInterferenceFile;
-  int line = gSubLevel > 0 ? gLevelLine[gSubLevel] : gNcLineCounter;
+  int32_t line = gCurrentMove.lineNo;
   if (line != gLastReportedLine) {
-    WriteBlockHeading(f, "\n");
+    WriteBlockHeading(f, "\n", line);
     gLastReportedLine = line;
   }
   const char *words[6];

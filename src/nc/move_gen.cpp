@@ -156,6 +156,8 @@ int IsEorLine(const char *block) {
 
 int32_t CurrentLevelLine() { return gSubLevel > 0 ? gLevelLine[gSubLevel] : gNcLineCounter; }
 
+int32_t MoveNcLine() { return gSubLevel != 0 ? gNcLineCounter : gCurrentMove.lineNo; }
+
 void LoadSegmentPoint(int32_t kind, const double point[3], int last) {
   CurrentMove &mv = gCurrentMove;
   if (gCompState != 0) {

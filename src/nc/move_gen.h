@@ -89,6 +89,10 @@ int32_t HasPendingSubMoves();
 int32_t HasCycleHolesLeft();
 // The line counter of the current sub-program level.
 int32_t CurrentLevelLine();
+// The NC line the current move is known by in the line-number layer and the
+// run log: its own line in the main program, the calling line inside a
+// sub-program.
+int32_t MoveNcLine();
 // 1 when the block in gBlockText is taken by the end-of-record gate (no move
 // results); an EOR line of the main program ends it.
 int PassEorGate();

@@ -357,6 +357,41 @@ void SetNcDirFromPath(const char *path) {
   gNcDir[n] = 0;
 }
 
+namespace {
+
+// The look-ahead holds at most PRE_READ_MAX blocks beyond the one being cut,
+// and a few more are read past moves without XY.
+constexpr int kRecentBlocks = PRE_READ_MAX + 6;
+struct RecentBlock {
+  int32_t level, line;
+  char text[BLOCK_TEXT_SIZE];
+};
+RecentBlock sRecentBlocks[kRecentBlocks];
+int sRecentNext = 0;
+
+void ForgetRecentBlocks() {
+  for (RecentBlock &b : sRecentBlocks) b.level = -1;
+  sRecentNext = 0;
+}
+
+void RememberBlock() {
+  RecentBlock &b = sRecentBlocks[sRecentNext];
+  sRecentNext = (sRecentNext + 1) % kRecentBlocks;
+  b.level = gSubLevel;
+  b.line = gSubLevel > 0 ? gLevelLine[gSubLevel] : gNcLineCounter;
+  snprintf(b.text, sizeof b.text, "%s", gBlockText);
+}
+
+}  // namespace
+
+const char *RecentBlockText(int32_t line) {
+  for (int i = 1; i <= kRecentBlocks; i++) {
+    const RecentBlock &b = sRecentBlocks[(sRecentNext - i + kRecentBlocks) % kRecentBlocks];
+    if (b.level == gSubLevel && b.line == line) return b.text;
+  }
+  return gBlockText;
+}
+
 int32_t NextBlock() {
   if (gBlockHeld) {
     gBlockHeld = 0;
@@ -395,6 +430,7 @@ int32_t NextBlock() {
     if (!skipped) break;
   }
   NormaliseLineEnd();
+  RememberBlock();
   return 1;
 }
 
@@ -624,4 +660,5 @@ void ResetNcSourceState() {
   gJumpLine = 0;
   memset(&gPluginPathRecord, 0, sizeof gPluginPathRecord);
   memset(&gPreReadBuffer, 0, sizeof gPreReadBuffer);
+  ForgetRecentBlocks();
 }

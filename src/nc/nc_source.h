@@ -95,6 +95,11 @@ void ReadPluginPathRecord(int32_t *status);
 void SkipPluginPathRecord(int32_t *status);
 void PushPreReadBlock();
 void NextPreReadBlock();
+// The text of a block read lately at the current level, found by its line
+// there; gBlockText when it is not among them. The moves of a block can be
+// cut after later blocks were read (compensation reads ahead), and what
+// reports a move names the move's own block.
+const char *RecentBlockText(int32_t line);
 
 // Opens a sub-program file (looked for in gNcDir) as the next level. 1 done;
 // 0 when all levels are in use, the path does not fit or the file does not

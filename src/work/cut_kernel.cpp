@@ -183,7 +183,7 @@ void LoadKernel(Kernel &k) {
   k.vertical = gControlPoint[0] == gPrevControlPoint[0] && gControlPoint[1] == gPrevControlPoint[1];
   k.mx = gControlPoint[0] - gPrevControlPoint[0];
   k.my = gControlPoint[1] - gPrevControlPoint[1];
-  int32_t line = gSubLevel != 0 ? gNcLineCounter : gCurrentMove.lineNo;
+  int32_t line = MoveNcLine();
   k.stamp = gMoveFromLookAhead ? -line : line;
   k.alarmPatch = gOffsetAlarmPenki && gAlarmRaised;
   k.watchedIndex = gWatchedCellIndex;

@@ -192,7 +192,7 @@ TEST_F(Alarms, InterferenceReportEntries) {
   gInterferenceKinds[INTERFERENCE_ARBOR] = gInterferenceKinds[INTERFERENCE_OVER_LENGTH] = 1;
   gInterferenceState = 1;
   gCutSoundState = 4;
-  gNcLineCounter = 12;
+  gNcLineCounter = gCurrentMove.lineNo = 12;
   strcpy(gBlockText, "G01X10.\n");
   WriteInterferenceEntry();
   EXPECT_EQ(gInterferenceState, 2);
@@ -208,7 +208,7 @@ TEST_F(Alarms, InterferenceReportEntries) {
   gInterferenceKinds[INTERFERENCE_TAPER] = 1;
   gSubLevel = 1;
   strcpy(gLevelName[1], "O0100");
-  gLevelLine[1] = 3;
+  gLevelLine[1] = gCurrentMove.lineNo = 3;
   strcpy(gBlockText, "G01Z-1.\n");
   WriteInterferenceEntry();
   gSubLevel = 0;
@@ -247,7 +247,7 @@ TEST_F(Alarms, DetailedReportWhenTheUserAskedForIt) {
   ASSERT_TRUE(WriteWholeFile("interference2.txt", "old"));
   OpenInterference2Report();
   ASSERT_EQ(gInterference2Active, 1);
-  gNcLineCounter = 7;
+  gNcLineCounter = gCurrentMove.lineNo = 7;
   strcpy(gBlockText, "G01X5.\n");
   WriteInterference2Entry();
   fputs("1/2:X1.000000Y0.000000Z0.000000\n", gInterferenceFile);  // the run's step line
