@@ -169,15 +169,17 @@ void CloseLengthReport() {
   if (MayOpenForUser() && !gNoOpenResults && gRunHooks.openWithShell) gRunHooks.openWithShell(gLengthReportPath);
 }
 
-void TakePanelBlockText() {
+static void TakePanelBlock(int32_t line, const char *text) {
   gNcPanelState = 2;
-  gEditorLine = gSubLevel > 0 ? gLevelLine[gSubLevel] : gNcLineCounter;
-  size_t len = strlen(gBlockText);
+  gEditorLine = line;
+  size_t len = strlen(text);
   if (len > 0) len--;
   if (len >= sizeof gPanelBlockText) len = sizeof gPanelBlockText - 1;
-  memcpy(gPanelBlockText, gBlockText, len);
+  memcpy(gPanelBlockText, text, len);
   gPanelBlockText[len] = 0;
 }
+
+void TakePanelBlockText() { TakePanelBlock(gSubLevel > 0 ? gLevelLine[gSubLevel] : gNcLineCounter, gBlockText); }
 
 // The panel's NC line from the current block (modes below 3).
 static void ShowCurrentBlock() {
@@ -656,13 +658,17 @@ static void EndRun() {
   if (gNcThreadCount > 0) StopCutWorkers();
   if (gNurbsBuffersAllocated) FreeNurbsBuffers();
   // The line the run ended on, also after a result run, whose loop leaves
-  // the panel alone.
-  TakePanelBlockText();
+  // the panel alone; after a check the block of the move that fired it,
+  // which the compensation may have read blocks before the last one read.
+  int checkFired = gCutSoundState == CUT_STATUS_CHECK;
+  if (checkFired)
+    TakePanelBlock(gCurrentMove.lineNo, RecentBlockText(gCurrentMove.lineNo));
+  else
+    TakePanelBlockText();
   if (!gBatchMode) {
     if (gRunHooks.showRunState) gRunHooks.showRunState(0);
     if (gRunHooks.drawNcLine) gRunHooks.drawNcLine();
   }
-  int checkFired = gCutSoundState == CUT_STATUS_CHECK;
   if (checkFired || gRunAborted || gRunMode > RUN_MODE_RESULT || gNcErrorCode > 0) {
     if (gRunAborted)
       for (int a = 0; a < 3; a++) gStartControlPoint[a] = gControlPoint[a];

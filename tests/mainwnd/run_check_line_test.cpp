@@ -31,8 +31,8 @@ const char kProgram[] =
 
 class RunCheckLineTest : public RunFixture {
  protected:
-  void Run(int heightCheck) { RunProgram(heightCheck, kProgram); }
-  void RunProgram(int heightCheck, const char *program, int subProgramsInFile = 0) {
+  void Run(int heightCheck, int unattended = 1) { RunProgram(heightCheck, kProgram, 0, unattended); }
+  void RunProgram(int heightCheck, const char *program, int subProgramsInFile = 0, int unattended = 1) {
     PrepareBlockRun(51, 1);
     gSubProgramsInFile = subProgramsInFile;
     DefineRunTool(1, TOOL_KIND_FLAT, 10.0f, 0.0f);
@@ -41,8 +41,8 @@ class RunCheckLineTest : public RunFixture {
     gEnglishUi = 1;
     gHeightCheck = heightCheck;
     gAnyCheckStops = heightCheck == CHECK_STOP;
-    gCommandLineRunMode = 6;
-    gBatchMode = 1;
+    gCommandLineRunMode = unattended ? 6 : 0;
+    gBatchMode = unattended;
     WriteWholeFile("comp.nc", program);
     strcpy(gNcFilePath, "comp.nc");
     HandleRunCommand(IDM_RUN_RESULT);
@@ -59,6 +59,16 @@ TEST_F(RunCheckLineTest, AlarmInTheLogNamesTheLineOfTheMove) {
   std::vector<std::string> lines = LogLinesWithoutStamps(log);
   ASSERT_EQ(lines.size(), 2u) << log;
   EXPECT_EQ(lines[1], "comp.nc(6) - Cut in an invalid part of tool length.");
+}
+
+// In the window the run ends with the alarm's box and the panel (and the
+// editor's line) on the block whose move fired it.
+TEST_F(RunCheckLineTest, WindowRunEndsOnTheBlockOfTheMove) {
+  Run(CHECK_ON, 0);
+  ASSERT_EQ(CountRecordedMessageBoxes(), 1);
+  EXPECT_STREQ(GetRecordedMessageBox(0)->caption, "Cut in an invalid part of tool length.");
+  EXPECT_EQ(gEditorLine, 6);
+  EXPECT_STREQ(gPanelBlockText, "G01X40.");
 }
 
 TEST_F(RunCheckLineTest, InterferenceReportHeadsEachEntryWithTheBlockOfTheMove) {
