@@ -181,7 +181,7 @@ static void WriteLimitLogLine(double rate) {
   if (!gLimitLogFile) OpenLimitLog(gCurrentToolNo);
   if (!gLimitLogFile) return;
   char line[256];
-  if (FormatLimitLogLine(line, sizeof line, gNcLineCounter, gControlPoint, rate, gMoveCutSide) < 0) return;
+  if (FormatLimitLogLine(line, sizeof line, MoveNcLine(), gControlPoint, rate, gMoveCutSide) < 0) return;
   fputs(line, gLimitLogFile);
   gLimitLogLines++;
 }

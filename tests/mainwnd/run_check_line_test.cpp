@@ -82,6 +82,31 @@ TEST_F(RunCheckLineTest, InterferenceReportHeadsEachEntryWithTheBlockOfTheMove) 
   CloseLogFile();
 }
 
+// The limit log of a LIMITP tool names each step's own block too: with a
+// limit below any cut, every cutting step of lines 5 to 8 has its line.
+TEST_F(RunCheckLineTest, LimitLogNamesTheLineOfTheMove) {
+  PrepareBlockRun(51, 1);
+  DefineRunTool(1, TOOL_KIND_FLAT, 10.0f, 0.0f);
+  gDOffsetGeom[1] = 5.0f;
+  gToolLimits[1].kind = LIMIT_KIND_LIMITP;
+  for (float &v : gToolLimits[1].values) v = 0.001f;
+  gCommandLineRunMode = 6;
+  gBatchMode = 1;
+  WriteWholeFile("comp.nc", kProgram);
+  strcpy(gNcFilePath, "comp.nc");
+  HandleRunCommand(IDM_RUN_RESULT);
+  CloseLogFile();
+  std::string log = ReadReportFile("limitp.txt"), lines;
+  for (size_t at = 0; at < log.size();) {
+    size_t end = log.find('\n', at);
+    std::string line = log.substr(at, end - at);
+    std::string number = line.substr(0, line.find(':'));
+    if (lines.empty() || lines.substr(lines.rfind(' ') + 1) != number) lines += " " + number;
+    at = end == std::string::npos ? log.size() : end + 1;
+  }
+  EXPECT_EQ(lines, " T01 5 6 7 8") << log;
+}
+
 // Inside a sub-program the entry names the sub-program and the line there.
 TEST_F(RunCheckLineTest, InsideASubProgramTheEntryNamesItsLine) {
   RunProgram(CHECK_STOP,
