@@ -104,12 +104,20 @@ const char *NameOfStep(uintptr_t id) {
   return Text("Command", "コマンド");
 }
 
+// The run mode of an interactive job whose run paused before the job's
+// steps after it; 0 when none waits.
+int sRunModeAwaited = 0;
+
 class JobDriver {
  public:
   explicit JobDriver(const CommandSink *sink)
       : sink_(sink), unattended_(IsUnattendedJob() != 0) {}
   int Run();
   bool RequestReport(int mode);
+  void StepsAfterRun(int mode) {
+    if (gReportAfterRun) RequestReport(mode);
+    Save();
+  }
 
  private:
   void Send(uint32_t message, uintptr_t wParam = 0, intptr_t lParam = 0) {
@@ -354,12 +362,18 @@ int JobDriver::RunJob() {
     gReportRequest = 0;
   }
   if (mode >= CMDLINE_RUN_REAL && mode <= CMDLINE_RUN_RESULT) {
-    // Interactive: each command has shown what went wrong, and the Part's
-    // order of steps goes on.
+    // Interactive: each command has shown what went wrong, and the order of
+    // steps goes on.
     SendRun(mode);
     if (ClosedDuringRun()) return 1;
-    if (gReportAfterRun) RequestReport(mode);
-    Save();
+    if (gBlockHeld && !gBatchMode) {
+      // The run waits for the operator at a stop: the report and the saved
+      // work are those of the run once it has ended, not of the work half
+      // cut at the stop.
+      sRunModeAwaited = mode;
+      return 0;
+    }
+    StepsAfterRun(mode);
     return StayOpen();
   }
   if (mode >= CMDLINE_RUN_RESULT_EXIT) {
@@ -402,7 +416,19 @@ int RequestReport(const CommandSink *sink, int mode) {
   return driver.RequestReport(mode) ? 1 : 0;
 }
 
+void FinishJobAfterRun(const CommandSink *sink) {
+  if (!sRunModeAwaited || gBlockHeld) return;
+  int mode = sRunModeAwaited;
+  sRunModeAwaited = 0;
+  // A close during the run drops the rest of the job.
+  if (gCloseRequested) return;
+  JobDriver driver(sink ? sink : GetMainWindowSink());
+  driver.StepsAfterRun(mode);
+  gNoOpenResults = 0;
+}
+
 int RunCommandLineJob(const CommandSink *sink) {
+  sRunModeAwaited = 0;
   JobDriver driver(sink ? sink : GetMainWindowSink());
   return driver.Run();
 }

@@ -37,6 +37,11 @@ enum { JOB_EXIT_FAILED = 1 };
 // sent), 0 when the program stays open. A null sink means the main window.
 int RunCommandLineJob(const CommandSink *sink = nullptr);
 
+// The steps of an interactive job (-X2 to -X4) that follow its run (the
+// report, the save) once the run that paused at a stop has ended; nothing
+// when no job waits or the run is still paused. Called at the end of a run.
+void FinishJobAfterRun(const CommandSink *sink = nullptr);
+
 // Sends the NC report unless an NC error is pending (lParam 1: written, not
 // opened, for mode > 4 or "results not opened"), then clears the request.
 // 1 when the report was written or none was due, 0 when it failed.

@@ -811,5 +811,6 @@ int HandleRunCommand(int commandId) {
     ReportCommandFailed("%s: %s", Text("cannot write", "書けません"), path[0] ? path : "?");
   }
   ReportRunOutcome(outcome);
+  if (outcome != RUN_OUTCOME_PAUSED) FinishJobAfterRun();
   return 0;
 }

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "app/batch_job.h"
 #include "app/command_line.h"
 #include "app/command_report.h"
 #include "app/editor_link.h"
@@ -246,6 +247,7 @@ int EndPausedRun(int byEscapeKey) {
   if (byEscapeKey && gExitAfterRun) gExitCode = -1;
   gRunMode = RUN_MODE_IDLE;
   gRunAborted = 0;
+  FinishJobAfterRun();
   return 1;
 }
 

@@ -18,6 +18,7 @@
 #include "defs/settings.h"
 #include "mainwnd/run_driver.h"
 #include "nc/alarms.h"
+#include "nc/nc_source.h"  // gBlockHeld
 #include "test_support.h"
 
 namespace {
@@ -58,6 +59,7 @@ enum Effect {
   EFFECT_NOT_SERVED,  // the command of JobCase::on has no handler yet: it reports nothing
   EFFECT_WINDOW_CLOSED_IN_RUN,
   EFFECT_REPORT_LOST_IN_RUN,  // a report of the run could not be written
+  EFFECT_RUN_PAUSES,          // the run stopped before a block and waits for G
 };
 
 struct Recorder {
@@ -111,6 +113,7 @@ void Record(void *context, uint32_t message, uintptr_t wParam, intptr_t lParam) 
       ReportCommandFailed("stopped by ALARM 8");
     }
   }
+  if (IsRun(wParam) && r->effect == EFFECT_RUN_PAUSES) gBlockHeld = 1;
   if (IsRun(wParam) && r->effect == EFFECT_WINDOW_CLOSED_IN_RUN) {
     // The close waits for the message loop; the run ended as by the escape key.
     gCloseRequested = 1;
@@ -231,6 +234,7 @@ class BatchJobTable : public ScratchFolderTest, public testing::WithParamInterfa
     CloseLogFile();
     ResetCommandLineWorld();
     gCloseRequested = 0;
+    gBlockHeld = 0;
     gEnglishUi = 0;
     ScratchFolderTest::TearDown();
   }
@@ -266,6 +270,58 @@ TEST_P(BatchJobTable, SendsTheStepsInOrderAndEndsAsTheJobSays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Jobs, BatchJobTable, testing::ValuesIn(kJobs));
+
+// A run of an interactive job that pauses at a stop (M00, M01, single
+// block, the stop key) returns to the job before it has cut the work: the
+// report and the -O output wait for the end of the run, however it ends,
+// and the results stay unopened (n) until then.
+TEST_F(BatchJobTable, StepsAfterARunThatPausedWaitForItsEnd) {
+  const struct {
+    const char *line;
+    uintptr_t run;
+    std::vector<Sent> afterEnd;
+  } cases[] = {
+      {"-X2 p.nc -D (9,9,9,0,0,0) -O o.dmf", IDM_RUN_REAL, {Cmd(IDM_WORK_SAVE, 1)}},
+      {"-X3n p.nc -VA -O o.stl", IDM_RUN_SKIP, {Cmd(IDM_NC_REPORT, 1), Cmd(IDM_WORK_SAVE, 2)}},
+      {"-X4 p.nc -VA", IDM_RUN_RESULT, {Cmd(IDM_NC_REPORT, 0)}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.line);
+    ResetCommandLineWorld();
+    ParseFake(c.line);
+    int noOpen = gNoOpenResults;
+    Recorder recorder;
+    recorder.effect = EFFECT_RUN_PAUSES;
+    CommandSink sink = {Record, &recorder};
+    EXPECT_EQ(RunCommandLineJob(&sink), 0);
+    ASSERT_FALSE(recorder.sent.empty());
+    EXPECT_EQ(recorder.sent.back(), Cmd(c.run));
+    EXPECT_EQ(gNoOpenResults, noOpen) << "the paused run's end still opens no results";
+
+    recorder.sent.clear();
+    FinishJobAfterRun(&sink);  // a resume that paused again
+    EXPECT_TRUE(recorder.sent.empty());
+    gBlockHeld = 0;
+    FinishJobAfterRun(&sink);
+    EXPECT_EQ(recorder.sent, c.afterEnd);
+    EXPECT_EQ(gNoOpenResults, 0);
+    recorder.sent.clear();
+    FinishJobAfterRun(&sink);  // the next run is not the job's
+    EXPECT_TRUE(recorder.sent.empty());
+  }
+  // A close during the paused run drops the rest of the job.
+  ResetCommandLineWorld();
+  ParseFake("-X2 p.nc -O o.dmf");
+  Recorder recorder;
+  recorder.effect = EFFECT_RUN_PAUSES;
+  CommandSink sink = {Record, &recorder};
+  RunCommandLineJob(&sink);
+  recorder.sent.clear();
+  gBlockHeld = 0;
+  gCloseRequested = 1;
+  FinishJobAfterRun(&sink);
+  EXPECT_TRUE(recorder.sent.empty());
+}
 
 // What a reader could not ask at start (a refused setting, a definition
 // file named on the command line that is missing) fails the job before any
