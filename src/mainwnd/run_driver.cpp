@@ -614,6 +614,11 @@ static void ResetControlPointToStart() {
   }
 }
 
+void ReturnAbortedRunToStart() {
+  for (int a = 0; a < 3; a++) gStartControlPoint[a] = gControlPoint[a];
+  ResetControlPointToStart();
+}
+
 void CloseRunNcInput() {
   // A read plug-in's file is its own to close.
   if (CloseReadPluginInput()) return;
@@ -669,9 +674,9 @@ static void EndRun() {
     if (gRunHooks.showRunState) gRunHooks.showRunState(0);
     if (gRunHooks.drawNcLine) gRunHooks.drawNcLine();
   }
-  if (checkFired || gRunAborted || gRunMode > RUN_MODE_RESULT || gNcErrorCode > 0) {
-    if (gRunAborted)
-      for (int a = 0; a < 3; a++) gStartControlPoint[a] = gControlPoint[a];
+  if (gRunAborted) {
+    ReturnAbortedRunToStart();
+  } else if (checkFired || gRunMode > RUN_MODE_RESULT || gNcErrorCode > 0) {
     ResetControlPointToStart();
   } else if (gContactExtent.toolNumber >= 0) {
     if (gOptimizeOutput) ResetControlPointToStart();

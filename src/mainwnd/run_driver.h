@@ -154,6 +154,9 @@ void CloseRunNcInput();
 void CloseRunProgress();
 void CloseLengthReport();  // closed and opened with the shell as the run allows
 void PlayRunSound(int sound);  // RunSound, only with "SOUND" on
+// An aborted run: the reached point becomes gStartControlPoint (the I key
+// brings it back) and the tool and work offset return to the run's start.
+void ReturnAbortedRunToStart();
 
 // Builds the result-file path of the compute checks into gLengthReportPath;
 // 0 when no compute check is on (no file).

@@ -229,6 +229,9 @@ int EndPausedRun(int byEscapeKey) {
   if (gNcThreadCount > 0) StopCutWorkers();
   CloseLimitLog();
   gBlockHeld = 0;
+  // As after an abort during the run: a run started again from a tool left
+  // in the material would rapid through it.
+  ReturnAbortedRunToStart();
   // A wait ended by the ESC field must not hold back the next run's G key.
   gWaitFilePending = 0;
   // The title and the menus greyed by the pause as at the end of a run.
@@ -237,6 +240,8 @@ int EndPausedRun(int byEscapeKey) {
   // The run gave its drawing up at the pause: these draw on their own.
   if (gRunPauseHooks.drawPausedNcLine) gRunPauseHooks.drawPausedNcLine();
   if (gRunPauseHooks.drawRunModeButtons) gRunPauseHooks.drawRunModeButtons();
+  // The position and the tool where the run started.
+  if (!gBatchMode && gRunHooks.refreshView) gRunHooks.refreshView(RUN_VIEW_FINAL_REDRAW);
   if (!gFastRun) {
     WriteToolUsageLine(1, 0);
     CloseLengthReport();

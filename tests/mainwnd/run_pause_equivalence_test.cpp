@@ -121,4 +121,48 @@ TEST_F(RunPauseEquivalenceTest, PausedRunsCutAsTheRunWithoutStops) {
   }
 }
 
+// Escape in a pause ends the run as an abort during the run does: the tool
+// goes back to where the run started (0, 0, 50) and the point it reached is
+// kept for the I key. Run again, the program then cuts what one run cuts;
+// from the point of the pause, X35 Y25 Z-1, its first rapid to X5 Y5 Z5
+// would cut through the block.
+TEST_F(RunPauseEquivalenceTest, RunEndedInAPauseStartsAgainFromItsStart) {
+  Controller("DECIMAL POINT=NORMAL\nOPTIONAL BLOCK SKIP 1\n");
+  gAtcType = ATC_TYPE_DIRECT;
+  ASSERT_TRUE(WriteWholeFile("p.nc", kMixedProgram));
+  snprintf(gNcFilePath, sizeof gNcFilePath, "%s", Path("p.nc").c_str());
+  RunResumingEveryPause(IDM_RUN_REAL, 0);
+  std::vector<float> plain(gHeights, gHeights + gGridCellCount);
+
+  // Paused before "G03X5.Y25.R15." (single block), there the escape key.
+  ResetHeightMap();
+  gControlPoint[0] = gControlPoint[1] = 0.0;
+  gControlPoint[2] = 50.0;
+  gCurrentToolNo = gInitialToolNo = 1;
+  SelectTool(1, 0, 1.0);
+  gStopOption = 3;
+  HandleRunCommand(IDM_RUN_REAL);
+  while (gBlockHeld && strcmp(gPanelBlockText, "G03X5.Y25.R15.") != 0) {
+    gPostedIds.clear();
+    ASSERT_EQ(ResumePausedRun(), 1);
+    HandleRunCommand(gPostedIds.back());
+  }
+  ASSERT_EQ(gBlockHeld, 1);
+  EXPECT_EQ(gControlPoint[0], 35.0);
+  EXPECT_EQ(gControlPoint[1], 25.0);
+  EXPECT_EQ(gControlPoint[2], -1.0);
+  EXPECT_EQ(EndPausedRun(1), 1);
+  EXPECT_EQ(gControlPoint[0], 0.0);
+  EXPECT_EQ(gControlPoint[1], 0.0);
+  EXPECT_EQ(gControlPoint[2], 50.0);
+  EXPECT_EQ(gStartControlPoint[0], 35.0);
+  EXPECT_EQ(gStartControlPoint[1], 25.0);
+  EXPECT_EQ(gStartControlPoint[2], -1.0);
+
+  gStopOption = 0;
+  HandleRunCommand(IDM_RUN_REAL);
+  EXPECT_EQ(gBlockHeld, 0);
+  EXPECT_TRUE(std::vector<float>(gHeights, gHeights + gGridCellCount) == plain);
+}
+
 }  // namespace
