@@ -32,6 +32,7 @@
 #include "nc/interpreter.h"
 #include "nc/nc_source.h"
 #include "nc/point_path.h"
+#include "nc/verify_report.h"
 #include "port/port.h"
 #include "view/info_panel.h"  // gNcPanelState
 #include "work/work_grid.h"
@@ -241,6 +242,7 @@ int HandleNcSelect(WindowHandle window, int id, intptr_t) {
   }
   ResetNcPositionState();
   if (!chosen) return 0;
+  gVolumeOfSelectedRun = 0;
 
   EnableRunCommands();
   gFileCommandBusy = 0;

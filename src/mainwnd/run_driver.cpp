@@ -42,6 +42,7 @@
 #include "nc/nurbs.h"
 #include "nc/plugin_tools.h"
 #include "nc/tool_usage.h"
+#include "nc/verify_report.h"
 #include "port/port.h"
 #include "view/info_panel.h"  // gNcPanelState, gPanelBlockText
 #include "view/paths.h"  // gHideRapidPaths
@@ -381,7 +382,10 @@ static int StartRun(int commandId) {
     else
       OpenProgressForRun(gMainWindow, gNcFilePath, "加工中", "Cutting");
   }
-  if (mode <= RUN_MODE_RESULT) SaveWorkSnapshot();
+  if (mode <= RUN_MODE_RESULT) {
+    SaveWorkSnapshot();
+    gVolumeOfSelectedRun = 1;
+  }
   gRunMode = mode;
   if (commandId == IDM_RUN_OPTIMIZE) {
     gOptimizeRequested = 1;
@@ -775,7 +779,10 @@ static int ChangePausedRunMode(int commandId) {
   }
   int mode = RunModeOfCommand(commandId);
   // A path display took no undo snapshot; a cutting mode taking over does.
-  if (gRunMode >= RUN_MODE_TIP_PATH && mode <= RUN_MODE_RESULT) SaveWorkSnapshot();
+  if (gRunMode >= RUN_MODE_TIP_PATH && mode <= RUN_MODE_RESULT) {
+    SaveWorkSnapshot();
+    gVolumeOfSelectedRun = 1;
+  }
   gRunMode = mode;
   ResumePausedRun();
   ReportCommandDone();

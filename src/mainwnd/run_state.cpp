@@ -4,6 +4,7 @@
 #include "mainwnd/run_driver.h"
 #include "mainwnd/run_steps.h"
 #include "nc/nc_source.h"  // gBlockHeld
+#include "nc/verify_report.h"
 #include "port/port.h"
 
 int32_t gRunMode = RUN_MODE_IDLE;
@@ -55,6 +56,7 @@ void ResetRunState() {
   gCutSoundState = CUT_STATUS_IDLE;
   gExitCode = 0;
   gRunBusy = 0;
+  gVolumeOfSelectedRun = 0;
   DiscardSaveStream(gLengthReportFile);
   gLengthReportFile = nullptr;
   gLengthReportPath[0] = 0;

@@ -21,6 +21,7 @@
 #include "work/snapshot.h"
 
 const char kVerifyTemplateName[] = "verify_form.def";
+int32_t gVolumeOfSelectedRun = 0;
 
 namespace {
 
@@ -242,8 +243,8 @@ void WriteValue(FILE *out, const Keyword &k) {
     case KW_LINES: fprintf(out, "%8d", (int)r.lineCount); break;
     case KW_EXOFS: WriteOffset(out, 0); break;
     case KW_VOLUME:
-      ComputeGridVolumeDifference();
-      fprintf(out, "%.3f", gVolumeDifference);
+      if (gVolumeOfSelectedRun) ComputeGridVolumeDifference();
+      fprintf(out, "%.3f", gVolumeOfSelectedRun ? gVolumeDifference : 0.0);
       break;
     default: break;
   }

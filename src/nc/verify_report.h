@@ -19,6 +19,12 @@ typedef void *WindowHandle;
 
 extern const char kVerifyTemplateName[];  // "verify_form.def"
 
+// 1 while the work snapshot holds the work as a run of the selected NC
+// program found it, so that "$VOLUME" is that program's change: a run sets
+// it, selecting a program clears it (until it runs it has removed nothing,
+// and the difference would be the last program's).
+extern int32_t gVolumeOfSelectedRun;
+
 // Writes the report for gNcFilePath; a non-zero quiet flag leaves it
 // unopened. 1 written; 0 when the report file could not be created (the
 // "Write protect" message was shown, or logged in batch mode).

@@ -12,6 +12,7 @@
 #include "../../resources/resource.h"
 #include "app/batch_job.h"
 #include "app/command_report.h"
+#include "mainwnd/data_check_commands.h"
 #include "nc/interpreter.h"
 #include "nc/move_gen.h"
 #include "raster_program.h"
@@ -305,6 +306,52 @@ TEST_F(BatchRunTest, ANeckedBallCutsAsOneThreadDoes) {
   EXPECT_EQ(one.attrs, many.attrs);
   EXPECT_EQ(one.lines, many.lines);
   EXPECT_EQ(one.lengthReport, many.lengthReport);
+}
+
+
+// Programs cut one after another on the same work, each selected before its
+// run: a report speaks of the selected program's own run, so before that
+// run the program has changed nothing, whatever the last one removed.
+class ProgramChainTest : public RunFixture {
+ protected:
+  void SetUp() override {
+    RunFixture::SetUp();
+    PrepareBlockRun(51, 1);
+    DefineRunTool(1, TOOL_KIND_FLAT, 10.0f, 0.0f);
+    gBatchMode = 1;
+    gWorkFileGiven = 1;  // the work is there: no fitted block at the selection
+    WriteWholeFile("verify_form.def", "volume $VOLUME\n");
+  }
+  void TearDown() override {
+    gBatchMode = 0;
+    RunFixture::TearDown();
+  }
+  static void Select(const char *name, const char *program) {
+    WriteWholeFile(name, program);
+    strcpy(gNcFilePath, name);
+    gNcFileGiven = 1;
+    HandleNcSelect(nullptr, IDM_NC_SELECT, 0);
+    gNcFileGiven = 0;
+  }
+  static std::string Report() {
+    RemoveFile("verify.txt");
+    HandleNcReport(nullptr, IDM_NC_REPORT, 1);
+    return ReadWholeFile("verify.txt");
+  }
+};
+
+TEST_F(ProgramChainTest, ReportVolumeIsTheSelectedProgramsRunAlone) {
+  // A D10 slot 2 deep from X10 to X40 at Y10: 31 x 11 nodes and two caps of
+  // 1 + 7 + 9 + 9 + 9 nodes within 5 of the ends, 411 nodes of 1 mm2.
+  Select("rough.nc", "G90G17\nT1M06\nG00X10.Y10.Z5.\nG01Z-2.F500.\nG01X40.\nG00Z5.\nM30\n");
+  EXPECT_EQ(Report(), "volume 0.000\n");
+  HandleRunCommand(IDM_RUN_RESULT);
+  EXPECT_EQ(Report(), "volume -822.000\n");
+  // The next program, 1 deep from X10 to X20 at Y30: 11 x 11 + 2 x 35 nodes.
+  Select("finish.nc", "G90G17\nT1M06\nG00X10.Y30.Z5.\nG01Z-1.F500.\nG01X20.\nG00Z5.\nM30\n");
+  EXPECT_EQ(Report(), "volume 0.000\n") << "the last program's volume";
+  HandleRunCommand(IDM_RUN_RESULT);
+  EXPECT_EQ(Report(), "volume -191.000\n");
 }
 
 }  // namespace
