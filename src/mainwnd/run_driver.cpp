@@ -219,8 +219,25 @@ static int IsToolDefined(int tool) {
   return tool >= 0 && tool <= gMaxMagazine && gToolRecords && gToolRecords[tool].defined == 1;
 }
 
+// A tool the program names that the table does not hold: the run goes on
+// with the tool it has, so what it cuts is not the program's. Told once a
+// run and tool; an unattended job logs it and fails.
+static void TellToolNotInTable(int tool) {
+  if (tool <= 0 || tool == gToldMissingTool) return;
+  gToldMissingTool = tool;
+  char english[160], japanese[160];
+  snprintf(english, sizeof english, "Tool T%02d of the program is not in the tool table: the run goes on with T%02d.",
+           tool, (int)gCurrentToolNo);
+  snprintf(japanese, sizeof japanese, "プログラムの工具T%02dは工具テーブルにありません。T%02dのまま加工を続けます。",
+           tool, (int)gCurrentToolNo);
+  ShowReaderMessage(english, japanese);
+}
+
 static void MakeToolCurrent(int tool) {
-  if (!IsToolDefined(tool)) return;
+  if (!IsToolDefined(tool)) {
+    TellToolNotInTable(tool);
+    return;
+  }
   SettleQueuedSteps();  // their values belong to the tool that cut them
   if (gOptimizeOutput) WriteCutDataToolChange(tool);
   if (gToolLimits && gToolLimits[tool].kind > 10) {
@@ -252,6 +269,8 @@ void ChangeToolForBlock() {
     if (IsToolDefined(s.toolWord)) {
       MakeToolCurrent(gInitialToolNo);
       gInitialToolNo = s.toolWord;
+    } else {
+      TellToolNotInTable(s.toolWord);
     }
     return;
   }
@@ -386,6 +405,7 @@ static int StartRun(int commandId) {
     SaveWorkSnapshot();
     gVolumeOfSelectedRun = 1;
   }
+  gToldMissingTool = -1;
   gRunMode = mode;
   if (commandId == IDM_RUN_OPTIMIZE) {
     gOptimizeRequested = 1;

@@ -36,6 +36,7 @@ double gStepVolumeRate = 0.0, gStepTorqueRate = 0.0;
 int32_t gLimitOverload = 0;
 
 int32_t gSyncDisplayCounter = 0;
+int32_t gToldMissingTool = -1;
 
 int IsRunInProgress() { return gRunBusy || gBlockHeld; }
 
@@ -57,6 +58,7 @@ void ResetRunState() {
   gExitCode = 0;
   gRunBusy = 0;
   gVolumeOfSelectedRun = 0;
+  gToldMissingTool = -1;
   DiscardSaveStream(gLengthReportFile);
   gLengthReportFile = nullptr;
   gLengthReportPath[0] = 0;

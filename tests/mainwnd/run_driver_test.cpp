@@ -551,6 +551,53 @@ TEST_F(RunToolChangeTest, DirectChangesAtOnceAndUndefinedToolsOnlyClearTheSelect
   EXPECT_EQ(gNcModalState.selectedTool, 0);
 }
 
+// A tool the program names that the table does not hold cannot be taken:
+// the run goes on with the tool it has, and says so once, in a box or, in
+// an unattended job, in the lines the job logs before it fails.
+TEST_F(RunToolChangeTest, AToolNotInTheTableIsToldOnceAndTheOldToolCutsOn) {
+  gEnglishUi = 1;
+  const std::string told = "Tool T09 of the program is not in the tool table: the run goes on with T01.";
+  struct Case {
+    const char *name;
+    int atc;
+    int batch;
+  } cases[] = {{"direct, unattended", ATC_TYPE_DIRECT, 1},
+               {"M06 after T9 waits, unattended", ATC_TYPE_WAIT, 1},
+               {"direct, in the window", ATC_TYPE_DIRECT, 0}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    gUnshownReaderMessages[0] = 0;
+    ResetRunState();
+    SetMessageBoxRecording(1);
+    ClearRecordedMessageBoxes();
+    gAtcType = c.atc;
+    gBatchMode = c.batch;
+    for (int again = 0; again < 2; again++) {
+      Block(9, 9, -1);  // T9 (M06 too with DIRECT)
+      if (c.atc == ATC_TYPE_WAIT) Block(9, 0, 6);
+    }
+    EXPECT_EQ(gCurrentToolNo, 1);
+    EXPECT_EQ(gNcModalState.selectedTool, 0);
+    if (c.batch) {
+      EXPECT_EQ(gUnshownReaderMessages, told + "\n");
+      EXPECT_EQ(CountRecordedMessageBoxes(), 0);
+    } else {
+      EXPECT_EQ(gUnshownReaderMessages[0], 0);
+      ASSERT_EQ(CountRecordedMessageBoxes(), 1);
+      EXPECT_EQ(std::string(GetRecordedMessageBox(0)->text), told);
+    }
+  }
+  // A tool of the table says nothing.
+  gUnshownReaderMessages[0] = 0;
+  gBatchMode = 1;
+  Block(7, 7, 6);
+  EXPECT_EQ(gCurrentToolNo, 7);
+  EXPECT_EQ(gUnshownReaderMessages[0], 0);
+  gBatchMode = 0;
+  gEnglishUi = 0;
+  SetMessageBoxRecording(0);
+}
+
 TEST_F(RunDriverTest, AlarmChoice) {
   struct Case {
     const char *name;
