@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "../../resources/resource.h"
 #include "app/batch_job.h"
@@ -219,18 +220,33 @@ static int IsToolDefined(int tool) {
   return tool >= 0 && tool <= gMaxMagazine && gToolRecords && gToolRecords[tool].defined == 1;
 }
 
+// What the run tells the window at its end: a box deep inside the run could
+// re-enter the window procedure.
+static std::string sToldAtRunEnd;
+
 // A tool the program names that the table does not hold: the run goes on
 // with the tool it has, so what it cuts is not the program's. Told once a
 // run and tool; an unattended job logs it and fails.
 static void TellToolNotInTable(int tool) {
   if (tool <= 0 || tool == gToldMissingTool) return;
   gToldMissingTool = tool;
-  char english[160], japanese[160];
-  snprintf(english, sizeof english, "Tool T%02d of the program is not in the tool table: the run goes on with T%02d.",
-           tool, (int)gCurrentToolNo);
-  snprintf(japanese, sizeof japanese, "プログラムの工具T%02dは工具テーブルにありません。T%02dのまま加工を続けます。",
-           tool, (int)gCurrentToolNo);
-  ShowReaderMessage(english, japanese);
+  char text[200];
+  if (gEnglishUi)
+    snprintf(text, sizeof text, "Tool T%02d of the program is not in the tool table: the run goes on with T%02d.", tool,
+             (int)gCurrentToolNo);
+  else
+    snprintf(text, sizeof text, "プログラムの工具T%02dは工具テーブルにありません。T%02dのまま加工を続けます。", tool,
+             (int)gCurrentToolNo);
+  if (KeepReaderMessageForJob(text)) return;
+  if (!sToldAtRunEnd.empty()) sToldAtRunEnd += "\n";
+  sToldAtRunEnd += text;
+}
+
+static void TellAtRunEnd() {
+  if (sToldAtRunEnd.empty()) return;
+  std::string text;
+  text.swap(sToldAtRunEnd);
+  ShowMessageBox("PAXLOM2000", text.c_str(), MSGBOX_OK | MSGBOX_TOPMOST);
 }
 
 static void MakeToolCurrent(int tool) {
@@ -406,6 +422,7 @@ static int StartRun(int commandId) {
     gVolumeOfSelectedRun = 1;
   }
   gToldMissingTool = -1;
+  sToldAtRunEnd.clear();
   gRunMode = mode;
   if (commandId == IDM_RUN_OPTIMIZE) {
     gOptimizeRequested = 1;
@@ -737,6 +754,7 @@ static void EndRun() {
     // The cells a run redraws are shaded quads over the mesh.
     gRunHooks.refreshView(RUN_VIEW_FINAL_REDRAW);
   }
+  TellAtRunEnd();
   // An alarm aborts the run too, but the list tells the operator's stop
   // only when no alarm ended it.
   if (!gFastRun) WriteToolUsageLine(gRunAborted && gAlarmCode == 0, gAlarmCode);

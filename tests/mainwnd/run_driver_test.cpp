@@ -560,42 +560,54 @@ TEST_F(RunToolChangeTest, AToolNotInTheTableIsToldOnceAndTheOldToolCutsOn) {
   struct Case {
     const char *name;
     int atc;
-    int batch;
-  } cases[] = {{"direct, unattended", ATC_TYPE_DIRECT, 1},
-               {"M06 after T9 waits, unattended", ATC_TYPE_WAIT, 1},
-               {"direct, in the window", ATC_TYPE_DIRECT, 0}};
+  } cases[] = {{"direct", ATC_TYPE_DIRECT}, {"M06 after T9 waits", ATC_TYPE_WAIT}};
+  gBatchMode = 1;  // unattended: kept for the job's log
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     gUnshownReaderMessages[0] = 0;
     ResetRunState();
-    SetMessageBoxRecording(1);
-    ClearRecordedMessageBoxes();
     gAtcType = c.atc;
-    gBatchMode = c.batch;
     for (int again = 0; again < 2; again++) {
       Block(9, 9, -1);  // T9 (M06 too with DIRECT)
       if (c.atc == ATC_TYPE_WAIT) Block(9, 0, 6);
     }
     EXPECT_EQ(gCurrentToolNo, 1);
     EXPECT_EQ(gNcModalState.selectedTool, 0);
-    if (c.batch) {
-      EXPECT_EQ(gUnshownReaderMessages, told + "\n");
-      EXPECT_EQ(CountRecordedMessageBoxes(), 0);
-    } else {
-      EXPECT_EQ(gUnshownReaderMessages[0], 0);
-      ASSERT_EQ(CountRecordedMessageBoxes(), 1);
-      EXPECT_EQ(std::string(GetRecordedMessageBox(0)->text), told);
-    }
+    EXPECT_EQ(gUnshownReaderMessages, told + "\n");
   }
   // A tool of the table says nothing.
   gUnshownReaderMessages[0] = 0;
-  gBatchMode = 1;
   Block(7, 7, 6);
   EXPECT_EQ(gCurrentToolNo, 7);
   EXPECT_EQ(gUnshownReaderMessages[0], 0);
   gBatchMode = 0;
   gEnglishUi = 0;
+}
+
+// In the window the box comes once, when the run has ended; the tool the
+// run had (a D10 flat, 1 mm deep from X1 to X4 on a 6 x 6 grid) cut on.
+TEST_F(RunToolChangeTest, AToolNotInTheTableIsToldInTheWindowAtTheRunsEnd) {
+  BuildBlock();
+  gEnglishUi = 1;
+  gAtcType = ATC_TYPE_DIRECT;
+  WriteWholeFile("t9.nc", "G90G17\nT1M06\nG00X1.Y1.Z5.\nT9M06\nG01Z-1.F100.\nX4.\nT9M06\nG00Z5.\nM30\n");
+  strcpy(gNcFilePath, "t9.nc");
+  SetMessageBoxRecording(1);
+  ClearRecordedMessageBoxes();
+  static int boxesWhileRunning;
+  boxesWhileRunning = -1;
+  gRunHooks.endRunDrawing = [](int) { boxesWhileRunning = CountRecordedMessageBoxes(); };
+  HandleRunCommand(IDM_RUN_RESULT);
+  gRunHooks.endRunDrawing = nullptr;
+  EXPECT_EQ(boxesWhileRunning, 0);
+  ASSERT_EQ(CountRecordedMessageBoxes(), 1);
+  EXPECT_STREQ(GetRecordedMessageBox(0)->text,
+               "Tool T09 of the program is not in the tool table: the run goes on with T01.");
+  EXPECT_EQ(gCurrentToolNo, 1);
+  EXPECT_FLOAT_EQ(gHeights[5 * 6 + 5], -1.0f) << "within 5 of the path's end (4, 1)";
+  EXPECT_EQ(gUnshownReaderMessages[0], 0);
   SetMessageBoxRecording(0);
+  gEnglishUi = 0;
 }
 
 TEST_F(RunDriverTest, AlarmChoice) {
