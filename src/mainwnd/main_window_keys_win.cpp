@@ -7,6 +7,7 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "../../resources/resource.h"
@@ -227,14 +228,55 @@ void RenderFullDetailForCopy(HWND hwnd) {
   }
 }
 
+namespace {
+// The picture under the tool figure that a copy draws into gMemDc. A tool
+// moved later restores its old place from gMemDc, so a figure left there
+// would stay on the screen where the tool no longer is.
+struct UnderTool {
+  HDC dc;
+  HBITMAP bitmap;
+  HGDIOBJ old;
+  RECT box;
+} gUnderTool = {};
+
+void KeepUnderTool() {
+  // A margin for the pen width and the line ends, within the view.
+  RECT box = {std::max(gToolBoxMinX - 2, (int32_t)gViewRect.left), std::max(gToolBoxMinY - 2, (int32_t)gViewRect.top),
+              std::min(gToolBoxMaxX + 3, (int32_t)gViewRect.right),
+              std::min(gToolBoxMaxY + 3, (int32_t)gViewRect.bottom)};
+  if (box.right <= box.left || box.bottom <= box.top) return;
+  HDC dc = CreateCompatibleDC(gMemDc);
+  HBITMAP bitmap = dc ? CreateCompatibleBitmap(gMemDc, box.right - box.left, box.bottom - box.top) : nullptr;
+  if (!bitmap) {
+    if (dc) DeleteDC(dc);
+    return;
+  }
+  gUnderTool = UnderTool{dc, bitmap, SelectObject(dc, bitmap), box};
+  BitBlt(dc, 0, 0, box.right - box.left, box.bottom - box.top, gMemDc, box.left, box.top, SRCCOPY);
+}
+}  // namespace
+
 // The tool and the triad go into the off-screen picture, which the
 // window's paint draws over it only on the screen.
 void DrawToolAndTriadForCopy() {
+  EndCopyPicture();
   if (gToolDisplay && HasWork()) {
     ProjectToolOutline(gControlPoint);
+    ComputeToolScreenBox();
+    KeepUnderTool();
     DrawToolOutline(gMemDc);
   }
   DrawOrientationTriad(gMemDc);
+}
+
+void EndCopyPicture() {
+  UnderTool &u = gUnderTool;
+  if (!u.dc) return;
+  BitBlt(gMemDc, u.box.left, u.box.top, u.box.right - u.box.left, u.box.bottom - u.box.top, u.dc, 0, 0, SRCCOPY);
+  SelectObject(u.dc, u.old);
+  DeleteObject(u.bitmap);
+  DeleteDC(u.dc);
+  u = UnderTool{};
 }
 
 void PrepareFullDetailCopy(HWND hwnd) {
@@ -265,6 +307,7 @@ void CopyViewToClipboard(HWND hwnd) {
   }
   DeleteDC(dc);
   ReleaseDC(hwnd, window);
+  EndCopyPicture();
   UpdateViewCursor();
 }
 
@@ -276,6 +319,7 @@ void SaveAndOpenSnapshot(HWND hwnd) {
   PrepareFullDetailCopy(hwnd);
   char name[16];
   const int saved = SaveWithNumberedFallback(SaveViewSnapshot, nullptr, name, sizeof name);
+  EndCopyPicture();
   UpdateViewCursor();
   if (saved) {
     OpenWithShell(name);

@@ -66,10 +66,12 @@ void HandleKey(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // cell by cell when it was drawn in blocks and the user wants it (with the
 // wait cursor then), and the tool and the triad drawn into gMemDc.
 // PrepareFullDetailCopy does both, clearing gRerender and showing the wait
-// cursor first.
+// cursor first. EndCopyPicture takes the tool out of gMemDc again once the
+// copy is made.
 void RenderFullDetailForCopy(HWND hwnd);
 void DrawToolAndTriadForCopy();
 void PrepareFullDetailCopy(HWND hwnd);
+void EndCopyPicture();
 
 // main_window_mouse_win.cpp: the mouse messages and the spin and
 // wheel-settle timers; the window services of the input commands.

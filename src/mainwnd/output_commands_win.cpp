@@ -16,10 +16,19 @@ namespace {
 // the first.
 PRINTDLGA gPrintDlg;
 
-void PrepareImage(WindowHandle window) { PrepareFullDetailCopy((HWND)window); }
+// The tool and the triad are drawn in only when the file is written, so
+// that a cancelled file dialog leaves no tool in gMemDc.
+void PrepareImage(WindowHandle window) {
+  gRerender = 0;
+  SetViewCursor(gWaitCursor);
+  RenderFullDetailForCopy((HWND)window);
+}
 
 int SaveViewImage(const char *path) {
-  return SaveViewImagePng(path, gMemDc, gViewRect.left, gViewRect.top, gViewWidth, gViewHeight);
+  DrawToolAndTriadForCopy();
+  const int written = SaveViewImagePng(path, gMemDc, gViewRect.left, gViewRect.top, gViewWidth, gViewHeight);
+  EndCopyPicture();
+  return written;
 }
 
 // The default printer, proposed in landscape. 0 when there is none.
@@ -102,6 +111,7 @@ int PrintView(WindowHandle window) {
       outcome = PrintPicture(printer, picture);
       ReleasePicture(&picture);
     }
+    EndCopyPicture();
   }
   // Each print dialog makes a DC of its own.
   DeletePrinterDc();

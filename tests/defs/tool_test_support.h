@@ -12,6 +12,7 @@
 #include "defs/tool_table.h"
 #include "mainwnd/run_driver.h"
 #include "nc/comment_tools.h"
+#include "view/tool_outline.h"
 #include "view/tool_panel.h"
 #include "work/cut_step.h"
 #include "work/work_grid.h"
@@ -46,6 +47,26 @@ inline AttachmentRecord &MountTwoSectionAttachment(int number, float width0, flo
   gAttachmentCount = 1;
   gInitialAttachment = 1;
   return at;
+}
+
+// Tool 1 of a table of 5, a flat mill of the given diameter and flutes with a
+// plain length and a shank as wide as the cutter, made current with its
+// outline shown in the view.
+inline int SelectShownFlatTool(float diameter, float cuttingLength, float length) {
+  gToolDisplay = 1;
+  gMaxMagazine = 5;
+  if (AllocateToolTables() != 1) return 0;
+  AllocToolDrawBuffers();
+  ToolRecord &t = gToolRecords[1];
+  t.defined = 1;
+  t.kind = TOOL_KIND_FLAT;
+  t.diameter = diameter;
+  t.cornerCentreRadius = diameter / 2;
+  t.cuttingLength = cuttingLength;
+  gToolLengths[1].kind = LENGTH_KIND_PLAIN;
+  gToolLengths[1].length = length;
+  gToolLengths[1].shankDiameter = diameter;
+  return SelectTool(1, 1, 0);
 }
 
 #endif

@@ -1032,6 +1032,44 @@ uint32_t BigEndian(const std::vector<unsigned char> &b, size_t at) {
   return (uint32_t)b[at] << 24 | (uint32_t)b[at + 1] << 16 | (uint32_t)b[at + 2] << 8 | b[at + 3];
 }
 
+// The pixels of an RGB PNG as 0xRRGGBB; empty when it cannot be read.
+std::vector<uint32_t> ReadPngRgb(const std::string &path) {
+  png_image image = {};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
+  image.format = PNG_FORMAT_RGB;
+  std::vector<unsigned char> rgb(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return {};
+  std::vector<uint32_t> v(rgb.size() / 3);
+  for (size_t i = 0; i < v.size(); i++) v[i] = (uint32_t)rgb[3 * i] << 16 | rgb[3 * i + 1] << 8 | rgb[3 * i + 2];
+  return v;
+}
+
+// The clipboard's bitmap as 0xRRGGBB, top row first.
+std::vector<uint32_t> ReadClipboardRgb(HWND window) {
+  std::vector<uint32_t> v;
+  if (!OpenClipboard(window)) return v;
+  if (HBITMAP bitmap = (HBITMAP)GetClipboardData(CF_BITMAP)) {
+    BITMAP info = {};
+    GetObjectA(bitmap, sizeof info, &info);
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = info.bmWidth;
+    bi.bmiHeader.biHeight = -info.bmHeight;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    v.resize((size_t)info.bmWidth * info.bmHeight);
+    HDC dc = GetDC(nullptr);
+    if (GetDIBits(dc, bitmap, 0, info.bmHeight, v.data(), &bi, DIB_RGB_COLORS) != info.bmHeight) v.clear();
+    ReleaseDC(nullptr, dc);
+    for (uint32_t &p : v) p &= 0xFFFFFF;
+  }
+  EmptyClipboard();
+  CloseClipboard();
+  return v;
+}
+
 TEST_F(MouseKeysWin, CtrlPWritesTheNextNameWhenTmpPngCannotBeWritten) {
   ASSERT_NO_FATAL_FAILURE(TakeForeground());
   ASSERT_TRUE(CreateDirectoryA("tmp.png", nullptr));  // not a file that can be written
@@ -1070,6 +1108,57 @@ TEST_F(MouseKeysWin, SaveImageWritesTheViewUnderTheChosenName) {
   EXPECT_EQ(CountRecordedShellOpens(), 0);  // unlike Ctrl+P, nothing is opened
   EXPECT_EQ(std::string(gImagePath), gImageAnswer);
   ExpectPngIsTheView(gImageAnswer);
+}
+
+// A copy draws the tool into the off-screen picture and takes it out again:
+// the tool moved afterwards restores its old place from there, and a figure
+// left in it stayed on the screen where the tool no longer was.
+TEST_F(MouseKeysWin, CopiesShowTheToolAndLeaveNoneInTheOffscreenPicture) {
+  ASSERT_NO_FATAL_FAILURE(TakeForeground());
+  ASSERT_EQ(SelectShownFlatTool(6, 8, 15), 1);
+  // Over the middle of the block, far from the triad in the lower left.
+  gControlPoint[0] = 30;
+  gControlPoint[1] = 20;
+  gControlPoint[2] = 5;
+  PaintNow();
+  ProjectToolOutline(gControlPoint);
+  ComputeToolScreenBox();
+  const int minX = gToolBoxMinX, maxX = gToolBoxMaxX, minY = std::max(gToolBoxMinY, 15), maxY = gToolBoxMaxY;
+  ASSERT_GT(minX, 300);
+  ASSERT_LT(minX, maxX);
+  ASSERT_LT(minY, maxY);
+  ASSERT_LT(maxY, 600);
+  auto underTool = [&]() {
+    std::vector<uint32_t> v;
+    for (int y = minY; y <= maxY; y++)
+      for (int x = minX; x <= maxX; x++) v.push_back(Picture(x, y));
+    return v;
+  };
+  const std::vector<uint32_t> before = underTool();
+  for (const char *c : {"Ctrl+P", "save image", "Ctrl+C"}) {
+    std::vector<uint32_t> copy;  // the copy's view, 800 x 600
+    if (c[0] == 's') {
+      gImageAnswer = Path("tool view.png");
+      SetSaveFileResponder(AnswerImageDialog);
+      Command(IDM_SAVE_IMAGE);
+      SetSaveFileResponder(nullptr);
+      copy = ReadPngRgb(gImageAnswer);
+    } else {
+      Key(VK_CONTROL);
+      Key(c[5]);
+      KeyUp(VK_CONTROL);
+      copy = c[5] == 'P' ? ReadPngRgb(Path("tmp.png")) : ReadClipboardRgb(window_);
+    }
+    ASSERT_EQ(copy.size(), 800u * 600u) << c;
+    int toolPixels = 0;
+    size_t k = 0;
+    for (int y = minY; y <= maxY; y++)
+      for (int x = minX; x <= maxX; x++) toolPixels += copy[(y - 15) * 800 + (x - 140)] != before[k++];
+    EXPECT_GT(toolPixels, 100) << c << ": the tool is in the copy";
+    EXPECT_TRUE(underTool() == before) << c << ": the off-screen picture is as it was";
+  }
+  FreeToolDrawBuffers();
+  ResetToolGlobals();
 }
 
 // Wine here has no printer: the command says so and changes nothing.
