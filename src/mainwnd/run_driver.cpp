@@ -380,6 +380,11 @@ void OpenRunNcInput() {
 }
 
 // Start of a fresh run. 0 when no run starts.
+void TakeRunSnapshot() {
+  SaveWorkSnapshot();
+  gVolumeOfSelectedRun = 1;
+}
+
 static int StartRun(int commandId) {
   if (gWorkState == WORK_STATE_EMPTY) return 0;
   // First: the clearance and the kernels depend on it.
@@ -417,10 +422,7 @@ static int StartRun(int commandId) {
     else
       OpenProgressForRun(gMainWindow, gNcFilePath, "加工中", "Cutting");
   }
-  if (mode <= RUN_MODE_RESULT) {
-    SaveWorkSnapshot();
-    gVolumeOfSelectedRun = 1;
-  }
+  if (mode <= RUN_MODE_RESULT) TakeRunSnapshot();
   gToldMissingTool = -1;
   sToldAtRunEnd.clear();
   gRunMode = mode;
@@ -817,10 +819,7 @@ static int ChangePausedRunMode(int commandId) {
   }
   int mode = RunModeOfCommand(commandId);
   // A path display took no undo snapshot; a cutting mode taking over does.
-  if (gRunMode >= RUN_MODE_TIP_PATH && mode <= RUN_MODE_RESULT) {
-    SaveWorkSnapshot();
-    gVolumeOfSelectedRun = 1;
-  }
+  if (gRunMode >= RUN_MODE_TIP_PATH && mode <= RUN_MODE_RESULT) TakeRunSnapshot();
   gRunMode = mode;
   ResumePausedRun();
   ReportCommandDone();

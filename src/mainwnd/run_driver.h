@@ -158,6 +158,9 @@ void PlayRunSound(int sound);  // RunSound, only with "SOUND" on
 // An aborted run: the reached point becomes gStartControlPoint (the I key
 // brings it back) and the tool and work offset return to the run's start.
 void ReturnAbortedRunToStart();
+// The undo snapshot a cutting run starts from; the report's volume change
+// then speaks of this run of the selected program.
+void TakeRunSnapshot();
 
 // Builds the result-file path of the compute checks into gLengthReportPath;
 // 0 when no compute check is on (no file).

@@ -27,7 +27,6 @@
 #include "nc/move_gen.h"
 #include "nc/nc_source.h"
 #include "nc/plugin_tools.h"
-#include "nc/verify_report.h"
 #include "port/port.h"
 #include "work/cut_step.h"
 #include "work/snapshot.h"
@@ -264,8 +263,7 @@ int HandleSimPluginRun(WindowHandle, int id, intptr_t) {
   if (p->pathType) p->pathType(&arc, &anyPlane, &helix);
   gSimPathTypeArc = arc != 0, gSimPathTypeAnyPlane = anyPlane != 0, gSimPathTypeHelix = helix != 0;
   StopViewSpin(gMainWindow, gSpinTimerId);
-  SaveWorkSnapshot();
-  gVolumeOfSelectedRun = 1;
+  TakeRunSnapshot();
   SetWait(1);
   if (!HandOverWork(*p)) {
     gRunMode = RUN_MODE_IDLE;

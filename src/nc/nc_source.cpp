@@ -379,7 +379,10 @@ void RememberBlock() {
   sRecentNext = (sRecentNext + 1) % kRecentBlocks;
   b.level = gSubLevel;
   b.line = gSubLevel > 0 ? gLevelLine[gSubLevel] : gNcLineCounter;
-  snprintf(b.text, sizeof b.text, "%s", gBlockText);
+  // Every block passes here: a plain copy of the text, not a format.
+  const size_t n = strnlen(gBlockText, sizeof b.text - 1);
+  memcpy(b.text, gBlockText, n);
+  b.text[n] = 0;
 }
 
 }  // namespace
