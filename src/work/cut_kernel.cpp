@@ -81,7 +81,10 @@ void StartBandResults(CutBandResults *r, const BandStart &s) {
   r->dirtyMaxX = r->dirtyMaxY = -999999;
   ContactExtent empty = {s.toolNumber, s.overloadSide, 100000.0, 0, 0, 0, {0, 0, 0}};
   r->contactSeen = r->earlyContactSeen = 0;
-  r->contact = r->earlyContact = empty;
+  // Each from empty: copying one into the other reads back the stores just
+  // made, which stalls (a block of every batched step does this).
+  r->contact = empty;
+  r->earlyContact = empty;
   r->neededExtraLength = s.extraLength;
   r->neededUnderHeadLength = s.underHeadLength;
   r->neededTaperSlope = s.taperSlope;
