@@ -70,15 +70,18 @@ LinePieces gLinePieces[SUB_LEVEL_MAX + 1];
 int32_t gPieceLevel = 0;
 int32_t gPieceContinues = 0;
 
-// A UTF-8 byte order mark that an editor put before the first line is not
-// text of that line: it would hide a "%" start code behind it. Called before
-// the first line only: ftell cannot tell, it is not reliable on a text-mode
-// stream of LF lines under the Windows C library.
+// A byte order mark that an editor put before the first line is not text of
+// that line: it would hide a "%" start code behind it. UTF-8's, or UTF-16's
+// of either byte order (the NUL halves of UTF-16 are passed over as any NUL).
+// Called before the first line only: ftell cannot tell, it is not reliable on
+// a text-mode stream of LF lines under the Windows C library.
 void SkipByteOrderMark(FILE *f) {
   if (!f) return;
   unsigned char mark[3];
-  if (fread(mark, 1, 3, f) == 3 && mark[0] == 0xEF && mark[1] == 0xBB && mark[2] == 0xBF) return;
-  fseek(f, 0, SEEK_SET);
+  size_t n = fread(mark, 1, 3, f);
+  if (n == 3 && mark[0] == 0xEF && mark[1] == 0xBB && mark[2] == 0xBF) return;
+  const int utf16 = n >= 2 && ((mark[0] == 0xFF && mark[1] == 0xFE) || (mark[0] == 0xFE && mark[1] == 0xFF));
+  fseek(f, utf16 ? 2 : 0, SEEK_SET);
 }
 
 // Reads one line, or the next piece of a longer one, of at most max bytes
@@ -95,7 +98,10 @@ int32_t ReadLinePiece(FILE *f, char *buf, int32_t max) {
     if (c == 0) continue;
     int crlf = 0;
     if (c == '\r') {
-      int d = getc(f);
+      // UTF-16 puts a NUL between CR and LF: still one line end.
+      int d;
+      do d = getc(f);
+      while (d == 0);
       // CR CR LF (a text converted twice) is one line end, as the text-mode
       // read of the report sees it: a CR before another CR is dropped.
       if (d == '\r') {

@@ -66,6 +66,29 @@ TEST_F(NcSource, CarriageReturnsByteOrderMarkAndNulBytes) {
   }
 }
 
+// A program saved as "Unicode" by an editor (UTF-16 of either byte order,
+// with its mark): the NUL halves go and the mark is no text; CR NUL LF is one
+// line end, so the lines keep their numbers (alarms and the editor name them).
+TEST_F(NcSource, Utf16TextKeepsItsLineNumbers) {
+  const std::string lines = "G01 X1\r\nG01 X2\r\nM30\r\n";
+  std::string little = "\xFF\xFE", big = "\xFE\xFF";
+  for (char c : lines) {
+    little += std::string(1, c) + std::string(1, '\0');
+    big += std::string(1, '\0') + std::string(1, c);
+  }
+  const struct {
+    const char *name;
+    std::string text;
+  } cases[] = {{"little endian", little}, {"big endian", big}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetNcState();
+    OpenNc(c.text);
+    EXPECT_EQ(ReadAll(), (std::vector<std::string>{"G01 X1\n", "G01 X2\n", "M30\n"}));
+    EXPECT_EQ(gNcLineCounter, 3);
+  }
+}
+
 // The prescan reads a file of CR line ends by the same lines.
 TEST_F(NcSource, PrescanOfCarriageReturnLines) {
   ReadController("RUN TYPE MEMORY\n");
