@@ -323,8 +323,11 @@ void ResetMoveGenState() {
   gMoveFromLookAhead = 0;
 }
 
+// Only a read that ended without an error of its own: a character CODE CHECK
+// refused ahead of the "%" (or a file that does not open) is what the
+// operator must be told.
 void SettleMissingStartCode() {
-  if (!gStartCodeSeen && gNcErrorCode != NC_ERROR_NC_FILE) gNcErrorCode = NC_ERROR_NO_START_CODE;
+  if (!gStartCodeSeen && gNcErrorCode == 0) gNcErrorCode = NC_ERROR_NO_START_CODE;
 }
 
 void NextMove() {

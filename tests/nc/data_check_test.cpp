@@ -3,6 +3,7 @@
 #include "nc/data_check.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "reports_test_support.h"
 
@@ -278,6 +279,23 @@ TEST_F(DataCheck, ProgramWithoutStartCode) {
   }
   EXPECT_EQ(gRunStatistics.minFeed, 9999999.0);
   EXPECT_EQ(gRunStatistics.toolEntryCount, 1);
+}
+
+// A character CODE CHECK refuses ahead of the start code is that error, at
+// its line and column: the program does have its "%", a missing start code
+// would send the operator looking for the wrong thing.
+TEST_F(DataCheck, CodeCheckErrorBeforeTheStartCodeIsNotAMissingStartCode) {
+  ASSERT_TRUE(WriteWholeFile("part.nc", "O2000 $\n%\nG01X10.F100\nM30\n%\n"));
+  gEorChar = '%';
+  gCodeCheck = 1;
+  gCheckChars = strdup("OGXFM%. ");
+  gCheckCharCount = (int32_t)strlen(gCheckChars);
+  strcpy(gNcFilePath, "part.nc");
+  RunDataCheckScan(nullptr);
+  EXPECT_EQ(gNcErrorCode, 4);
+  EXPECT_EQ(gNcErrorColumn, 7);
+  EXPECT_EQ(gNcErrorChar, '$');
+  EXPECT_EQ(gNcLineCounter, 1);
 }
 
 TEST_F(DataCheck, NegativeFeedEndsTheScanWithoutTime) {
