@@ -272,6 +272,13 @@ void ComputeArcGeometry() {
   gHelicalRise = mv.end[n] - mv.start[n];
   const int heid = gControllerDialect == DIALECT_HEIDENHAIN;
   int byCentre = 0;
+  if (gArcCentreMode == 0) {
+    // No centre and no radius yet in this run: nothing to cut about.
+    if (!gNcErrorCode) gNcErrorCode = NC_ERROR_ARC_RADIUS;
+    mv.length = 0;
+    mv.sweep = 0;
+    return;
+  }
   if (gArcCentreMode == 1) {
     if (!heid && gIjkGiven) {
       mv.centre[a1] = mv.start[a1] + gArcOffset[a1];

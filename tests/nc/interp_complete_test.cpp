@@ -83,6 +83,47 @@ TEST_F(InterpTest, RadiusToleranceRaisesNcError1) {
   }
 }
 
+// G02 X30. Y40. with no I/J/K or R in the block nor in any arc before it in
+// the run has no centre to cut about: the IJK error, not a spiral about
+// whatever centre the last run left.
+TEST_F(InterpTest, ArcWithoutAnyCentre) {
+  struct Case {
+    const char *name;
+    std::vector<const char *> before;  // a run ahead of this one
+    std::vector<const char *> blocks;
+    int error;
+    double cx, cy, sweep;
+  } cases[] = {
+      {"first arc of the run", {}, {"G00 X10. Y40.", "G02 X30. Y40."}, NC_ERROR_ARC_RADIUS, 0, 0, 0},
+      {"after a run that ended with an I/J arc",
+       {"G00 X10. Y40.", "G02 X30. Y40. I10."},
+       {"G00 X10. Y40.", "G02 X30. Y40."},
+       NC_ERROR_ARC_RADIUS,
+       0,
+       0,
+       0},
+      // Later arcs go on with the centre or the radius given before.
+      {"after an I/J arc of the run", {}, {"G00 X10. Y40.", "G02 X30. Y40. I10.", "G02 X20. Y30."}, 0, 20, 40, kPi / 2},
+      {"after an R arc of the run", {}, {"G00 X10. Y40.", "G02 X30. Y40. R10.", "G02 X50. Y40."}, 0, 40, 40, kPi},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetInterp();
+    Controller(kNormal);
+    for (const char *b : c.before) Run({b});
+    ResetNcState();
+    for (const char *b : c.blocks) Run({b});
+    EXPECT_EQ(gNcErrorCode, c.error);
+    if (c.error) {
+      EXPECT_EQ(gCurrentMove.length, 0);
+      continue;
+    }
+    EXPECT_NEAR(gCurrentMove.centre[0], c.cx, 1e-9);
+    EXPECT_NEAR(gCurrentMove.centre[1], c.cy, 1e-9);
+    EXPECT_NEAR(gCurrentMove.sweep, c.sweep, 1e-9);
+  }
+}
+
 TEST_F(InterpTest, ZeroFeedCheck) {
   struct Case {
     const char *block;
