@@ -745,7 +745,7 @@ void RefuseMacroVariables(const char *block, int32_t last) {
         return;
       }
     }
-    pos++;
+    pos = NextCharPosition(block, pos);
   }
 }
 
@@ -780,7 +780,7 @@ int32_t ReadGWords(const char *block, int32_t last, GWordSpan spans[], int32_t *
       continue;
     }
     if (c != 'G') {
-      pos++;
+      pos = NextCharPosition(block, pos);
       continue;
     }
     if (*count == G_WORD_SPAN_MAX) {
@@ -854,7 +854,7 @@ void InterpretBlock(const char *block) {
         ReadMWord(&pos, block, &stop);
         break;
       default:
-        if (!ReadAddressWord(&pos, block, &stop)) pos++;
+        if (!ReadAddressWord(&pos, block, &stop)) pos = NextCharPosition(block, pos);
         break;
     }
     if (stop) break;

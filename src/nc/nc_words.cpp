@@ -10,17 +10,20 @@
 #include "defs/controller.h"
 #include "defs/tool_table.h"
 #include "nc/interpreter.h"
+#include "port/port.h"
 
 namespace {
 const char kWordEnd[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz(\n";
 enum { NUMBER_TEXT_SIZE = 80 };
 
-// Index of the end of the word's number text (a word-end character or the
-// terminator).
+// Index of the end of the word's number text (a word-end character, a
+// double-byte character or the terminator).
 int32_t FindWordEnd(const char *block, int32_t position) {
   const int semicolon = SemicolonStartsComment();
   int32_t i = position;
-  while (block[i] && !strchr(kWordEnd, block[i]) && !(semicolon && block[i] == ';')) i++;
+  while (block[i] && !strchr(kWordEnd, block[i]) && !(semicolon && block[i] == ';') &&
+         !IsLeadByte((unsigned char)block[i]))
+    i++;
   return i;
 }
 
@@ -72,6 +75,11 @@ void ReadCoordinateWord(int32_t *position, const char *block, double *out) {
 
 void ReadPlainRealWord(int32_t *position, const char *block, double *out) {
   *position = ReadScaled(*position, block, 1.0, out);
+}
+
+int32_t NextCharPosition(const char *block, int32_t position) {
+  const char next = block[position + 1];
+  return IsLeadByte((unsigned char)block[position]) && next && next != '\n' ? position + 2 : position + 1;
 }
 
 void SkipComment(int32_t *position, const char *block) {

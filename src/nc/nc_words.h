@@ -25,6 +25,11 @@ void ReadRealWordDivided(int32_t *position, const char *block, int32_t divisor, 
 void ReadCoordinateWord(int32_t *position, const char *block, double *out);
 void ReadPlainRealWord(int32_t *position, const char *block, double *out);
 
+// The position after the character at position: a double-byte character of
+// the system code page (Japanese text outside a comment) is passed over
+// whole, so that its second byte is never taken for a letter.
+int32_t NextCharPosition(const char *block, int32_t position);
+
 // To the character after the next ")", or the end of the block.
 void SkipComment(int32_t *position, const char *block);
 // Skips blanks and tabs after p; the first other character when it is c,

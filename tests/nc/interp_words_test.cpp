@@ -10,6 +10,7 @@
 #include "app/plugin_loader.h"
 #include "interp_test_support.h"
 #include "nc/alarms.h"
+#include "port/port.h"
 
 namespace {
 const char kNormal[] = "DECIMAL POINT=NORMAL\n";
@@ -234,6 +235,38 @@ TEST_F(InterpTest, SemicolonCommentsOfSiemensAndHeidenhain) {
     ExpectEnd(c.x, 0, c.z);
     EXPECT_EQ(gNcModalState.selectedTool, c.tool);
     EXPECT_EQ(gNcErrorCode, 0);
+  }
+}
+
+// Japanese text outside a comment (full-width parentheses typed with the
+// input method on): a double-byte character is passed over whole. Its second
+// byte is often an ASCII letter: "ス" is 83 58 ("X"), "セ" 83 5A ("Z"), "ー"
+// 81 5B ("["), "工" 8D 48 ("H"), "１" 82 50 ("P").
+TEST_F(InterpTest, JapaneseTextOutsideACommentIsNoWords) {
+  if (!IsLeadByte(0x83)) GTEST_SKIP() << "the system code page has no double-byte characters";
+  struct Case {
+    const char *name, *block;
+    double x, z;
+  } cases[] = {
+      {"slot text behind the words", "G01 X40. F800. \x81i\x83X\x83\x8D\x83\x62\x83g\x89\xC1\x8DH\x81j", 40, 5},
+      {"right behind a number", "G01 X40.\x83X\x83\x8D", 40, 5},
+      {"centre drill text", "G01 X40. F800. \x81i\x83Z\x83\x93\x83^\x81[\x83h\x83\x8A\x83\x8B\x81j", 40, 5},
+      {"tool text with full-width digits", "G01 X40. F800. \x81i\x83t\x83\x89\x83\x62\x83g\x81@\x82\x63\x82P\x82Q\x81j", 40, 5},
+  };
+  // "工"'s H would have been H0, which cancels the length offset.
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetInterp();
+    Controller(std::string(kNormal) + "MEMORY H1=100.\n");
+    Run({"G43 H1 G00 Z5. F800."});
+    Run({c.block});
+    ExpectEnd(c.x, 0, c.z);
+    EXPECT_EQ(gNcErrorCode, 0);
+    EXPECT_EQ(gCurrentMove.feed, 800);
+    EXPECT_EQ(gNcModalState.hNumber, 1);
+    EXPECT_EQ(gNcModalState.lengthOffset, 100);
+    EXPECT_EQ(gNcModalState.dwell, 0);
+    EXPECT_EQ(gCyclePeck, 0);
   }
 }
 
