@@ -113,10 +113,12 @@ int ReportAlarmText(int32_t code, int32_t logForm, char *buffer, size_t capacity
       else
         snprintf(buffer, capacity, Pick("Start Code(%c) is not Fonud !", "開始コード(%c)が見つかりません!"), gEorChar);
       return 1;
-    case ALARM_NC_ERROR + 4:
-      snprintf(buffer, capacity, Pick("%d\"%c\" - Invalid Character!", "%d文字目\"%c\" - 不正文字検出!"),
-               gNcErrorColumn, gNcErrorChar);
+    case ALARM_NC_ERROR + 4: {
+      const char shown[3] = {gNcErrorChar, gNcErrorTrail, 0};
+      snprintf(buffer, capacity, Pick("%d\"%s\" - Invalid Character!", "%d文字目\"%s\" - 不正文字検出!"),
+               gNcErrorColumn, shown);
       return 1;
+    }
     case ALARM_NC_ERROR + 5:
       snprintf(buffer, capacity, Pick("%dth - Double decimal points!", "%d文字目 - 小数点重複!"), gNcErrorColumn);
       return 1;

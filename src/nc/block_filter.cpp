@@ -16,9 +16,11 @@
 #include "nc/interpreter.h"
 #include "nc/nc_source.h"
 #include "nc/nc_words.h"
+#include "port/port.h"
 
 int32_t gNcErrorColumn = 0;
 char gNcErrorChar = 0;
+char gNcErrorTrail = 0;
 
 namespace {
 int MatchesIgnoringCase(const char *text, const char *word, int32_t length) {
@@ -109,6 +111,7 @@ int32_t CheckBlockCharacters(const char *text, int32_t *column) {
       gNcErrorCode = 4;
       gNcErrorColumn = *column = i + 1;
       gNcErrorChar = c;
+      gNcErrorTrail = IsLeadByte((unsigned char)c) && i + 1 < n ? text[i + 1] : 0;
       return 1;
     }
     if (c == '(') {

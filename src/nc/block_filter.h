@@ -12,6 +12,8 @@ enum { REPLACE_HITS_MAX = 30 };
 
 extern int32_t gNcErrorColumn;  // 1-based column of a CODE CHECK error
 extern char gNcErrorChar;
+// The second byte when the refused character is a double-byte one, else 0.
+extern char gNcErrorTrail;
 
 // Applies every rule to one line held in a buffer of BLOCK_TEXT_SIZE bytes
 // and updates the length. A replacement that would leave no room for the

@@ -626,6 +626,7 @@ void RaiseCharacterError(const char *block, int32_t position) {
   gNcErrorCode = NC_ERROR_CHARACTER;
   gNcErrorColumn = position + 1;
   gNcErrorChar = block[position];
+  gNcErrorTrail = 0;
 }
 
 void RaiseIndexError(const char *block, int32_t letterPosition) {

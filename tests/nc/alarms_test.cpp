@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "nc/block_filter.h"
+#include "port/port.h"
 #include "reports_test_support.h"
 
 class Alarms : public ReportsTest {
@@ -102,6 +104,25 @@ TEST_F(Alarms, TextsThatDependOnTheRun) {
   gSpindleLowerLimit = 1000;
   gSpindleSpeed = 6000;
   EXPECT_EQ(Text(10), "Over Spindle Speed");
+}
+
+// A full-width parenthesis typed outside a comment is refused as the whole
+// character: its first byte alone shows as a stray sign and takes the
+// closing quote with it.
+TEST_F(Alarms, RefusedDoubleByteCharacterIsNamedWhole) {
+  if (!IsLeadByte(0x81)) GTEST_SKIP() << "the system code page has no double-byte characters";
+  gCheckChars = strdup("TM0123456789 ");
+  gCheckCharCount = (int32_t)strlen(gCheckChars);
+  int32_t column = 0;
+  ASSERT_EQ(CheckBlockCharacters("T02 M06 （FLAT）\n", &column), 1);
+  EXPECT_EQ(column, 9);
+  gEnglishUi = 1;
+  EXPECT_EQ(Text(104), "9\"（\" - Invalid Character!");
+  gEnglishUi = 0;
+  EXPECT_EQ(Text(104), "9文字目\"（\" - 不正文字検出!");
+  // A refused ASCII character after it names itself alone.
+  ASSERT_EQ(CheckBlockCharacters("T02 $\n", &column), 1);
+  EXPECT_EQ(Text(104), "5文字目\"$\" - 不正文字検出!");
 }
 
 TEST_F(Alarms, BoxIsTitledWithTheAlarm) {
