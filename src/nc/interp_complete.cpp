@@ -273,8 +273,10 @@ void ComputeArcGeometry() {
   const int heid = gControllerDialect == DIALECT_HEIDENHAIN;
   int byCentre = 0;
   if (gArcCentreMode == 0) {
-    // No centre and no radius yet in this run: nothing to cut about.
-    if (!gNcErrorCode) gNcErrorCode = NC_ERROR_ARC_RADIUS;
+    // No centre and no radius yet in this run: nothing to cut about. A
+    // block that does not move in the plane (G02 alone, a feed or an M code
+    // while G02 is modal) moves nothing, as an R arc does.
+    if (!gNcErrorCode && !SamePlanePoint(mv.start, mv.end)) gNcErrorCode = NC_ERROR_ARC_RADIUS;
     mv.length = 0;
     mv.sweep = 0;
     return;

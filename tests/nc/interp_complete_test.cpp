@@ -102,6 +102,8 @@ TEST_F(InterpTest, ArcWithoutAnyCentre) {
        0,
        0,
        0},
+      // Modal G02 before the first arc's centre: blocks that do not move in the plane move nothing.
+      {"G02 alone, then a feed", {}, {"G00 X10. Y40.", "G02", "F800.", "M08"}, 0, 0, 0, 0},
       // Later arcs go on with the centre or the radius given before.
       {"after an I/J arc of the run", {}, {"G00 X10. Y40.", "G02 X30. Y40. I10.", "G02 X20. Y30."}, 0, 20, 40, kPi / 2},
       {"after an R arc of the run", {}, {"G00 X10. Y40.", "G02 X30. Y40. R10.", "G02 X50. Y40."}, 0, 40, 40, kPi},
@@ -114,7 +116,7 @@ TEST_F(InterpTest, ArcWithoutAnyCentre) {
     ResetNcState();
     for (const char *b : c.blocks) Run({b});
     EXPECT_EQ(gNcErrorCode, c.error);
-    if (c.error) {
+    if (c.error || c.sweep == 0) {
       EXPECT_EQ(gCurrentMove.length, 0);
       continue;
     }
