@@ -231,8 +231,8 @@ void CountDataCheckMove() {
         MergeMoveIntoSegment(L, gLastStartDir, gLastEndDir);
       if (!(L > 0)) return;
       double lo[3], hi[3];
-      ComputeArcExtent(a1, a2, n, mv.motion, mv.machineStart, mv.machineEnd, mv.machineCentre, mv.startRadius,
-                       mv.sweep, lo, hi);
+      ComputeSpiralArcExtent(a1, a2, n, mv.motion, mv.machineStart, mv.machineEnd, mv.machineCentre, mv.startRadius,
+                             mv.endRadius, mv.sweep, lo, hi);
       AddExtentPoint(lo, cutting);
       AddExtentPoint(hi, cutting);
       return;

@@ -97,6 +97,23 @@ static AxisCrossings FindCrossings(double lo, double hi, bool zeroAbove) {
 void ComputeArcExtent(int axis1, int axis2, int normalAxis, int direction, const double start[3],
                       const double end[3], const double centre[3], double radius, double sweep,
                       double min[3], double max[3]) {
+  ComputeSpiralArcExtent(axis1, axis2, normalAxis, direction, start, end, centre, radius, radius, sweep, min, max);
+}
+
+// The radius where the arc passes the angle a of its interval [lo, hi], or
+// the same angle one turn lower.
+static double RadiusAtAngle(int direction, double lo, double hi, double a, double startRadius, double endRadius) {
+  if (!Covers(lo, hi, a)) a -= kTwoPi;
+  const double span = hi - lo;
+  double f = span > 0 ? (direction == 2 ? hi - a : a - lo) / span : 0;
+  f = std::min(1.0, std::max(0.0, f));
+  return startRadius + (endRadius - startRadius) * f;
+}
+
+void ComputeSpiralArcExtent(int axis1, int axis2, int normalAxis, int direction, const double start[3],
+                            const double end[3], const double centre[3], double startRadius, double endRadius,
+                            double sweep, double min[3], double max[3]) {
+  const double radius = startRadius;
   min[normalAxis] = std::min(start[normalAxis], end[normalAxis]);
   max[normalAxis] = std::max(start[normalAxis], end[normalAxis]);
   if (std::fabs(kTwoPi - sweep) < 0.01) {
@@ -115,10 +132,18 @@ void ComputeArcExtent(int axis1, int axis2, int normalAxis, int direction, const
   double lo, hi;
   ArcInterval(direction, PlaneAngle(u, v), sweep, &lo, &hi);
   AxisCrossings c = FindCrossings(lo, hi, false);
-  if (c.east) max[axis1] = centre[axis1] + radius;
-  if (c.north) max[axis2] = centre[axis2] + radius;
-  if (c.west) min[axis1] = centre[axis1] - radius;
-  if (c.south) min[axis2] = centre[axis2] - radius;
+  const double r0 = startRadius, r1 = endRadius;
+  // A circle reaches past its ends where it crosses an axis; a spiral may
+  // not, so there the box only grows.
+  const bool spiral = r0 != r1;
+  const auto Grow = [spiral](double bound, double v, bool up) {
+    return !spiral ? v : up ? std::max(bound, v) : std::min(bound, v);
+  };
+  if (c.east) max[axis1] = Grow(max[axis1], centre[axis1] + RadiusAtAngle(direction, lo, hi, 0, r0, r1), true);
+  if (c.north) max[axis2] = Grow(max[axis2], centre[axis2] + RadiusAtAngle(direction, lo, hi, kPi / 2, r0, r1), true);
+  if (c.west) min[axis1] = Grow(min[axis1], centre[axis1] - RadiusAtAngle(direction, lo, hi, kPi, r0, r1), false);
+  if (c.south)
+    min[axis2] = Grow(min[axis2], centre[axis2] - RadiusAtAngle(direction, lo, hi, 3 * kPi / 2, r0, r1), false);
 }
 
 void ComputeToolArcExtent(int direction, const double start[2], const double end[2],

@@ -23,6 +23,11 @@ int GetDirectionQuadrant(const double *point, const double *from);
 void ComputeArcExtent(int axis1, int axis2, int normalAxis, int direction, const double start[3],
                       const double end[3], const double centre[3], double radius, double sweep,
                       double min[3], double max[3]);
+// The same for an arc whose radius goes from startRadius to endRadius in
+// step with the angle swept (I/J that give two radii), as it is cut.
+void ComputeSpiralArcExtent(int axis1, int axis2, int normalAxis, int direction, const double start[3],
+                            const double end[3], const double centre[3], double startRadius, double endRadius,
+                            double sweep, double min[3], double max[3]);
 void ComputeToolArcExtent(int direction, const double start[2], const double end[2],
                           const double centre[2], double radius, double sweep, double toolRadius,
                           double min[2], double max[2]);

@@ -284,6 +284,28 @@ TEST_F(DataCheck, ProgramWithoutStartCode) {
 // A character CODE CHECK refuses ahead of the start code is that error, at
 // its line and column: the program does have its "%", a missing start code
 // would send the operator looking for the wrong thing.
+// G02 X40. Y40. I10. J0 from (10, 40): I/J give a start radius of 10 and an
+// end radius of 20, which no check refuses by default. The cut follows the
+// spiral whose radius grows with the angle swept: from X10 over r 15 at the
+// top (Y55) to r 20 at the end (X40).
+TEST_F(DataCheck, ArcWithTwoRadiiExtendsAsItIsCut) {
+  const double a[3] = {10, 40, 0}, b[3] = {40, 40, 0}, c[3] = {20, 40, 0};
+  SetMove(2, a, b, 800);
+  for (int i = 0; i < 3; i++) gCurrentMove.machineCentre[i] = gCurrentMove.centre[i] = c[i];
+  gCurrentMove.startRadius = 10;
+  gCurrentMove.endRadius = 20;
+  gCurrentMove.sweep = kPi;
+  gCurrentMove.length = 15 * kPi;
+  CountDataCheckMove();
+  FlushSegmentTotals();
+  const RunStatistics &r = gRunStatistics;
+  const double max[3] = {40, 55, 0}, min[3] = {10, 40, 0};
+  for (int i = 0; i < 3; i++) {
+    EXPECT_NEAR(r.cutExtentMax[i], max[i], 1e-9) << i;
+    EXPECT_NEAR(r.cutExtentMin[i], min[i], 1e-9) << i;
+  }
+}
+
 TEST_F(DataCheck, CodeCheckErrorBeforeTheStartCodeIsNotAMissingStartCode) {
   ASSERT_TRUE(WriteWholeFile("part.nc", "O2000 $\n%\nG01X10.F100\nM30\n%\n"));
   gEorChar = '%';
