@@ -3,11 +3,11 @@
 // bounded buffer before conversion, so a long word cannot overrun it.
 #include "nc/nc_words.h"
 
-#include <cctype>
 #include <cstdlib>
 #include <cstring>
 
 #include "defs/controller.h"
+#include "defs/text_fields.h"
 #include "defs/tool_table.h"
 #include "nc/interpreter.h"
 #include "port/port.h"
@@ -99,9 +99,7 @@ int32_t FindToolByName(const char *name, int32_t length) {
     if (!IsToolNumberInTable(t)) break;
     const ToolRecord &r = gToolRecords[t];
     if (!r.defined || !r.name || (int32_t)strlen(r.name) != length) continue;
-    int32_t i = 0;
-    while (i < length && toupper((unsigned char)r.name[i]) == toupper((unsigned char)name[i])) i++;
-    if (i == length) return t;
+    if (SameTextNoCaseDbcs(r.name, name, (size_t)length)) return t;
   }
   return 0;
 }

@@ -114,3 +114,19 @@ TEST_F(NcWords, ToolByName) {
   EXPECT_EQ(FindToolByName("END MILL 1", 10), 0);
   ResetToolTableState();
 }
+
+// A Japanese shop's tool names: a trail byte is no letter, so names that
+// differ only in a trail byte 0x41 / 0x61 are different tools.
+TEST_F(NcWords, ToolByJapaneseName) {
+  ResetToolTableState();
+  gMaxMagazine = 2;
+  ASSERT_EQ(AllocateToolTables(), 1);
+  gToolRecords[1].defined = 1;
+  gToolRecords[1].name = strdup("\x83\x41R5");  // "アR5"
+  gToolRecords[2].defined = 1;
+  gToolRecords[2].name = strdup("\x83\x61R5");  // "ヂR5"
+  EXPECT_EQ(FindToolByName("\x83\x61R5", 4), 2);
+  EXPECT_EQ(FindToolByName("\x83\x61r5", 4), 2);
+  EXPECT_EQ(FindToolByName("\x83\x41r5", 4), 1);
+  ResetToolTableState();
+}
