@@ -3,10 +3,10 @@
 // menu part gives one line per popup and per item in menu order (no lines
 // for separators); its label part gives the command palette's title and the
 // first four characters of each button label. Menu states are menus.cpp's.
-#include "app/menus.h"
-
 #include <cstring>
 
+#include "app/menus.h"
+#include "defs/line_reader.h"  // SkipUtf8Mark
 #include "defs/text_fields.h"  // FindLastCharDbcs
 #include "port/port.h"
 #include "view/tool_panel.h"  // gToolParamLabels
@@ -96,7 +96,10 @@ void OpenMessageFile() {
       }
     }
   }
-  if (gMessageFile) gEnglishUi = 1;
+  if (!gMessageFile) return;
+  // A mark in front would hide the first popup line and shift every caption.
+  SkipUtf8Mark(gMessageFile);
+  gEnglishUi = 1;
 }
 
 int ReadMessageLine(char *buffer) {

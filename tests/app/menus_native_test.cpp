@@ -500,6 +500,17 @@ TEST_F(MessageFileTest, MenuLinesByTheirFirstCharacters) {
   EXPECT_STREQ(buffer, "[Brackets] stay");  // the end leaves the last line
 }
 
+// Saved by an editor that puts the UTF-8 mark in front: the first popup line
+// is still a popup line, so no caption moves to the next item's place.
+TEST_F(MessageFileTest, Utf8MarkBeforeTheFirstLine) {
+  Open("\xEF\xBB\xBF[&File]\n &Open\n");
+  char buffer[MESSAGE_LINE_SIZE] = "";
+  EXPECT_EQ(ReadMessageLine(buffer), 1);
+  EXPECT_STREQ(buffer, "&File");
+  EXPECT_EQ(ReadMessageLine(buffer), 2);
+  EXPECT_STREQ(buffer, "&Open");
+}
+
 TEST_F(MessageFileTest, DataLinesSkipEmptyAndCommentLines) {
   Open("#title next\n\n\r\nTitle\n# more\n Lead\n");
   char buffer[MESSAGE_LINE_SIZE] = "";
