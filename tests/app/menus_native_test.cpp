@@ -485,8 +485,10 @@ TEST_F(MessageFileTest, FoundInTheCurrentFolderItMakesTheInterfaceEnglish) {
   EXPECT_EQ(gEnglishUi, 1);
 }
 
+// The file starts with the UTF-8 mark an editor puts in front: the first
+// popup line is still a popup line, so no caption moves one place on.
 TEST_F(MessageFileTest, MenuLinesByTheirFirstCharacters) {
-  Open("[File]\n Open\n  Nested\nnot a menu line\n#comment\n\n [Brackets] stay\r\n");
+  Open("\xEF\xBB\xBF[File]\n Open\n  Nested\nnot a menu line\n#comment\n\n [Brackets] stay\r\n");
   struct {
     int kind;
     const char *text;
@@ -498,17 +500,6 @@ TEST_F(MessageFileTest, MenuLinesByTheirFirstCharacters) {
   }
   EXPECT_EQ(ReadMessageLine(buffer), 0);
   EXPECT_STREQ(buffer, "[Brackets] stay");  // the end leaves the last line
-}
-
-// Saved by an editor that puts the UTF-8 mark in front: the first popup line
-// is still a popup line, so no caption moves to the next item's place.
-TEST_F(MessageFileTest, Utf8MarkBeforeTheFirstLine) {
-  Open("\xEF\xBB\xBF[&File]\n &Open\n");
-  char buffer[MESSAGE_LINE_SIZE] = "";
-  EXPECT_EQ(ReadMessageLine(buffer), 1);
-  EXPECT_STREQ(buffer, "&File");
-  EXPECT_EQ(ReadMessageLine(buffer), 2);
-  EXPECT_STREQ(buffer, "&Open");
 }
 
 TEST_F(MessageFileTest, DataLinesSkipEmptyAndCommentLines) {
