@@ -147,9 +147,9 @@ TEST_F(RunOutputsTest, OutputsThatCannotBeCreatedAreToldAndTheRunGoesOn) {
       EXPECT_NE(log.find("no\\such\\有効刃長.txt - レポートファイルを作成できません"), std::string::npos) << log;
     } else {
       ASSERT_EQ(CountRecordedMessageBoxes(), 3);
-      EXPECT_STREQ(GetRecordedMessageBox(0)->text, "no\\such\\有効刃長.txt");
-      EXPECT_STREQ(GetRecordedMessageBox(1)->text, "no\\such\\OPTNC.NC");
-      EXPECT_STREQ(GetRecordedMessageBox(2)->text, "no\\such\\CUTDATA.TXT");
+      EXPECT_STREQ(GetRecordedMessageBox(0)->text, "レポートファイルを作成できません\nno\\such\\有効刃長.txt");
+      EXPECT_STREQ(GetRecordedMessageBox(1)->text, "出力ファイルを作成できません\nno\\such\\OPTNC.NC");
+      EXPECT_STREQ(GetRecordedMessageBox(2)->text, "出力ファイルを作成できません\nno\\such\\CUTDATA.TXT");
     }
     TearDown();
   }

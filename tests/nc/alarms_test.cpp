@@ -296,7 +296,7 @@ TEST_F(Alarms, ReportThatCannotBeCreatedIsTold) {
   WriteInterferenceEntry();  // told once per run
   EXPECT_EQ(gInterferenceState, 2);
   ASSERT_EQ(CountRecordedMessageBoxes(), 1);
-  EXPECT_STREQ(GetRecordedMessageBox(0)->text, "interference.txt");
+  EXPECT_STREQ(GetRecordedMessageBox(0)->text, "Cannot create the report file.\ninterference.txt");
   CloseInterferenceFile();
   SetOpenStreamFault(-1, 0);
 
@@ -327,7 +327,7 @@ TEST_F(Alarms, AReportThatCannotBeCompletedKeepsTheLastOne) {
   EXPECT_EQ(ReadReportFile("interference.txt"), "last run's report\n");
   EXPECT_EQ(CountRecordedShellOpens(), 0);
   ASSERT_EQ(CountRecordedMessageBoxes(), 1);
-  EXPECT_STREQ(GetRecordedMessageBox(0)->text, "interference.txt");
+  EXPECT_STREQ(GetRecordedMessageBox(0)->text, "Cannot create the report file.\ninterference.txt");
 
   // The next run that completes its report replaces it.
   gInterferenceKinds[INTERFERENCE_RAPID] = 1;

@@ -19,8 +19,9 @@ TEST(RunOutputFile, WriteThatDoesNotReachTheFileIsTold) {
   fputs("G01X1000F300\n", f);
   EXPECT_EQ(FinishRunOutput(f, "/dev/full"), 0);
   ASSERT_EQ(CountRecordedMessageBoxes(), 1);
-  EXPECT_STREQ(GetRecordedMessageBox(0)->caption, "出力ファイルを最後まで書き込めませんでした");
-  EXPECT_STREQ(GetRecordedMessageBox(0)->text, "/dev/full");
+  // The message in the text: a caption is cut to the width of the text.
+  EXPECT_STREQ(GetRecordedMessageBox(0)->caption, "PAXLOM2000");
+  EXPECT_STREQ(GetRecordedMessageBox(0)->text, "出力ファイルを最後まで書き込めませんでした\n/dev/full");
   ClearRecordedMessageBoxes();
 }
 

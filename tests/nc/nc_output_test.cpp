@@ -428,9 +428,9 @@ TEST_F(OptNcTest, OutputThatCannotBeCreatedIsReportedAndNotWritten) {
       EXPECT_NE(log.find("missing\\CUTDATA.BIN - 出力ファイルを作成できません\n"), std::string::npos) << log;
     } else {
       ASSERT_EQ(CountRecordedMessageBoxes(), 2);
-      EXPECT_STREQ(GetRecordedMessageBox(0)->caption, "出力ファイルを作成できません");
-      EXPECT_STREQ(GetRecordedMessageBox(0)->text, "missing\\OPTNC.NC");
-      EXPECT_STREQ(GetRecordedMessageBox(1)->text, "missing\\CUTDATA.BIN");
+      EXPECT_STREQ(GetRecordedMessageBox(0)->caption, "PAXLOM2000");
+      EXPECT_STREQ(GetRecordedMessageBox(0)->text, "出力ファイルを作成できません\nmissing\\OPTNC.NC");
+      EXPECT_STREQ(GetRecordedMessageBox(1)->text, "出力ファイルを作成できません\nmissing\\CUTDATA.BIN");
     }
   }
   gBatchMode = 0;
