@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/batch_job.h"  // ShowMessageOrLog
+#include "app/command_line.h"  // gBatchMode
 #include "app/menus.h"
 #include "app/title_paths.h"
 #include "defs/controller.h"
@@ -385,6 +386,17 @@ int WriteVerificationReport(WindowHandle, int quiet) {
     DiscardSaveStream(out);
   else
     written = CloseSaveStream(out);
+  if (!written) {
+    // The last report is still on the disk: opening it would pass it off as
+    // this one. A job's log tells the failed step.
+    if (!gBatchMode) {
+      std::string text =
+          std::string(Text("The report could not be written completely.", "レポートを最後まで書き込めませんでした")) +
+          "\n" + path;
+      ShowMessageBox("PAXLOM2000", text.c_str(), MSGBOX_OK | MSGBOX_TOPMOST);
+    }
+    return 0;
+  }
   if (!quiet) OpenWithShell(path);
-  return written;
+  return 1;
 }

@@ -246,10 +246,17 @@ TEST_F(VerifyReport, OpenedUnlessQuietAndAppendedWhenAsked) {
 TEST_F(VerifyReport, AReportThatFailsOnTheWayLeavesTheLastOne) {
   ASSERT_TRUE(WriteWholeFile("verify.txt", "last run\n"));
   ASSERT_TRUE(WriteWholeFile("verify_form.def", "new run\n"));
+  ClearRecordedNotifications();
+  ClearRecordedMessageBoxes();
   SetWriteFault(0, 1);
-  EXPECT_EQ(WriteVerificationReport(nullptr, 1), 0);
+  EXPECT_EQ(WriteVerificationReport(nullptr, 0), 0);
   SetWriteFault(-1, 0);
   EXPECT_EQ(ReadReportFile("verify.txt"), "last run\n");
+  // Said so, and the last run's report is not opened as if it were new.
+  ASSERT_EQ(CountRecordedMessageBoxes(), 1);
+  EXPECT_STREQ(GetRecordedMessageBox(0)->caption, "PAXLOM2000");
+  EXPECT_STREQ(GetRecordedMessageBox(0)->text, "The report could not be written completely.\nverify.txt");
+  EXPECT_EQ(CountRecordedShellOpens(), 0);
   ASSERT_EQ(WriteVerificationReport(nullptr, 1), 1);
   EXPECT_EQ(ReadReportFile("verify.txt"), "new run\n");
 }
