@@ -683,7 +683,11 @@ void ReportWriteFailure(const char *path) {
     ReportCommandFailed("%s", text);
     return;
   }
-  ShowMessageOrLog("Disk Over?", "Write Error", MSGBOX_OK | MSGBOX_TOPMOST);
+  // The file named: the box is as wide as its text, and beside the bare
+  // "Write Error" the caption was cut away whole.
+  char text[300];
+  snprintf(text, sizeof text, "Write Error\n%s", path);
+  ShowMessageOrLog("Disk Over?", gBatchMode ? "Write Error" : text, MSGBOX_OK | MSGBOX_TOPMOST);
   ReportCommandFailed("Disk Over?: Write Error: %s", path);
 }
 

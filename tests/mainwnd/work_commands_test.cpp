@@ -333,11 +333,13 @@ TEST_F(WorkCommandTest, FailedSavesSayWhyAndAreNotTakenForSaves) {
       {"w.dmf", 1, NOTHING_OPENS, "Write Error", "No file can be created in the folder (write-protected?): ",
        "No file can be created"},
       // The folder takes files, yet the work was not written: the disk.
-      {"w.dmf", 1, OPEN_FAILS_ONCE, "Disk Over?", "Write Error", "Disk Over?: Write Error: "},
+      // The file is named: the box is as wide as its text, and the caption
+      // alone was cut away.
+      {"w.dmf", 1, OPEN_FAILS_ONCE, "Disk Over?", "Write Error\n", "Disk Over?: Write Error: "},
       {"w.dmf", 1, NO_WORK, "PAXLOM2000", "There is no work model to save.", "There is no work model to save."},
       {"w.dmfz", 1, NO_FAULT, "Compress DMF?", "Please run on Windows 8 or later.", "Compress DMF?"},
       // Exports fail as saves do.
-      {"w.stl", 2, OPEN_FAILS_ONCE, "Disk Over?", "Write Error", "Disk Over?: Write Error: "},
+      {"w.stl", 2, OPEN_FAILS_ONCE, "Disk Over?", "Write Error\n", "Disk Over?: Write Error: "},
       {"no\\such\\folder\\w.wrl", 6, NO_FAULT, "Write Error", "The folder does not exist: ",
        "The folder does not exist: "},
       {"w.dmf", 7, NO_FAULT, nullptr, nullptr, "no save plug-in in slot 1: "},
@@ -368,8 +370,9 @@ TEST_F(WorkCommandTest, FailedSavesSayWhyAndAreNotTakenForSaves) {
     }
     ASSERT_EQ(CountRecordedMessageBoxes(), 1);
     EXPECT_STREQ(GetRecordedMessageBox(0)->caption, c.caption);
-    EXPECT_NE(std::string(GetRecordedMessageBox(0)->text).find(c.textHas), std::string::npos)
-        << GetRecordedMessageBox(0)->text;
+    const std::string text = GetRecordedMessageBox(0)->text;
+    EXPECT_NE(text.find(c.textHas), std::string::npos) << text;
+    if (c.fault == OPEN_FAILS_ONCE) EXPECT_EQ(text.substr(text.size() - strlen(c.name)), c.name) << text;
   }
   EXPECT_FALSE(FileExists("tmp.dmf"));
   // A save that works says so.

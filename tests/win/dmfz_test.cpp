@@ -205,7 +205,7 @@ TEST_F(DmfzDoubleTest, FailedConversionsFailTheSaveAndTheLoad) {
     ClearRecordedMessageBoxes();
     Save("failed.dmfz");
     EXPECT_EQ(gSaveResult, 0);
-    ExpectOneMessage("Disk Over?", "Write Error");
+    ExpectOneMessage("Disk Over?", ("Write Error\n" + Path("failed.dmfz")).c_str());
     // The target is made only once the conversion has succeeded.
     EXPECT_FALSE(FileExists(Path("failed.dmfz").c_str()));
 
