@@ -88,14 +88,18 @@ int ResolveGivenNcFile(WindowHandle) {
     return 1;
   }
   gNcErrorCode = NC_ERROR_FILE_MISSING;
-  ReportCommandFailed("%s: %s", Text("The NC data does not exist.", "NCデータが存在しません"), gNcFilePath);
+  // A file that is there but does not open (a CAM post still writing it
+  // holds it without sharing) is not missing: the user would look for it.
+  const int held = (JoinPath(gNcDir, name, path, sizeof path) && FileExists(path)) || FileExists(name);
+  const char *problem = held ? Text("The NC data cannot be opened.", "NCデータを開けません")
+                             : Text("The NC data does not exist.", "NCデータが存在しません");
+  ReportCommandFailed("%s: %s", problem, gNcFilePath);
   if (gCommandLineRunMode < 5 && gReportRequest < 5) {
-    ShowMessageOrLog(Text("The NC data does not exist.", "NCデータが存在しません"), gNcFilePath,
-                     MSGBOX_OK | MSGBOX_TOPMOST);
+    ShowMessageOrLog(problem, gNcFilePath, MSGBOX_OK | MSGBOX_TOPMOST);
   } else {
     OpenLogFile();
     AppendLogLine(gNcFilePath);
-    if (gLogFile) fputs(Text(" - The NC data does not exist.\n", " - NCデータが存在しません\n"), gLogFile);
+    if (gLogFile) fprintf(gLogFile, " - %s\n", problem);
     CloseLogFile();
     SendToMainWindow(JOB_WM_DESTROY);
   }

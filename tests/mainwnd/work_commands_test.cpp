@@ -555,3 +555,44 @@ TEST_F(WorkCommandTest, MissingNcFileOfAnInteractiveRunShowsTheMessage) {
 }
 
 }  // namespace
+
+namespace {
+
+// A program that is there but does not open (a CAM post still writing it
+// holds it without sharing) is not called missing.
+TEST_F(WorkCommandTest, NcFileThatIsThereButDoesNotOpenIsNotCalledMissing) {
+  struct Case {
+    const char *name;
+    int runMode;
+    const char *reason;
+    const char *caption;  // null: no box (the log tells it)
+  } cases[] = {
+      {"held.nc", 2, "The NC data cannot be opened.: held.nc", "The NC data cannot be opened."},
+      {"held.nc", 6, "The NC data cannot be opened.: held.nc", nullptr},
+      {"nothere.nc", 2, "The NC data does not exist.: nothere.nc", "The NC data does not exist."},
+  };
+  ASSERT_TRUE(WriteWholeFile(Path("held.nc"), "%\nG00X1.\nM30\n"));
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearRecordedMessageBoxes();
+    snprintf(gNcFilePath, sizeof gNcFilePath, "%s", c.name);
+    gNcFileGiven = 1;
+    gCommandLineRunMode = c.runMode;
+    BeginCommandReport();
+    SetOpenStreamFault(0, 1);
+    EXPECT_EQ(Command(IDM_NC_SELECT), 1);
+    SetOpenStreamFault(-1, 0);
+    EXPECT_EQ(gNcErrorCode, NC_ERROR_FILE_MISSING);
+    EXPECT_STREQ(gCommandReport.reason, c.reason);
+    EndCommandReport();
+    if (!c.caption) {
+      EXPECT_EQ(CountRecordedMessageBoxes(), 0);
+      continue;
+    }
+    ASSERT_EQ(CountRecordedMessageBoxes(), 1);
+    EXPECT_STREQ(GetRecordedMessageBox(0)->caption, c.caption);
+    EXPECT_STREQ(GetRecordedMessageBox(0)->text, c.name);
+  }
+}
+
+}  // namespace
