@@ -46,6 +46,13 @@ int FindGivenDataFile(const char *folder, const char *name, char *path, size_t c
   return 0;
 }
 
+int IsGivenDataFileThere(const char *folder, const char *name) {
+  char path[260];
+  if (HasFolderPart(name)) return MakeFullPath(name, path, sizeof path) && FileExists(path);
+  if (JoinPath(folder, name, path, sizeof path) && FileExists(path)) return 1;
+  return MakeFullPath(name, path, sizeof path) && FileExists(path);
+}
+
 int AcceptProgramFolderCopy(const char *path) {
   const char *english = "found only in the program folder, not taken unattended";
   const char *japanese = "プログラム側ディレクトリにしかないので使いません";

@@ -60,6 +60,9 @@ extern CommandHooks gCommandHooks;
 // ResolveDataFilePath it never falls back to the program folder, whose copy
 // is taken only with consent. 1 with a readable path, 0 when none opens.
 int FindGivenDataFile(const char *folder, const char *name, char *path, size_t capacity);
+// 1 when a file of the given name is where FindGivenDataFile looks, though
+// it may not open (another program holds it without sharing).
+int IsGivenDataFileThere(const char *folder, const char *name);
 
 // A given file found only in the program folder: the user is asked whether
 // that copy will do (never in batch mode, where nobody could answer). 1 to

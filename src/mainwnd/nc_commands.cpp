@@ -90,9 +90,9 @@ int ResolveGivenNcFile(WindowHandle) {
   gNcErrorCode = NC_ERROR_FILE_MISSING;
   // A file that is there but does not open (a CAM post still writing it
   // holds it without sharing) is not missing: the user would look for it.
-  const int held = (JoinPath(gNcDir, name, path, sizeof path) && FileExists(path)) || FileExists(name);
-  const char *problem = held ? Text("The NC data cannot be opened.", "NCデータを開けません")
-                             : Text("The NC data does not exist.", "NCデータが存在しません");
+  const char *problem = IsGivenDataFileThere(gNcDir, name)
+                            ? Text("The NC data cannot be opened.", "NCデータを開けません")
+                            : Text("The NC data does not exist.", "NCデータが存在しません");
   ReportCommandFailed("%s: %s", problem, gNcFilePath);
   if (gCommandLineRunMode < 5 && gReportRequest < 5) {
     ShowMessageOrLog(problem, gNcFilePath, MSGBOX_OK | MSGBOX_TOPMOST);

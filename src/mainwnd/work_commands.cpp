@@ -279,17 +279,20 @@ int ResolveGivenWorkFile() {
     return 1;
   }
   gFileCommandBusy = 0;
+  // A file held by another program without sharing is there all the same.
+  const char *problem = IsGivenDataFileThere(gDmfDir, name)
+                            ? Text("The Work data cannot be opened.", "被切削材データを開けません")
+                            : Text("The Work data does not exist.", "被切削材データが存在しません");
   int batchEdit = gBatchOffsetKind || gBatchPaintKind || gBatchPeelPen;
   if (gCommandLineRunMode < 5 && !batchEdit) {
-    ShowMessageOrLog(Text("The Work data does not exist.", "被切削材データが存在しません"), gWorkFilePath,
-                     MSGBOX_OK | MSGBOX_TOPMOST);
+    ShowMessageOrLog(problem, gWorkFilePath, MSGBOX_OK | MSGBOX_TOPMOST);
   } else {
     OpenLogFile();
     AppendLogLine(gWorkFilePath);
-    if (gLogFile) fputs(Text(" - The Work data does not exist.\n", " - 被切削材データが存在しません\n"), gLogFile);
+    if (gLogFile) fprintf(gLogFile, " - %s\n", problem);
     CloseLogFile();
   }
-  ReportCommandFailed("%s: %s", Text("The Work data does not exist.", "被切削材データが存在しません"), gWorkFilePath);
+  ReportCommandFailed("%s: %s", problem, gWorkFilePath);
   return 0;
 }
 

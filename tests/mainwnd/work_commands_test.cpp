@@ -558,33 +558,40 @@ TEST_F(WorkCommandTest, MissingNcFileOfAnInteractiveRunShowsTheMessage) {
 
 namespace {
 
-// A program that is there but does not open (a CAM post still writing it
-// holds it without sharing) is not called missing.
-TEST_F(WorkCommandTest, NcFileThatIsThereButDoesNotOpenIsNotCalledMissing) {
+// A program or work that is there but does not open (a CAM post still
+// writing it, or another program, holds it without sharing) is not called
+// missing.
+TEST_F(WorkCommandTest, GivenFileThatIsThereButDoesNotOpenIsNotCalledMissing) {
   struct Case {
     const char *name;
+    int work;  // a work file; else an NC program
     int runMode;
     const char *reason;
     const char *caption;  // null: no box (the log tells it)
   } cases[] = {
-      {"held.nc", 2, "The NC data cannot be opened.: held.nc", "The NC data cannot be opened."},
-      {"held.nc", 6, "The NC data cannot be opened.: held.nc", nullptr},
-      {"nothere.nc", 2, "The NC data does not exist.: nothere.nc", "The NC data does not exist."},
+      {"held.nc", 0, 2, "The NC data cannot be opened.: held.nc", "The NC data cannot be opened."},
+      {"held.nc", 0, 6, "The NC data cannot be opened.: held.nc", nullptr},
+      {"nothere.nc", 0, 2, "The NC data does not exist.: nothere.nc", "The NC data does not exist."},
+      {"held.dmf", 1, 2, "The Work data cannot be opened.: held.dmf", "The Work data cannot be opened."},
+      {"held.dmf", 1, 6, "The Work data cannot be opened.: held.dmf", nullptr},
+      {"gone.dmf", 1, 2, "The Work data does not exist.: gone.dmf", "The Work data does not exist."},
   };
   ASSERT_TRUE(WriteWholeFile(Path("held.nc"), "%\nG00X1.\nM30\n"));
+  ASSERT_TRUE(WriteWholeFile(Path("held.dmf"), "not read"));
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     ClearRecordedMessageBoxes();
-    snprintf(gNcFilePath, sizeof gNcFilePath, "%s", c.name);
-    gNcFileGiven = 1;
+    snprintf(c.work ? gWorkFilePath : gNcFilePath, 260, "%s", c.name);
+    (c.work ? gWorkFileGiven : gNcFileGiven) = 1;
     gCommandLineRunMode = c.runMode;
     BeginCommandReport();
     SetOpenStreamFault(0, 1);
-    EXPECT_EQ(Command(IDM_NC_SELECT), 1);
+    EXPECT_EQ(Command(c.work ? IDM_WORK_LOAD : IDM_NC_SELECT), 1);
     SetOpenStreamFault(-1, 0);
-    EXPECT_EQ(gNcErrorCode, NC_ERROR_FILE_MISSING);
+    if (!c.work) EXPECT_EQ(gNcErrorCode, NC_ERROR_FILE_MISSING);
     EXPECT_STREQ(gCommandReport.reason, c.reason);
     EndCommandReport();
+    gWorkFileGiven = gNcFileGiven = 0;
     if (!c.caption) {
       EXPECT_EQ(CountRecordedMessageBoxes(), 0);
       continue;
