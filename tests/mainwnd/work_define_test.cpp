@@ -478,6 +478,29 @@ TEST_F(WorkDefineTest, RefusedFileNamesNoModel) {
   gWorkFileGiven = 0;
 }
 
+// A file chosen or dropped that does not open (another program holds it
+// without sharing) is told; the model before it stays.
+TEST_F(WorkDefineTest, ChosenFileThatDoesNotOpenIsTold) {
+  std::string first = SaveModel("first.dmf", 4, 3, 0, 5);
+  std::string held = SaveModel("held.dmf", 4, 3, 0, 7);
+  for (int dropped = 0; dropped < 2; dropped++) {
+    SCOPED_TRACE(dropped ? "dropped" : "chosen");
+    gChosenFile = first;
+    ASSERT_EQ(Command(IDM_WORK_LOAD), COMMAND_DONE);
+    ClearRecordedMessageBoxes();
+    gChosenFile = held;
+    if (dropped) snprintf(gWorkFilePath, sizeof gWorkFilePath, "%s", held.c_str());
+    gFileCommandBusy = dropped;
+    SetOpenStreamFault(0, 1);
+    EXPECT_EQ(Command(IDM_WORK_LOAD), COMMAND_FAILED);
+    SetOpenStreamFault(-1, 0);
+    ASSERT_EQ(CountRecordedMessageBoxes(), 1);
+    EXPECT_STREQ(GetRecordedMessageBox(0)->caption, "PAXLOM2000");
+    EXPECT_EQ(std::string(GetRecordedMessageBox(0)->text), "The Work data cannot be opened.\n" + held);
+    EXPECT_DOUBLE_EQ(gWorkTopZ, 5);
+  }
+}
+
 TEST_F(WorkDefineTest, TiltAndReverseDialogsShapeTheLoadAndNeverOutliveIt) {
   // 4 x 3 nodes at pitch 1; node (0, 0) raised to 9 over a top of 5.
   std::string path = SaveModel("model.dmf", 4, 3, 0, 5, 0, 9.0f);
