@@ -654,7 +654,11 @@ int HandleWorkLoad(WindowHandle window, int id, intptr_t) {
   // A file chosen or dropped and refused names no model: the title and the
   // next save must not offer it (a save there would overwrite the file with
   // another model). A given file keeps it: the job sees the failure by it.
-  if (tried && !loaded && !gBatchMode && !gWorkFileGiven) gWorkFilePath[0] = 0;
+  if (tried && !loaded && !gBatchMode && !gWorkFileGiven) {
+    gWorkFilePath[0] = 0;
+    // The title took the name when the open dialog closed.
+    SendToMainWindow(JOB_WM_PAINT);
+  }
   gLoadTilt = 0;
   gLoadReverse = 0;
   if (gWorkFilePath[0]) GetFileNameOfPath(gWorkFilePath, 0, gImagePath, sizeof gImagePath);

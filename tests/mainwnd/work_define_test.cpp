@@ -479,8 +479,16 @@ TEST_F(WorkDefineTest, RefusedFileNamesNoModel) {
 }
 
 // A file chosen or dropped that does not open (another program holds it
-// without sharing) is told; the model before it stays.
+// without sharing) is told; the model before it stays, and the title, which
+// a paint builds, no longer names the file.
 TEST_F(WorkDefineTest, ChosenFileThatDoesNotOpenIsTold) {
+  static std::string sPaintedName;
+  static const CommandSink kPaintSink = {
+      [](void *, uint32_t message, uintptr_t, intptr_t) {
+        if (message == JOB_WM_PAINT) sPaintedName = gWorkFilePath;
+      },
+      nullptr};
+  gWindowSink = &kPaintSink;
   std::string first = SaveModel("first.dmf", 4, 3, 0, 5);
   std::string held = SaveModel("held.dmf", 4, 3, 0, 7);
   for (int dropped = 0; dropped < 2; dropped++) {
@@ -498,6 +506,7 @@ TEST_F(WorkDefineTest, ChosenFileThatDoesNotOpenIsTold) {
     EXPECT_STREQ(GetRecordedMessageBox(0)->caption, "PAXLOM2000");
     EXPECT_EQ(std::string(GetRecordedMessageBox(0)->text), "The Work data cannot be opened.\n" + held);
     EXPECT_DOUBLE_EQ(gWorkTopZ, 5);
+    EXPECT_EQ(sPaintedName, "");
   }
 }
 
