@@ -49,7 +49,9 @@ int CopyFolderOf(const char *path, char *folder, size_t capacity) {
 // Appends the target's bytes to the new temporary.
 int CopyTarget(const char *target, const char *temporary) {
   FILE *from = OpenPlatformStream(target, "rb");
-  if (!from) return 1;  // nothing to keep
+  // Only a target that is not there has nothing to keep: one that another
+  // program holds would be replaced by the bare keys of the save.
+  if (!from) return !FileExists(target);
   FILE *to = OpenPlatformStream(temporary, "wb");
   int ok = to != nullptr;
   char chunk[8192];

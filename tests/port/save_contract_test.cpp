@@ -194,6 +194,24 @@ TEST_F(PortSaves, AFileSaveCanStartFromTheTargetsContents) {
   EXPECT_EQ(Names(), std::vector<std::string>{"s.ini"});
 }
 
+#ifdef _WIN32
+// A target that is there but does not open for reading (another program
+// holds it and lets others only delete it) has contents all the same: a
+// save that keeps them cannot start from an empty copy, which its replace
+// would put in the target's place.
+TEST_F(PortSaves, ATargetThatCannotBeReadIsNotStartedAfresh) {
+  ASSERT_TRUE(WriteWholeFile(Path("held.ini"), "[A]\r\nK=1\r\n"));
+  HANDLE held = CreateFileA(Path("held.ini").c_str(), GENERIC_READ, FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  char copy[260];
+  EXPECT_EQ(BeginFileSave(Path("held.ini").c_str(), 1, copy, sizeof copy), 0);
+  CloseHandle(held);
+  EXPECT_EQ(ReadWholeFile(Path("held.ini")), "[A]\r\nK=1\r\n");
+  EXPECT_EQ(Names(), std::vector<std::string>{"held.ini"});
+}
+#endif
+
 TEST_F(PortSaves, AnInjectedFullDiskIsNotALackOfResources) {
   FILE *f = OpenSaveStream(Path("r.bin").c_str(), "wb");
   ASSERT_NE(f, nullptr);
