@@ -151,7 +151,14 @@ int BuildLengthReportPath() {
 
 static void OpenLengthReport() {
   gLengthReportFile = nullptr;
-  if (!BuildLengthReportPath()) return;
+  if (!BuildLengthReportPath()) {
+    // Wanted, but its name is longer than a path may be (a long folder
+    // setting or NC path): missing all the same, and a job must not pass.
+    if (IsAnyComputeCheckOn() && gRunMode < RUN_MODE_TIP_PATH)
+      ReportOutputFileProblem(gNcFilePath, "The name of the result file is too long.",
+                              "結果ファイルの名前が長すぎます");
+    return;
+  }
   // Told through the run's own channel: a message box, or the run log. A
   // fresh list is written whole before it replaces the last one.
   gLengthReportFile = gLengthReportAppend ? OpenFileForWriteOrAppend(1, gLengthReportPath, gLengthReportDir, 0)

@@ -155,6 +155,25 @@ TEST_F(RunOutputsTest, OutputsThatCannotBeCreatedAreToldAndTheRunGoesOn) {
   }
 }
 
+// A list whose name cannot be a path (its folder setting, or the NC path it
+// is named after, is near the limit) is told as a missing output, not left
+// out without a word while the job ends as a success.
+TEST_F(RunOutputsTest, RequirementListWhoseNameDoesNotFitIsTold) {
+  ClearRecordedMessageBoxes();
+  gRunOutputLost = 0;
+  gHeightCheck = 1;
+  gLengthReportNaming = 1;
+  std::string folder(252, 'f');
+  strcpy(gLengthReportDir, folder.c_str());  // + "\\length.txt": 263 characters
+  Run("T1M06\nG00X10.Y10.Z1.\nG01Z-2.F500.\nM30\n", IDM_RUN_RESULT);
+  EXPECT_EQ(gHeights[10 * 51 + 10], -2.0f) << "the run cut all the same";
+  EXPECT_EQ(gRunOutputLost, 1);
+  ASSERT_EQ(CountRecordedMessageBoxes(), 1);
+  EXPECT_STREQ(GetRecordedMessageBox(0)->text, "結果ファイルの名前が長すぎます\np.nc");
+  gLengthReportDir[0] = 0;
+  gRunOutputLost = 0;
+}
+
 TEST_F(RunOutputsTest, RequirementListHasALinePerToolUse) {
   // Tool 1 plunges 2 mm in steps of 1 and then cuts a slot: its leading edge
   // meets the top 2 mm above the tip. Tool 2 only plunges 3 mm: 1 mm per step.
