@@ -77,8 +77,12 @@ int IsLastErrorNoSystemResources() { return GetLastError() == ERROR_NO_SYSTEM_RE
 int CreatePlatformTempFile(const char *folder, char *path, size_t capacity) {
   if (!folder || !path || capacity == 0) return 0;
   char name[MAX_PATH];
+  const char *in = *folder ? folder : ".";
+  // Its documented limit: Windows refuses a longer folder, and Wine made a
+  // file there whose name ran past the buffer.
+  if (strlen(in) > MAX_PATH - 14) return 0;
   // GetTempFileNameA creates the file, so the name is ours.
-  if (!GetTempFileNameA(*folder ? folder : ".", "pax", 0, name)) return 0;
+  if (!GetTempFileNameA(in, "pax", 0, name)) return 0;
   size_t n = strlen(name);
   if (n >= capacity) {
     DeleteFileA(name);

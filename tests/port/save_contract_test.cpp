@@ -210,6 +210,20 @@ TEST_F(PortSaves, ATargetThatCannotBeReadIsNotStartedAfresh) {
   EXPECT_EQ(ReadWholeFile(Path("held.ini")), "[A]\r\nK=1\r\n");
   EXPECT_EQ(Names(), std::vector<std::string>{"held.ini"});
 }
+
+// A folder longer than a temporary's name may sit in (MAX_PATH - 14):
+// Windows refuses the name, and Wine made a file of a garbled name there.
+TEST_F(PortSaves, AFolderTooLongForATemporaryTakesNoFile) {
+  std::string folder = folder_;
+  while (folder.size() < 248) {
+    folder += "\\" + std::string(std::min<size_t>(20, 247 - folder.size()), 'd');
+    MakeFolder(folder);
+  }
+  ASSERT_EQ(folder.size(), 248u);
+  ASSERT_TRUE(IsFolder(folder.c_str()));
+  EXPECT_EQ(SaveText(folder + "\\a.txt", "abc"), 0);
+  EXPECT_EQ(ListFolder(folder), std::vector<std::string>{});
+}
 #endif
 
 TEST_F(PortSaves, AnInjectedFullDiskIsNotALackOfResources) {
