@@ -187,12 +187,18 @@ int HandleOutputNc(WindowHandle window, int, intptr_t) {
   int written = WritePointPathNc();
   if (gCommandHooks.setWaitCursor) gCommandHooks.setWaitCursor(0);
   // The writer shows nothing; a job still has to learn that no file came of it.
-  if (written == POINT_PATH_WRITTEN)
+  if (written == POINT_PATH_WRITTEN) {
     ReportCommandDone();
-  else if (written == POINT_PATH_EMPTY)
+  } else if (written == POINT_PATH_EMPTY) {
     ReportCommandFailed("%s", Text("no points are picked", "点が選ばれていません"));
-  else
+  } else {
+    // The user chose the file a moment ago and waits for it.
+    char text[400];
+    snprintf(text, sizeof text, "%s\n%s", Text("The NC data could not be written.", "NCデータを書き込めませんでした"),
+             gPointPathNcPath);
+    ShowMessageOrLog("PAXLOM2000", text, MSGBOX_OK | MSGBOX_TOPMOST);
     ReportCommandFailed("%s: %s", Text("cannot write", "書けません"), gPointPathNcPath);
+  }
   return 0;
 }
 

@@ -19,6 +19,7 @@
 #include "mainwnd/nc_commands.h"
 #include "nc/nc_source.h"
 #include "test_support.h"
+#include "view/picking.h"
 #include "work_command_support.h"
 
 namespace {
@@ -236,6 +237,29 @@ TEST_F(NcCommandTest, PointPathOutputAsksForTheFileFirst) {
   EXPECT_EQ(gSaveKindAsked, SAVE_KIND_NC);
   EXPECT_STREQ(gPointPathNcPath, "D:\\out\\points.nc");
   EXPECT_STREQ(gNcDir, "D:\\out");
+}
+
+// A point path that cannot be written (its folder is gone, the disk is
+// full, another program holds the file) is told, not only to a job.
+TEST_F(NcCommandTest, PointPathThatCannotBeWrittenIsTold) {
+  float xyz[2][3] = {{1, 2, 0}, {3, 4, 0}};
+  uint8_t pen[2] = {1, 0};
+  float (*savedXyz)[3] = gPointXyz;
+  uint8_t *savedPen = gPointPenDown;
+  int32_t savedCount = gPointCount;
+  gPointXyz = xyz;
+  gPointPenDown = pen;
+  gPointCount = 2;
+  SetSaveFileResponder(ChooseSave);  // D:\out, which is not there
+  CommandReport r = Run(IDM_OUTPUT_NC);
+  SetSaveFileResponder(nullptr);
+  gPointXyz = savedXyz;
+  gPointPenDown = savedPen;
+  gPointCount = savedCount;
+  EXPECT_EQ(r.outcome, COMMAND_FAILED);
+  ASSERT_EQ(CountRecordedMessageBoxes(), 1);
+  EXPECT_STREQ(GetRecordedMessageBox(0)->caption, "PAXLOM2000");
+  EXPECT_STREQ(GetRecordedMessageBox(0)->text, "The NC data could not be written.\nD:\\out\\points.nc");
 }
 
 }  // namespace
