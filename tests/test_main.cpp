@@ -17,6 +17,10 @@ int main(int argc, char **argv) {
 
 void ScratchFolderTest::MakeFolder(const std::string &path) { CreateDirectoryA(path.c_str(), nullptr); }
 
+void ScratchFolderTest::SetReadOnly(const std::string &path, bool readOnly) {
+  SetFileAttributesA(path.c_str(), readOnly ? FILE_ATTRIBUTE_READONLY : FILE_ATTRIBUTE_NORMAL);
+}
+
 void ScratchFolderTest::RemoveTree(const std::string &path) {
   WIN32_FIND_DATAA data;
   HANDLE find = FindFirstFileA((path + "\\*").c_str(), &data);
@@ -66,6 +70,10 @@ int RemoveEntry(const char *path, const struct stat *, int, struct FTW *) { retu
 }  // namespace
 
 void ScratchFolderTest::MakeFolder(const std::string &path) { mkdir(Posix(path).c_str(), 0755); }
+
+void ScratchFolderTest::SetReadOnly(const std::string &path, bool readOnly) {
+  chmod(Posix(path).c_str(), readOnly ? 0444 : 0644);
+}
 
 void ScratchFolderTest::RemoveTree(const std::string &path) {
   nftw(Posix(path).c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);

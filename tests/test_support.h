@@ -67,6 +67,9 @@ class ScratchFolderTest : public testing::Test {
   std::string Path(const std::string &name) const { return folder_ + "\\" + name; }
   static void MakeFolder(const std::string &path);
   static void RemoveTree(const std::string &path);
+  // The read-only attribute as the platform keeps it (Wine maps it to the
+  // file's write permission bits).
+  static void SetReadOnly(const std::string &path, bool readOnly);
   // The names in a folder (not "." and ".."), sorted.
   static std::vector<std::string> ListFolder(const std::string &path);
 

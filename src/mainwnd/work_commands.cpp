@@ -668,17 +668,27 @@ int HandleWorkLoad(WindowHandle window, int id, intptr_t) {
 
 namespace {
 
-// A save that wrote nothing: a missing folder, a folder that takes no new
-// file and a write that ran short are told apart, so that the message says
-// which. The probe file is made only on this failure road.
+// "Write Error" with what is wrong and where, in the box and the report.
+void TellWriteError(const char *what, const char *where) {
+  char text[400];
+  snprintf(text, sizeof text, "%s: %s", what, where);
+  ShowMessageOrLog("Write Error", text, MSGBOX_OK | MSGBOX_TOPMOST);
+  ReportCommandFailed("%s", text);
+}
+
+// A save that wrote nothing: a missing folder, a read-only file, a folder
+// that takes no new file and a write that ran short are told apart, so that
+// the message says which. The probe file is made only on this failure road.
 void ReportWriteFailure(const char *path) {
   char folder[260], probe[300];
   TrimPathToFolder(path, folder, sizeof folder);
   if (folder[0] && !FileExists(folder)) {
-    char text[400];
-    snprintf(text, sizeof text, "%s: %s", Text("The folder does not exist", "フォルダがありません"), folder);
-    ShowMessageOrLog("Write Error", text, MSGBOX_OK | MSGBOX_TOPMOST);
-    ReportCommandFailed("%s", text);
+    TellWriteError(Text("The folder does not exist", "フォルダがありません"), folder);
+    return;
+  }
+  // Made read-only by its user, whom "Disk Over?" would send looking for room.
+  if (IsReadOnlyFile(path)) {
+    TellWriteError(Text("The file is read-only", "ファイルは読み取り専用です"), path);
     return;
   }
   snprintf(probe, sizeof probe, "%s%spaxlom_write_test.tmp", folder, folder[0] ? "\\" : "");
@@ -689,13 +699,9 @@ void ReportWriteFailure(const char *path) {
     RemoveFile(probe);
   }
   if (!creatable && !FileExists(probe)) {
-    char text[400];
-    snprintf(text, sizeof text, "%s: %s",
-             Text("No file can be created in the folder (write-protected?)",
-                  "フォルダにファイルを作れません（書き込み禁止？）"),
-             folder[0] ? folder : ".");
-    ShowMessageOrLog("Write Error", text, MSGBOX_OK | MSGBOX_TOPMOST);
-    ReportCommandFailed("%s", text);
+    TellWriteError(Text("No file can be created in the folder (write-protected?)",
+                        "フォルダにファイルを作れません（書き込み禁止？）"),
+                   folder[0] ? folder : ".");
     return;
   }
   // The file named: the box is as wide as its text, and beside the bare

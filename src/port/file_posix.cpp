@@ -83,6 +83,12 @@ int IsFolder(const char *path) {
   return path && stat(ToPosix(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+int IsReadOnlyFile(const char *path) {
+  struct stat st;
+  return path && stat(ToPosix(path).c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+         !(st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH));
+}
+
 int GetFileWriteTime(const char *path, int64_t *time) {
   struct stat st;
   if (!path || stat(ToPosix(path).c_str(), &st) != 0) return 0;

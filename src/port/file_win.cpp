@@ -19,6 +19,12 @@ int IsFolder(const char *path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
+int IsReadOnlyFile(const char *path) {
+  DWORD attributes = path ? GetFileAttributesA(path) : INVALID_FILE_ATTRIBUTES;
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) &&
+         !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
 int GetFileWriteTime(const char *path, int64_t *time) {
   WIN32_FILE_ATTRIBUTE_DATA data;
   if (!path || !GetFileAttributesExA(path, GetFileExInfoStandard, &data)) return 0;
@@ -96,8 +102,7 @@ int ReplacePlatformFile(const char *from, const char *to) {
   if (!from || !to) return 0;
   // Windows refuses a read-only target; Wine would replace it and drop the
   // protection the user gave the file.
-  DWORD attributes = GetFileAttributesA(to);
-  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
+  if (IsReadOnlyFile(to)) {
     SetLastError(ERROR_ACCESS_DENIED);
     return 0;
   }

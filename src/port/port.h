@@ -61,6 +61,9 @@ FILE *OpenStream(const char *path, const char *mode);
 int FileExists(const char *path);
 // 1 when the path names an existing folder.
 int IsFolder(const char *path);
+// 1 when the path names an existing file marked read-only (on POSIX: one
+// without any write permission).
+int IsReadOnlyFile(const char *path);
 // Last-write time in 100 ns units since 1601 (Win32 FILETIME); 1, or 0 when
 // the file does not exist.
 int GetFileWriteTime(const char *path, int64_t *time);

@@ -391,6 +391,28 @@ TEST_F(WorkCommandTest, FailedSavesSayWhyAndAreNotTakenForSaves) {
   EXPECT_TRUE(FileExists(Path("w.stl").c_str()));
 }
 
+// A model the user made read-only is kept, and the message says why: it
+// read "Disk Over?" though the disk had room.
+TEST_F(WorkCommandTest, ReadOnlyTargetIsToldAsSuch) {
+  gWorkPitchSetting = 1.0;
+  GiveBox(0, 0, 0, 3, 2, 10);
+  ASSERT_EQ(Command(IDM_WORK_LOAD), 0);
+  ASSERT_TRUE(WriteWholeFile(Path("w.dmf"), "kept"));
+  SetReadOnly(Path("w.dmf"), true);
+  ClearRecordedMessageBoxes();
+  snprintf(gWorkOutputPath, sizeof gWorkOutputPath, "%s", "w.dmf");
+  BeginCommandReport();
+  Command(IDM_WORK_SAVE, 1);
+  EXPECT_EQ(gCommandReport.outcome, COMMAND_FAILED);
+  EXPECT_EQ(std::string(gCommandReport.reason), "The file is read-only: " + Path("w.dmf"));
+  EndCommandReport();
+  SetReadOnly(Path("w.dmf"), false);
+  EXPECT_EQ(ReadWholeFile(Path("w.dmf")), "kept");
+  ASSERT_EQ(CountRecordedMessageBoxes(), 1);
+  EXPECT_STREQ(GetRecordedMessageBox(0)->caption, "Write Error");
+  EXPECT_EQ(std::string(GetRecordedMessageBox(0)->text), "The file is read-only: " + Path("w.dmf"));
+}
+
 TEST_F(WorkCommandTest, BatchModeSaveFailureGoesToTheLogNotAMessageBox) {
   gWorkPitchSetting = 1.0;
   GiveBox(0, 0, 0, 3, 2, 10);

@@ -8,27 +8,12 @@
 
 #ifdef _WIN32
 #include <windows.h>
-#else
-#include <sys/stat.h>
 #endif
 
 #include "port/port.h"
 #include "test_support.h"
 
 namespace {
-
-// The read-only attribute as the platform keeps it (Wine maps it to the
-// file's write permission bits).
-void SetReadOnly(const std::string &path, bool readOnly) {
-#ifdef _WIN32
-  SetFileAttributesA(path.c_str(), readOnly ? FILE_ATTRIBUTE_READONLY : FILE_ATTRIBUTE_NORMAL);
-#else
-  std::string p = path;
-  for (char &c : p)
-    if (c == '\\') c = '/';
-  chmod(p.c_str(), readOnly ? 0444 : 0644);
-#endif
-}
 
 class PortSaves : public ScratchFolderTest {
  protected:
