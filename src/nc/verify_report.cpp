@@ -363,10 +363,23 @@ int BuildVerifyReportPath(char *path, size_t capacity) {
   return 1;
 }
 
+namespace {
+// A report that did not come: a box in the window, a line in a job's log.
+void TellReportNotWritten(const char *english, const char *japanese, const char *path) {
+  if (gBatchMode) {
+    ShowMessageOrLog(path, Text(english, japanese), MSGBOX_OK | MSGBOX_TOPMOST);
+    return;
+  }
+  std::string text = std::string(Text(english, japanese)) + "\n" + path;
+  ShowMessageBox("PAXLOM2000", text.c_str(), MSGBOX_OK | MSGBOX_TOPMOST);
+}
+}  // namespace
+
 int WriteVerificationReport(WindowHandle, int quiet) {
   char path[260];
   if (!BuildVerifyReportPath(path, sizeof path)) {
-    ShowMessageOrLog(gNcFilePath, Text("Write protect", "書き込み保護されています"), MSGBOX_OK | MSGBOX_TOPMOST);
+    // Named after an NC path near the limit: nothing is write-protected.
+    TellReportNotWritten("The name of the result file is too long.", "結果ファイルの名前が長すぎます", gNcFilePath);
     return 0;
   }
   // A new report replaces the old one only once it is whole.
@@ -388,13 +401,8 @@ int WriteVerificationReport(WindowHandle, int quiet) {
     written = CloseSaveStream(out);
   if (!written) {
     // The last report is still on the disk: opening it would pass it off as
-    // this one. A job's log tells the failed step.
-    if (!gBatchMode) {
-      std::string text =
-          std::string(Text("The report could not be written completely.", "レポートを最後まで書き込めませんでした")) +
-          "\n" + path;
-      ShowMessageBox("PAXLOM2000", text.c_str(), MSGBOX_OK | MSGBOX_TOPMOST);
-    }
+    // this one.
+    TellReportNotWritten("The report could not be written completely.", "レポートを最後まで書き込めませんでした", path);
     return 0;
   }
   if (!quiet) OpenWithShell(path);

@@ -86,6 +86,12 @@ TEST_F(VerifyReport, NameByTheNamingMode) {
   strcpy(gNcFilePath, longName.c_str());
   char path[260];
   EXPECT_EQ(BuildVerifyReportPath(path, sizeof path), 0);  // no room for "_verify.txt"
+  // Said as what it is: nothing is write-protected.
+  ClearRecordedMessageBoxes();
+  EXPECT_EQ(WriteVerificationReport(nullptr, 1), 0);
+  ASSERT_EQ(CountRecordedMessageBoxes(), 1);
+  EXPECT_STREQ(GetRecordedMessageBox(0)->caption, "PAXLOM2000");
+  EXPECT_EQ(std::string(GetRecordedMessageBox(0)->text), "The name of the result file is too long.\n" + longName);
 }
 
 TEST_F(VerifyReport, KeywordsOfFiguresAndTheTextAroundThem) {
