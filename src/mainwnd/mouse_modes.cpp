@@ -8,6 +8,7 @@
 #include "../../resources/resource.h"
 #include "app/command_report.h"
 #include "defs/settings.h"  // gMoveSwitchDown
+#include "nc/nc_source.h"   // ReadLinePiece
 #include "view/strokes.h"
 #include "port/port.h"
 #include "view/info_panel.h"
@@ -203,25 +204,32 @@ int ReadNcLineText(const char *path, int32_t n, char *text, size_t capacity, int
   if (n < 1 || !path[0]) return 0;
   FILE *f = OpenStream(path, "rb");
   if (!f) return 0;
-  // Whole lines are counted, however long; only the text kept is cut.
-  int32_t line = 1, before = 0;
+  // Lines end where the run's reader ends them (a CR alone, UTF-16's CR NUL
+  // LF), or the line shown is not the one the cell was cut by. Whole lines
+  // are counted, however long; only the text kept is cut.
+  SkipByteOrderMark(f);
+  char piece[BLOCK_TEXT_SIZE];
+  int32_t line = 1, length;
+  long start = ftell(f);
   size_t kept = 0;
-  int c, found = 0;
-  while ((c = fgetc(f)) != EOF) {
+  int found = 0;
+  while ((length = ReadLinePiece(f, piece, BLOCK_TEXT_SIZE - 2)) > 0) {
+    const int ends = piece[length - 1] == '\n';
     if (line == n) {
       found = 1;
-      if (c == '\n') break;
-      if (kept + 1 < capacity) text[kept++] = (char)c;
-      continue;
+      int32_t use = length - ends;
+      if (ends && use > 0 && piece[use - 1] == '\r') use--;
+      for (int32_t i = 0; i < use && kept + 1 < capacity; i++) text[kept++] = piece[i];
+      if (ends) break;
+    } else if (ends) {
+      line++;
+      start = ftell(f);
     }
-    before++;
-    if (c == '\n') line++;
   }
   fclose(f);
   if (!found) return 0;
-  if (kept > 0 && text[kept - 1] == '\r') kept--;
   if (capacity > 0) text[kept] = 0;
-  *bytesBefore = before;
+  *bytesBefore = (int32_t)start;
   return 1;
 }
 

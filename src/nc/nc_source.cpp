@@ -70,6 +70,8 @@ LinePieces gLinePieces[SUB_LEVEL_MAX + 1];
 int32_t gPieceLevel = 0;
 int32_t gPieceContinues = 0;
 
+}  // namespace
+
 // A byte order mark that an editor put before the first line is not text of
 // that line: it would hide a "%" start code behind it. UTF-8's, or UTF-16's
 // of either byte order (the NUL halves of UTF-16 are passed over as any NUL).
@@ -130,6 +132,8 @@ int32_t ReadLinePiece(FILE *f, char *buf, int32_t max) {
   if (n > 0) buf[n] = 0;
   return n;
 }
+
+namespace {
 
 // CR LF becomes LF; a line without a line end gets one.
 void NormaliseLineEnd() {

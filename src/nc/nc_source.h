@@ -28,6 +28,15 @@ enum {
   PRE_READ_MAX = 10,
 };
 
+// The line reading every reader of NC files shares, so that they agree on
+// what line n is. SkipByteOrderMark: before the first line, steps over a
+// UTF-8 or UTF-16 mark. ReadLinePiece: the next line, or the next piece of a
+// longer one, of at most max bytes into buf, which holds max + 2: a line end
+// (LF, CR LF, CR alone, UTF-16's CR NUL LF) comes as "\n" (CR LF as "\r\n"
+// when it fits), NULs are passed over; the length, 0 at the end of the file.
+void SkipByteOrderMark(FILE *f);
+int32_t ReadLinePiece(FILE *f, char *buf, int32_t max);
+
 // ---- NcSource ----
 extern char gBlockText[BLOCK_TEXT_SIZE];  // ends in "\n" and NUL after NextBlock
 extern int32_t gBlockLength;

@@ -345,6 +345,38 @@ TEST_F(MouseModesTest, InspectReadsTheNcLineOnItsOwn) {
   EXPECT_EQ(ReadNcLineText(Path("missing.nc").c_str(), 1, text, sizeof text, &before), 0);
 }
 
+// The line shown for a picked cell is the line the run numbered: a file of
+// CR line ends, one with a byte order mark and Notepad's UTF-16 end their
+// lines where the block reader ends them.
+TEST_F(MouseModesTest, InspectCountsLinesAsTheRunDoes) {
+  auto utf16 = [](const std::string &text) {
+    std::string out = "\xFF\xFE";
+    for (char c : text) out += std::string(1, c) + std::string(1, '\0');
+    return out;
+  };
+  const struct {
+    const char *name;
+    std::string file;
+    int32_t before;  // -1: not compared (a byte offset means nothing in UTF-16)
+  } cases[] = {
+      {"CR alone", "O1000\rG00Z5.\rG01X10.\rM30\r", 6 + 7},
+      {"UTF-8 mark", "\xEF\xBB\xBFO1000\r\nG00Z5.\r\nG01X10.\r\nM30\r\n", 3 + 7 + 8},
+      {"UTF-16", utf16("O1000\r\nG00Z5.\r\nG01X10.\r\nM30\r\n"), -1},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(WriteWholeFile(Path("part.nc"), c.file));
+    char text[256];
+    int32_t before = -1;
+    ASSERT_EQ(ReadNcLineText(Path("part.nc").c_str(), 3, text, sizeof text, &before), 1);
+    EXPECT_STREQ(text, "G01X10.");
+    if (c.before >= 0) {
+      EXPECT_EQ(before, c.before);
+    }
+    EXPECT_EQ(ReadNcLineText(Path("part.nc").c_str(), 5, text, sizeof text, &before), 0);
+  }
+}
+
 TEST_F(MouseModesTest, WorkOriginMarkIsWhereTheAxesWereDrawn) {
   gWorkOriginMark = WorkOriginMark{500, 300};
   EXPECT_TRUE(IsNearWorkOrigin(500, 300));
