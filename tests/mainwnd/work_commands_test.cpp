@@ -372,7 +372,9 @@ TEST_F(WorkCommandTest, FailedSavesSayWhyAndAreNotTakenForSaves) {
     EXPECT_STREQ(GetRecordedMessageBox(0)->caption, c.caption);
     const std::string text = GetRecordedMessageBox(0)->text;
     EXPECT_NE(text.find(c.textHas), std::string::npos) << text;
-    if (c.fault == OPEN_FAILS_ONCE) EXPECT_EQ(text.substr(text.size() - strlen(c.name)), c.name) << text;
+    if (c.fault == OPEN_FAILS_ONCE) {
+      EXPECT_EQ(text.substr(text.size() - strlen(c.name)), c.name) << text;
+    }
   }
   EXPECT_FALSE(FileExists("tmp.dmf"));
   // A save that works says so.
@@ -610,7 +612,9 @@ TEST_F(WorkCommandTest, GivenFileThatIsThereButDoesNotOpenIsNotCalledMissing) {
     SetOpenStreamFault(0, 1);
     EXPECT_EQ(Command(c.work ? IDM_WORK_LOAD : IDM_NC_SELECT), 1);
     SetOpenStreamFault(-1, 0);
-    if (!c.work) EXPECT_EQ(gNcErrorCode, NC_ERROR_FILE_MISSING);
+    if (!c.work) {
+      EXPECT_EQ(gNcErrorCode, NC_ERROR_FILE_MISSING);
+    }
     EXPECT_STREQ(gCommandReport.reason, c.reason);
     EndCommandReport();
     gWorkFileGiven = gNcFileGiven = 0;
