@@ -3,10 +3,12 @@
 // of a ball mill with the ball's section in the arc plane and no checks. A
 // vertical arc whose horizontal range its two ends do not span (it passes
 // its extreme point) is refused, as is an arc whose envelope this sweep
-// cannot form; the run steps those.
+// cannot form or whose radius changes along it (a spiral); the run steps
+// those.
 #include <algorithm>
 #include <cmath>
 
+#include "defs/controller.h"
 #include "defs/current_tool.h"
 #include "nc/interpreter.h"
 #include "work/geometry.h"
@@ -187,6 +189,10 @@ int32_t SweepArcMove(SweepMove &m) {
       mv.endDir[i] = -mv.endDir[i];
     }
   }
+  // The sweep follows one circle; I/J that put the end off the start's
+  // circle by more than the NC rounding make a spiral, which the stepped
+  // cut follows.
+  if (std::fabs(mv.endRadius - mv.startRadius) > 2 * gUnitHalfStep) return -1;
   double C[3];
   SweepGridPoint(mv.machineCentre, C);
   if (gPlaneNormalAxis == 2) return SweepXyArc(m, C);

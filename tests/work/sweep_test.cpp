@@ -383,6 +383,50 @@ TEST_F(SweepTest, VerticalArcsOfABall) {
   }
 }
 
+TEST_F(SweepTest, SpiralArcsAreLeftToTheSteppedCut) {
+  // I/J that put the end off the start's circle give a spiral; the sweep
+  // would cut the start's circle and the end cap about a point off it.
+  // Radii apart by less than one NC increment (0.001), as rounded
+  // coordinates give, still sweep. Flat D6 on a quarter of radius 8 about (20, 20) from (28, 20);
+  // ball D4 on the upper half of radius 5 about (20, 10, 0) in XZ.
+  struct Case {
+    const char *name;
+    int normal;
+    double endRadiusChange;
+    int result;
+  } cases[] = {
+      {"XY spiral", 2, -2.0, -1}, {"XY spiral by 0.0011", 2, 0.0011, -1}, {"XY arc, rounding", 2, 0.0009, 0},
+      {"XZ spiral", 1, 0.5, -1},  {"XZ arc, rounding", 1, -0.0009, 0},
+  };
+  for (const Case &k : cases) {
+    SCOPED_TRACE(k.name);
+    Block(41, 41, 1.0, k.normal == 2 ? 0 : 3);
+    const std::vector<float> before = Heights();
+    if (k.normal == 2) {
+      DefineTool(TOOL_KIND_FLAT, 6);
+      SelectPlain();
+      gPlaneAxis1 = 0, gPlaneAxis2 = 1, gPlaneNormalAxis = 2;
+      const double c[3] = {20, 20, -1};
+      Arc(MOTION_CCW, c, 8, 0, kPi / 2);
+    } else {
+      DefineTool(TOOL_KIND_BALL, 4, 2);
+      SelectPlain();
+      gPlaneAxis1 = 2, gPlaneAxis2 = 0, gPlaneNormalAxis = 1;
+      const double c[3] = {20, 10, 0};
+      Arc(MOTION_CCW, c, 5, 1.5 * kPi, kPi, gPlaneAxis1, gPlaneAxis2);
+      gCurrentMove.machineStart[0] = 15, gCurrentMove.machineEnd[0] = 25;
+      gCurrentMove.machineStart[2] = gCurrentMove.machineEnd[2] = 0;
+    }
+    gCurrentMove.endRadius += k.endRadiusChange;
+    EXPECT_EQ(Sweep(), k.result);
+    if (k.result < 0)
+      EXPECT_EQ(Heights(), before) << "refused untouched";
+    else
+      EXPECT_NE(Heights(), before);
+    gPlaneAxis1 = 0, gPlaneAxis2 = 1, gPlaneNormalAxis = 2;
+  }
+}
+
 // ---- against the slow reference ---------------------------------------------
 
 // The tool at `samples` + 1 points of the path; each node within reach of
