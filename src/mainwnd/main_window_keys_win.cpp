@@ -288,6 +288,17 @@ void PrepareFullDetailCopy(HWND hwnd) {
 
 namespace {
 
+// Another program (a clipboard manager, a remote desktop's clipboard link)
+// may hold the clipboard for a moment after any change to it; the copy waits
+// that long rather than drop the picture in silence.
+int OpenClipboardPatiently(HWND hwnd) {
+  for (int tries = 0; tries < 25; tries++) {
+    if (OpenClipboard(hwnd)) return 1;
+    Sleep(20);
+  }
+  return 0;
+}
+
 void CopyViewToClipboard(HWND hwnd) {
   PrepareFullDetailCopy(hwnd);
   HDC window = GetDC(hwnd);
@@ -298,7 +309,7 @@ void CopyViewToClipboard(HWND hwnd) {
     BitBlt(dc, 0, 0, gViewWidth, gViewHeight, gMemDc, gViewRect.left, gViewRect.top, SRCCOPY);
     SelectObject(dc, old);
     int owned = 0;
-    if (OpenClipboard(hwnd)) {
+    if (OpenClipboardPatiently(hwnd)) {
       EmptyClipboard();
       owned = SetClipboardData(CF_BITMAP, bitmap) != nullptr;  // the clipboard owns it then
       CloseClipboard();

@@ -957,12 +957,22 @@ TEST_F(MouseKeysWin, BackupAndUndoKeys) {
   EXPECT_LT(faceAround(), 31 * 31 - 50);
 }
 
+// Wine's clipboard link to X (and a clipboard manager on Windows) opens the
+// clipboard for a moment after each change: wait for it as a user would.
+bool OpenClipboardPatiently(HWND window) {
+  for (int tries = 0; tries < 50; tries++) {
+    if (OpenClipboard(window)) return true;
+    Sleep(20);
+  }
+  return false;
+}
+
 TEST_F(MouseKeysWin, CtrlCCopiesTheViewToTheClipboard) {
   ASSERT_NO_FATAL_FAILURE(TakeForeground());
   Key(VK_CONTROL);
   Key('C');
   KeyUp(VK_CONTROL);
-  ASSERT_TRUE(OpenClipboard(window_));
+  ASSERT_TRUE(OpenClipboardPatiently(window_));
   HBITMAP bitmap = (HBITMAP)GetClipboardData(CF_BITMAP);
   BITMAP info = {};
   ASSERT_NE(bitmap, nullptr);
@@ -978,6 +988,44 @@ TEST_F(MouseKeysWin, CtrlCCopiesTheViewToTheClipboard) {
   CloseClipboard();
   const uint32_t picture = Picture(540, 315);
   EXPECT_EQ(at, RGB(picture >> 16, (picture >> 8) & 0xFF, picture & 0xFF));
+}
+
+std::vector<uint32_t> ReadClipboardRgb(HWND window);
+
+// Another window holds the clipboard for a moment when Ctrl+C comes (as
+// Wine's clipboard link or a clipboard manager does after a change): the
+// copy waits for it instead of dropping the picture.
+TEST_F(MouseKeysWin, CtrlCWaitsForAClipboardHeldForAMoment) {
+  ASSERT_NO_FATAL_FAILURE(TakeForeground());
+  HANDLE opened = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  ASSERT_NE(opened, nullptr);
+  struct Holder {
+    HANDLE opened;
+    static DWORD WINAPI Run(void *p) {
+      Holder *h = (Holder *)p;
+      HWND other = CreateWindowA("STATIC", "holder", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+      const bool held = other && OpenClipboardPatiently(other);
+      SetEvent(h->opened);
+      if (!held) return 1;
+      Sleep(150);
+      CloseClipboard();
+      DestroyWindow(other);
+      return 0;
+    }
+  } holder = {opened};
+  HANDLE thread = CreateThread(nullptr, 0, Holder::Run, &holder, 0, nullptr);
+  ASSERT_NE(thread, nullptr);
+  WaitForSingleObject(opened, 5000);
+  Key(VK_CONTROL);
+  Key('C');
+  KeyUp(VK_CONTROL);
+  WaitForSingleObject(thread, 5000);
+  DWORD held = 1;
+  GetExitCodeThread(thread, &held);
+  CloseHandle(thread);
+  CloseHandle(opened);
+  ASSERT_EQ(held, 0u) << "the other window could not take the clipboard";
+  EXPECT_EQ(ReadClipboardRgb(window_).size(), 800u * 600u);
 }
 
 // The difference keys against a basic model 5 mm below the top: the
@@ -1048,7 +1096,7 @@ std::vector<uint32_t> ReadPngRgb(const std::string &path) {
 // The clipboard's bitmap as 0xRRGGBB, top row first.
 std::vector<uint32_t> ReadClipboardRgb(HWND window) {
   std::vector<uint32_t> v;
-  if (!OpenClipboard(window)) return v;
+  if (!OpenClipboardPatiently(window)) return v;
   if (HBITMAP bitmap = (HBITMAP)GetClipboardData(CF_BITMAP)) {
     BITMAP info = {};
     GetObjectA(bitmap, sizeof info, &info);
