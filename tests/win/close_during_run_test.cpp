@@ -6,8 +6,9 @@
 // 0 for one that would have stayed open.
 //
 // The program cuts a 100 x 100 block at pitch 0.5 in steps of 0.02 mm with a
-// D10 flat, which takes far longer than the test waits for the close (in
-// steps of 0.1 mm the whole run took about as long as the close may).
+// D10 flat in rows 0.5 mm apart, which takes far longer than the test waits
+// for the close (in rows 2 mm apart a busy machine saw the run end before
+// the close came through).
 #include <windows.h>
 
 #include <cstdio>
@@ -28,8 +29,8 @@ std::string LongProgram() {
   for (int pass = 0; pass < 8; pass++) {
     snprintf(line, sizeof line, "G01 Z%d.\n", 9 - pass);
     nc += line;
-    for (int y = 0; y <= 100; y += 2) {
-      snprintf(line, sizeof line, "G01 Y%d.\nG01 X%d.\n", y, (y / 2) % 2 == 0 ? 100 : 0);
+    for (int row = 0; row <= 200; row++) {
+      snprintf(line, sizeof line, "G01 Y%.1f\nG01 X%d.\n", row * 0.5, row % 2 == 0 ? 100 : 0);
       nc += line;
     }
   }
