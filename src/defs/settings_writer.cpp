@@ -155,12 +155,8 @@ int WriteSessionSettings(const SavedPlacement *placement) {
     saved = saved ? CommitFileSave(copy, gSettingsFilePath) : (DiscardFileSave(copy), 0);
   }
   if (saved) return 1;
-  // The message goes in the text: the box is as wide as its text, and a
-  // caption longer than a short path is cut.
-  char text[400];
-  snprintf(text, sizeof text, "%s\n%s",
-           gEnglishUi ? "The settings could not be saved." : "設定を保存できませんでした。", gSettingsFilePath);
-  ShowMessageBox("PAXLOM2000", text, MSGBOX_OK | MSGBOX_TOPMOST);
+  ShowFileMessageBox(gEnglishUi ? "The settings could not be saved." : "設定を保存できませんでした。",
+                     gSettingsFilePath, MSGBOX_OK | MSGBOX_TOPMOST);
   return 0;
 }
 

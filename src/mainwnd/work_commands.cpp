@@ -329,12 +329,9 @@ int ReadDmfWork() {
   if (!OpenDmfForRead(gDmfReadPath)) {
     // Chosen or dropped, and there a moment ago: another program holds it.
     // A job's log gets the reason from the report.
-    if (!gBatchMode) {
-      char text[400];
-      snprintf(text, sizeof text, "%s\n%s", Text("The Work data cannot be opened.", "被切削材データを開けません"),
-               gWorkFilePath);
-      ShowMessageBox("PAXLOM2000", text, MSGBOX_OK | MSGBOX_TOPMOST);
-    }
+    if (!gBatchMode)
+      ShowFileMessageBox(Text("The Work data cannot be opened.", "被切削材データを開けません"), gWorkFilePath,
+                         MSGBOX_OK | MSGBOX_TOPMOST);
     ReportCommandFailed("%s: %s", Text("cannot be opened", "開けません"), gDmfReadPath);
     return 0;
   }

@@ -7,7 +7,6 @@
 // that cannot be created or completed is reported once per run (a box, or
 // the run log when nobody is watching); the run goes on without it.
 #include <cstring>
-#include <string>
 
 #include "app/batch_job.h"
 #include "app/command_line.h"
@@ -55,10 +54,7 @@ void ReportOutputFileProblem(const char *path, const char *english, const char *
     fprintf(gLogFile, " - %s\n", text);
     return;
   }
-  // The message goes in the text: the box is as wide as its text, and a
-  // caption beside a short name was cut away whole.
-  std::string message = std::string(text) + "\n" + (path ? path : "");
-  ShowMessageBox("PAXLOM2000", message.c_str(), MSGBOX_TOPMOST);
+  ShowFileMessageBox(text, path, MSGBOX_TOPMOST);
 }
 
 namespace {

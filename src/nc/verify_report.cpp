@@ -370,8 +370,7 @@ void TellReportNotWritten(const char *english, const char *japanese, const char 
     ShowMessageOrLog(path, Text(english, japanese), MSGBOX_OK | MSGBOX_TOPMOST);
     return;
   }
-  std::string text = std::string(Text(english, japanese)) + "\n" + path;
-  ShowMessageBox("PAXLOM2000", text.c_str(), MSGBOX_OK | MSGBOX_TOPMOST);
+  ShowFileMessageBox(Text(english, japanese), path, MSGBOX_OK | MSGBOX_TOPMOST);
 }
 }  // namespace
 

@@ -4,6 +4,7 @@
 // msgbox_posix.cpp).
 #include <cstring>
 #include <deque>
+#include <string>
 #include <vector>
 
 #include "port/port.h"
@@ -37,6 +38,11 @@ int ShowMessageBox(const char *caption, const char *text, unsigned flags) {
     return answer;
   }
   return (flags & 0xF) == MSGBOX_YESNO ? MSGBOX_ANSWER_NO : MSGBOX_ANSWER_OK;
+}
+
+int ShowFileMessageBox(const char *message, const char *path, unsigned flags) {
+  std::string text = std::string(message ? message : "") + "\n" + (path ? path : "");
+  return ShowMessageBox("PAXLOM2000", text.c_str(), flags);
 }
 
 void SetMessageBoxOwner(void *window) { gOwner = window; }

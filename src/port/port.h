@@ -36,6 +36,10 @@ enum MessageBoxAnswer : int { MSGBOX_ANSWER_OK = 1, MSGBOX_ANSWER_YES = 6, MSGBO
 // logged and answered from the scripted queue (OK, or No for Yes/No boxes,
 // when the queue is empty).
 int ShowMessageBox(const char *caption, const char *text, unsigned flags);
+// A box of the program's caption with the message above the file's path: a
+// box is as wide as its text, so a message put in the caption beside a short
+// name was cut away.
+int ShowFileMessageBox(const char *message, const char *path, unsigned flags);
 // The window whose boxes these are (the main window once it exists; null
 // before): it cannot be used while one of them is up.
 void SetMessageBoxOwner(void *window);
