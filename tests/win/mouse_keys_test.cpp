@@ -515,9 +515,13 @@ TEST_F(MouseKeysWin, MessagesPumpedDuringARunLeaveTheRunItsWindowDc) {
   const int x = (gPanelRectsAxisLabel[0].left + gPanelRectsAxisLabel[0].right) / 2;
   const int y = (gPanelRectsAxisLabel[0].top + gPanelRectsAxisLabel[0].bottom) / 2;
   const int32_t mode = gPositionDisplayMode;
-  SetCursorPos(x, y);
-  PostMessageA(window_, WM_LBUTTONDOWN, MK_LBUTTON | kPostedMouse, MAKELPARAM(x, y));
-  pump();
+  // The desktop's one cursor: another test program may move it between the
+  // place and the click; a click that found it elsewhere changed nothing.
+  for (int tries = 0; tries < 3 && gPositionDisplayMode == mode; tries++) {
+    SetCursorPos(x, y);
+    PostMessageA(window_, WM_LBUTTONDOWN, MK_LBUTTON | kPostedMouse, MAKELPARAM(x, y));
+    pump();
+  }
   EXPECT_EQ(gPositionDisplayMode, 1 - mode);
   EXPECT_EQ(gPaint.hdc, run);
   EXPECT_EQ(gViewDcHdc, run);
