@@ -148,17 +148,21 @@ void ReportUnreadGivenFiles() {
     const char *path;
     // The change watch's word for a definition file found nowhere.
     const char *missingEnglish, *missingJapanese;
+    // There but not read: held by another program, or saved as UTF-16.
+    int there;
   };
   FILE *settings = gSettingsFileGiven ? OpenStream(gSettingsFilePath, "r") : nullptr;
   if (settings) fclose(settings);
   const Given files[] = {
-      {gSettingsFileGiven, !settings, "settings file", "設定ファイル", gSettingsFilePath, nullptr, nullptr},
+      {gSettingsFileGiven, !settings, "settings file", "設定ファイル", gSettingsFilePath, nullptr, nullptr, 0},
       {gToolTableGiven, gToolTableStatus == -1, "tool table", "工具ファイル",
-       ChooseUnreadFileName(gToolTableName, gToolTablePath), "TTL", "工具設定ファイル"},
+       ChooseUnreadFileName(gToolTableName, gToolTablePath), "TTL", "工具設定ファイル", FileExists(gToolTablePath)},
       {gControllerFileGiven, gControllerFileStatus == -1, "controller definition", "コントローラ定義ファイル",
-       ChooseUnreadFileName(gControllerFileName, gControllerFilePath), "CTL", "コントローラー定義ファイル"},
+       ChooseUnreadFileName(gControllerFileName, gControllerFilePath), "CTL", "コントローラー定義ファイル",
+       FileExists(gControllerFilePath)},
       {gMachineFileGiven, gMachineFileStatus == -1, "machine definition", "機械定義ファイル",
-       ChooseUnreadFileName(gMachineFileName, gMachineFilePath), "MTL", "機械定義ファイル"},
+       ChooseUnreadFileName(gMachineFileName, gMachineFilePath), "MTL", "機械定義ファイル",
+       FileExists(gMachineFilePath)},
   };
   // The change watch tells a definition file that is found nowhere, but it
   // is silent in an unattended job: without the tools or the controller's
@@ -174,6 +178,9 @@ void ReportUnreadGivenFiles() {
         snprintf(english, sizeof english, "The %s named on the command line cannot be read; the defaults are used: %s",
                  f.english, f.path);
         snprintf(japanese, sizeof japanese, "コマンドラインの%sが読めないので既定値を使います: %s", f.japanese, f.path);
+      } else if (tellMissing && f.missingEnglish && f.there) {
+        snprintf(english, sizeof english, "The %s-file cannot be read.: %s", f.missingEnglish, f.path);
+        snprintf(japanese, sizeof japanese, "%sを読み込めません。: %s", f.missingJapanese, f.path);
       } else if (tellMissing && f.missingEnglish) {
         snprintf(english, sizeof english, "The %s-file is not found.: %s", f.missingEnglish, f.path);
         snprintf(japanese, sizeof japanese, "%sが見つかりません。: %s", f.missingJapanese, f.path);

@@ -96,12 +96,11 @@ void ReadArborFile(char *name, size_t capacity, ArborRecord *record) {
       nameFits = 0;
   }
   if (isDefault && (!nameFits || !GetFileWriteTime(name, &gArborFileTime))) gArborFileTime = 0;
-  FILE *file = nameFits ? OpenFileStream(name, "r") : nullptr;
+  FILE *file = nameFits ? OpenDefinitionFile(name) : nullptr;
   if (!file) {
     if (isDefault) gArborFileStatus = -1;
     return;
   }
-  SkipUtf8Mark(file);
   if (isDefault) gArborFileStatus = 1;
   std::string line;
   while (ReadDefinitionLine(file, &line)) {

@@ -773,12 +773,11 @@ void ReadControllerFile() {
   ResetReadDefaults();
   int64_t t = 0;
   gControllerFileTime = GetFileWriteTime(gControllerFilePath, &t) ? t : 0;
-  FILE *f = OpenFileStream(gControllerFilePath, "r");
+  FILE *f = OpenDefinitionFile(gControllerFilePath);
   if (!f) {
     gControllerFileStatus = -1;
     return;
   }
-  SkipUtf8Mark(f);
   gControllerFileStatus = 1;
   // Whole lines, as the offset write-back sees them: the tail of a long
   // line is never taken for a line of its own.

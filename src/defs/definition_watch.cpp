@@ -24,6 +24,9 @@ struct WatchedFile {
   const char *changedEnglish, *changedJapanese;
   // Null: a missing file is not reported.
   const char *missingEnglish, *missingJapanese;
+  // A file that is there but was not read (held by another program, or
+  // saved as UTF-16) is not called missing.
+  const char *unreadEnglish, *unreadJapanese;
 };
 
 void ShowWatchMessage(const char *english, const char *japanese) {
@@ -37,7 +40,10 @@ void Examine(const WatchedFile &w) {
     w.read();
     if (gDefinitionWatchHooks.afterReload) gDefinitionWatchHooks.afterReload(w.file);
   } else if (*w.status == -1 && w.missingEnglish) {
-    ShowWatchMessage(w.missingEnglish, w.missingJapanese);
+    if (FileExists(w.path))
+      ShowWatchMessage(w.unreadEnglish, w.unreadJapanese);
+    else
+      ShowWatchMessage(w.missingEnglish, w.missingJapanese);
     *w.status = 0;
   }
 }
@@ -57,17 +63,20 @@ int CheckDefinitionFiles() {
   const WatchedFile files[] = {
       {DEFINITION_TOOL_TABLE, gToolTablePath, &gToolTableTime, &gToolTableStatus, ReadToolTable,
        "Because the TTL-file has been update, it reads.", "工具設定ファイルが更新されているので読み込みます。",
-       "The TTL-file is not found.", "工具設定ファイルが見つかりません。"},
+       "The TTL-file is not found.", "工具設定ファイルが見つかりません。", "The TTL-file cannot be read.",
+       "工具設定ファイルを読み込めません。"},
       {DEFINITION_ARBOR_FILE, gArborFileName, &gArborFileTime, &gArborFileStatus, ReadToolTable,
        "Because the ATL-file has been update, it reads.", "アーバー定義ファイルが更新されているので読み込みます。",
-       nullptr, nullptr},
+       nullptr, nullptr, nullptr, nullptr},
       {DEFINITION_CONTROLLER, gControllerFilePath, &gControllerFileTime, &gControllerFileStatus, ReadControllerFile,
        "Because the CTL-file has been update, it reads.",
        "コントローラー定義ファイルが更新されているので読み込みます。", "The CTL-file is not found.",
-       "コントローラー定義ファイルが見つかりません。"},
+       "コントローラー定義ファイルが見つかりません。", "The CTL-file cannot be read.",
+       "コントローラー定義ファイルを読み込めません。"},
       {DEFINITION_MACHINE, gMachineFilePath, &gMachineFileTime, &gMachineFileStatus, ReadMachineFile,
        "Because the MTL-file has been update, it reads.", "機械定義ファイルが更新されているので読み込みます。",
-       "The MTL-file is not found.", "機械定義ファイルが見つかりません。"},
+       "The MTL-file is not found.", "機械定義ファイルが見つかりません。", "The MTL-file cannot be read.",
+       "機械定義ファイルを読み込めません。"},
   };
   for (const WatchedFile &w : files) Examine(w);
   return 1;

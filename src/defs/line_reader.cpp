@@ -4,6 +4,8 @@
 #include <climits>
 #include <cmath>
 
+#include "defs/text_fields.h"  // OpenFileStream
+
 int ReadDefinitionLine(FILE *file, std::string *line) {
   for (;;) {
     line->clear();
@@ -30,6 +32,26 @@ void SkipUtf8Mark(FILE *file) {
       rewind(file);
       return;
     }
+}
+
+int StartsWithUtf16Mark(const char *text, size_t size) {
+  if (size < 2) return 0;
+  const unsigned char a = (unsigned char)text[0], b = (unsigned char)text[1];
+  return (a == 0xFF && b == 0xFE) || (a == 0xFE && b == 0xFF);
+}
+
+FILE *OpenDefinitionFile(const char *path) {
+  FILE *file = OpenFileStream(path, "r");
+  if (!file) return nullptr;
+  char start[2];
+  const size_t n = fread(start, 1, sizeof start, file);
+  if (StartsWithUtf16Mark(start, n)) {
+    fclose(file);
+    return nullptr;
+  }
+  rewind(file);
+  SkipUtf8Mark(file);
+  return file;
 }
 
 int StartsWithKey(const char *text, const char *key) {

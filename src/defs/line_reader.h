@@ -21,6 +21,16 @@ int ReadDefinitionLine(FILE *file, std::string *line);
 // is left as it is. Call it right after the open.
 void SkipUtf8Mark(FILE *file);
 
+// 1 when text starts with a UTF-16 mark of either byte order (Notepad's
+// "Unicode").
+int StartsWithUtf16Mark(const char *text, size_t size);
+
+// Opens a definition file for its reader, past a UTF-8 mark; null when it
+// does not open or is UTF-16: the readers take byte text only, and UTF-16
+// read as bytes gives lines cut at every NUL, that is the defaults without
+// a word.
+FILE *OpenDefinitionFile(const char *path);
+
 // 1 when text begins with key, compared without regard to ASCII case.
 int StartsWithKey(const char *text, const char *key);
 

@@ -197,12 +197,11 @@ void ReadMachineFile() {
   gAtcType = ATC_TYPE_DIRECT;
   gAtcDirectTForm = 0;
   if (!GetFileWriteTime(gMachineFilePath, &gMachineFileTime)) gMachineFileTime = 0;
-  FILE *f = OpenFileStream(gMachineFilePath, "r");
+  FILE *f = OpenDefinitionFile(gMachineFilePath);
   if (!f) {
     gMachineFileStatus = -1;
     return;
   }
-  SkipUtf8Mark(f);
   gMachineFileStatus = 1;
   // Every read starts from no attachments, so removed lines lose their effect.
   for (AttachmentRecord &a : gAttachments) a.square = 0;

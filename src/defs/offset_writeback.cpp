@@ -12,7 +12,7 @@
 #include <string>
 
 #include "defs/controller.h"
-#include "defs/line_reader.h"  // StartsWithKey
+#include "defs/line_reader.h"  // StartsWithKey, StartsWithUtf16Mark
 #include "defs/settings.h"     // ShowReaderMessage
 #include "defs/text_fields.h"
 #include "port/port.h"
@@ -214,6 +214,11 @@ int SaveOffsetMemory(int saved) {
   std::string text;
   if (!path[0] || !ReadWholeFile(path, &text)) {
     ReportSaveFailure(!path[0] || !FileExists(path));
+    return 0;
+  }
+  // Byte lines put into a UTF-16 file would spoil it for its editor too.
+  if (StartsWithUtf16Mark(text.data(), text.size())) {
+    ReportSaveFailure(0);
     return 0;
   }
   const std::string rewritten = RewriteMemoryLines(text, saved);

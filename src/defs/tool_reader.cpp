@@ -540,12 +540,11 @@ void ReadToolTable() {
   gMaxToolUsed = 11;
   gInitialToolNo = gCurrentToolNo = 1;
   if (!GetFileWriteTime(gToolTablePath, &gToolTableTime)) gToolTableTime = 0;
-  FILE *file = gToolRecords ? OpenFileStream(gToolTablePath, "r") : nullptr;
+  FILE *file = gToolRecords ? OpenDefinitionFile(gToolTablePath) : nullptr;
   if (!file) {
     gToolTableStatus = -1;
     return;
   }
-  SkipUtf8Mark(file);
   gToolTableStatus = 1;
   gDefaultArbor.present = 0;
 

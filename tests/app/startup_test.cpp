@@ -178,6 +178,19 @@ TEST_F(StartupTest, AnUnattendedRunWithoutItsDefinitionFilesIsTold) {
     EXPECT_EQ(CountRecordedMessageBoxes(), 0);
     EXPECT_STREQ(gUnshownReaderMessages, c.told);
   }
+  // One that is there but was not read (saved as UTF-16, or held by
+  // another program) is not called missing.
+  const std::string there = testing::TempDir() + "startup_unread.ctl";
+  ASSERT_TRUE(WriteWholeFile(there, "\xFF\xFEU\0N\0I\0T\0"));
+  strcpy(gControllerFilePath, there.c_str());
+  gUnshownReaderMessages[0] = 0;
+  gBatchMode = 1;
+  gCommandLineRunMode = 6;
+  gToolTableStatus = gMachineFileStatus = 1;
+  gControllerFileStatus = -1;
+  ReportUnreadGivenFiles();
+  EXPECT_EQ(std::string(gUnshownReaderMessages), "The CTL-file cannot be read.: " + there + "\n");
+  RemoveFile(there.c_str());
   gUnshownReaderMessages[0] = 0;
   gToolTableName[0] = gControllerFileName[0] = gMachineFileName[0] = 0;
   gBatchMode = 0;

@@ -109,15 +109,17 @@ TEST_F(DefinitionWatch, ANewToolTableReadsItsArborFileWithIt) {
 TEST_F(DefinitionWatch, AMissingFileIsReportedOnceAndNotReadAgain) {
   struct Case {
     int32_t *status;
+    const char *file;
     const char *message;  // null: never reported
   } cases[] = {
-      {&gToolTableStatus, "The TTL-file is not found."},
-      {&gArborFileStatus, nullptr},
-      {&gControllerFileStatus, "The CTL-file is not found."},
-      {&gMachineFileStatus, "The MTL-file is not found."},
+      {&gToolTableStatus, "atc.ttl", "The TTL-file is not found."},
+      {&gArborFileStatus, "bt40.atl", nullptr},
+      {&gControllerFileStatus, "shop.ctl", "The CTL-file is not found."},
+      {&gMachineFileStatus, "shop.mtl", "The MTL-file is not found."},
   };
   for (const Case &c : cases) {
     ClearRecordedMessageBoxes();
+    ASSERT_TRUE(RemoveFile(Path(c.file).c_str()));
     *c.status = -1;
     CheckDefinitionFiles();
     EXPECT_EQ(Messages(), c.message ? Texts{c.message} : Texts{});
@@ -131,12 +133,70 @@ TEST_F(DefinitionWatch, AMissingFileIsReportedOnceAndNotReadAgain) {
   // A file that is deleted while watched is read (and found missing), then
   // reported at the next activation.
   ClearRecordedMessageBoxes();
-  gControllerFileStatus = 1;
+  ASSERT_TRUE(WriteWholeFile(Path("shop.ctl"), "UNIT 1/1000\n"));
+  ReadControllerFile();
+  ASSERT_EQ(gControllerFileStatus, 1);
   ASSERT_TRUE(RemoveFile(gControllerFilePath));
   CheckDefinitionFiles();
   CheckDefinitionFiles();
   EXPECT_EQ(Messages(), (Texts{"Because the CTL-file has been update, it reads.", "The CTL-file is not found."}));
   EXPECT_EQ(gControllerFileStatus, 0);
+}
+
+// Notepad's "Unicode" puts a mark and a NUL after every ASCII character:
+// read as bytes, every line would end at its first NUL.
+std::string Utf16(const std::string &text, int bigEndian) {
+  std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+  for (char c : text) {
+    if (bigEndian) out += '\0';
+    out += c;
+    if (!bigEndian) out += '\0';
+  }
+  return out;
+}
+
+// A definition file that is there but could not be read (saved as UTF-16,
+// or held by another program) is told as such, never as missing, and its
+// lines are not taken for defaults that pass for a read.
+TEST_F(DefinitionWatch, AFileThatIsThereButUnreadIsNotCalledMissing) {
+  struct Case {
+    const char *file, *text;
+    void (*read)();
+    int32_t *status;
+    const char *english, *japanese;
+  } cases[] = {
+      {"atc.ttl", "MAGAZINE 1\r\nFLAT 12,30 LENGTH 90\r\n", ReadToolTable, &gToolTableStatus,
+       "The TTL-file cannot be read.", "工具設定ファイルを読み込めません。"},
+      {"shop.ctl", "UNIT 1/10000\r\n", ReadControllerFile, &gControllerFileStatus, "The CTL-file cannot be read.",
+       "コントローラー定義ファイルを読み込めません。"},
+      {"shop.mtl", "TOOL CHANGE TIME 9\r\n", ReadMachineFile, &gMachineFileStatus, "The MTL-file cannot be read.",
+       "機械定義ファイルを読み込めません。"},
+  };
+  for (int bigEndian = 0; bigEndian < 2; bigEndian++)
+    for (const Case &c : cases) {
+      SCOPED_TRACE(c.file);
+      ClearRecordedMessageBoxes();
+      gEnglishUi = bigEndian ? 0 : 1;
+      ASSERT_TRUE(WriteWholeFile(Path(c.file), Utf16(c.text, bigEndian)));
+      c.read();
+      EXPECT_EQ(*c.status, -1);
+      CheckDefinitionFiles();
+      EXPECT_EQ(Messages(), (Texts{bigEndian ? c.japanese : c.english}));
+      EXPECT_EQ(*c.status, 0);
+    }
+  // Nothing of the UTF-16 lines was taken.
+  EXPECT_EQ(gUnitsPerMm, 1000);
+  EXPECT_NE(gToolChangeTime, 9.0f);
+
+  // Held without sharing by another program.
+  ClearRecordedMessageBoxes();
+  gEnglishUi = 1;
+  ASSERT_TRUE(WriteWholeFile(Path("shop.ctl"), "UNIT 1/10000\n"));
+  SetOpenStreamFault(0, 1);
+  ReadControllerFile();
+  SetOpenStreamFault(-1, 0);
+  CheckDefinitionFiles();
+  EXPECT_EQ(Messages(), (Texts{"The CTL-file cannot be read."}));
 }
 
 TEST_F(DefinitionWatch, TheOffsetWriteBackIsNoOutsideChange) {
@@ -152,6 +212,7 @@ TEST_F(DefinitionWatch, NothingIsExaminedOnceTheCurrentFolderHasMoved) {
   MakeFolder(Path("elsewhere"));
   ASSERT_TRUE(SetCurrentFolder(Path("elsewhere").c_str()));
   gControllerFileTime -= 1;
+  ASSERT_TRUE(RemoveFile(gMachineFilePath));
   gMachineFileStatus = -1;
   EXPECT_EQ(CheckDefinitionFiles(), 0);
   EXPECT_EQ(CountRecordedMessageBoxes(), 0);

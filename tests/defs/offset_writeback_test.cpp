@@ -223,6 +223,20 @@ TEST_F(OffsetWriteBack, AFailedSaveLeavesTheFileAndSaysSo) {
   EXPECT_EQ(ReadWholeFile("test.ctl"), before);
 }
 
+// A controller file saved as UTF-16 is not read, and byte lines put into it
+// would leave a file that no editor shows whole.
+TEST_F(OffsetWriteBack, AUtf16FileIsLeftAsItIs) {
+  static const char kText[] = "\xFF\xFEU\0N\0I\0T\0 \0001\0/\0001\0000\0000\0000\0\r\0\n\0";
+  const std::string before(kText, sizeof kText - 1);
+  ASSERT_TRUE(WriteWholeFile("test.ctl", before));
+  gDOffsetGeom[5] = 4.0f;
+  EXPECT_EQ(SaveToolOffsetMemory(0), 0);
+  EXPECT_EQ(ReadWholeFile("test.ctl"), before);
+  EXPECT_EQ(ListFolder(folder_), (std::vector<std::string>{"test.ctl"}));
+  ASSERT_EQ(CountRecordedMessageBoxes(), 1);
+  EXPECT_NE(strstr(GetRecordedMessageBox(0)->text, "test.ctl"), nullptr);
+}
+
 TEST_F(OffsetWriteBack, AMissingFileIsNotCreated) {
   gDOffsetGeom[5] = 4.0f;
   EXPECT_EQ(SaveToolOffsetMemory(0), 0);
