@@ -145,6 +145,7 @@ TEST_F(DefinitionReloadWinTest, ARepaintDuringTheWatchDoesNotStartItAgain) {
 }
 
 TEST_F(DefinitionReloadWinTest, ADroppedFileKeepsActivationsButNotPaintsFromTheWatch) {
+  ASSERT_TRUE(RemoveFile(gControllerFilePath));
   gControllerFileStatus = -1;
   gFileCommandBusy = 1;
   Activate();
