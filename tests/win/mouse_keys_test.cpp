@@ -1196,6 +1196,9 @@ TEST_F(MouseKeysWin, CopiesShowTheToolAndLeaveNoneInTheOffscreenPicture) {
       SetSaveFileResponder(nullptr);
       copy = ReadPngRgb(gImageAnswer);
     } else {
+      // The keys copy only in the foreground, which another program's
+      // window may have taken since.
+      ASSERT_NO_FATAL_FAILURE(TakeForeground());
       Key(VK_CONTROL);
       Key(c[5]);
       KeyUp(VK_CONTROL);
