@@ -507,12 +507,30 @@ void NextPreReadBlock() {
   if (gRunMode > 0 && gEditorLinked && b.pos > 0) StepEditorLine(gEditorKind, b.lines[b.pos]);
 }
 
-int AllocateSubProgramIndex() {
+namespace {
+
+// The three arrays of the table with room for `want` entries; 0, with the
+// entries kept, when memory ran out.
+int GrowSubProgramIndex(int64_t want) {
   SubProgramTable &t = gSubProgramTable;
-  if (!t.numbers) t.numbers = (int32_t *)calloc(SUB_PROGRAM_MAX, sizeof(int32_t));
-  if (!t.offsets) t.offsets = (int32_t *)calloc(SUB_PROGRAM_MAX, sizeof(int32_t));
-  if (!t.lines) t.lines = (int32_t *)calloc(SUB_PROGRAM_MAX, sizeof(int32_t));
-  return t.numbers && t.offsets && t.lines;
+  if (t.numbers && t.offsets && t.lines && want <= t.capacity) return 1;
+  if (want > INT32_MAX || (uint64_t)want > SIZE_MAX / sizeof(int32_t)) return 0;
+  int32_t **arrays[3] = {&t.numbers, &t.offsets, &t.lines};
+  int ok = 1;
+  for (int32_t **array : arrays) {
+    int32_t *grown = (int32_t *)realloc(*array, (size_t)want * sizeof(int32_t));
+    if (grown) *array = grown;
+    ok = ok && grown;
+  }
+  // The capacity is what every array holds.
+  if (ok) t.capacity = (int32_t)want;
+  return ok;
+}
+
+}  // namespace
+
+int AllocateSubProgramIndex() {
+  return GrowSubProgramIndex(std::max<int64_t>(gSubProgramTable.capacity, SUB_PROGRAM_START));
 }
 
 void PrescanNcFile() {
@@ -559,8 +577,9 @@ void PrescanNcFile() {
     if (!first) continue;
     const char *key = FindLineKey(line);
     if (*key == 'O' && state > 0) {
-      // A second O line before M99 restarts the entry.
-      if (t.count < SUB_PROGRAM_MAX) {
+      // A second O line before M99 restarts the entry. A CAM program may
+      // hold thousands; one the memory cannot list is not entered.
+      if (t.count < t.capacity || GrowSubProgramIndex((int64_t)t.count * 2)) {
         t.numbers[t.count] = atoi(key + 1);
         t.offsets[t.count] = offset;
         t.lines[t.count] = lineNumber - 1;
@@ -568,7 +587,7 @@ void PrescanNcFile() {
       state = 2;
     } else if (*key == 'M' && ((key[1] == '3' && key[2] == '0') || (key[1] == '0' && key[2] == '2'))) {
       state = 1;
-    } else if (state == 2 && t.count < SUB_PROGRAM_MAX &&
+    } else if (state == 2 && t.count < t.capacity &&
                ((*key == 'M' && key[1] == '9' && key[2] == '9') ||
                 (gControllerDialect != DIALECT_HEIDENHAIN && HasM99Word(line)) ||
                 (gDialectOsp && *key == 'R' && strncmp(key, "RTS", 3) == 0))) {

@@ -24,7 +24,7 @@ enum {
   BLOCK_TEXT_SIZE = 256,
   SUB_LEVEL_MAX = 4,
   SUB_NAME_SIZE = 32,
-  SUB_PROGRAM_MAX = 1000,
+  SUB_PROGRAM_START = 1000,  // entries of a new sub-program table; it grows
   PRE_READ_MAX = 10,
 };
 
@@ -79,6 +79,7 @@ struct SubProgramTable {
   int32_t *numbers;  // O number of each program
   int32_t *offsets;  // byte offset of its O line in text
   int32_t *lines;    // O line number - 1
+  int32_t capacity;  // entries the three arrays hold
   int64_t fileTime;
   char filePath[260];  // the file text was read from
   int32_t mainProgramBytes;

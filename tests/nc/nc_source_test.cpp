@@ -399,6 +399,31 @@ TEST_F(NcSource, PrescanTableBelongsToItsFile) {
   EXPECT_STREQ(gSubProgramTable.text + gSubProgramTable.offsets[1], "O9");
 }
 
+// A CAM program with thousands of sub-programs after its main program: every
+// one of them is found, the last as well as the first.
+TEST_F(NcSource, PrescanTableHoldsThousandsOfPrograms) {
+  ReadController("RUN TYPE MEMORY\n");
+  const int programs = 3000;
+  std::string text = "M98 P5000\nM98 P7999\nM30\n";
+  for (int i = 0; i < programs; i++) text += "O" + std::to_string(5000 + i) + "\nG01 X1\nM99\n";
+  ASSERT_TRUE(WriteWholeFile("cam.nc", text));
+  strcpy(gNcFilePath, "cam.nc");
+  PrescanNcFile();
+  const SubProgramTable &t = gSubProgramTable;
+  ASSERT_EQ(t.count, programs);
+  for (int i : {0, 999, 1000, 2999}) {
+    SCOPED_TRACE(i);
+    ASSERT_EQ(FindSubProgram(5000 + i), i);
+    // Line 4 is the first O line; each program takes three lines.
+    EXPECT_EQ(t.lines[i], 3 + 3 * i);
+    EXPECT_EQ(std::string(t.text + t.offsets[i]), "O" + std::to_string(5000 + i));
+  }
+  ASSERT_EQ(EnterInMemorySubProgram(2999), 1);
+  EXPECT_STREQ(gLevelName[1], "O7999");
+  ASSERT_EQ(NextBlock(), 1);
+  EXPECT_STREQ(gBlockText, "O7999\n");
+}
+
 // A long program whose sub-program comes last: the text is held in one block
 // of the file's size, so a process that has room for the file once (and no
 // more, as a 32-bit one with a program of some hundred megabytes) still finds
