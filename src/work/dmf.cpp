@@ -47,6 +47,16 @@ struct TiltScan {
   double bottom;
 };
 TiltScan gTiltScan = {};
+// Bytes of the file gDmfFile was opened on; -1 when they cannot be told.
+int64_t gDmfFileBytes = -1;
+
+// Steps the read stream over n bytes, in steps a long holds.
+int SkipDmfBytes(int64_t n) {
+  const int64_t most = 1 << 30;
+  for (; n > 0; n -= std::min(n, most))
+    if (fseek(gDmfFile, (long)std::min(n, most), SEEK_CUR) != 0) return 0;
+  return 1;
+}
 
 const double kIdentity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
 
@@ -115,9 +125,7 @@ void ShowBrokenDmf() {
 // the body. 1, or DMF_BROKEN with the message shown.
 int ReadSoundHeader(DmfHeader *h) {
   int ok = fseek(gDmfFile, 0, SEEK_SET) == 0 && ReadHeaderFields(h);
-  long length = -1;
-  if (ok && fseek(gDmfFile, 0, SEEK_END) == 0) length = ftell(gDmfFile);
-  if (!ok || length < 0 || !IsSoundHeader(*h, length) ||
+  if (!ok || gDmfFileBytes < 0 || !IsSoundHeader(*h, gDmfFileBytes) ||
       fseek(gDmfFile, DMF_HEADER_BYTES, SEEK_SET) != 0) {
     ShowBrokenDmf();
     return DMF_BROKEN;
@@ -318,12 +326,17 @@ FILE *OpenDmfForRead(const char *path) {
   CloseDmfFile();
   gTiltScan.valid = 0;
   gDmfFile = OpenStream(path, "rb");
+  // By the file, not the stream: a stream's position is a 32-bit long on
+  // Windows, and ftell fails from 2 GB on.
+  uint64_t size = 0;
+  gDmfFileBytes = gDmfFile && GetFileSize64(path, &size) && size <= (uint64_t)INT64_MAX ? (int64_t)size : -1;
   return gDmfFile;
 }
 
 void CloseDmfFile() {
   if (gDmfFile) fclose(gDmfFile);
   gDmfFile = nullptr;
+  gDmfFileBytes = -1;
 }
 
 // The header that ReadDmfHeader accepted, for ReadDmfBody.
@@ -386,8 +399,8 @@ int ReadDmfBody() {
     else
       memset(gCellAttrs, 0, cells);
     if (h.level > 1)
-      ok = ok && (gCellLineNumbers ? fread(gCellLineNumbers, 4, cells, gDmfFile) == cells
-                                   : fseek(gDmfFile, (long)(cells * 4), SEEK_CUR) == 0);
+      ok = ok &&
+           (gCellLineNumbers ? fread(gCellLineNumbers, 4, cells, gDmfFile) == cells : SkipDmfBytes((int64_t)cells * 4));
     else if (gCellLineNumbers)
       memset(gCellLineNumbers, 0, cells * 4);
   }
@@ -432,7 +445,7 @@ int ScanTransformedDmf() {
       for (int32_t c = 0; ok && c < nx; c++)
         WidenBoxByTurned(box, origin[0] + c * pitch, origin[1] + r * pitch, row[c]);
     }
-    ok = ok && fseek(gDmfFile, (long)((int64_t)h.level * nx * ny), SEEK_CUR) == 0;
+    ok = ok && SkipDmfBytes((int64_t)h.level * nx * ny);
   }
   free(row);
   int32_t marks[2];

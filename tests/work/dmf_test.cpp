@@ -3,7 +3,9 @@
 // broken files, failed saves, the heights-only reader and the tilted load.
 #include "work/dmf.h"
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 
 #include "dmf_test_support.h"
@@ -318,6 +320,43 @@ TEST_F(Dmf, BrokenFilesAreRefusedAndLeaveTheWork) {
     EXPECT_EQ(gWorkState, WORK_STATE_UNIFORM);
     EXPECT_EQ(gHeights[8], 7.0f);
     EXPECT_EQ(gDmfTransform[9], 11.0);
+  }
+}
+
+// A file from 2 GB on is judged by its header like a smaller one: a grid
+// the file holds is no broken file (whether memory can hold it is the
+// allocation's to say), and one byte too few still is. Sparse files, so the
+// disk keeps its room.
+TEST_F(Dmf, FilesFromTwoGigabytesOnAreToldByTheirHeader) {
+  // 16000 x 16000 nodes of 4 + 5 bytes: 2,304,000,000 bytes of body.
+  const int64_t whole = 156 + (int64_t)16000 * 16000 * 9 + 12;
+  for (int64_t bytes : {whole, whole - 1}) {
+    SCOPED_TRACE(bytes);
+    ResetDmfTestState();
+    ClearRecordedMessageBoxes();
+    DmfBytes b = DmfBytes::Header(16000, 16000, 0.1, 0.0, DMF_LEVEL_LINE_NUMBERS, DMF_FORM_GRID);
+    ASSERT_TRUE(WriteWholeFile(Path("big.dmf"), b.bytes));
+    // The library takes "/" on both systems; the test folder is named with "\\".
+    std::string file = Path("big.dmf");
+    std::replace(file.begin(), file.end(), '\\', '/');
+    std::error_code error;
+    std::filesystem::resize_file(file, (uintmax_t)bytes, error);
+    if (error) GTEST_SKIP() << "no room for a sparse file: " << error.message();
+    ASSERT_TRUE(OpenDmfForRead(Path("big.dmf").c_str()));
+    double origin[3];
+    int32_t nx = 0, ny = 0;
+    const int r = ReadDmfHeader(origin, &nx, &ny);
+    CloseDmfFile();
+    if (bytes == whole) {
+      EXPECT_EQ(r, 1);
+      EXPECT_EQ(nx, 16000);
+      EXPECT_EQ(ny, 16000);
+      EXPECT_EQ(CountRecordedMessageBoxes(), 0);
+    } else {
+      EXPECT_EQ(r, DMF_BROKEN);
+      EXPECT_EQ(CountRecordedMessageBoxes(), 1);
+    }
+    std::filesystem::remove(file, error);
   }
 }
 
