@@ -38,7 +38,7 @@ void IgnoreOutline(const ScreenPoint *, void *) {}
 
 void ImportAs(int32_t kind, int32_t otherKind, uint8_t flags) {
   ResetWorkGridState();
-  if (!ScanStlBounds(nullptr, kind, gInputPath) || gGridCellCount > kMaxFuzzCells) return;
+  if (ScanStlBounds(nullptr, kind, gInputPath) != 1 || gGridCellCount > kMaxFuzzCells) return;
   if (!AllocateWorkGridLayers(1)) return;
   gGridAllocated = 1;
   CalculateWorkZ(nullptr, kind, gInputPath);

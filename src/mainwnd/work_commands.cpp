@@ -466,8 +466,19 @@ int LoadWork(WindowHandle window, int *tried, int *loaded) {
         return 0;
       }
       gLoadKind = kind;
-      // A file without a single facet, or one whose box no grid can hold.
-      if (!ScanStlBounds(window, kind, gWorkFilePath)) {
+      // A file without a single facet is broken; a solid whose grid at the
+      // pitch cannot be had is told by its size, as a block's is.
+      int64_t counts[2] = {0, 0};
+      const int scanned = ScanStlBounds(window, kind, gWorkFilePath, counts);
+      if (scanned == STL_GRID_TOO_WIDE) {
+        ShowGridSideRefusal();
+        return 0;
+      }
+      if (scanned == STL_GRID_TOO_LARGE) {
+        ShowMemoryOver(counts[0], counts[1]);
+        return 0;
+      }
+      if (scanned != 1) {
         ShowMessageOrLog("Data error", "Data Destroyed!", MSGBOX_OK | MSGBOX_TOPMOST);
         ReportCommandFailed("Data Destroyed!: %s", gWorkFilePath);
         return 0;

@@ -155,11 +155,10 @@ int Rasterise(void *owner, int32_t kind, const char *path, float *grid, float st
   return !reader.cutShort;
 }
 
-// The node count along one axis; 0 when it is out of reach.
-int32_t CountNodes(double extent, double pitch) {
+// The node count along one axis, at least 2; beyond any grid as it is.
+double CountNodes(double extent, double pitch) {
   double n = std::trunc(extent / pitch + 1.001);
-  if (!(n <= (double)DMF_MAX_CELLS)) return 0;
-  return n < 2.0 ? 2 : (int32_t)n;
+  return n < 2.0 ? 2.0 : n;
 }
 
 }  // namespace
@@ -201,7 +200,7 @@ int32_t TestPointInTriangle(const double triangle[3][3], const double point[2]) 
   return std::fabs(sum) > 6.0 ? TRIANGLE_INSIDE : TRIANGLE_OUTSIDE;
 }
 
-int ScanStlBounds(void *owner, int32_t kind, const char *path) {
+int ScanStlBounds(void *owner, int32_t kind, const char *path, int64_t refusedCounts[2]) {
   StlReader reader;
   if (!OpenStlReader(&reader, kind, path)) return 0;
   double lo[3] = {9999999.0, 9999999.0, 9999999.0}, hi[3] = {-9999999.0, -9999999.0, -9999999.0};
@@ -236,12 +235,17 @@ int ScanStlBounds(void *owner, int32_t kind, const char *path) {
     gWorkBoxMin[k] = lo[k], gWorkBoxMax[k] = hi[k];
   }
   ChooseAutoPitch();
-  int32_t nx = CountNodes(hi[0] - lo[0], gWorkPitch), ny = CountNodes(hi[1] - lo[1], gWorkPitch);
-  if (!nx || !ny || (int64_t)nx * ny > DMF_MAX_CELLS) {
+  const double fx = CountNodes(hi[0] - lo[0], gWorkPitch), fy = CountNodes(hi[1] - lo[1], gWorkPitch);
+  const int fits = !IsGridSideAllowed(fx, fy)        ? STL_GRID_TOO_WIDE
+                   : fx * fy > (double)DMF_MAX_CELLS ? STL_GRID_TOO_LARGE
+                                                     : 1;
+  if (fits != 1) {
     for (int k = 0; k < 3; k++) gWorkBoxMin[k] = oldMin[k], gWorkBoxMax[k] = oldMax[k];
     gWorkPitch = oldPitch, gWorkPitchSetting = oldSetting, gMovePitch = oldMove;
-    return 0;
+    if (refusedCounts) refusedCounts[0] = (int64_t)fx, refusedCounts[1] = (int64_t)fy;
+    return fits;
   }
+  const int32_t nx = (int32_t)fx, ny = (int32_t)fy;
   gCellArea = gWorkPitch * gWorkPitch;
   SelectTool(gCurrentToolNo, 0, gWorkPitch);
   gGridCountX = nx;

@@ -71,9 +71,12 @@ int32_t DetectStlKind(const char *path);
 
 // The model box of the (tilted) vertices, then the automatic pitch, the
 // current tool's grid values, the node counts, origin, base and top of a
-// work grid over it. 1; 0 when the file holds no vertex, ends inside a facet
-// or the grid would have more than DMF_MAX_CELLS nodes (nothing changed).
-int ScanStlBounds(void *owner, int32_t kind, const char *path);
+// work grid over it. 1; 0 when the file holds no vertex or ends inside a
+// facet; STL_GRID_TOO_WIDE when a side would have more than GRID_SIDE_MAX
+// nodes, STL_GRID_TOO_LARGE when the grid more than DMF_MAX_CELLS, with the
+// counts in refusedCounts when given. Nothing is changed unless 1.
+enum { STL_GRID_TOO_WIDE = -2, STL_GRID_TOO_LARGE = -1 };
+int ScanStlBounds(void *owner, int32_t kind, const char *path, int64_t refusedCounts[2] = nullptr);
 // Every value of grid (the work grid's node counts) becomes startZ, then
 // every facet raises the nodes below it to its plane. 1, or 0 when the file
 // cannot be opened (grid filled with startZ) or ends inside a facet.

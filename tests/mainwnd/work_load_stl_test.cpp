@@ -121,4 +121,33 @@ TEST_F(WorkLoadStl, SolidsBeyondAnyMachineAreRefused) {
   }
 }
 
+// A sound solid whose grid at the pitch cannot be had is told as a size, as
+// the block set-up and the DMF load tell it, not as broken data: a side past
+// what the view counts, or more nodes than memory holds.
+TEST_F(WorkLoadStl, SolidsTooLargeForTheirGridAreToldByTheirSize) {
+  struct Case {
+    const char *name;
+    float x1, y1;
+    const char *text;
+  } cases[] = {
+      // trunc(2000 / 0.05 + 1.001) = 40001 nodes along X.
+      {"a strip 2000 long", 2000, 10, "Too many nodes on one side of the work (at most 32767)."},
+      // 29981 x 29981 nodes, more than 2^29.
+      {"a plate 1499 square", 1499, 1499, "Memory over! Try again!"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetWorkGridState();
+    ClearRecordedMessageBoxes();
+    gWorkPitch = gWorkPitchSetting = 0.05;
+    LoadGiven("big.stl", BinaryStl(BoxFacets(0, 0, 0, c.x1, c.y1, 5)));
+    EXPECT_EQ(gCommandReport.outcome, COMMAND_FAILED);
+    EndCommandReport();
+    EXPECT_EQ(gWorkState, WORK_STATE_EMPTY);
+    ASSERT_EQ(CountRecordedMessageBoxes(), 1);
+    EXPECT_STREQ(GetRecordedMessageBox(0)->caption, "Work Size");
+    EXPECT_STREQ(GetRecordedMessageBox(0)->text, c.text);
+  }
+}
+
 }  // namespace
