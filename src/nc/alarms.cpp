@@ -158,6 +158,12 @@ int ReportAlarmText(int32_t code, int32_t logForm, char *buffer, size_t capacity
       snprintf(buffer, capacity, Pick("Sub-program %s is not found!", "サブプログラム%sが見つかりません!"),
                gNcErrorProgram);
       return 1;
+    case ALARM_NC_ERROR + NC_ERROR_SUB_MEMORY:
+      snprintf(buffer, capacity,
+               Pick("Memory over! The NC data is too large to find sub-program %s.",
+                    "メモリ不足: NCデータが大きすぎてサブプログラム%sを探せません!"),
+               gNcErrorProgram);
+      return 1;
     case ALARM_NC_ERROR + 12:
       snprintf(buffer, capacity,
                Pick("Sub-program calls nested deeper than %d levels!", "サブプログラムの呼び出しが%d重を超えています!"),

@@ -257,7 +257,7 @@ void ReadOspCall(int32_t letter, int32_t *pos, const char *block, int32_t *stop)
     ReadIntWord(pos, block, &n);
     int32_t index = FindSubProgram(n);
     if (index < 0 || !EnterInMemorySubProgram(index)) {
-      RaiseSubProgramNumberError(n);
+      RaiseMemoryProgramError(n);
       *stop = 1;
       return;
     }
@@ -464,7 +464,7 @@ void ReadPWord(int32_t letter, int32_t *pos, const char *block, int32_t *stop) {
       RaiseSubProgramNestingError();
       *stop = 1;
     } else if (gSubProgramsInFile && !CallMemoryProgram(n)) {
-      RaiseSubProgramNumberError(n);
+      RaiseMemoryProgramError(n);
       *stop = 1;
     }
     return;

@@ -670,6 +670,12 @@ void RaiseSubProgramNumberError(int32_t n) {
   RaiseSubProgramError(name);
 }
 
+void RaiseMemoryProgramError(int32_t n) {
+  if (gNcErrorCode) return;
+  RaiseSubProgramNumberError(n);
+  if (gSubProgramTable.cutShort) gNcErrorCode = NC_ERROR_SUB_MEMORY;
+}
+
 void ApplyLengthOffset(int32_t h, int32_t dir) {
   NcModalState &m = gNcModalState;
   m.lengthDir = dir;

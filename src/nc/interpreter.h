@@ -39,6 +39,7 @@ enum NcError : int32_t {
   NC_ERROR_RADIUS_WORD = 14,     // SIEMENS CR=: an arc radius written so is not read
   NC_ERROR_WORD_FORM = 15,       // SIEMENS/OSP "X=…", SIEMENS CYCLE81(…): a word in a form not read
   NC_ERROR_NC_FILE = 16,         // the NC file does not open (gone since its selection)
+  NC_ERROR_SUB_MEMORY = 17,      // a called sub-program may lie past what memory held of the NC file
 };
 
 enum {
@@ -212,6 +213,10 @@ void RaiseWordFormError(const char *block, int32_t position, int32_t length);
 void RaiseSubProgramError(const char *name);
 // The same for program number n.
 void RaiseSubProgramNumberError(int32_t n);
+// The same for program number n looked up in memory; NC error 17 instead
+// when memory ran out before the prescan reached the end of the file, as the
+// program may lie past that point.
+void RaiseMemoryProgramError(int32_t n);
 // NC error 12 for a call made with every sub-program level in use.
 void RaiseSubProgramNestingError();
 extern char gNcErrorProgram[40];  // the program of NC error 11

@@ -548,7 +548,11 @@ void PrescanNcFile() {
   t.textSize = 0;
   t.count = 0;
   t.mainProgramBytes = 0;
-  if (!AllocateSubProgramIndex()) return;
+  t.cutShort = 0;
+  if (!AllocateSubProgramIndex()) {
+    t.cutShort = 1;
+    return;
+  }
   FILE *f = OpenFileStream(gNcFilePath, "rb");
   if (!f) return;
   SetNcDirFromPath(gNcFilePath);
@@ -573,13 +577,18 @@ void PrescanNcFile() {
       line[--n] = 0;
     }
     int32_t offset = t.textSize;
-    if (!AppendTableText(&capacity, line, n)) break;
+    if (!AppendTableText(&capacity, line, n)) {
+      t.cutShort = 1;
+      break;
+    }
     if (!first) continue;
     const char *key = FindLineKey(line);
     if (*key == 'O' && state > 0) {
       // A second O line before M99 restarts the entry. A CAM program may
       // hold thousands; one the memory cannot list is not entered.
-      if (t.count < t.capacity || GrowSubProgramIndex((int64_t)t.count * 2)) {
+      const int room = t.count < t.capacity || GrowSubProgramIndex((int64_t)t.count * 2);
+      if (!room) t.cutShort = 1;
+      if (room) {
         t.numbers[t.count] = atoi(key + 1);
         t.offsets[t.count] = offset;
         t.lines[t.count] = lineNumber - 1;

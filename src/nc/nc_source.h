@@ -80,6 +80,7 @@ struct SubProgramTable {
   int32_t *offsets;  // byte offset of its O line in text
   int32_t *lines;    // O line number - 1
   int32_t capacity;  // entries the three arrays hold
+  int32_t cutShort;  // memory ran out before the end of the file: programs after it are missing
   int64_t fileTime;
   char filePath[260];  // the file text was read from
   int32_t mainProgramBytes;

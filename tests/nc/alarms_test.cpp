@@ -70,7 +70,9 @@ TEST_F(Alarms, TextsInBothLanguages) {
       {115, 0, "5\"H1000\" - This form of the word is not supported!",
        "5文字目\"H1000\" - この形式の指令には対応していません!"},
       {116, 0, "The NC data cannot be opened!", "NCデータを開けません!"},
-      {117, 0, "", ""},
+      {117, 0, "Memory over! The NC data is too large to find sub-program O0012.",
+       "メモリ不足: NCデータが大きすぎてサブプログラムO0012を探せません!"},
+      {118, 0, "", ""},
   };
   for (const Case &c : cases) {
     gEnglishUi = 1;
@@ -87,7 +89,7 @@ TEST_F(Alarms, PluginStatusesBecomeAlarmsWithText) {
     int32_t status, code;
   } cases[] = {{-1, 1},     {-10, 10},   {-102, 102}, {-106, 106}, {-11, 11},       {-12, 11},
                {-99, 11},   {-100, 11},  {-111, 111}, {-112, 112}, {-113, 113},     {-114, 114},
-               {-115, 115}, {-116, 116}, {-117, 11},  {-500, 11},  {INT32_MIN, 11}, {0, 11}};
+               {-115, 115}, {-116, 116}, {-117, 117}, {-118, 11},  {-500, 11},      {INT32_MIN, 11}, {0, 11}};
   for (const Case &c : cases) EXPECT_EQ(AlarmCodeOfPluginStatus(c.status), c.code) << c.status;
 }
 

@@ -13,7 +13,33 @@
 #endif
 
 #include "app/plugin_loader.h"
+#include "nc/alarms.h"
+#include "nc/interpreter.h"
 #include "nc_test_support.h"
+
+#if defined(__linux__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+// Runs body in a child whose address space has `room` bytes beyond what it
+// uses now (a 32-bit process's limit, met sooner); the child's exit code, 3
+// when the limit cannot be set, -1 when it did not exit.
+static int RunWithAddressRoom(size_t room, int (*body)()) {
+  fflush(nullptr);
+  pid_t child = fork();
+  if (child < 0) return -1;
+  if (child == 0) {
+    long pages = 0;
+    FILE *statm = fopen("/proc/self/statm", "r");
+    if (!statm || fscanf(statm, "%ld", &pages) != 1) _exit(3);
+    fclose(statm);
+    rlim_t used = (rlim_t)pages * (rlim_t)sysconf(_SC_PAGESIZE);
+    struct rlimit limit = {used + room, used + room};
+    if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(3);
+    _exit(body());
+  }
+  int status = 0;
+  if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+#endif
 
 class NcSource : public NcReadingTest {
  protected:
@@ -22,6 +48,18 @@ class NcSource : public NcReadingTest {
     std::vector<std::string> out;
     while (NextBlock() == 1 && out.size() < 100) out.push_back(gBlockText);
     return out;
+  }
+  // "long.nc" of about `bytes`: head, comment lines, tail; chosen as the NC
+  // file of a controller that holds the programs in memory.
+  void WriteLongProgram(size_t bytes, const char *head, const char *tail) {
+    ReadController("RUN TYPE MEMORY\n");
+    std::string text = head;
+    const std::string filler = "(A LINE OF THE FINISHING PASS, KEPT AS IT CAME)\n";
+    text.reserve(bytes + 64);
+    while (text.size() < bytes) text += filler;
+    text += tail;
+    ASSERT_TRUE(WriteWholeFile("long.nc", text));
+    strcpy(gNcFilePath, "long.nc");
   }
 };
 
@@ -432,37 +470,48 @@ TEST_F(NcSource, PrescanNeedsRoomForTheFileOnce) {
 #if !defined(__linux__) || defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
   GTEST_SKIP() << "needs a limit of the address space";
 #else
-  ReadController("RUN TYPE MEMORY\n");
-  std::string text = "M98 P1000\nM30\nO2\n";
-  const std::string filler = "(A LINE OF THE FINISHING PASS, KEPT AS IT CAME)\n";
   const size_t fileBytes = 40u << 20;
-  text.reserve(fileBytes + 64);
-  while (text.size() < fileBytes) text += filler;
-  text += "M99\nO1000\nG01 X1\nM99\n";
-  ASSERT_TRUE(WriteWholeFile("long.nc", text));
-  text.clear();
-  text.shrink_to_fit();
-  strcpy(gNcFilePath, "long.nc");
-  fflush(nullptr);
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    // Room for the file and a little more; twice the file would not fit.
-    long pages = 0;
-    FILE *statm = fopen("/proc/self/statm", "r");
-    if (!statm || fscanf(statm, "%ld", &pages) != 1) _exit(3);
-    fclose(statm);
-    rlim_t used = (rlim_t)pages * (rlim_t)sysconf(_SC_PAGESIZE);
-    struct rlimit limit = {used + fileBytes + (12u << 20), used + fileBytes + (12u << 20)};
-    if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(3);
-    PrescanNcFile();
-    _exit(gSubProgramTable.count == 2 && FindSubProgram(1000) == 1 ? 0 : 1);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  WriteLongProgram(fileBytes, "M98 P1000\nM30\nO2\n", "M99\nO1000\nG01 X1\nM99\n");
+  // Room for the file and a little more; twice the file would not fit.
+  EXPECT_EQ(RunWithAddressRoom(fileBytes + (12u << 20), [] {
+              PrescanNcFile();
+              return gSubProgramTable.count == 2 && FindSubProgram(1000) == 1 ? 0 : 1;
+            }),
+            0);
 #endif
+}
+
+// A program longer than the memory the process has left for its text: the
+// prescan stops where memory ran out, and a call of a program it could not
+// reach is told as that, not as a program missing from the file.
+TEST_F(NcSource, ACallPastWhatMemoryHeldSaysSo) {
+#if !defined(__linux__) || defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "needs a limit of the address space";
+#else
+  const size_t fileBytes = 40u << 20;
+  WriteLongProgram(fileBytes, "M98 P2\nM30\nO1\n", "M99\nO2\nG01 X1\nM99\n");
+  gEnglishUi = 1;
+  // Room for a quarter of the file.
+  EXPECT_EQ(RunWithAddressRoom(fileBytes / 4, [] {
+              PrescanNcFile();
+              if (!gSubProgramTable.cutShort || FindSubProgram(2) >= 0) return 4;
+              InterpretBlock("M98 P2\n");
+              char alarm[256] = "";
+              if (gNcErrorCode != NC_ERROR_SUB_MEMORY ||
+                  !ReportAlarmText(ALARM_NC_ERROR + gNcErrorCode, 0, alarm, sizeof alarm))
+                return 5;
+              return strcmp(alarm, "Memory over! The NC data is too large to find sub-program O0002.") == 0 ? 0 : 6;
+            }),
+            0);
+#endif
+  // A program whose text was held whole still says the program is missing.
+  ResetSubProgramMemory();
+  ASSERT_TRUE(WriteWholeFile("short.nc", "M98 P2\nM30\nO1\nM99\n"));
+  strcpy(gNcFilePath, "short.nc");
+  PrescanNcFile();
+  EXPECT_EQ(gSubProgramTable.cutShort, 0);
+  InterpretBlock("M98 P2\n");
+  EXPECT_EQ(gNcErrorCode, NC_ERROR_SUB_PROGRAM);
 }
 
 namespace {
