@@ -7,6 +7,8 @@
 #include "app/batch_job.h"
 
 #include <cstring>
+#include <mutex>
+#include <string>
 
 #include "../../resources/resource.h"
 #include "app/command_line.h"
@@ -25,18 +27,95 @@
 
 FILE *gLogFile = nullptr;
 
+namespace {
+
+// A log stream's line so far. A line goes to the file in one write at its
+// end: copies of the program running jobs in one folder share the log, and
+// their lines must neither run into each other nor overwrite each other.
+// Streams not opened here (a test's own) are written straight.
+struct PendingLine {
+  FILE *file;
+  std::string text;
+};
+std::mutex gPendingLock;
+PendingLine gPendingLines[4];
+
+// The record of a stream; with null, a free record.
+PendingLine *FindPendingLine(FILE *file) {
+  for (PendingLine &p : gPendingLines)
+    if (p.file == file) return &p;
+  return nullptr;
+}
+
+// Takes the line so far out of its stream's record; false for a stream
+// written straight.
+bool TakePendingLine(FILE *file, std::string *text, bool forget) {
+  std::lock_guard<std::mutex> hold(gPendingLock);
+  PendingLine *p = file ? FindPendingLine(file) : nullptr;
+  if (!p) return false;
+  text->swap(p->text);
+  p->text.clear();
+  if (forget) p->file = nullptr;
+  return true;
+}
+
+}  // namespace
+
+FILE *OpenLogStream(const char *path, const char *folder) {
+  FILE *f = OpenFileForWriteOrAppend(1, path, folder, 0);
+  if (!f) return nullptr;
+  std::lock_guard<std::mutex> hold(gPendingLock);
+  PendingLine *p = FindPendingLine(nullptr);
+  if (p) {
+    p->file = f;
+    p->text.clear();
+  } else {
+    setvbuf(f, nullptr, _IONBF, 0);
+  }
+  return f;
+}
+
+void AppendLogText(FILE *file, const char *text) {
+  if (!file || !text) return;
+  {
+    std::lock_guard<std::mutex> hold(gPendingLock);
+    PendingLine *p = FindPendingLine(file);  // file is not null here
+    if (p) {
+      p->text += text;
+      return;
+    }
+  }
+  fputs(text, file);
+}
+
+void EndLogLine(FILE *file) {
+  if (!file) return;
+  AppendLogText(file, "\n");
+  std::string line;
+  if (TakePendingLine(file, &line, false)) AppendToFileEnd(file, line.data(), line.size());
+}
+
+void CloseLogStream(FILE *file) {
+  if (!file) return;
+  std::string rest;
+  if (TakePendingLine(file, &rest, true) && !rest.empty()) AppendToFileEnd(file, rest.data(), rest.size());
+  fclose(file);
+}
+
 void OpenLogFile() {
   if (gLogFile) return;
   char path[260];
   if (!JoinPath(gLogDir, "paxlom.log", path, sizeof path)) return;
-  gLogFile = OpenFileForWriteOrAppend(1, path, gLogDir, 0);
-  if (gLogFile) setvbuf(gLogFile, nullptr, _IONBF, 0);
+  gLogFile = OpenLogStream(path, gLogDir);
 }
 
 void WriteLogLine(FILE *file, const LocalClock &clock, const char *text) {
   if (!file) return;
-  fprintf(file, "%04d/%02d/%02d %02d:%02d:%02d：%s", clock.year, clock.month, clock.day, clock.hour, clock.minute,
-          clock.second, text ? text : "");
+  char stamp[40];
+  snprintf(stamp, sizeof stamp, "%04d/%02d/%02d %02d:%02d:%02d：", clock.year, clock.month, clock.day, clock.hour,
+           clock.minute, clock.second);
+  AppendLogText(file, stamp);
+  AppendLogText(file, text ? text : "");
 }
 
 void AppendLogLine(const char *text) {
@@ -46,9 +125,17 @@ void AppendLogLine(const char *text) {
   WriteLogLine(gLogFile, clock, text);
 }
 
+void AppendLogProblem(const char *path, const char *problem) {
+  if (!gLogFile) return;
+  AppendLogLine(path);
+  AppendLogText(gLogFile, " - ");
+  AppendLogText(gLogFile, problem);
+  EndLogLine(gLogFile);
+}
+
 void CloseLogFile() {
   if (!gLogFile) return;
-  fclose(gLogFile);
+  CloseLogStream(gLogFile);
   gLogFile = nullptr;
 }
 
@@ -63,7 +150,7 @@ void LogJobLine(const char *english, const char *japanese, const char *detail) {
   char line[1024];
   snprintf(line, sizeof line, "%s: %s", Text(english, japanese), detail);
   AppendLogLine(line);
-  fputs("\n", gLogFile);
+  EndLogLine(gLogFile);
 }
 
 void MarkJobFailed() {
@@ -203,7 +290,7 @@ void JobDriver::TellFailedStep(uint32_t id) {
     char line[1024];
     snprintf(line, sizeof line, "%s: %s", NameOfStep(id), reason);
     AppendLogLine(line);
-    fputs("\n", gLogFile);
+    EndLogLine(gLogFile);
   }
   MarkJobFailed();
 }
@@ -440,7 +527,7 @@ int ShowMessageOrLog(const char *caption, const char *text, unsigned flags) {
     char line[1024];
     snprintf(line, sizeof line, "%s: %s", caption, text);
     AppendLogLine(line);
-    fputs("\n", gLogFile);
+    EndLogLine(gLogFile);
   }
   return (flags & 0xF) == MSGBOX_YESNO ? MSGBOX_ANSWER_NO : MSGBOX_ANSWER_OK;
 }

@@ -53,12 +53,23 @@ extern FILE *gLogFile;
 // Opens JoinPath([OUTPUTdata] "Target_LOGdir", "paxlom.log"); keeps a log
 // that is already open.
 void OpenLogFile();
-// Writes the local time and the text; no line end is added. The log is
-// unbuffered: what is written is in the file at once, so a job that is
-// killed leaves every line it wrote.
+// Writes the local time and the text; no line end is added.
 void AppendLogLine(const char *text);
+// Text on the line so far, without a line end.
+void AppendLogText(FILE *file, const char *text);
+// Ends the line and puts it in the file in one write at its end, so that a
+// job that is killed leaves every line it ended and lines of jobs sharing
+// the log stay whole.
+void EndLogLine(FILE *file);
+// A log stream of a path, opened for appending; null when it cannot be
+// opened (the folder is created when missing). CloseLogStream writes what
+// is left of its line and closes it.
+FILE *OpenLogStream(const char *path, const char *folder);
+void CloseLogStream(FILE *file);
 // The same with a given time: "yyyy/mm/dd hh:mm:ss" and a full-width colon.
 void WriteLogLine(FILE *file, const LocalClock &clock, const char *text);
+// One line "path - problem" in the open log.
+void AppendLogProblem(const char *path, const char *problem);
 void CloseLogFile();
 
 // A message box outside batch mode; in batch mode nothing is shown: the

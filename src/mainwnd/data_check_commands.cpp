@@ -49,7 +49,7 @@ void ReportScanAlarm(WindowHandle window, int toLog) {
   OpenLogFile();
   AppendLogLine(gNcFilePath);
   ShowAlarm(window, 1, gNcFilePath, code);
-  if (gLogFile) fputs("\n", gLogFile);
+  EndLogLine(gLogFile);
   CloseLogFile();
 }
 

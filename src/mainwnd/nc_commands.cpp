@@ -98,8 +98,7 @@ int ResolveGivenNcFile(WindowHandle) {
     ShowMessageOrLog(problem, gNcFilePath, MSGBOX_OK | MSGBOX_TOPMOST);
   } else {
     OpenLogFile();
-    AppendLogLine(gNcFilePath);
-    if (gLogFile) fprintf(gLogFile, " - %s\n", problem);
+    AppendLogProblem(gNcFilePath, problem);
     CloseLogFile();
     SendToMainWindow(JOB_WM_DESTROY);
   }

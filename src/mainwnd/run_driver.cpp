@@ -352,11 +352,12 @@ static void StartCuttingThreads() {
   int started = StartCutWorkers(&wanted);
   if (started >= wanted) return;
   char text[160];
-  snprintf(text, sizeof text, "Only %d of %d cutting threads could be started; the run goes on with %d.\n",
-           started + 1, wanted + 1, started + 1);
+  snprintf(text, sizeof text, "Only %d of %d cutting threads could be started; the run goes on with %d.", started + 1,
+           wanted + 1, started + 1);
   int wasOpen = gLogFile != nullptr;
   OpenLogFile();
   AppendLogLine(text);
+  EndLogLine(gLogFile);
   if (!wasOpen) CloseLogFile();
 }
 
@@ -365,7 +366,7 @@ void TakeRunStartFromCommandLine() {
     // A line of its own, so that a run that never ends still leaves it whole.
     OpenLogFile();
     AppendLogLine(gNcFilePath);
-    if (gLogFile) fputs("\n", gLogFile);
+    EndLogLine(gLogFile);
     gAutoStartedRun = 1;
   } else {
     gAutoStartedRun = 0;
@@ -698,7 +699,7 @@ void ShowRunAlarm() {
   if (!gLogFile) return;
   AppendLogLine(gNcFilePath);
   ShowAlarm(gMainWindow, 1, gNcFilePath, gAlarmCode);
-  fputs("\n", gLogFile);
+  EndLogLine(gLogFile);
 }
 
 static void EndRun() {

@@ -288,8 +288,7 @@ int ResolveGivenWorkFile() {
     ShowMessageOrLog(problem, gWorkFilePath, MSGBOX_OK | MSGBOX_TOPMOST);
   } else {
     OpenLogFile();
-    AppendLogLine(gWorkFilePath);
-    if (gLogFile) fprintf(gLogFile, " - %s\n", problem);
+    AppendLogProblem(gWorkFilePath, problem);
     CloseLogFile();
   }
   ReportCommandFailed("%s: %s", problem, gWorkFilePath);

@@ -189,8 +189,10 @@ void ShowAlarm(WindowHandle, int32_t logFlag, const char *caption, int32_t code)
     if (!gLogFile) return;
     // A check names the block of the move that fired it, which the
     // compensation may have read blocks before the line last read.
-    fprintf(gLogFile, "(%d) - ", code < ALARM_NC_ERROR ? MoveNcLine() : gNcLineCounter);
-    fputs(text, gLogFile);  // never a format: the text may hold a '%'
+    char line[32];
+    snprintf(line, sizeof line, "(%d) - ", code < ALARM_NC_ERROR ? MoveNcLine() : gNcLineCounter);
+    AppendLogText(gLogFile, line);
+    AppendLogText(gLogFile, text);
     return;
   }
   ShowMessageBox(text, caption ? caption : "", MSGBOX_TOPMOST);

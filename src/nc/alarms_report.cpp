@@ -49,9 +49,7 @@ void ReportOutputFileProblem(const char *path, const char *english, const char *
   gRunOutputLost = 1;
   const char *text = gEnglishUi ? english : japanese;
   if (gBatchMode || gAutoStartedRun) {
-    if (!gLogFile) return;
-    AppendLogLine(path);
-    fprintf(gLogFile, " - %s\n", text);
+    AppendLogProblem(path, text);
     return;
   }
   ShowFileMessageBox(text, path, MSGBOX_TOPMOST);

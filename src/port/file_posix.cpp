@@ -3,6 +3,7 @@
 // reports paths with "\" separators on the way out, so the same path logic
 // runs in both builds. The code page is taken to be Shift-JIS.
 #include <dirent.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -72,6 +73,22 @@ int MakeHostPath(const char *path, char *buffer, size_t capacity) {
 }
 
 FILE *OpenPlatformStream(const char *path, const char *mode) { return fopen(ToPosix(path).c_str(), mode); }
+
+int AppendToFileEnd(FILE *stream, const char *text, size_t size) {
+  if (!stream || fflush(stream) != 0) return 0;
+  // flock, not fcntl: its lock belongs to the open file, so streams of one
+  // process keep apart too.
+  int fd = fileno(stream);
+  int locked = flock(fd, LOCK_EX) == 0;
+  int ok = lseek(fd, 0, SEEK_END) >= 0;
+  for (size_t done = 0; ok && done < size;) {
+    ssize_t n = write(fd, text + done, size - done);
+    ok = n > 0;
+    if (ok) done += (size_t)n;
+  }
+  if (locked) flock(fd, LOCK_UN);
+  return ok;
+}
 
 int FileExists(const char *path) {
   struct stat st;

@@ -4,11 +4,43 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <string>
 
 #include "port/port.h"
 #include "port/port_internal.h"
 
 FILE *OpenPlatformStream(const char *path, const char *mode) { return fopen(path, mode); }
+
+int AppendToFileEnd(FILE *stream, const char *text, size_t size) {
+  if (!stream || fflush(stream) != 0) return 0;
+  HANDLE file = (HANDLE)_get_osfhandle(_fileno(stream));
+  if (file == INVALID_HANDLE_VALUE) return 0;
+  std::string bytes;
+  bytes.reserve(size + 8);
+  for (size_t i = 0; i < size; i++) {
+    if (text[i] == '\n') bytes += '\r';
+    bytes += text[i];
+  }
+  // A byte far beyond any end serves as the lock: one on the data would
+  // refuse the other writers' writes instead of holding them back. Wine
+  // keeps the streams of one process apart only by the mutex.
+  static std::mutex sameProcess;
+  std::lock_guard<std::mutex> hold(sameProcess);
+  OVERLAPPED lockByte = {};
+  lockByte.Offset = 0xFFFFFFFEu;
+  lockByte.OffsetHigh = 0x7FFFFFFFu;
+  BOOL locked = LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &lockByte);
+  LARGE_INTEGER zero = {};
+  int ok = SetFilePointerEx(file, zero, nullptr, FILE_END) != 0;
+  for (size_t done = 0; ok && done < bytes.size();) {
+    DWORD written = 0;
+    ok = WriteFile(file, bytes.data() + done, (DWORD)(bytes.size() - done), &written, nullptr) && written > 0;
+    done += written;
+  }
+  if (locked) UnlockFileEx(file, 0, 1, 0, &lockByte);
+  return ok;
+}
 
 int CreateFolder(const char *path) { return path && CreateDirectoryA(path, nullptr) ? 1 : 0; }
 

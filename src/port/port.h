@@ -143,6 +143,14 @@ FILE *OpenSaveStream(const char *target, const char *mode);
 int CloseSaveStream(FILE *stream);
 void DiscardSaveStream(FILE *stream);
 
+// Writes the text at the end of the stream's file in one write, under a
+// lock on the file that every writer through this function takes, so that
+// it lands whole although other programs (or other streams of this one)
+// append to the file too: appends alone are not kept apart under Wine.
+// Line ends are written as the text stream would write them. 1 when all
+// of it was written.
+int AppendToFileEnd(FILE *stream, const char *text, size_t size);
+
 // fwrite through the seam, so that tests can make a write fail: the items
 // written.
 size_t WriteStream(const void *data, size_t size, size_t count, FILE *stream);

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../../resources/resource.h"
@@ -88,7 +91,7 @@ void Record(void *context, uint32_t message, uintptr_t wParam, intptr_t lParam) 
     // The run driver's part: the log's first line names the NC file.
     OpenLogFile();
     AppendLogLine(gNcFilePath);
-    fputs("\n", gLogFile);
+    EndLogLine(gLogFile);
     gCommandLineRunMode = -1;
     if (r->effect == EFFECT_NC_ERROR_IN_RUN) {
       gNcErrorCode = 3;
@@ -407,10 +410,51 @@ TEST_F(RunLog, EachLineIsInTheFileAsSoonAsItIsWritten) {
   OpenLogFile();
   ASSERT_NE(gLogFile, nullptr);
   AppendLogLine("C:\\nc\\a.nc");
-  fputs("\n", gLogFile);
+  EndLogLine(gLogFile);
   std::string whileOpen = ReadLog();
   EXPECT_EQ(whileOpen.size(), 19 + 2 + 10 + 1u) << whileOpen;  // time, colon, path, line end
   CloseLogFile();
+}
+
+// Jobs started together in one folder share its log: every line of each
+// is there once and whole, however their writes fall. An alarm line is
+// written in pieces, as the run writes it.
+TEST_F(RunLog, LinesOfJobsWritingAtOnceStayWhole) {
+  const int kJobs = 4, kLines = 300;
+  std::vector<std::thread> jobs;
+  for (int j = 0; j < kJobs; j++)
+    jobs.emplace_back([j] {
+      FILE *f = OpenLogStream("paxlom.log", "");
+      if (!f) return;
+      const LocalClock clock = {2024, 3, 5, 7, 8, 9, 0};
+      char path[40];
+      snprintf(path, sizeof path, "C:\\nc\\job%d.nc", j);
+      for (int i = 0; i < kLines; i++) {
+        WriteLogLine(f, clock, path);
+        AppendLogText(f, ("(" + std::to_string(i + 1) + ") - ").c_str());
+        AppendLogText(f, "Rapid traverse into the work!");
+        EndLogLine(f);
+      }
+      CloseLogStream(f);
+    });
+  for (std::thread &t : jobs) t.join();
+
+  std::map<std::string, int> seen;
+  std::string log = ReadLog();
+  for (size_t start = 0; start < log.size();) {
+    size_t end = log.find('\n', start);
+    if (end == std::string::npos) end = log.size();
+    seen[log.substr(start, end - start)]++;
+    start = end + 1;
+  }
+  int whole = 0;
+  for (int j = 0; j < kJobs; j++)
+    for (int i = 0; i < kLines; i++) {
+      std::string line = "2024/03/05 07:08:09\x81\x46" "C:\\nc\\job" + std::to_string(j) + ".nc(" +
+                         std::to_string(i + 1) + ") - Rapid traverse into the work!";
+      whole += seen[line] == 1;
+    }
+  EXPECT_EQ(whole, kJobs * kLines) << "lines in the log: " << std::count(log.begin(), log.end(), '\n');
 }
 
 TEST_F(RunLog, WritersDoNothingWithoutALog) {
