@@ -138,7 +138,17 @@ int ReplacePlatformFile(const char *from, const char *to) {
     SetLastError(ERROR_ACCESS_DENIED);
     return 0;
   }
-  return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) ? 1 : 0;
+  // Another program replacing the same target at that moment (a job beside
+  // this one writing the same fixed-name report) refuses the replace for
+  // an instant; a target held open for longer is still refused.
+  for (int tries = 0;; tries++) {
+    if (MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return 1;
+    DWORD error = GetLastError();
+    int lasting = tries >= 40 || (error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) || IsFolder(to);
+    SetLastError(error);
+    if (lasting) return 0;
+    Sleep(25);
+  }
 }
 
 int SyncPlatformStream(FILE *stream) { return stream && _commit(_fileno(stream)) == 0; }

@@ -4,6 +4,7 @@
 // temporary behind.
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #ifdef _WIN32
@@ -109,6 +110,36 @@ TEST_F(PortSaves, AFailedReplaceKeepsTheTarget) {
   // A target in a missing folder has nowhere to put its temporary.
   EXPECT_EQ(OpenSaveStream(Path("missing\\a.txt").c_str(), "wb"), nullptr);
   EXPECT_EQ(Names(), std::vector<std::string>{"taken"});
+}
+
+// Jobs started together in one folder save reports of the same fixed name:
+// every save goes through, and the report left is one of them whole.
+TEST_F(PortSaves, SavesOfOneTargetAtOnceAllGoThrough) {
+  const int kWriters = 4, kSaves = 60;
+  const std::string target = Path("verify.txt");
+  int failed[kWriters] = {};
+  std::vector<std::thread> writers;
+  for (int w = 0; w < kWriters; w++)
+    writers.emplace_back([&, w] {
+      const std::string text = "Verification report of job " + std::to_string(w) + "\r\n";
+      for (int i = 0; i < kSaves; i++) {
+        char temporary[260];
+        if (!BeginFileSave(target.c_str(), 0, temporary, sizeof temporary)) {
+          failed[w]++;
+          continue;
+        }
+        FILE *f = OpenStream(temporary, "wb");
+        bool written = f && fwrite(text.data(), 1, text.size(), f) == text.size();
+        if (f) written = fclose(f) == 0 && written;
+        if (!written || !CommitFileSave(temporary, target.c_str())) failed[w]++;
+      }
+    });
+  for (std::thread &t : writers) t.join();
+  for (int w = 0; w < kWriters; w++) EXPECT_EQ(failed[w], 0) << "writer " << w;
+  std::string left = ReadWholeFile(target);
+  EXPECT_EQ(left.substr(0, 27), "Verification report of job ");
+  EXPECT_EQ(left.size(), 30u) << left;
+  EXPECT_EQ(Names(), std::vector<std::string>{"verify.txt"});
 }
 
 TEST_F(PortSaves, AReadOnlyTargetIsNotReplaced) {
