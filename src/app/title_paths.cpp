@@ -56,12 +56,20 @@ void TrimPathToFolder(const char *path, char *out, size_t capacity) {
 }
 
 namespace {
+enum OpenKind { OPEN_PLAIN, OPEN_SAVE, OPEN_APPEND_SAVE };
+
+FILE *OpenOfKind(int kind, const char *path, const char *mode) {
+  if (kind == OPEN_SAVE) return OpenSaveStream(path, mode);
+  if (kind == OPEN_APPEND_SAVE) return OpenAppendSaveStream(path);
+  return OpenStream(path, mode);
+}
+
 // Opens the file (a save stream when saving), creating a missing folder.
-FILE *OpenCreatingFolder(int save, const char *path, const char *mode, const char *folder, int showMessage) {
-  FILE *f = save ? OpenSaveStream(path, mode) : OpenStream(path, mode);
+FILE *OpenCreatingFolder(int kind, const char *path, const char *mode, const char *folder, int showMessage) {
+  FILE *f = OpenOfKind(kind, path, mode);
   if (!f && folder && *folder && !FileExists(folder)) {
     CreateFolder(folder);
-    f = save ? OpenSaveStream(path, mode) : OpenStream(path, mode);
+    f = OpenOfKind(kind, path, mode);
   }
   if (!f && showMessage)
     ShowMessageOrLog(path, gEnglishUi ? "Write protect" : "書き込み保護されています", MSGBOX_OK | MSGBOX_TOPMOST);
@@ -70,11 +78,15 @@ FILE *OpenCreatingFolder(int save, const char *path, const char *mode, const cha
 }  // namespace
 
 FILE *OpenFileForWriteOrAppend(int append, const char *path, const char *folder, int showMessage) {
-  return OpenCreatingFolder(0, path, append ? "a" : "w", folder, showMessage);
+  return OpenCreatingFolder(OPEN_PLAIN, path, append ? "a" : "w", folder, showMessage);
 }
 
 FILE *OpenFileForSaving(const char *path, const char *folder, int showMessage) {
-  return OpenCreatingFolder(1, path, "w", folder, showMessage);
+  return OpenCreatingFolder(OPEN_SAVE, path, "w", folder, showMessage);
+}
+
+FILE *OpenFileForAppending(const char *path, const char *folder, int showMessage) {
+  return OpenCreatingFolder(OPEN_APPEND_SAVE, path, "a", folder, showMessage);
 }
 
 void GetFrameAdjust(int32_t versionCode, int32_t border, int32_t *x, int32_t *y) {

@@ -27,6 +27,10 @@ FILE *OpenFileForWriteOrAppend(int append, const char *path, const char *folder,
 // The same for writing a file whole: a save stream (port.h) that replaces
 // the file only when the caller completes it with CloseSaveStream.
 FILE *OpenFileForSaving(const char *path, const char *folder, int showMessage);
+// The same for appending a report whole: what the caller writes is added to
+// the file in one write when it completes the stream with CloseSaveStream,
+// so that reports of jobs appending to one file at once stay apart.
+FILE *OpenFileForAppending(const char *path, const char *folder, int showMessage);
 
 // x, y correction of the frame by the version code and the border (half the
 // width difference of window and client area).

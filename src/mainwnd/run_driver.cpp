@@ -161,7 +161,7 @@ static void OpenLengthReport() {
   }
   // Told through the run's own channel: a message box, or the run log. A
   // fresh list is written whole before it replaces the last one.
-  gLengthReportFile = gLengthReportAppend ? OpenFileForWriteOrAppend(1, gLengthReportPath, gLengthReportDir, 0)
+  gLengthReportFile = gLengthReportAppend ? OpenFileForAppending(gLengthReportPath, gLengthReportDir, 0)
                                           : OpenFileForSaving(gLengthReportPath, gLengthReportDir, 0);
   if (gLengthReportFile)
     fprintf(gLengthReportFile, "%s\n", gNcFilePath);

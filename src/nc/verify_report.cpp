@@ -382,8 +382,8 @@ int WriteVerificationReport(WindowHandle, int quiet) {
     return 0;
   }
   // A new report replaces the old one only once it is whole.
-  FILE *out = gVerifyAppend ? OpenFileForWriteOrAppend(1, path, gVerifyReportDir, 1)
-                            : OpenFileForSaving(path, gVerifyReportDir, 1);
+  FILE *out =
+      gVerifyAppend ? OpenFileForAppending(path, gVerifyReportDir, 1) : OpenFileForSaving(path, gVerifyReportDir, 1);
   if (!out) return 0;
   FILE *in = OpenTemplate();
   if (!in) {

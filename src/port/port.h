@@ -140,6 +140,11 @@ void DiscardFileSave(const char *temporary);
 // closes the stream and deletes its temporary. Both accept null; a stream
 // that OpenSaveStream did not open is only closed.
 FILE *OpenSaveStream(const char *target, const char *mode);
+// A save stream whose text CloseSaveStream appends to the target (created
+// when missing) in one write (AppendToFileEnd), so that reports of jobs
+// appending to one file at once stay whole; DiscardSaveStream appends
+// nothing.
+FILE *OpenAppendSaveStream(const char *target);
 int CloseSaveStream(FILE *stream);
 void DiscardSaveStream(FILE *stream);
 

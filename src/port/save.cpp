@@ -3,8 +3,9 @@
 // the write faults that tests inject. The sides provide the unique name, the
 // one-step replace and the flush to the disk (port_internal.h).
 //
-// Only the window thread saves; the table of open save streams has no lock.
 #include <cstring>
+#include <mutex>
+#include <string>
 
 #include "port/port.h"
 #include "port/port_internal.h"
@@ -65,15 +66,66 @@ int CopyTarget(const char *target, const char *temporary) {
 
 struct SaveStream {
   FILE *stream;
+  int append;
   char temporary[260];
   char target[260];
 };
 const int kSaveStreamMax = 16;
 SaveStream gSaveStreams[kSaveStreamMax];
+std::mutex gSaveStreamsLock;
 
-SaveStream *FindSaveStream(FILE *stream) {
+// Takes the record of a stream out of the table: a copy, and the slot is
+// free again. False for a stream that no save opened.
+bool TakeSaveStream(FILE *stream, SaveStream *taken) {
+  std::lock_guard<std::mutex> hold(gSaveStreamsLock);
   for (SaveStream &s : gSaveStreams)
-    if (stream && s.stream == stream) return &s;
+    if (stream && s.stream == stream) {
+      *taken = s;
+      s.stream = nullptr;
+      return true;
+    }
+  return false;
+}
+
+// Appends the temporary's text to the target and deletes the temporary.
+int AppendTemporary(const char *temporary, const char *target) {
+  std::string text;
+  FILE *from = OpenPlatformStream(temporary, "rb");
+  int ok = from != nullptr;
+  char chunk[8192];
+  size_t n;
+  while (ok && (n = fread(chunk, 1, sizeof chunk, from)) > 0) text.append(chunk, n);
+  if (from) ok = !ferror(from) && fclose(from) == 0 && ok;
+  FILE *to = ok && !TakeWriteFault() ? OpenPlatformStream(target, "ab") : nullptr;
+  ok = to && AppendToFileEnd(to, text.data(), text.size());
+  uint32_t error = GetPlatformError();
+  if (to) ok = fclose(to) == 0 && ok;
+  RemoveFile(temporary);
+  if (!ok) SetPlatformError(error);
+  return ok;
+}
+
+FILE *OpenSave(const char *target, const char *mode, int append) {
+  if (!mode || !target) return nullptr;
+  char temporary[260];
+  if (strlen(target) >= sizeof SaveStream::target) return nullptr;
+  if (!BeginFileSave(target, 0, temporary, sizeof temporary)) return nullptr;
+  FILE *stream = OpenPlatformStream(temporary, mode);
+  if (!stream) {
+    DiscardFileSave(temporary);
+    return nullptr;
+  }
+  std::lock_guard<std::mutex> hold(gSaveStreamsLock);
+  for (SaveStream &s : gSaveStreams) {
+    if (s.stream) continue;
+    s.stream = stream;
+    s.append = append;
+    memcpy(s.temporary, temporary, strlen(temporary) + 1);
+    memcpy(s.target, target, strlen(target) + 1);
+    return stream;
+  }
+  fclose(stream);
+  DiscardFileSave(temporary);
   return nullptr;
 }
 
@@ -124,46 +176,32 @@ void DiscardFileSave(const char *temporary) {
   SetPlatformError(error);
 }
 
-FILE *OpenSaveStream(const char *target, const char *mode) {
-  if (!mode) return nullptr;
-  SaveStream *slot = nullptr;
-  for (SaveStream &s : gSaveStreams)
-    if (!slot && !s.stream) slot = &s;
-  if (!slot || !target || strlen(target) >= sizeof slot->target) return nullptr;
-  if (!BeginFileSave(target, 0, slot->temporary, sizeof slot->temporary)) return nullptr;
-  FILE *stream = OpenPlatformStream(slot->temporary, mode);
-  if (!stream) {
-    DiscardFileSave(slot->temporary);
-    return nullptr;
-  }
-  slot->stream = stream;
-  memcpy(slot->target, target, strlen(target) + 1);
-  return stream;
-}
+FILE *OpenSaveStream(const char *target, const char *mode) { return OpenSave(target, mode, 0); }
+
+// The temporary is binary: its line ends become the file's when appended.
+FILE *OpenAppendSaveStream(const char *target) { return OpenSave(target, "wb", 1); }
 
 int CloseSaveStream(FILE *stream) {
   if (!stream) return 0;
-  SaveStream *s = FindSaveStream(stream);
-  if (!s) return fclose(stream) == 0;
+  SaveStream s;
+  if (!TakeSaveStream(stream, &s)) return fclose(stream) == 0;
   int ok = fflush(stream) == 0 && !ferror(stream) && SyncPlatformStream(stream);
   uint32_t error = GetPlatformError();
   int closed = fclose(stream) == 0;
   if (ok && !closed) error = GetPlatformError();
-  s->stream = nullptr;
   ok = ok && closed;
   if (!ok) SetPlatformError(error);
   if (!ok) {
-    DiscardFileSave(s->temporary);
+    DiscardFileSave(s.temporary);
     return 0;
   }
-  return CommitFileSave(s->temporary, s->target);
+  return s.append ? AppendTemporary(s.temporary, s.target) : CommitFileSave(s.temporary, s.target);
 }
 
 void DiscardSaveStream(FILE *stream) {
   if (!stream) return;
-  SaveStream *s = FindSaveStream(stream);
+  SaveStream s;
+  bool saved = TakeSaveStream(stream, &s);
   fclose(stream);
-  if (!s) return;
-  s->stream = nullptr;
-  DiscardFileSave(s->temporary);
+  if (saved) DiscardFileSave(s.temporary);
 }

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "app/command_line.h"
 #include "app/menus.h"
@@ -230,6 +232,44 @@ TEST_F(OutputFileTest, CreatesAMissingFolderOnce) {
   fclose(f);
   EXPECT_EQ(ReadWholeFile(Path("logs\\run.log")), "");
   EXPECT_EQ(CountRecordedMessageBoxes(), 0);
+}
+
+// Jobs started together append their reports to one file ("CREATE MODE"
+// APPEND): each report is there once and whole, also one longer than a
+// stream's buffer.
+TEST_F(OutputFileTest, ReportsAppendedAtOnceStayWhole) {
+  const int kJobs = 4, kReports = 25, kLines = 60;
+  auto line = [](int job, int report, int n) {
+    char text[120];
+    snprintf(text, sizeof text, "job %d report %d line %02d %s\n", job, report, n, std::string(80, 'x').c_str());
+    return std::string(text);
+  };
+  std::vector<std::thread> jobs;
+  for (int j = 0; j < kJobs; j++)
+    jobs.emplace_back([&, j] {
+      for (int r = 0; r < kReports; r++) {
+        FILE *f = OpenFileForAppending("reports\\verify.txt", "reports", 0);
+        if (!f) continue;
+        for (int n = 0; n < kLines; n++) fputs(line(j, r, n).c_str(), f);
+        CloseSaveStream(f);
+      }
+    });
+  for (std::thread &t : jobs) t.join();
+
+  std::string text = ReadWholeFile(Path("reports\\verify.txt"));
+  text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+  int whole = 0;
+  size_t size = 0;
+  for (int j = 0; j < kJobs; j++)
+    for (int r = 0; r < kReports; r++) {
+      std::string report;
+      for (int n = 0; n < kLines; n++) report += line(j, r, n);
+      whole += text.find(report) != std::string::npos;
+      size += report.size();
+    }
+  EXPECT_EQ(whole, kJobs * kReports);
+  EXPECT_EQ(text.size(), size) << "nothing else in the file";
+  EXPECT_EQ(ListFolder(Path("reports")), std::vector<std::string>{"verify.txt"});
 }
 
 TEST_F(OutputFileTest, FailureMessageOnlyWhenAsked) {
