@@ -4,9 +4,9 @@
 #include <cstdio>
 
 #include "defs/current_tool.h"
-#include "defs/tool_table.h"  // gCurrentToolNo
 #include "defs/define_settings.h"  // gSpecifiedPoint
-#include "defs/settings.h"         // gSettingsFilePath
+#include "defs/settings_writer.h"  // WriteSettingNow
+#include "defs/tool_table.h"       // gCurrentToolNo
 #include "port/port.h"
 #include "work/work_grid.h"
 
@@ -38,7 +38,7 @@ void StoreSpecifiedPoint(const double point[3]) {
   for (int a = 0; a < 3; a++) gSpecifiedPoint[a] = point[a];
   char text[256];  // as much as the settings reader takes back
   FormatSpecifiedPoint(point, text, sizeof text);
-  if (gSettingsFilePath[0]) WriteIniString("Define", "SPECIFIED POINT", text, gSettingsFilePath);
+  WriteSettingNow("Define", "SPECIFIED POINT", text);
 }
 
 int ApplyPitchToEmptyWork() {

@@ -160,6 +160,20 @@ int WriteSessionSettings(const SavedPlacement *placement) {
   return 0;
 }
 
+int WriteSettingNow(const char *section, const char *key, const char *value) {
+  if (!gSettingsFilePath[0]) return 0;
+  // Through a copy that replaces the file whole: a key written in place
+  // leaves the file cut short for a moment, and a job starting beside the
+  // window would read its settings as missing then.
+  char copy[260];
+  if (!BeginFileSave(gSettingsFilePath, 1, copy, sizeof copy)) return 0;
+  if (!WriteIniString(section, key, value, copy)) {
+    DiscardFileSave(copy);
+    return 0;
+  }
+  return CommitFileSave(copy, gSettingsFilePath);
+}
+
 void SaveSettings(WindowHandle mainWindow) {
   SavedPlacement placement;
   WriteSessionSettings(ReadWindowPlacement(mainWindow, &placement) ? &placement : nullptr);

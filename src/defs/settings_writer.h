@@ -32,6 +32,10 @@ int WriteSessionSettings(const SavedPlacement *placement);
 // Provided by settings_writer_win.cpp / settings_writer_posix.cpp.
 int ReadWindowPlacement(WindowHandle window, SavedPlacement *placement);
 
+// One key written into the settings file at once (a choice the window keeps
+// as soon as it is made). 1 written, 0 failed; nothing is shown.
+int WriteSettingNow(const char *section, const char *key, const char *value);
+
 // One [Define] colour (0x00BBGGRR) as "(r,g,b)". 1 written, 0 failed.
 int WriteColorSetting(const char *key, uint32_t color);
 

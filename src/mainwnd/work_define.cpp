@@ -16,6 +16,7 @@
 #include "defs/controller.h"  // gWorkOffsets
 #include "defs/define_settings.h"
 #include "defs/settings.h"
+#include "defs/settings_writer.h"
 #include "mainwnd/commands.h"
 #include "mainwnd/main_window.h"
 #include "mainwnd/view_keys.h"  // gStartControlPoint
@@ -48,8 +49,7 @@ void DrawWorkBoxRaised() {
 void PlaceDefinedControlPoint() {
   static const char *const kWords[] = {"BOX-TOP", "CURRENT", "SPECIFY"};
   int mode = gNewControlPointMode;
-  if (mode >= 0 && mode <= 2 && gSettingsFilePath[0])
-    WriteIniString("Define", "NEW CONTROL POINT", kWords[mode], gSettingsFilePath);
+  if (mode >= 0 && mode <= 2) WriteSettingNow("Define", "NEW CONTROL POINT", kWords[mode]);
   PlaceControlPoint(mode, gSpecifiedPoint);
   memcpy(gStartControlPoint, gControlPoint, sizeof gStartControlPoint);
   gWorkFilePath[0] = 0;

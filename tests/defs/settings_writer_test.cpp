@@ -3,7 +3,9 @@
 // readers to the same values.
 #include "defs/settings_writer.h"
 
+#include <atomic>
 #include <string>
+#include <thread>
 
 #include "defs/settings_reset.h"
 #include "work/work_grid.h"
@@ -292,4 +294,46 @@ TEST_F(SettingsWriter, WhatIsWrittenReadsBackToTheSameValues) {
   }
   for (int i = 0; i < 6; i++) EXPECT_EQ(gOriginMargins[i], margins[i]) << i;
   EXPECT_EQ(CountRecordedMessageBoxes(), 0);
+}
+
+// A key the window writes at once (the specified point of a work
+// definition) while a job starting beside it reads the same file: the file
+// is whole at every moment, never cut short by the write.
+TEST_F(SettingsWriter, AKeyWrittenAtOnceLeavesTheFileWholeForItsReaders) {
+  std::string settings = "; the shop's settings\r\n[Define]\r\nSPECIFIED POINT=(0.000,0.000,0.000)\r\n";
+  for (int i = 0; i < 40; i++) settings += "KEY" + std::to_string(i) + "=value " + std::to_string(i) + "\r\n";
+  settings += "PITCH(WORK)=0.5\r\n";
+  ASSERT_TRUE(WriteWholeFile(ini_, settings));
+  std::atomic<bool> writing(true);
+  int cut = 0, reads = 0;
+  std::thread reader([&] {
+    while (writing) {
+      // A file being replaced may refuse an open for an instant under Wine;
+      // a reader then finds no file, never a cut one.
+      FILE *f = OpenStream(ini_.c_str(), "rb");
+      if (f) {
+        std::string text;
+        char chunk[4096];
+        size_t n;
+        while ((n = fread(chunk, 1, sizeof chunk, f)) > 0) text.append(chunk, n);
+        fclose(f);
+        reads++;
+        if (text.find("PITCH(WORK)=0.5") == std::string::npos) cut++;
+      }
+      SleepMilliseconds(1);
+    }
+  });
+  int written = 0;
+  for (int i = 0; i < 150; i++) {
+    char point[40];
+    snprintf(point, sizeof point, "(%d.000,0.000,0.000)", i);
+    written += WriteSettingNow("Define", "SPECIFIED POINT", point);
+  }
+  writing = false;
+  reader.join();
+  EXPECT_EQ(written, 150);
+  EXPECT_EQ(cut, 0) << "of " << reads << " reads";
+  EXPECT_EQ(Value("Define", "SPECIFIED POINT"), "(149.000,0.000,0.000)");
+  EXPECT_EQ(Value("Define", "PITCH(WORK)"), "0.5");
+  EXPECT_EQ(ListFolder(folder_), std::vector<std::string>{"paxlom.ini"});
 }
