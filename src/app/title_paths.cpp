@@ -65,9 +65,13 @@ FILE *OpenOfKind(int kind, const char *path, const char *mode) {
 }
 
 // Opens the file (a save stream when saving), creating a missing folder.
+// Whether the folder is there is asked before the open: a job beside this
+// one may create it between a failed open and the question, and the open
+// must then be tried again all the same.
 FILE *OpenCreatingFolder(int kind, const char *path, const char *mode, const char *folder, int showMessage) {
+  int missing = folder && *folder && !FileExists(folder);
   FILE *f = OpenOfKind(kind, path, mode);
-  if (!f && folder && *folder && !FileExists(folder)) {
+  if (!f && missing) {
     CreateFolder(folder);
     f = OpenOfKind(kind, path, mode);
   }
