@@ -2,7 +2,6 @@
 // the copy that a key-by-key rewrite starts from, the streams of a save and
 // the write faults that tests inject. The sides provide the unique name, the
 // one-step replace and the flush to the disk (port_internal.h).
-//
 #include <cstring>
 #include <mutex>
 #include <string>
