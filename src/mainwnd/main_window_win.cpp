@@ -48,6 +48,12 @@ LRESULT CALLBACK MainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
     case WM_CLOSE:
       if (PrepareMainWindowClose()) DestroyWindow(hwnd);
       return 0;
+    case WM_ENDSESSION:
+      // Windows ends the process after this message without a WM_DESTROY:
+      // what the close keeps is kept now. Nothing is destroyed, since a
+      // dialog of a command may still be open over the window.
+      if (wParam && PrepareMainWindowClose() && !gBatchMode) SaveSettings(hwnd);
+      return 0;
     case WM_WATCH_DEFINITIONS:
       HandleDefinitionWatchRequest(hwnd);
       return 0;

@@ -172,3 +172,26 @@ TEST_F(ProgramLifeCycle, ShowsTheShadedWorkGivenOnTheCommandLine) {
   EXPECT_EQ(WaitForClientPixel(window, x, y, RGB(200, 100, 50), 10000), RGB(200, 100, 50));
   EXPECT_EQ(CloseAndWaitForExit(window, pi), 0u);
 }
+
+TEST_F(ProgramLifeCycle, KeepsTheDaysSettingsWhenWindowsEndsTheSession) {
+  // Windows ends the process after WM_ENDSESSION without a WM_DESTROY: what
+  // the close would have saved is saved then.
+  ASSERT_TRUE(WriteWholeFile(Path("paxlom.ini"), "[Save]\r\nDISPLAY=0\r\n"));
+  std::string exe = ProgramPath();
+  PROCESS_INFORMATION pi = {};
+  ASSERT_TRUE(StartProgram(exe, folder_.c_str(), &pi, "-D (120,80,40,0,0,0)")) << exe << " error " << GetLastError();
+  ProcessGuard guard = {pi.hProcess};
+  HWND window = WaitForWindow("PAXLOM2000", pi.dwProcessId, 20000);
+  ASSERT_NE(window, nullptr);
+  ASSERT_FALSE(WaitForTitle(window, 10000).empty());
+  DWORD_PTR answer = 0;
+  ASSERT_TRUE(SendMessageTimeoutA(window, WM_QUERYENDSESSION, 0, 0, SMTO_NORMAL, 20000, &answer));
+  EXPECT_EQ(answer, (DWORD_PTR)TRUE);
+  ASSERT_TRUE(SendMessageTimeoutA(window, WM_ENDSESSION, TRUE, 0, SMTO_NORMAL, 20000, &answer));
+  // What the system does next.
+  if (WaitForSingleObject(pi.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(pi.hProcess, 1);
+  WaitForSingleObject(pi.hProcess, 20000);
+  CloseHandle(pi.hThread);
+  EXPECT_EQ(ReadSection("Save"), "DISPLAY=0|VIEW_P=0|VIEW_T=0|WORK COLOR=0|TOOL COLOR=0|LINE COLOR=0|BACKGROUND=0|");
+  EXPECT_EQ(ReadSection("DMFdata").substr(0, 35), "INITIAL SIZE=(0,0,0,120,80,40)|INIT");
+}
