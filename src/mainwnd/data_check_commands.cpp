@@ -1,16 +1,18 @@
 // The report command and the fitted work of the NC selection; see
 // data_check_commands.h. Both leave the control point where the program
-// starts, so that a following run starts from the same place as without
-// the scan.
+// starts and the offset tables as the scan found them, so that a following
+// run starts from the same place and offsets as without the scan.
 #include "mainwnd/data_check_commands.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "app/batch_job.h"
 #include "app/command_line.h"
 #include "app/command_report.h"
 #include "app/menus.h"
 #include "app/sounds.h"
+#include "defs/controller.h"
 #include "defs/define_settings.h"
 #include "mainwnd/commands.h"
 #include "mainwnd/main_window.h"
@@ -30,6 +32,28 @@
 namespace {
 
 const char *Text(const char *english, const char *japanese) { return gEnglishUi ? english : japanese; }
+
+// The tables a program's G10 blocks write. The scan runs those blocks as the
+// cut does, and a second scan, or the run after it, would start from what
+// the first one wrote (a G91 G10 adding its amount once more each time).
+struct OffsetTables {
+  double work[WORK_OFFSET_COUNT][3];
+  float dGeom[OFFSET_TABLE_SIZE], dWear[OFFSET_TABLE_SIZE], hGeom[OFFSET_TABLE_SIZE], hWear[OFFSET_TABLE_SIZE];
+};
+OffsetTables sTablesBeforeScan;
+
+void CopyOffsetTables(int save) {
+  OffsetTables &t = sTablesBeforeScan;
+  struct {
+    void *kept, *live;
+    size_t size;
+  } parts[] = {{t.work, gWorkOffsets, sizeof t.work},
+               {t.dGeom, gDOffsetGeom, sizeof t.dGeom},
+               {t.dWear, gDOffsetWear, sizeof t.dWear},
+               {t.hGeom, gHOffsetGeom, sizeof t.hGeom},
+               {t.hWear, gHOffsetWear, sizeof t.hWear}};
+  for (const auto &p : parts) memcpy(save ? p.kept : p.live, save ? p.live : p.kept, p.size);
+}
 
 void SetWait(int on) {
   if (gCommandHooks.setWaitCursor) gCommandHooks.setWaitCursor(on);
@@ -70,6 +94,7 @@ int HandleNcReport(WindowHandle window, int, intptr_t lParam) {
   }
   SetWait(1);
   gDataCheckMode = 1;
+  CopyOffsetTables(1);
   RunDataCheckScan(window);
   if (gNcErrorCode > 0) {
     int box = gCommandLineRunMode < 4 && (gCommandLineRunMode > 0 || gReportRequest < 5) && !gBatchMode;
@@ -84,6 +109,8 @@ int HandleNcReport(WindowHandle window, int, intptr_t lParam) {
       ReportCommandFailed("%s: %s", Text("not written", "書き込めません"), path);
     }
   }
+  // After the report: its offset keys show what the program wrote.
+  CopyOffsetTables(0);
   gDataCheckMode = 0;
   SetWait(0);
   return 0;
@@ -94,7 +121,9 @@ int RunDataCheckForSelection(WindowHandle window, int) {
   SetWait(1);
   EnableWorkEditMenus(gMainMenu);
   gDataCheckMode = 1;
+  CopyOffsetTables(1);
   RunDataCheckScan(window);
+  CopyOffsetTables(0);
   const RunStatistics &r = gRunStatistics;
   for (int a = 0; a < 3; a++) gControlPoint[a] = gStartControlPoint[a] = gRunStartPoint[a];
   gDataCheckMode = 0;

@@ -353,3 +353,47 @@ TEST_F(DataCheckCommandTest, ReportWaitsForAPausedRun) {
 }
 
 }  // namespace
+
+// A program that writes the offset tables by G10: each scan of it starts from
+// the tables it found, so a second report (or a run after the report or the
+// selection's fit) sees the same offsets as the first. G54 X +20 by G91 G10
+// L2 moves the cut 0..10 to 20..30; the H1 wear +0.5 by G91 G10 L11 with G43
+// raises the cut at Z -2 to -1.5.
+TEST_F(DataCheckCommandTest, ScansLeaveTheOffsetTablesTheProgramWrote) {
+  gOffsetMemoryType = 3;
+  gWorkPitchSetting = 1;
+  gWorkFileGiven = 1;
+  ASSERT_TRUE(WriteWholeFile("verify_form.def", "$MINX2 $MAXX2 $MINZ2\n"));
+  struct Case {
+    const char *name, *program, *report;
+  } cases[] = {
+      {"work offset by G10 L2",
+       "G91G10L2P1X20.\nG90G00X0.Y0.Z10.\nG01Z-2.F100\nG01X10.\nG00Z10.\nM30\n",
+       "   20.000    30.000    -2.000\n"},
+      {"H wear by G10 L11",
+       "G91G10L11P1R0.5\nG90G43H1G00X0.Y0.Z10.\nG01Z-2.F100\nG01X10.\nG00Z10.\nM30\n",
+       "    0.000    10.000    -1.500\n"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int n = 1; n < 200; n++) gWorkOffsets[n][0] = gWorkOffsets[n][1] = gWorkOffsets[n][2] = 0;
+    gHOffsetGeom[1] = gHOffsetWear[1] = 0;
+    Select(IDM_NC_SELECT, c.program);
+    for (int report = 0; report < 2; report++) {
+      EXPECT_EQ(Command(IDM_NC_REPORT, 1), 0);
+      EXPECT_EQ(ReadReportFile("verify.txt"), c.report) << "report " << report + 1;
+    }
+    EXPECT_EQ(gWorkOffsets[1][0], 0.0);
+    EXPECT_EQ(gHOffsetWear[1], 0.0f);
+    EXPECT_EQ(gActiveWorkOffset[0], 0.0);
+
+    // The fit of the selection leaves them too, and the work offset it
+    // resets to is the table's.
+    gWorkFileGiven = 0;
+    Select(IDM_NC_SELECT_FIT_WORK, c.program);
+    gWorkFileGiven = 1;
+    EXPECT_EQ(gWorkOffsets[1][0], 0.0);
+    EXPECT_EQ(gHOffsetWear[1], 0.0f);
+    EXPECT_EQ(gActiveWorkOffset[0], 0.0);
+  }
+}
