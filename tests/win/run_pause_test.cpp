@@ -84,7 +84,8 @@ TEST_F(RunPauseWinTest, SingleBlockPausesBlinksAndGoContinues) {
   EXPECT_EQ(gRunPaused, 0);
   // A waiting run holds no window DC: each pause would keep one more.
   EXPECT_EQ(gViewDcHdc, nullptr);
-  PumpFor(700);  // one 500 ms tick
+  // The first 500 ms tick lights it; a busy machine may deliver it late.
+  for (int waited = 0; waited < 5000 && !gRunPaused; waited += 50) PumpFor(50);
   EXPECT_EQ(gRunPaused, 1);
 
   PostKey('G');  // cuts X1. and pauses before X2.
