@@ -15,6 +15,7 @@ namespace {
 const double kUncut = 1e9;  // the node keeps the top
 const double kCot10 = 5.671281819617709, kTan10 = 0.17632698070846498;
 const double kTan31 = 0.6008606190275604;
+const double kTan30 = 0.5773502691896257, kCos30 = 0.8660254037844387;
 // Bull-nose taper d10 r1 β10: the corner centre sits r / tan 50° inside R.
 const double kBullCornerCentre = 5 - 1 / 1.19175359259421;
 // Taper ball r3 β10: R = 3 (cos 10° + sin 10° tan 10° - tan 10°).
@@ -57,6 +58,35 @@ const ToolLineCase kCases[] = {
     // Plain flat and bull-nose forms.
     {"CUTTER 10,0,0,0,0,0,30", 5, {{0, 0}, {5, 0}, {6, kUncut}, {8, kUncut}, {11, kUncut}}},
     {"BULL 10,2,30", 5, {{2, 0}, {4, 2 - std::sqrt(3.0)}, {5, 2}, {6, kUncut}, {11, kUncut}}},
+    // A general cutter: bottom 20°, side 10°, corner r 1. Worked from the two
+    // lines through the sharp corner (5, 5 tan 20°) and the circle tangent to
+    // both: centre (4.11545, 2.56208), bottom tangent at 4.45747, side tangent
+    // at 5.10026.
+    {"CUTTER 10,1,0,0,20,10,30",
+     9.968920558874387,
+     {{2, 0.7279404685324047}, {4, 1.4558809370648094}, {5, 2.09563664665622}, {9, 24.50497844980185}, {10, kUncut}}},
+    // Bottom 30° with a flat tip of 2 and a corner r 1 against the vertical
+    // side: centre (4, 1 / cos 30° + 3 tan 30°).
+    {"CUTTER 10,1,0,0,30;2,0,30",
+     5,
+     {{1, 0}, {3, 2 * kTan30}, {4, 3 * kTan30}, {5, 1 / kCos30 + 3 * kTan30}, {6, kUncut}}},
+    // A negative corner radius: flat to 3, then the concave arc of r 2 about
+    // (5, 0) up to the side.
+    {"BULL 10,-2,30", 5, {{0, 0}, {3, 0}, {4, std::sqrt(3.0)}, {5, 2}, {6, kUncut}}},
+    // Oval d10, half height 2, half width 6, corner r 1 about (4, zc): the
+    // circle tangent to the ellipse, found by bisection on its normal.
+    {"OVALR 10,2,6,1,20",
+     5,
+     {{0, 0}, {2, 0.11438191683587329}, {4, 0.5092880150001402}, {5, 1.5595016016466783}, {6, kUncut}}},
+    // A circle of r 6 about (0, 6) as the ellipse: the corner circle of r 2 about
+    // (3, zc) touches it inside, so zc = 6 - sqrt(4² - 3²).
+    {"OVALR 10,6,6,2,20",
+     5,
+     {{2, 0.3431457505076203}, {3, 0.803847577293368}, {4, 1.5278640450004204}, {5, 6 - std::sqrt(7.0)}, {6, kUncut}}},
+    // A radius mill d20, r 3, centre height 1: flat centre at 1 out to
+    // 7 - sqrt(3² - 2²), the ring of r 3 about (7, 3) beyond.
+    {"RADIUS 20,3,1", 10, {{4, 1}, {5, 3 - std::sqrt(5.0)}, {7, 0}, {10, 3}, {11, kUncut}}},
+    {"VERTICAL 10,2,15", 5, {{0, 0}, {3, 0}, {5, 0}, {6, kUncut}, {8, kUncut}}},
     // A drill of bottom angle 31° (a 118° point): the cone rises from the tip.
     {"DRILL 8,31,50", 4, {{0, 0}, {2, 2 * kTan31}, {4, 4 * kTan31}, {5, kUncut}, {8, kUncut}}},
 };
