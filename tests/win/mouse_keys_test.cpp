@@ -972,12 +972,18 @@ bool OpenClipboardPatiently(HWND window) {
 }
 
 TEST_F(MouseKeysWin, CtrlCCopiesTheViewToTheClipboard) {
-  ASSERT_NO_FATAL_FAILURE(TakeForeground());
-  Key(VK_CONTROL);
-  Key('C');
-  KeyUp(VK_CONTROL);
-  ASSERT_TRUE(OpenClipboardPatiently(window_));
-  HBITMAP bitmap = (HBITMAP)GetClipboardData(CF_BITMAP);
+  // The key copies only in the foreground, which another program's window
+  // may take between the two: a copy that did not come is asked again.
+  HBITMAP bitmap = nullptr;
+  for (int tries = 0; tries < 3 && !bitmap; tries++) {
+    ASSERT_NO_FATAL_FAILURE(TakeForeground());
+    Key(VK_CONTROL);
+    Key('C');
+    KeyUp(VK_CONTROL);
+    ASSERT_TRUE(OpenClipboardPatiently(window_));
+    bitmap = (HBITMAP)GetClipboardData(CF_BITMAP);
+    if (!bitmap) CloseClipboard();
+  }
   BITMAP info = {};
   ASSERT_NE(bitmap, nullptr);
   GetObjectA(bitmap, sizeof info, &info);
