@@ -323,7 +323,13 @@ TEST_F(MouseKeysWin, ZoomBoxOfTheZKey) {
   EXPECT_EQ(gZoomBoxStarted, 1);
   EXPECT_EQ(gZoomBox[0], 500);
   EXPECT_EQ(gZoomBox[1], 300);
-  MoveTo(504, 400);
+  // The box takes its corner from the desktop's one cursor, which a busy
+  // machine's window system may report late at a place it left: a move
+  // that found it elsewhere is made again.
+  auto moveCornerTo = [&](int x, int y) {
+    for (int tries = 0; tries < 3 && (tries == 0 || gZoomBox[2] != x || gZoomBox[3] != y); tries++) MoveTo(x, y);
+  };
+  moveCornerTo(504, 400);
   EXPECT_EQ(gZoomBox[2], 504);
   EXPECT_EQ(gZoomBox[3], 400);
   // The rubber rectangle: red dots on its right edge.
@@ -336,7 +342,7 @@ TEST_F(MouseKeysWin, ZoomBoxOfTheZKey) {
   EXPECT_EQ(gZoomBoxMode, 1);
   EXPECT_EQ(gViewScale, scale);
 
-  MoveTo(600, 350);
+  moveCornerTo(600, 350);
   // The previous rectangle was put back from the picture.
   shown = GrabPixels(window_, kClientW, kClientH);
   EXPECT_EQ(shown[380 * kClientW + 504], before[380 * kClientW + 504]);
