@@ -30,6 +30,7 @@
 #include "port/port.h"
 #include "work/cut_step.h"
 #include "work/snapshot.h"
+#include "work/sweep.h"  // WorkTipPoint
 #include "work/work_grid.h"
 
 int32_t gActiveSimSlot = -1;
@@ -99,14 +100,15 @@ int HandOverWork(const SimPlugin &p) {
 
 enum SimEnd { SIM_ENDED, SIM_STOPPED, SIM_FAILED, SIM_NC_ERROR };
 
-// One CUTWORK; false when its status ends the run.
+// One CUTWORK; false when its status ends the run. The points go in the
+// frame of the work the plug-in was given, as the cutting engine places them.
 bool CallCutWork(const SimPlugin &p, int32_t motion, const double from[3], const double to[3]) {
   const CurrentMove &m = gCurrentMove;
   int32_t line = MoveNcLine(), plane = gPlane;
   double start[3], end[3], centre[3], feed = m.feed, result[PX_SIM_RESULT_SIZE] = {};
-  memcpy(start, from, sizeof start);
-  memcpy(end, to, sizeof end);
-  memcpy(centre, m.machineCentre, sizeof centre);
+  WorkTipPoint(from, start);
+  WorkTipPoint(to, end);
+  WorkTipPoint(m.machineCentre, centre);
   gPluginStatus = 1;
   p.cutWork(&line, &motion, start, end, centre, &plane, &feed, result, &gPluginStatus);
   return gPluginStatus > 0;

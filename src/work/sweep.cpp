@@ -75,11 +75,15 @@ void MarkSweptBeyondEdge(SweepMove &m, int32_t index, int32_t col, int32_t row, 
   RecordContactExtent(dSq, z, m.E[2]);
 }
 
-void SweepGridPoint(const double machine[3], double tip[3]) {
+void WorkTipPoint(const double machine[3], double tip[3]) {
   for (int i = 0; i < 3; i++) tip[i] = machine[i] + gActiveWorkOffset[i];
+  if (gAxisIndexZ >= 0 && gAxisIndexZ < 3) tip[gAxisIndexZ] -= gCurToolShift;
+}
+
+void SweepGridPoint(const double machine[3], double tip[3]) {
+  WorkTipPoint(machine, tip);
   tip[0] -= gWorkOriginX;
   tip[1] -= gWorkOriginY;
-  if (gAxisIndexZ >= 0 && gAxisIndexZ < 3) tip[gAxisIndexZ] -= gCurToolShift;
 }
 
 namespace {

@@ -25,6 +25,11 @@
 int32_t CutMoveSingleThread(float *heights, uint8_t *attrs, int32_t *lineNumbers, int32_t nx, int32_t ny,
                             int32_t lastX, int32_t lastY, double pitch, int32_t runMode);
 
+// A point of the move where it meets the work, in the work's own frame (the
+// grid's origin and heights): the work offset added and, on the tool axis,
+// the tool's shift taken off.
+void WorkTipPoint(const double machine[3], double tip[3]);
+
 // The screen point of a lowered node, and the dirty rectangle widened by it
 // (and by its old point where the drawn quads through the node change on
 // both sides). Nothing in batch mode.

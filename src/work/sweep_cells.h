@@ -38,7 +38,7 @@ struct SweepMove {
 
 // A point of the move in grid-local coordinates, as the cutting step forms
 // its tip: the work offset added, the grid origin and (on the tool axis) the
-// tool's shift taken off.
+// tool's shift taken off (WorkTipPoint, less the origin).
 void SweepGridPoint(const double machine[3], double out[3]);
 
 // The largest float below v: a pre-test bound that rounding in the

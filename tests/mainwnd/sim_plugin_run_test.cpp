@@ -11,6 +11,8 @@
 #include "../../resources/resource.h"
 #include "app/command_report.h"
 #include "app/plugin_loader.h"
+#include "defs/controller.h"
+#include "defs/tool_table.h"
 #include "mainwnd/run_keys.h"
 #include "mainwnd/sim_plugin_run.h"
 #include "nc/interpreter.h"
@@ -89,6 +91,29 @@ TEST_F(SimPluginRunTest, MovesGoWholeOrInSteps) {
   EXPECT_EQ(gActiveSimSlot, 0);
   EXPECT_DOUBLE_EQ(gControlPoint[2], 5.0) << "the tool stays where the run ended";
   EXPECT_EQ(CountRecordedMessageBoxes(), 0);
+}
+
+// The plug-in gets the work in machine coordinates, so it gets the moves
+// there too, as the cutting engine places them: G54 at (2, 3, -10) and a
+// tool shift of 2 put the plunge at X4 Y5 Z-3 on node (6, 8) at Z -15 and
+// the line's end X16 on node (18, 8).
+TEST_F(SimPluginRunTest, CutsComeInTheFrameOfTheWork) {
+  gWorkOffsets[1][0] = 2.0, gWorkOffsets[1][1] = 3.0, gWorkOffsets[1][2] = -10.0;
+  gToolShifts[1] = 2.0f;
+  const char program[] =
+      "G90G17G54\n"
+      "T1M06\n"
+      "G00X4.Y5.Z5.\n"
+      "G01Z-3.F300.\n"
+      "G01X16.\n"
+      "G00Z15.\n"
+      "M30\n";
+  EXPECT_EQ(Run(program), COMMAND_DONE);
+  EXPECT_EQ(At(6, 8), -15.0f);
+  EXPECT_EQ(At(18, 8), -15.0f);
+  EXPECT_EQ(At(4, 5), 0.0f);
+  EXPECT_EQ(At(16, 5), 0.0f);
+  gWorkOffsets[1][0] = gWorkOffsets[1][1] = gWorkOffsets[1][2] = 0.0;
 }
 
 TEST_F(SimPluginRunTest, StepsOfShortLinesAndOfArcsThePluginDoesNotTakeWhole) {
