@@ -448,9 +448,12 @@ int32_t NextBlock() {
 }
 
 // A position no machine reaches, or a value that is no number, would be cut
-// as nothing at all and the run would end as if it were right.
+// as nothing at all and the run would end as if it were right. A motion that
+// is no rapid, line or arc was cut as a line that the data check left out;
+// a NURBS code would come without its curve.
 static int IsPathRecordSound(const PluginPathRecord &r) {
   if (r.motion >= 1000) return 1;  // a tool change carries no position
+  if (r.motion < MOTION_RAPID || r.motion > MOTION_CCW) return 0;
   for (int a = 0; a < 3; a++)
     if (!IsWorkCoordinateSound(r.target[a]) || !IsWorkCoordinateSound(r.centre[a])) return 0;
   return std::isfinite(r.feed);

@@ -13,6 +13,7 @@
 #include "nc/data_check.h"
 #include "nc/interpreter.h"
 #include "nc/comment_tools.h"  // gTempTool
+#include "nc/nc_source.h"      // gPluginPathRecord
 #include "plugin_test_support.h"
 #include "run_test_support.h"
 
@@ -95,15 +96,21 @@ TEST_F(ReadPluginRunTest, ThePluginsToolAndStartPointAreTaken) {
 
 // A record whose position no machine reaches, or whose feed is no number,
 // ends the run and the data check with the NC error at its line: taken, it
-// cut nothing from there on and the run ended as if all was right.
+// cut nothing from there on and the run ended as if all was right. So does
+// a motion code that is no move (0-3) and no tool change (1000 on): the run
+// cut it as a line that the report's extents left out, and a NURBS code
+// comes without its curve.
 TEST_F(ReadPluginRunTest, RecordsThatAreNoSoundNumbersEndTheRunWithAnNcError) {
-  const char *bad[] = {"3 1 1e300 5 -3 300\n", "3 1 16 5 -3 1e400\n", "3 2 16 5 -3 300 1e300 5 -3\n"};
+  const char *bad[] = {"3 1 1e300 5 -3 300\n", "3 1 16 5 -3 1e400\n", "3 2 16 5 -3 300 1e300 5 -3\n",
+                       "3 4 16 5 -3 300\n",    "3 -1 16 5 -3 300\n",  "3 999 16 5 -3 300\n",
+                       "3 132 16 5 -3 300\n"};
   for (const char *record : bad) {
     for (int i = 0; i < 21 * 21; i++) gHeights[i] = 0.0f;
     ResetHeightMap();
     gControlPoint[0] = gControlPoint[1] = 0.0;
     gControlPoint[2] = 50.0;
     gNcErrorCode = 0;
+    gPluginPathRecord = PluginPathRecord{};  // the plug-in leaves a centre it does not read as it was
     ASSERT_TRUE(WriteWholeFile("p.pth", std::string("2 1 4 5 -3 300\n") + record + "4 1 16 5 -3 300\n"));
     HandleRunCommand(IDM_RUN_RESULT);
     EXPECT_EQ(gNcErrorCode, NC_ERROR_PATH_RECORD) << record;
