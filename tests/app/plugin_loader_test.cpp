@@ -275,6 +275,25 @@ TEST_F(PluginLoaderTest, OnlyTheProgramFolderIsSearched) {
   EXPECT_EQ(gReadPluginCount, 0);
 }
 
+#ifdef _WIN32
+// A library that a plug-in needs is looked for beside the plug-in and in the
+// system's folders, never in the current folder: a data folder holding a
+// library of that name would choose the code that runs.
+TEST_F(PluginLoaderTest, ALibraryAPluginNeedsIsNotTakenFromTheCurrentFolder) {
+  const std::string program = Path("program");
+  MakeFolder(program);
+  ASSERT_TRUE(CopyTestPlugin("pxtest_sim_helped", program, "pxsim"));
+  ASSERT_TRUE(CopyTestPlugin("pxtest_helper/pxtest_helper", folder_, "pxtest_helper"));
+  LoadPluginLibrariesFrom(program.c_str());
+  EXPECT_EQ(gSimPlugins[0].module, nullptr);
+  UnloadPluginLibraries();
+
+  ASSERT_TRUE(CopyTestPlugin("pxtest_helper/pxtest_helper", program, "pxtest_helper"));
+  LoadPluginLibrariesFrom(program.c_str());
+  EXPECT_NE(gSimPlugins[0].module, nullptr) << "beside the plug-in it is found";
+}
+#endif
+
 TEST(PluginSuffixes, MatchAnyListedSuffixWithoutRegardToCase) {
   static int module;
   const void *loaded = &module;

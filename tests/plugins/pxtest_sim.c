@@ -7,8 +7,16 @@
 
 #include "px_test.h"
 
+#ifdef PX_NEEDS_HELPER
+/* A library of the shop's that the plug-in links against. */
+__declspec(dllimport) int __cdecl PxTestHelperValue(void);
+#endif
+
 PX_API PX_ENTRY(PXSIMINIT)(int32_t *ok) {
   PxLog("INIT");
+#ifdef PX_NEEDS_HELPER
+  PxTestHelperValue();
+#endif
   /* A program started by a test takes its mode from the environment. */
   const char *mode = getenv("PXTEST_SIM_MODE");
   if (mode) gPxMode = atoi(mode);
