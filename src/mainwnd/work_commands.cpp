@@ -782,9 +782,12 @@ void SavePluginWork(WindowHandle window, int slot, int interactive) {
   double origin[3] = {gWorkOriginX, gWorkOriginY, gWorkBaseZ};
   double pitch = gWorkPitch;
   int32_t nx = gGridCountX, ny = gGridCountY;
+  // The entry tells nothing: a save that left no file, or left the file of
+  // an earlier save as it was, is no save.
+  int64_t before = 0, after = 0;
+  const int existed = GetFileWriteTime(gWorkOutputPath, &before);
   plugin->saveWork(gWorkOutputPath, maximum, origin, &pitch, &nx, &ny, gHeights, gCellAttrs, gCellLineNumbers);
-  // The entry tells nothing; a save that left no file is no save.
-  gSaveResult = FileExists(gWorkOutputPath) ? 1 : 0;
+  gSaveResult = GetFileWriteTime(gWorkOutputPath, &after) && (!existed || after != before) ? 1 : 0;
   if (gSaveResult)
     ReportCommandDone();
   else

@@ -326,13 +326,18 @@ TEST_F(PluginCommandTest, SavePluginThatWritesNothingIsNoSaveAndNoneChangesTheGr
     int mode;
     int outcome;
     const char *reasonHas;
+    int earlierFile;  // the output path holds the file of an earlier save
   } cases[] = {
-      {1, COMMAND_FAILED, "cancelled"},    // PARAMETER refuses
-      {2, COMMAND_FAILED, "not written"},  // writes nothing
-      {3, COMMAND_DONE, ""},               // writes, then rewrites the counts it was given
+      {1, COMMAND_FAILED, "cancelled", 0},    // PARAMETER refuses
+      {2, COMMAND_FAILED, "not written", 0},  // writes nothing
+      {2, COMMAND_FAILED, "not written", 1},  // writes nothing, and the earlier file is no save of this work
+      {3, COMMAND_DONE, "", 0},               // writes, then rewrites the counts it was given
   };
   for (const Case &c : cases) {
     RemoveFile(Path("w.pxw").c_str());
+    if (c.earlierFile) {
+      ASSERT_TRUE(WriteWholeFile(Path("w.pxw"), "PXW 1 1 1 0 0 0 0\n0\n"));
+    }
     SetPluginMode(gSavePlugins[0].module, c.mode);
     snprintf(gWorkOutputPath, sizeof gWorkOutputPath, "%s", "w.pxw");
     EXPECT_EQ(Step(IDM_WORK_SAVE, 7), c.outcome) << c.mode;
