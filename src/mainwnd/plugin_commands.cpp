@@ -23,15 +23,18 @@
 
 int32_t gPluginStatus = 0;
 
+void ReportPluginMemoryOver() {
+  ShowMessageOrLog("Work Size", "Memory over! Try again!", MSGBOX_OK | MSGBOX_TOPMOST);
+  ReportCommandFailed("Memory over: %d x %d %s", (int)gGridCountX, (int)gGridCountY, gEnglishUi ? "nodes" : "格子点");
+}
+
 bool PluginGridCopy::Take() {
   cells = (size_t)gGridCellCount;
   heights = (float *)malloc(cells * sizeof(float));
   attributes = (uint8_t *)malloc(cells);
   lines = gCellLineNumbers ? (int32_t *)malloc(cells * sizeof(int32_t)) : nullptr;
   if (!heights || !attributes || (gCellLineNumbers && !lines)) {
-    ShowMessageOrLog("Work Size", "Memory over! Try again!", MSGBOX_OK | MSGBOX_TOPMOST);
-    ReportCommandFailed("Memory over: %d x %d %s", (int)gGridCountX, (int)gGridCountY,
-                        gEnglishUi ? "nodes" : "格子点");
+    ReportPluginMemoryOver();
     return false;
   }
   memcpy(heights, gHeights, cells * sizeof(float));
@@ -71,8 +74,14 @@ void RunModWork(const ModPlugin &plugin) {
   double origin[3] = {gWorkOriginX, gWorkOriginY, gWorkBaseZ};
   double pitch = gWorkPitch;
   int32_t nx = gGridCountX, ny = gGridCountY;
+  PluginLineNumbers lines;
+  int32_t *lineNumbers = lines.Get(gCellLineNumbers, copy.cells);
+  if (!lineNumbers) {
+    ReportPluginMemoryOver();
+    return;
+  }
   gPluginStatus = 1;
-  plugin.modWork(maximum, origin, &pitch, &nx, &ny, gHeights, gCellAttrs, gCellLineNumbers, &gPluginStatus);
+  plugin.modWork(maximum, origin, &pitch, &nx, &ny, gHeights, gCellAttrs, lineNumbers, &gPluginStatus);
   if (!IsFinite3(origin)) nx = 0;  // refused below like any grid that does not fit
   if (!AdoptPluginGrid(nx, ny, pitch, origin[0], origin[1])) {
     if (gHeights) copy.PutBack();

@@ -25,6 +25,10 @@ struct PluginGridCopy {
   ~PluginGridCopy();
 };
 
+// Memory for the work's copy or a plug-in's buffers ran short: shown and
+// reported with the work's node counts.
+void ReportPluginMemoryOver();
+
 // 1 when a grid of nx x ny nodes at that pitch fits the allocated work
 // layers (at least 2 and at most GRID_SIDE_MAX nodes per axis, no more nodes
 // than they hold, a finite pitch above 0); else 0.

@@ -71,15 +71,21 @@ void HandOverTool(const SimPlugin &p) {
 // GETWORK: the plug-in receives the work and may replace it within the
 // work's buffers. 0 when it refused or handed back a grid that does not fit
 // (the work is then put back as it was).
-int HandOverWork(const SimPlugin &p) {
+// `lines` keeps the line numbers the plug-in is given for the whole run.
+int HandOverWork(const SimPlugin &p, PluginLineNumbers *lines) {
   PluginGridCopy copy;
   if (!copy.Take()) return 0;
+  int32_t *lineNumbers = lines->Get(gCellLineNumbers, copy.cells);
+  if (!lineNumbers) {
+    ReportPluginMemoryOver();
+    return 0;
+  }
   double maximum[3] = {gWorkMaxX, gWorkMaxY, gWorkTopZ};
   double origin[3] = {gWorkOriginX, gWorkOriginY, gWorkBaseZ};
   double pitch = gWorkPitch;
   int32_t nx = gGridCountX, ny = gGridCountY;
   gPluginStatus = 1;
-  p.getWork(maximum, origin, &pitch, &nx, &ny, gHeights, gCellAttrs, gCellLineNumbers, &gPluginStatus);
+  p.getWork(maximum, origin, &pitch, &nx, &ny, gHeights, gCellAttrs, lineNumbers, &gPluginStatus);
   if (gPluginStatus == 0) {
     ReportCommandFailed("%s", Text("the plug-in refused the work", "プラグインが被切削材を受け付けませんでした"));
     return 0;
@@ -267,7 +273,8 @@ int HandleSimPluginRun(WindowHandle, int id, intptr_t) {
   StopViewSpin(gMainWindow, gSpinTimerId);
   TakeRunSnapshot();
   SetWait(1);
-  if (!HandOverWork(*p)) {
+  PluginLineNumbers lines;
+  if (!HandOverWork(*p, &lines)) {
     gRunMode = RUN_MODE_IDLE;
     SetWait(0);
     return 0;

@@ -237,7 +237,14 @@ int LoadPluginWork(int slot, const char *path) {
   for (int32_t i = 0; i < gGridCellCount; i++) gHeights[i] = (float)gWorkBaseZ;
   double pitch = gWorkPitch;
   int32_t nx = gGridCountX, ny = gGridCountY;
-  plugin.loadWork(path, &pitch, &nx, &ny, gHeights, gCellAttrs, gCellLineNumbers);
+  PluginLineNumbers lines;
+  int32_t *lineNumbers = lines.Get(gCellLineNumbers, (size_t)gGridCellCount);
+  if (!lineNumbers) {
+    gWorkState = WORK_STATE_EMPTY;
+    ShowMemoryOver();
+    return 0;
+  }
+  plugin.loadWork(path, &pitch, &nx, &ny, gHeights, gCellAttrs, lineNumbers);
   if (!AdoptPluginGrid(nx, ny, pitch, gWorkOriginX, gWorkOriginY)) {
     gWorkState = WORK_STATE_EMPTY;
     return 0;
@@ -786,7 +793,13 @@ void SavePluginWork(WindowHandle window, int slot, int interactive) {
   // an earlier save as it was, is no save.
   int64_t before = 0, after = 0;
   const int existed = GetFileWriteTime(gWorkOutputPath, &before);
-  plugin->saveWork(gWorkOutputPath, maximum, origin, &pitch, &nx, &ny, gHeights, gCellAttrs, gCellLineNumbers);
+  PluginLineNumbers lines;
+  int32_t *lineNumbers = lines.Get(gCellLineNumbers, (size_t)gGridCellCount);
+  if (!lineNumbers) {
+    ShowMemoryOver();
+    return;
+  }
+  plugin->saveWork(gWorkOutputPath, maximum, origin, &pitch, &nx, &ny, gHeights, gCellAttrs, lineNumbers);
   gSaveResult = GetFileWriteTime(gWorkOutputPath, &after) && (!existed || after != before) ? 1 : 0;
   if (gSaveResult)
     ReportCommandDone();

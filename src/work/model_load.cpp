@@ -121,7 +121,15 @@ int LoadPluginModel(void *owner, const char *path, float *model) {
   // The plug-in may rewrite what it is given; the buffers keep these sizes.
   double givenPitch = pitch;
   int32_t givenX = nx, givenY = ny;
-  gLoadPlugins[slot].loadWork(path, &givenPitch, &givenX, &givenY, heights, attributes, nullptr);
+  PluginLineNumbers lines;
+  int32_t *lineNumbers = lines.Get(nullptr, cells);
+  if (!lineNumbers) {
+    if (heights != model) free(heights);
+    free(attributes);
+    ShowModelMessage(kResampleCaption, "Memory over!");
+    return 0;
+  }
+  gLoadPlugins[slot].loadWork(path, &givenPitch, &givenX, &givenY, heights, attributes, lineNumbers);
   // Heights a DMF could not hold would be compared or merged as they are.
   if (!AllSoundHeights(heights, cells)) {
     if (heights != model) free(heights);

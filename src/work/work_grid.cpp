@@ -269,6 +269,15 @@ int AllSoundHeights(const float *values, size_t count) {
   return 1;
 }
 
+PluginLineNumbers::~PluginLineNumbers() { free(scratch_); }
+
+int32_t *PluginLineNumbers::Get(int32_t *layer, size_t count) {
+  if (layer) return layer;
+  free(scratch_);
+  scratch_ = (int32_t *)calloc(count ? count : 1, sizeof(int32_t));
+  return scratch_;
+}
+
 unsigned EstimateWorkMemoryBytes() {
   if (gWorkState == WORK_STATE_EMPTY) return 0;
   uint64_t nx = (uint64_t)std::max(gGridCountX, 0), ny = (uint64_t)std::max(gGridCountY, 0);

@@ -45,6 +45,22 @@ int IsWorkCoordinateSound(double v);
 // machine, marks a damaged file or a plug-in's broken grid.
 int AllSoundHeights(const float *values, size_t count);
 
+// Line numbers for a plug-in entry, which the interface lets write (or
+// read) one per node: the work's layer when it has one, else zeroed memory
+// of the given count that lives as long as this. Get gives null only when
+// that memory ran out.
+class PluginLineNumbers {
+ public:
+  PluginLineNumbers() = default;
+  PluginLineNumbers(const PluginLineNumbers &) = delete;
+  PluginLineNumbers &operator=(const PluginLineNumbers &) = delete;
+  ~PluginLineNumbers();
+  int32_t *Get(int32_t *layer, size_t count);
+
+ private:
+  int32_t *scratch_ = nullptr;
+};
+
 // A screen point laid out like the Win32 POINT.
 struct ScreenPoint {
   int32_t x, y;

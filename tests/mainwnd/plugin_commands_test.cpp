@@ -286,6 +286,41 @@ TEST_F(PluginCommandTest, BasicModelThroughTheLoadPluginRefusesHeightsBeyondAnyM
   EXPECT_FLOAT_EQ(gBasicHeights[1], 10.0f);
 }
 
+// The interface lets LOADWORK (of the work and of a basic model) and MODWORK
+// write a line number per node and SAVEWORK read them: a work without the
+// line-number layer ("DATA_LEVEL" 2) hands them memory of their own, where
+// it handed them none and the plug-in wrote through a null pointer. Where
+// the layer exists it holds what the plug-in wrote.
+TEST_F(PluginCommandTest, PluginsGetLineNumbersAlsoWhenTheWorkKeepsNone) {
+  LoadPlugins({{"pxtest_save", "pxsave"}, {"pxtest_load", "pxload"}, {"pxtest_mod", "pxmod"}});
+  for (int layer = 0; layer < 2; layer++) {
+    SCOPED_TRACE(layer);
+    gKeepLineNumberLayer = layer;
+    Block(4, 3, 1.0);
+    ASSERT_EQ(gCellLineNumbers != nullptr, layer == 1);
+    SetPluginMode(gSavePlugins[0].module, 4);
+    snprintf(gWorkOutputPath, sizeof gWorkOutputPath, "%s", "w.pxw");
+    EXPECT_EQ(Step(IDM_WORK_SAVE, 7), COMMAND_DONE) << reason_;
+    SetPluginMode(gModPlugins[0].module, 6);
+    EXPECT_EQ(Step(IDM_MOD_PLUGIN_1), COMMAND_DONE) << reason_;
+    EXPECT_FLOAT_EQ(gHeights[5], 9.0f);
+    if (layer) {
+      EXPECT_EQ(gCellLineNumbers[5], 7);
+    }
+    SetPluginMode(gLoadPlugins[0].module, 5);
+    ASSERT_EQ(LoadBasicOrMergeModel(nullptr, Path("w.pxw").c_str(), &gBasicHeights), 1);
+    EXPECT_FLOAT_EQ(gBasicHeights[5], 10.0f);
+    snprintf(gWorkFilePath, sizeof gWorkFilePath, "%s", "w.pxw");
+    snprintf(gDmfDir, sizeof gDmfDir, "%s", folder_.c_str());
+    gWorkFileGiven = 1;
+    EXPECT_EQ(Step(IDM_WORK_LOAD), COMMAND_DONE) << reason_;
+    EXPECT_FLOAT_EQ(gHeights[5], 10.0f);
+    if (layer) {
+      EXPECT_EQ(gCellLineNumbers[5], 7);
+    }
+  }
+}
+
 TEST_F(PluginCommandTest, LoadPluginRefusalsKeepTheWorkOrLeaveNone) {
   LoadPlugins({{"pxtest_save", "pxsave"}, {"pxtest_load", "pxload"}});
   Block(4, 3, 1.0);

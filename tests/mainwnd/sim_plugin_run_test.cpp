@@ -116,6 +116,20 @@ TEST_F(SimPluginRunTest, CutsComeInTheFrameOfTheWork) {
   gWorkOffsets[1][0] = gWorkOffsets[1][1] = gWorkOffsets[1][2] = 0.0;
 }
 
+// GETWORK may write a line number per node: a work without the line-number
+// layer ("DATA_LEVEL" 2) hands it memory of its own for the run, where it
+// handed it none and the plug-in wrote through a null pointer.
+TEST_F(SimPluginRunTest, GetWorkHasLineNumbersAlsoWhenTheWorkKeepsNone) {
+  FreeWorkGridLayers();
+  gKeepLineNumberLayer = 0;
+  ASSERT_EQ(BuildGrid(21, 21, 1.0), 1);
+  ResetHeightMap();
+  ASSERT_EQ(gCellLineNumbers, nullptr);
+  EXPECT_EQ(Run(kProgram, 13), COMMAND_DONE);
+  EXPECT_EQ(At(16, 5), -3.0f);
+  EXPECT_EQ(gCellLineNumbers, nullptr);
+}
+
 TEST_F(SimPluginRunTest, StepsOfShortLinesAndOfArcsThePluginDoesNotTakeWhole) {
   // From (4, 5, -3): 0.05 in X and 2 down, L = 2.0006: trunc(2.0006 + 0.99)
   // = 2 steps; a helical quarter of radius 2 rising 1, L = sqrt(pi^2 + 1)

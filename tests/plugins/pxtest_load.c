@@ -1,7 +1,8 @@
 /* Test load plug-in: reads ".PXW" work models (pxw_format.h). Modes: 1 the
    loaded grid comes back with twice the nodes it was given (to be refused),
    2 PARAMETER refuses, 3 GETWORKSIZE gives a negative pitch (refused), 4 a
-   height beyond any machine in the second node (refused). With
+   height beyond any machine in the second node (refused), 5 line number 7
+   into every node, as the interface lets it. With
    PX_INCOMPLETE it lacks LOADWORK and is no load plug-in. */
 #include "px_test.h"
 #include "pxw_format.h"
@@ -45,11 +46,12 @@ PX_API PX_ENTRY(PXLOADLOADWORK)(const char *path, double *pitch, int32_t *nx, in
                                 uint8_t *attributes, int32_t *lineNumbers) {
   struct PxwHead h;
   FILE *f = PxOpen(path, "r");
-  (void)pitch, (void)attributes, (void)lineNumbers;
+  (void)pitch, (void)attributes;
   PxLog("LOADWORK");
   if (f && ReadPxwHead(f, &h) && h.nx == *nx && h.ny == *ny) {
     for (int i = 0; i < h.nx * h.ny; i++)
       if (fscanf(f, "%f", &heights[i]) != 1) break;
+    for (int i = 0; gPxMode == 5 && i < h.nx * h.ny; i++) lineNumbers[i] = 7;
   }
   if (f) fclose(f);
   if (gPxMode == 1) *nx *= 2;

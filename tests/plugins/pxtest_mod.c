@@ -3,7 +3,8 @@
    back more nodes than the work holds (to be refused, after it has already
    written its result into the buffers), 3 PARAMETER refuses, 4 it refuses in
    MODWORK (status 0) without changing anything, 5 leaves a node that is no
-   number after its edit (to be refused). Built with PX_BASIC it also
+   number after its edit (to be refused), 6 writes line number 7 into every
+   node as well, as the interface lets it. Built with PX_BASIC it also
    asks for the basic model. */
 #include <math.h>
 
@@ -26,7 +27,7 @@ PX_API PX_ENTRY(PXMODGETBASICMODEL)(float *basic) { PxLog(basic ? "BASIC" : "NOB
 #endif
 PX_API PX_ENTRY(PXMODMODWORK)(double max[3], double origin[3], double *pitch, int32_t *nx, int32_t *ny,
                               float *heights, uint8_t *attributes, int32_t *lineNumbers, int32_t *ok) {
-  (void)max, (void)origin, (void)lineNumbers;
+  (void)max, (void)origin;
   PxLog("MODWORK");
   if (gPxMode == 4) {
     *ok = 0;
@@ -45,6 +46,7 @@ PX_API PX_ENTRY(PXMODMODWORK)(double max[3], double origin[3], double *pitch, in
   for (int32_t i = 0; i < *nx * *ny; i++) {
     heights[i] -= 1.0f;
     attributes[i] |= 1;
+    if (gPxMode == 6) lineNumbers[i] = 7;
   }
   if (gPxMode == 2) *nx += 1000;
   if (gPxMode == 5) heights[2] = (float)NAN;

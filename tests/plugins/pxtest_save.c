@@ -1,6 +1,7 @@
 /* Test save plug-in: writes the work as a ".PXW" file (pxw_format.h). Modes:
    1 PARAMETER refuses, 2 it writes nothing, 3 it rewrites the counts and the
-   pitch it is given (a save must leave the grid as it is). */
+   pitch it is given (a save must leave the grid as it is), 4 writes the
+   line numbers after the heights. */
 #include "px_test.h"
 #include "pxw_format.h"
 
@@ -26,7 +27,7 @@ PX_API PX_ENTRY(PXSAVEGETSAVELEVEL)(int32_t *level) {
 }
 PX_API PX_ENTRY(PXSAVESAVEWORK)(const char *path, double max[3], double origin[3], double *pitch, int32_t *nx,
                                 int32_t *ny, float *heights, uint8_t *attributes, int32_t *lineNumbers) {
-  (void)attributes, (void)lineNumbers;
+  (void)attributes;
   PxLog("SAVEWORK");
   if (gPxMode == 2) return;
   FILE *f = PxOpen(path, "w");
@@ -34,6 +35,7 @@ PX_API PX_ENTRY(PXSAVESAVEWORK)(const char *path, double max[3], double origin[3
   fprintf(f, "PXW %d %d %.6f %.6f %.6f %.6f %.6f\n", (int)*nx, (int)*ny, *pitch, origin[0], origin[1], origin[2],
           max[2]);
   for (int i = 0; i < *nx * *ny; i++) fprintf(f, "%.4f\n", heights[i]);
+  for (int i = 0; gPxMode == 4 && i < *nx * *ny; i++) fprintf(f, "%d\n", (int)lineNumbers[i]);
   fclose(f);
   if (gPxMode == 3) {
     *nx = 1;

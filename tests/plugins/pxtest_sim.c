@@ -2,7 +2,8 @@
    run's business. Modes: 1 MENUITEM fills its whole buffer (49 characters),
    2 MENUITEM writes past its buffer, 3 INIT refuses, 4 MENUITEM writes 25
    double-byte characters (one byte more than the buffer holds); 10, 11 and
-   12 for CUTWORK below. */
+   12 for CUTWORK below; 13 GETWORK writes line number 7 into every node,
+   as the interface lets it. */
 #include <stdlib.h>
 
 #include "px_test.h"
@@ -50,8 +51,9 @@ static int32_t gPxCuts;
 
 PX_API PX_ENTRY(PXSIMGETWORK)(double max[3], double origin[3], double *pitch, int32_t *nx, int32_t *ny,
                               float *heights, uint8_t *attributes, int32_t *lineNumbers, int32_t *ok) {
-  (void)max, (void)attributes, (void)lineNumbers;
+  (void)max, (void)attributes;
   PxLog("GETWORK");
+  for (int32_t i = 0; gPxMode == 13 && i < *nx * *ny; i++) lineNumbers[i] = 7;
   gPxHeights = heights;
   gPxNx = *nx, gPxNy = *ny;
   gPxPitch = *pitch;
