@@ -46,8 +46,32 @@ void SetWait(int on) {
 
 bool IsFinite3(const double v[3]) { return std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]); }
 
+// The tool the plug-in was last told of. A comment or path-reader tool
+// replaces tool 0 in place, and the interpreter changes tools inside a
+// block, so the run compares the tool itself rather than its number.
+struct HandedTool {
+  int32_t number;
+  ToolRecord tool;
+  ToolLengthRecord length;
+  ArborRecord arbor;
+};
+HandedTool sHandedTool;
+
+bool ToolChangedSinceHandOver() {
+  const HandedTool &h = sHandedTool;
+  return h.number != gCurrentToolNo || memcmp(&h.tool, &gCurTool, sizeof h.tool) != 0 ||
+         memcmp(&h.length, &gCurToolLength, sizeof h.length) != 0 ||
+         memcmp(&h.arbor, &gCurToolArbor, sizeof h.arbor) != 0;
+}
+
 // The current tool to the plug-in, each part when it has the entry.
 void HandOverTool(const SimPlugin &p) {
+  HandedTool &h = sHandedTool;
+  memset(&h, 0, sizeof h);
+  h.number = gCurrentToolNo;
+  memcpy(&h.tool, &gCurTool, sizeof h.tool);
+  memcpy(&h.length, &gCurToolLength, sizeof h.length);
+  memcpy(&h.arbor, &gCurToolArbor, sizeof h.arbor);
   if (p.getTool) {
     ToolRecord tool = gCurTool;
     CompleteToolGeometry(&tool);
@@ -159,11 +183,10 @@ int RunMoves(const SimPlugin &p) {
   while (gProgramEndState < 2) {
     NextMove();
     if (gNcErrorCode > 0) return SIM_NC_ERROR;
-    const int32_t tool = gCurrentToolNo;
     double delta[3];
     int pureZ = 0;
     const int prepared = PrepareRunMove(delta, &pureZ);
-    if (gCurrentToolNo != tool) {
+    if (ToolChangedSinceHandOver()) {
       HandOverTool(p);
       if (!gBatchMode && gRunHooks.refreshView) gRunHooks.refreshView(RUN_VIEW_SHARED_REFRESH);
     }

@@ -130,6 +130,46 @@ TEST_F(SimPluginRunTest, GetWorkHasLineNumbersAlsoWhenTheWorkKeepsNone) {
   EXPECT_EQ(gCellLineNumbers, nullptr);
 }
 
+// The plug-in is told of every tool the run changes to, also one that keeps
+// the number 0: a comment tool after a comment tool, and the tool a read
+// plug-in gives when the run opens its file (after the first hand-over).
+TEST_F(SimPluginRunTest, ThePluginIsToldOfEveryNewToolAlsoOneThatKeepsItsNumber) {
+  UnloadPluginLibraries();
+  ResetPluginLoaderState();
+  ASSERT_TRUE(CopyTestPlugin("pxtest_sim_tools", folder_, "pxsim"));
+  ASSERT_TRUE(CopyTestPlugin("pxtest_nccom_tools", folder_, "pxnccom"));
+  ASSERT_TRUE(CopyTestPlugin("pxtest_read", folder_, "pxread"));
+  LoadPluginLibrariesFrom(folder_.c_str());
+  InitPluginsAndMenus(nullptr, nullptr, 1);
+  auto toolCalls = [] {
+    std::string log = PluginLog(gSimPlugins[0].module), calls;
+    for (size_t at = log.find("GETTOOL"); at != std::string::npos; at = log.find("GETTOOL", at + 1))
+      calls += (calls.empty() ? "" : " ") + log.substr(at, log.find(' ', at) - at);
+    return calls;
+  };
+  Prepare();
+  EXPECT_EQ(Run("G90G17\nT1M06\nG00X4.Y5.Z5.\n(TOOL D8 R0)\nG01Z-3.F300.\n(TOOL D4 R2)\nG01X16.\nM30\n"),
+            COMMAND_DONE);
+  EXPECT_EQ(toolCalls(), "GETTOOL0 GETTOOL6 GETTOOL8 GETTOOL4") << PluginLog(gSimPlugins[0].module);
+
+  UnloadPluginLibraries();
+  ResetPluginLoaderState();
+  LoadPluginLibrariesFrom(folder_.c_str());
+  InitPluginsAndMenus(nullptr, nullptr, 1);
+  Prepare();
+  gReadPluginIndex = 0;
+  ASSERT_TRUE(WriteWholeFile("p.pth", "TOOL 1 6 3 30\n2 0 4 5 15 0\n3 1 4 5 -3 300\n"));
+  strcpy(gNcFilePath, Path("p.pth").c_str());
+  SetPluginMode(gSimPlugins[0].module, 0);
+  BeginCommandReport();
+  HandleSimPluginRun(nullptr, IDM_SIM_PLUGIN_1, 0);
+  EXPECT_EQ(gCommandReport.outcome, COMMAND_DONE);
+  EndCommandReport();
+  EXPECT_EQ(toolCalls(), "GETTOOL0 GETTOOL6");
+  EXPECT_EQ(gToolRecords[0].kind, TOOL_KIND_BALL);
+  gReadPluginIndex = -1;
+}
+
 TEST_F(SimPluginRunTest, StepsOfShortLinesAndOfArcsThePluginDoesNotTakeWhole) {
   // From (4, 5, -3): 0.05 in X and 2 down, L = 2.0006: trunc(2.0006 + 0.99)
   // = 2 steps; a helical quarter of radius 2 rising 1, L = sqrt(pi^2 + 1)

@@ -61,6 +61,18 @@ PX_API PX_ENTRY(PXSIMGETWORK)(double max[3], double origin[3], double *pitch, in
   gPxCuts = 0;
   *ok = 1;
 }
+#ifdef PX_TOOLS
+/* Logs "GETTOOL" with the diameter of each tool it is told of. */
+PX_API PX_ENTRY(PXSIMGETTOOL)(int32_t *kind, float *diameter, float radii[2], float *cornerCentreRadius,
+                              float *cornerCentreHeight, float *bottomAngle, float side[2], float values[2],
+                              float *cuttingLength) {
+  char entry[32];
+  (void)kind, (void)radii, (void)cornerCentreRadius, (void)cornerCentreHeight, (void)bottomAngle, (void)side;
+  (void)values, (void)cuttingLength;
+  snprintf(entry, sizeof entry, "GETTOOL%g", *diameter);
+  PxLog(entry);
+}
+#endif
 PX_API PX_ENTRY(PXSIMSTART)(int32_t *ok) {
   PxLog("START");
   *ok = 1;
