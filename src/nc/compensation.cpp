@@ -137,6 +137,9 @@ void HoldToolAxisValue(int32_t motion, double value) {
   const int32_t i = z.count < COMP_Z_MOVE_MAX ? z.count++ : COMP_Z_MOVE_MAX - 1;
   z.motions[i] = motion == MOTION_RAPID ? MOTION_RAPID : MOTION_LINE;
   z.values[i] = value;
+  // Served later, the move must not run at the feed of the element handed
+  // out before it (a plunge after a rapid start-up would run at F0).
+  z.feeds[i] = gCurrentMove.feed;
   z.lines[i] = gCurrentMove.lineNo;
   sZMoveSeqs[i] = sSeqLast;
 }

@@ -99,6 +99,7 @@ void ServeCompZMove() {
   memcpy(mv.start, mv.end, sizeof mv.start);
   mv.motion = list.motions[i];
   mv.end[gPlaneNormalAxis] = list.values[i];
+  mv.feed = list.feeds[i];
   mv.lineNo = list.lines[i];
   gTargetGiven = 1;
   NoteCompensatedMoveMoves();

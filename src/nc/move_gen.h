@@ -62,6 +62,7 @@ struct CompZMoveList {
   int32_t served;
   int32_t motions[COMP_Z_MOVE_MAX];
   double values[COMP_Z_MOVE_MAX];
+  double feeds[COMP_Z_MOVE_MAX];   // of their own blocks
   int32_t lines[COMP_Z_MOVE_MAX];  // with PRE READ
 };
 extern CompZMoveList gCompZMoves;

@@ -184,6 +184,21 @@ const std::vector<CompCase> &CompCases() {
         {1, 0, 105, -3},
         {1, 100, 105, -3},
         {1, 100, 120, -3}}},
+      // Held back, a tool-axis block keeps its own feed: the plunge after a
+      // rapid start-up runs at F50, the step down at F20 (not at the F100
+      // of the side before it); the corner after it and the next side take
+      // the F20 in force.
+      {"tool-axis blocks with feeds of their own", "",
+       "$g G00 $a0 $b-20. $n5.\nG41 D1 G00 $a0 $b0\nG01 $n-2. F50\n$b100. F100\n$n-4. F20\n$a100.\nG40 $b120.\n",
+       {{0, 0, -20, 5},
+        {0, -5, 0, 5},
+        {1, -5, 0, -2, 0, 0, 50},
+        {1, -5, 100, -2, 0, 0, 100},
+        {1, -5, 100, -4, 0, 0, 20},
+        {1, -5, 105, -4, 0, 0, 20},
+        {1, 0, 105, -4, 0, 0, 20},
+        {1, 100, 105, -4, 0, 0, 20},
+        {1, 100, 120, -4, 0, 0, 20}}},
       // Twelve tool-axis blocks at a corner: the list holds ten, its last
       // entry ends at the last block's height; the corner is made there.
       {"more tool-axis blocks than the list holds", "",
