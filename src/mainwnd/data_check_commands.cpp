@@ -41,9 +41,12 @@ struct OffsetTables {
   float dGeom[OFFSET_TABLE_SIZE], dWear[OFFSET_TABLE_SIZE], hGeom[OFFSET_TABLE_SIZE], hWear[OFFSET_TABLE_SIZE];
 };
 OffsetTables sTablesBeforeScan;
+// The tables the last cutting run started from: a report that follows the
+// run tells that run, whose G10 blocks have written the tables since.
+OffsetTables sTablesAtRunStart;
+int sRunStartTablesKept = 0;
 
-void CopyOffsetTables(int save) {
-  OffsetTables &t = sTablesBeforeScan;
+void CopyOffsetTables(OffsetTables &t, int save) {
   struct {
     void *kept, *live;
     size_t size;
@@ -87,6 +90,11 @@ void ReturnToRunStart() {
 
 }  // namespace
 
+void KeepOffsetTablesAtRunStart() {
+  CopyOffsetTables(sTablesAtRunStart, 1);
+  sRunStartTablesKept = 1;
+}
+
 int HandleNcReport(WindowHandle window, int, intptr_t lParam) {
   if (IsRunInProgress()) {
     ReportCommandFailed("%s", Text("another run is in progress or paused", "他の加工が実行中または一時停止中です"));
@@ -94,7 +102,8 @@ int HandleNcReport(WindowHandle window, int, intptr_t lParam) {
   }
   SetWait(1);
   gDataCheckMode = 1;
-  CopyOffsetTables(1);
+  CopyOffsetTables(sTablesBeforeScan, 1);
+  if (gReportAfterRun && sRunStartTablesKept) CopyOffsetTables(sTablesAtRunStart, 0);
   RunDataCheckScan(window);
   if (gNcErrorCode > 0) {
     int box = gCommandLineRunMode < 4 && (gCommandLineRunMode > 0 || gReportRequest < 5) && !gBatchMode;
@@ -110,7 +119,7 @@ int HandleNcReport(WindowHandle window, int, intptr_t lParam) {
     }
   }
   // After the report: its offset keys show what the program wrote.
-  CopyOffsetTables(0);
+  CopyOffsetTables(sTablesBeforeScan, 0);
   gDataCheckMode = 0;
   SetWait(0);
   return 0;
@@ -121,9 +130,9 @@ int RunDataCheckForSelection(WindowHandle window, int) {
   SetWait(1);
   EnableWorkEditMenus(gMainMenu);
   gDataCheckMode = 1;
-  CopyOffsetTables(1);
+  CopyOffsetTables(sTablesBeforeScan, 1);
   RunDataCheckScan(window);
-  CopyOffsetTables(0);
+  CopyOffsetTables(sTablesBeforeScan, 0);
   const RunStatistics &r = gRunStatistics;
   for (int a = 0; a < 3; a++) gControlPoint[a] = gStartControlPoint[a] = gRunStartPoint[a];
   gDataCheckMode = 0;

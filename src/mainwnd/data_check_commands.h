@@ -17,6 +17,10 @@
 // that could not be created, or while a run is paused. Always 0.
 int HandleNcReport(WindowHandle window, int id, intptr_t lParam);
 
+// Keeps the offset tables as a cutting run starts: the report that follows
+// that run (-VA) scans from them, not from what the run's G10 blocks wrote.
+void KeepOffsetTablesAtRunStart();
+
 // The data check with the fitted work, for the NC selection command that
 // asked (IDM_NC_SELECT or IDM_NC_SELECT_FIT_WORK). 1 a new work model
 // stands, 0 when an NC error or the grid's allocation left none (reported

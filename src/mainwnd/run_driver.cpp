@@ -26,6 +26,7 @@
 #include "defs/settings.h"
 #include "defs/text_fields.h"
 #include "defs/tool_table.h"
+#include "mainwnd/data_check_commands.h"
 #include "mainwnd/fast_run.h"
 #include "mainwnd/nc_commands.h"
 #include "mainwnd/run_pause.h"
@@ -443,6 +444,7 @@ static int StartRun(int commandId) {
   // the window thread alone.
   if (!fast) OpenLengthReport();
   if (gSubProgramsInFile && !fast) PrescanNcFile();
+  KeepOffsetTablesAtRunStart();
   ResetNcState();
   if (gNcThreadCount > 0 && !fast) StartCuttingThreads();
   gSyncDisplayCounter = 0;

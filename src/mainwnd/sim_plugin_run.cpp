@@ -16,6 +16,7 @@
 #include "app/title_paths.h"  // StopViewSpin
 #include "defs/current_tool.h"
 #include "defs/tool_table.h"
+#include "mainwnd/data_check_commands.h"
 #include "mainwnd/mouse_modes.h"  // gSpinTimerId
 #include "mainwnd/plugin_commands.h"  // gPluginStatus, AdoptPluginGrid
 #include "mainwnd/run_driver.h"
@@ -314,6 +315,7 @@ int HandleSimPluginRun(WindowHandle, int id, intptr_t) {
     }
   }
   HandOverTool(*p);
+  KeepOffsetTablesAtRunStart();
   ResetNcState();
   gSyncDisplayCounter = 0;
   ClearSyncBarrierForRun();

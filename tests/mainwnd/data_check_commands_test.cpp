@@ -397,3 +397,42 @@ TEST_F(DataCheckCommandTest, ScansLeaveTheOffsetTablesTheProgramWrote) {
     EXPECT_EQ(gActiveWorkOffset[0], 0.0);
   }
 }
+
+// A report that follows the run (-VA) tells that run, whose G10 blocks have
+// written the tables by then: its scan starts from the tables the run
+// started from (G54 X 20 once: cut 20..30; the D1 wear 0.1 by G91 G10 L13
+// once: offset 5.1, so the centre runs round the square X 0..10 from -5.1
+// to 15.1), and leaves the tables as the run left them.
+TEST_F(DataCheckCommandTest, ReportAfterTheRunStartsFromTheRunsTables) {
+  gOffsetMemoryType = 3;
+  gWorkPitchSetting = 1;
+  ASSERT_TRUE(WriteWholeFile("verify_form.def", "$MINX2 $MAXX2\n"));
+  struct Case {
+    const char *name, *program, *report;
+    double g54x;
+    float dWear;
+  } cases[] = {
+      {"work offset by G10 L2", "G91G10L2P1X20.\nG90G00X0.Y0.Z10.\nG01Z-2.F100\nG01X10.\nG00Z10.\nM30\n",
+       "   20.000    30.000\n", 20.0, 0.0f},
+      {"D wear by G10 L13",
+       "G91G10L13P1R0.1\nG90G00X5.Y5.Z10.\nG01Z-2.F100\nG41D1X0.Y5.\nY10.\nX10.\nY0\nX0\nY5.\nG40X5.\nG00Z10.\nM30\n",
+       "   -5.100    15.100\n", 0.0, 0.1f},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int n = 1; n < 200; n++) gWorkOffsets[n][0] = gWorkOffsets[n][1] = gWorkOffsets[n][2] = 0;
+    gDOffsetGeom[1] = 5.0f;
+    gDOffsetWear[1] = 0;
+    LoadBlock();
+    Select(IDM_NC_SELECT, c.program);
+    Command(IDM_RUN_RESULT);
+    ASSERT_EQ(gWorkOffsets[1][0], c.g54x);
+    ASSERT_EQ(gDOffsetWear[1], c.dWear);
+    gReportAfterRun = 1;
+    EXPECT_EQ(Command(IDM_NC_REPORT, 1), 0);
+    gReportAfterRun = 0;
+    EXPECT_EQ(ReadReportFile("verify.txt"), c.report);
+    EXPECT_EQ(gWorkOffsets[1][0], c.g54x);
+    EXPECT_EQ(gDOffsetWear[1], c.dWear);
+  }
+}
