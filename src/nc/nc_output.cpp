@@ -232,6 +232,55 @@ void StartBlock(int32_t kind, int32_t stepKind, int32_t motion, int32_t feed) {
 
 int IsOptimisedNcOpen() { return gOptNcMode > 0 && gOptNcFile; }
 
+void TakeFrame() {
+  OptNcWriterState &w = gOptNcWriter;
+  memcpy(w.frameOffset, gActiveWorkOffset, sizeof w.frameOffset);
+  w.frameIndex = gActiveWorkOffsetIndex;
+}
+
+// The coordinate system the program selected, as its controller names it.
+void PutWorkOffsetSelection(int32_t index) {
+  char code[24] = "";
+  if (gControllerDialect == DIALECT_FANUC && index >= 1 && index <= 6)
+    snprintf(code, sizeof code, "G%d\n", 53 + (int)index);
+  else if (gControllerDialect == DIALECT_FANUC && index > 6)
+    snprintf(code, sizeof code, "G54.1P%d\n", (int)index - 6);
+  else if (gControllerDialect == DIALECT_OSP)
+    snprintf(code, sizeof code, "G15H%d\n", (int)index);
+  Put(code);
+}
+
+// The positions are those of the control point, which a change of the work
+// offset moves into the new frame: a program cutting in G54 and then in G55
+// would have its G55 cuts written where G54 has them. The output selects the
+// new system as the program did; what is held from before is taken into it,
+// so that the next escape knows where the tool stands.
+void FollowWorkOffset() {
+  OptNcWriterState &w = gOptNcWriter;
+  if (!IsOptimisedNcOpen()) return;
+  const int selected = gActiveWorkOffsetIndex != w.frameIndex;
+  double d[3];
+  int moved = 0;
+  for (int a = 0; a < 3; a++) {
+    d[a] = w.frameOffset[a] - gActiveWorkOffset[a];
+    moved |= d[a] != 0.0;
+  }
+  if (!selected && !moved) return;
+  // A feed block ends with its move: written in the frame it was cut in.
+  if (w.pendingKind == OUTPUT_FEED) {
+    WriteFeedBlock();
+    w.pendingKind = -1;
+  }
+  if (selected) PutWorkOffsetSelection(gActiveWorkOffsetIndex);
+  int32_t *last[3] = {&w.lastX, &w.lastY, &w.lastZ};
+  for (int a = 0; a < 3; a++) {
+    w.prevEnd[a] += d[a];
+    w.pendingEnd[a] += d[a];
+    *last[a] = ToNcUnits((double)*last[a] / gUnitsPerMm + d[a]);
+  }
+  TakeFrame();
+}
+
 }  // namespace
 
 // ---- names and files -----------------------------------------------------
@@ -384,6 +433,7 @@ void OpenNcOutputs() {
   w.lastX = ToNcUnits(gRunStartPoint[0]);
   w.lastY = ToNcUnits(gRunStartPoint[1]);
   w.lastZ = ToNcUnits(gRunStartPoint[2]);
+  TakeFrame();
 }
 
 void CloseNcOutputFiles() {
@@ -393,6 +443,7 @@ void CloseNcOutputFiles() {
 }
 
 int CloseNcOutputs() {
+  FollowWorkOffset();
   FlushOptimisedBlock(1);
   int ok = 1;
   if (gOptNcMode > 0) {
@@ -463,6 +514,7 @@ void EmitNcMove(int32_t stepKind, int32_t stepNo) {
   const int32_t feed = ChooseOutputFeed(kind, stepKind);
   if (gCutDataMode > 0) WriteCutDataRecord(stepKind, stepNo, feed);
   if (!IsOptimisedNcOpen()) return;
+  FollowWorkOffset();
   const int32_t motion = gCurrentMove.motion == MOTION_NURBS ? MOTION_LINE : gCurrentMove.motion;
   if (w.pendingKind < 0) {
     StartBlock(kind, stepKind, motion, feed);
@@ -489,6 +541,7 @@ void WriteNcCodeLine(int32_t toolWord, const int32_t *mCodes, int32_t mCount, in
   int32_t count = 0;
   for (int32_t i = 0; i < mCount && count < BLOCK_M_CODES_MAX; i++)
     if (mCodes[i] >= 0 && mCodes[i] != 98 && mCodes[i] != 99 && mCodes[i] != 198) kept[count++] = mCodes[i];
+  FollowWorkOffset();
   if (!toolWord && !count && !sWord) return;
   FinishNcBlock();
   char text[32];
@@ -530,6 +583,8 @@ void WriteNcStartBlock() {
   if (gCutDataMode > 0) WriteCutDataStart(start);
   memcpy(w.prevEnd, start, sizeof w.prevEnd);
   memcpy(w.pendingEnd, start, sizeof w.pendingEnd);
+  // The written G92 sets the frame up anew, as it did for the program.
+  TakeFrame();
 }
 
 void ResetNcOutputGlobals() {

@@ -38,6 +38,10 @@ struct OptNcWriterState {
   int32_t lastLine;
   int32_t lastPlane;  // 17 at first
   double escapeThreshold;  // "ESCAPE-WIDTH", or 3 x "PITCH(WORK)" when that is 0
+  // The work offset the held positions are taken in, and the entry of it
+  // the output last selected.
+  double frameOffset[3];
+  int32_t frameIndex;
 };
 extern OptNcWriterState gOptNcWriter;
 

@@ -253,6 +253,46 @@ TEST_F(OptNcTest, LaterStartBlockWritesThePendingMovesFirst) {
   EXPECT_EQ(Finish(), "G01X4000Z-1000F300\nG92X0Y0Z0\nX1000Z-1000\n");
 }
 
+// A program that cuts in G54 and then in G55: the output selects the new
+// system where the program did, and the escape between the cuts starts from
+// where the tool stands in it (X2 in G54 is X-18 in a G55 20 mm further on):
+// its path from machine X2 to X25 passes a node 4 mm high at X12, which the
+// lift clears by 3.
+TEST_F(OptNcTest, ChangeOfTheCoordinateSystemIsWrittenAndTheEscapeFollowsIt) {
+  gOptCutMode = 0;
+  gCurToolShift = 0.0f;
+  gHeights[2 * 41 + 12] = 4.0f;
+  gWorkState = WORK_STATE_MODIFIED;
+  struct Case {
+    const char *name;
+    int32_t dialect, startIndex, index;
+    const char *code;
+  } cases[] = {
+      {"G55", DIALECT_FANUC, 1, 2, "G55"},
+      {"an extended offset", DIALECT_FANUC, 1, 8, "G54.1P2"},
+      {"OSP", DIALECT_OSP, 0, 3, "G15H3"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    gControllerDialect = c.dialect;
+    gActiveWorkOffsetIndex = c.startIndex;
+    for (double &v : gActiveWorkOffset) v = 0.0;
+    OpenNcOutputs();
+    Step(2, 1, 300, 1, 0, -1, STEP_CUTTING, 1);
+    Step(2, 1, 300, 2, 0, -1, STEP_CUTTING, 2);
+    Step(3, 0, 300, 2, 0, 50, STEP_AIR, 1);
+    gActiveWorkOffsetIndex = c.index;
+    gActiveWorkOffset[0] = 20.0;
+    Step(4, 0, 300, 5, 0, 50, STEP_AIR, 1);
+    Step(5, 0, 300, 5, 0, -1, STEP_AIR, 1);
+    Step(6, 1, 300, 6, 0, -1, STEP_CUTTING, 1);
+    EXPECT_EQ(Finish(), std::string("G01X2000Z-1000F300\n") + c.code + "\nG00Z7000\nX5000\nZ-1000\nG01X6000\n");
+  }
+  gControllerDialect = DIALECT_FANUC;
+  gActiveWorkOffsetIndex = 1;
+  for (double &v : gActiveWorkOffset) v = 0.0;
+}
+
 TEST_F(OptNcTest, ArcsCarryTheirCentreAndEveryPlaneChange) {
   gDecimalPointMode = 1;
   OpenNcOutputs();
