@@ -60,6 +60,15 @@ int32_t ProgrammedFeed() { return TruncateFeed(gCurrentMove.feed); }
 // The written X is scaled by the machine type (a lathe writes diameters).
 int64_t MachineX(int32_t x) { return (int64_t)x * (gMachineType == 2 ? 2 : 1); }
 
+// The written positions are control points of one frame, that of the work
+// offset the output last selected (the run's at its start, or the last G92's):
+// a G52 or a G10 of the program that moves the offset without a new
+// selection moves the control points, not the tool, so their words would
+// cut elsewhere. A control point taken into that frame:
+void ToWrittenFrame(const double point[3], double out[3]) {
+  for (int a = 0; a < 3; a++) out[a] = point[a] + gActiveWorkOffset[a] - gOptNcWriter.frameOffset[a];
+}
+
 // Each axis asked for: the output value of pendingEnd, written when it
 // differs from the last written one. 1 when anything was written.
 int WriteChangedXyz(int x, int y, int z) {
@@ -126,8 +135,8 @@ void WriteFeedBlock() {
   memcpy(w.prevEnd, w.pendingEnd, sizeof w.prevEnd);
 }
 
-// From a control-point Z to the tool tip's, in the work's frame.
-double TipOffsetZ() { return gActiveWorkOffset[2] - gCurToolShift; }
+// From a written Z to the tool tip's, in the work's frame.
+double TipOffsetZ() { return gOptNcWriter.frameOffset[2] - gCurToolShift; }
 
 // The lift of an escape: the clearance over the highest work under its path,
 // as a control-point Z in output units; 0 when no lift is needed.
@@ -139,7 +148,13 @@ int EscapeLift(int32_t *z) {
     *z = ToNcUnits(w.prevEnd[2]);
     return 1;
   }
-  double h = GetMaxSeatHeightAlongMove(w.prevEnd, w.pendingEnd);
+  // The query takes control points of the offset in force.
+  double from[3], to[3];
+  for (int a = 0; a < 3; a++) {
+    from[a] = w.prevEnd[a] + w.frameOffset[a] - gActiveWorkOffset[a];
+    to[a] = w.pendingEnd[a] + w.frameOffset[a] - gActiveWorkOffset[a];
+  }
+  double h = GetMaxSeatHeightAlongMove(from, to);
   // Nothing of the work lies under the path: nothing to clear.
   if (h <= kNothingUnder) return 0;
   *z = ToNcUnits(h + gEscapeHeight - toolZ);
@@ -205,7 +220,7 @@ void WriteFinalEscape() {
   w.lastMotion = w.pendingMotion;
   w.lastLine = w.pendingLine;
   w.lastKind = w.pendingKind;
-  memcpy(w.pendingEnd, gControlPoint, sizeof w.pendingEnd);
+  ToWrittenFrame(gControlPoint, w.pendingEnd);
   const int across = ToNcUnits(w.pendingEnd[0]) != w.lastX || ToNcUnits(w.pendingEnd[1]) != w.lastY;
   const double tipZ = w.pendingEnd[2] + TipOffsetZ();
   if (across && !(tipZ > gWorkTopZ)) {
@@ -227,7 +242,7 @@ void StartBlock(int32_t kind, int32_t stepKind, int32_t motion, int32_t feed) {
   w.pendingPlane = gPlane;
   w.pendingFeed = feed;
   // The machine centre, in the frame of the control points it is set against.
-  memcpy(w.pendingCentre, gCurrentMove.machineCentre, sizeof w.pendingCentre);
+  ToWrittenFrame(gCurrentMove.machineCentre, w.pendingCentre);
 }
 
 int IsOptimisedNcOpen() { return gOptNcMode > 0 && gOptNcFile; }
@@ -250,33 +265,24 @@ void PutWorkOffsetSelection(int32_t index) {
   Put(code);
 }
 
-// The positions are those of the control point, which a change of the work
-// offset moves into the new frame: a program cutting in G54 and then in G55
-// would have its G55 cuts written where G54 has them. The output selects the
-// new system as the program did; what is held from before is taken into it,
-// so that the next escape knows where the tool stands.
+// A program that cuts in G54 and then in G55 selects the new system, and so
+// does the output; what is held from before is taken into the new frame, so
+// that the next escape starts where the tool stands.
 void FollowWorkOffset() {
   OptNcWriterState &w = gOptNcWriter;
-  if (!IsOptimisedNcOpen()) return;
-  const int selected = gActiveWorkOffsetIndex != w.frameIndex;
-  double d[3];
-  int moved = 0;
-  for (int a = 0; a < 3; a++) {
-    d[a] = w.frameOffset[a] - gActiveWorkOffset[a];
-    moved |= d[a] != 0.0;
-  }
-  if (!selected && !moved) return;
+  if (!IsOptimisedNcOpen() || gActiveWorkOffsetIndex == w.frameIndex) return;
   // A feed block ends with its move: written in the frame it was cut in.
   if (w.pendingKind == OUTPUT_FEED) {
     WriteFeedBlock();
     w.pendingKind = -1;
   }
-  if (selected) PutWorkOffsetSelection(gActiveWorkOffsetIndex);
+  PutWorkOffsetSelection(gActiveWorkOffsetIndex);
   int32_t *last[3] = {&w.lastX, &w.lastY, &w.lastZ};
   for (int a = 0; a < 3; a++) {
-    w.prevEnd[a] += d[a];
-    w.pendingEnd[a] += d[a];
-    *last[a] = ToNcUnits((double)*last[a] / gUnitsPerMm + d[a]);
+    const double d = w.frameOffset[a] - gActiveWorkOffset[a];
+    w.prevEnd[a] += d;
+    w.pendingEnd[a] += d;
+    *last[a] = ToNcUnits((double)*last[a] / gUnitsPerMm + d);
   }
   TakeFrame();
 }
@@ -524,7 +530,7 @@ void EmitNcMove(int32_t stepKind, int32_t stepNo) {
     FlushOptimisedBlock(0);
     StartBlock(kind, stepKind, motion, feed);
   }
-  memcpy(w.pendingEnd, gControlPoint, sizeof w.pendingEnd);
+  ToWrittenFrame(gControlPoint, w.pendingEnd);
 }
 
 void FinishNcBlock() {

@@ -253,12 +253,13 @@ TEST_F(OptNcTest, LaterStartBlockWritesThePendingMovesFirst) {
   EXPECT_EQ(Finish(), "G01X4000Z-1000F300\nG92X0Y0Z0\nX1000Z-1000\n");
 }
 
-// A program that cuts in G54 and then in G55: the output selects the new
-// system where the program did, and the escape between the cuts starts from
-// where the tool stands in it (X2 in G54 is X-18 in a G55 20 mm further on):
-// its path from machine X2 to X25 passes a node 4 mm high at X12, which the
-// lift clears by 3.
-TEST_F(OptNcTest, ChangeOfTheCoordinateSystemIsWrittenAndTheEscapeFollowsIt) {
+// A program that cuts at X1..2 and then, in a frame 20 mm further on, from
+// X5 to X6. A new selection (G55, G54.1 P2, OSP G15 H3) is written where the
+// program made it, and the escape between the cuts starts from where the
+// tool stands in the new frame (X2 is X-18 there); a shift without one (G52)
+// is written into the positions. The escape's path from machine X2 to X25
+// passes a node 4 mm high at X12, which the lift clears by 3 (Z7).
+TEST_F(OptNcTest, ChangeOfTheCoordinateSystemIsWrittenOrTakenIntoThePositions) {
   gOptCutMode = 0;
   gCurToolShift = 0.0f;
   gHeights[2 * 41 + 12] = 4.0f;
@@ -266,11 +267,12 @@ TEST_F(OptNcTest, ChangeOfTheCoordinateSystemIsWrittenAndTheEscapeFollowsIt) {
   struct Case {
     const char *name;
     int32_t dialect, startIndex, index;
-    const char *code;
+    const char *text;
   } cases[] = {
-      {"G55", DIALECT_FANUC, 1, 2, "G55"},
-      {"an extended offset", DIALECT_FANUC, 1, 8, "G54.1P2"},
-      {"OSP", DIALECT_OSP, 0, 3, "G15H3"},
+      {"G55", DIALECT_FANUC, 1, 2, "G01X2000Z-1000F300\nG55\nG00Z7000\nX5000\nZ-1000\nG01X6000\n"},
+      {"an extended offset", DIALECT_FANUC, 1, 8, "G01X2000Z-1000F300\nG54.1P2\nG00Z7000\nX5000\nZ-1000\nG01X6000\n"},
+      {"OSP", DIALECT_OSP, 0, 3, "G01X2000Z-1000F300\nG15H3\nG00Z7000\nX5000\nZ-1000\nG01X6000\n"},
+      {"G52", DIALECT_FANUC, 1, 1, "G01X2000Z-1000F300\nG00Z7000\nX25000\nZ-1000\nG01X26000\n"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -286,7 +288,7 @@ TEST_F(OptNcTest, ChangeOfTheCoordinateSystemIsWrittenAndTheEscapeFollowsIt) {
     Step(4, 0, 300, 5, 0, 50, STEP_AIR, 1);
     Step(5, 0, 300, 5, 0, -1, STEP_AIR, 1);
     Step(6, 1, 300, 6, 0, -1, STEP_CUTTING, 1);
-    EXPECT_EQ(Finish(), std::string("G01X2000Z-1000F300\n") + c.code + "\nG00Z7000\nX5000\nZ-1000\nG01X6000\n");
+    EXPECT_EQ(Finish(), c.text);
   }
   gControllerDialect = DIALECT_FANUC;
   gActiveWorkOffsetIndex = 1;
