@@ -42,6 +42,7 @@ class PointPathNc : public ScratchFolderTest {
     savedPen_ = gPointPenDown;
     savedCount_ = gPointCount;
     savedUnit_ = gUnitsPerMm;
+    savedDecimal_ = gDecimalPointMode;
     savedEor_ = gEorChar;
     memcpy(savedControl_, gControlPoint, sizeof savedControl_);
     memcpy(savedPath_, gPointPathNcPath, sizeof savedPath_);
@@ -56,6 +57,7 @@ class PointPathNc : public ScratchFolderTest {
     gPointPenDown = savedPen_;
     gPointCount = savedCount_;
     gUnitsPerMm = savedUnit_;
+    gDecimalPointMode = savedDecimal_;
     gEorChar = savedEor_;
     memcpy(gControlPoint, savedControl_, sizeof savedControl_);
     memcpy(gPointPathNcPath, savedPath_, sizeof savedPath_);
@@ -81,7 +83,7 @@ class PointPathNc : public ScratchFolderTest {
   std::string target_;
   float (*savedXyz_)[3];
   uint8_t *savedPen_;
-  int32_t savedCount_, savedUnit_;
+  int32_t savedCount_, savedUnit_, savedDecimal_;
   char savedEor_;
   double savedControl_[3];
   char savedPath_[260];
@@ -95,6 +97,7 @@ TEST_F(PointPathNc, WritesTheStrokesByteForByte) {
     char eor;
     std::vector<Point> points;
     const char *text;
+    int32_t decimalMode = 0;
   };
   const Case cases[] = {
       {"one point, blank EOR",
@@ -115,10 +118,19 @@ TEST_F(PointPathNc, WritesTheStrokesByteForByte) {
       {"truncation toward zero",
        1000, -0.0015, ' ', {{-0.0015f, 0.0019f, -1.9999f, 1}},
        "G92X0Y0Z-1\nG00X-1Y1\nZ3001\nG01X-1Y1Z-1999\nG00Z-1\nX0Y0\n"},
+      // A controller that reads a number without a point as millimetres
+      // gets the same words with their points; YES reads the integers.
+      {"DECIMAL POINT NORMAL",
+       1000, 50.0, ' ', {{1.5f, 2.25f, -0.5f, 1}},
+       "G92X0.0Y0.0Z50.0\nG00X1.5Y2.25\nZ4.5\nG01X1.5Y2.25Z-0.5\nG00Z50.0\nX0.0Y0.0\n", 3},
+      {"DECIMAL POINT YES",
+       1000, 50.0, ' ', {{1.5f, 2.25f, -0.5f, 1}},
+       "G92X0Y0Z50000\nG00X1500Y2250\nZ4500\nG01X1500Y2250Z-500\nG00Z50000\nX0Y0\n", 1},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     Pick(c.unit, c.controlZ, c.eor, c.points);
+    gDecimalPointMode = c.decimalMode;
     EXPECT_EQ(WritePointPathNc(), POINT_PATH_WRITTEN);
     EXPECT_EQ(ReadWholeFile(target_), OnDisk(c.text));
   }
