@@ -267,7 +267,9 @@ void RunDataCheckScan(WindowHandle) {
   if (gReadPluginIndex >= 0) {
     DefineToolFromPathReader();
   } else {
-    gNcFile = OpenStream(gNcFilePath, "r");
+    // By its bytes, as the run reads it: a text-mode read ends at a 1A byte
+    // and the figures would be those of a shorter program than the cut.
+    gNcFile = OpenStream(gNcFilePath, "rb");
     SetNcDirFromPath(gNcFilePath);
     // Gone since its selection (deleted, renamed, its drive away): no
     // figures of an empty program.

@@ -629,7 +629,8 @@ int32_t EnterSubProgramFile(const char *name, int32_t nameLength) {
   memcpy(bare, name, (size_t)nameLength);
   bare[nameLength] = 0;
   if (!JoinPath(gNcDir, bare, path, sizeof path)) return 0;
-  FILE *f = OpenFileStream(path, "r");
+  // By its bytes, as the main file: the line reader takes every line end.
+  FILE *f = OpenFileStream(path, "rb");
   if (!f) return 0;
   int32_t level = ++gSubLevel;
   CloseLevel(level);

@@ -405,6 +405,16 @@ TEST_F(DataCheck, ScanOfASmallProgram) {
   EXPECT_EQ(gDataCheckMode, 0);
 }
 
+// A byte 1A (the end mark of old DOS tools) ahead of a move is no end of
+// the file for the run, which reads the bytes as they are; the figures of
+// the check describe the same program: both feeds, all four lines.
+TEST_F(DataCheck, ScanReadsTheLinesTheRunReads) {
+  ScanFromOrigin("G01X0.Y0.Z0.F600\r\nG01X10.\r\n\x1AG01X30.\r\nM30\r\n", 0);
+  ASSERT_EQ(gNcErrorCode, 0);
+  EXPECT_NEAR(gRunStatistics.length2, 10 + 20, 1e-9);
+  EXPECT_EQ(gRunStatistics.lineCount, 4);
+}
+
 // Canned cycles and a sub-program called twice, every feed at 10 mm/s so
 // that a lone feed move takes length / 10 s. From (10, 10, 10): G82 holes at
 // X10 and X30 (R2, Z-4, P1500), a G83 hole at X50 (R2, Z-5, Q3, clearance 1,

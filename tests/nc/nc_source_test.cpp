@@ -288,6 +288,17 @@ TEST_F(NcSource, SubProgramFileWithoutM99ReturnsToTheCaller) {
   EXPECT_EQ(gNcLineCounter, 2);
 }
 
+// A sub-program file is read by its bytes as the main file is: a 1A byte
+// in it ends nothing.
+TEST_F(NcSource, SubProgramFileIsReadToItsEnd) {
+  ASSERT_TRUE(WriteWholeFile("SUB2.NC", "G01 X5\r\n\x1AG01 X6\r\nM99\r\n"));
+  OpenNc("M98 <SUB2.NC>\nM30\n");
+  ASSERT_EQ(NextBlock(), 1);
+  ASSERT_EQ(EnterSubProgramFile("SUB2.NC", 7), 1);
+  EXPECT_EQ(ReadAll(), (std::vector<std::string>{"G01 X5\n", "\x1AG01 X6\n", "M99\n"}));
+  EXPECT_EQ(gSubLevel, 0);
+}
+
 TEST_F(NcSource, SubProgramLevelsAndNamesAreBounded) {
   std::string longName(60, 'S');
   ASSERT_TRUE(WriteWholeFile(longName, "G01\n"));
