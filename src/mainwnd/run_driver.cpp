@@ -381,6 +381,7 @@ void OpenRunNcInput() {
   } else {
     if (gNcFile) fclose(gNcFile);
     gNcFile = OpenStream(gNcFilePath, "rb");
+    NoteNcFileOpened();
     GetDirectoryOfPath(gNcFilePath, gNcDir, sizeof gNcDir);
     // Gone since its selection (deleted, renamed, its drive away): not an
     // empty run that ends as if all went well.
@@ -855,8 +856,9 @@ int HandleRunCommand(int commandId) {
         ReportCommandFailed("%s", Text("cancelled", "取り消されました"));
       return 0;
     }
-  } else if (gEditorLinked) {
-    JumpEditorToLine(gEditorKind, gEditorLine, (int32_t)GetProgress());
+  } else {
+    ReopenSavedNcFile();
+    if (gEditorLinked) JumpEditorToLine(gEditorKind, gEditorLine, (int32_t)GetProgress());
   }
   if (!gBatchMode && gRunHooks.beginRunDrawing) gRunHooks.beginRunDrawing();
   gRunBusy = 1;

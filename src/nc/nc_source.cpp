@@ -357,6 +357,43 @@ int HasM99Word(const char *line) {
 
 }  // namespace
 
+namespace {
+int sNcFileNoted = 0;
+int64_t sNcFileTime = 0;
+uint64_t sNcFileSize = 0;
+}  // namespace
+
+void NoteNcFileOpened() {
+  sNcFileNoted = gNcFile && GetFileWriteTime(gNcFilePath, &sNcFileTime) && GetFileSize64(gNcFilePath, &sNcFileSize);
+}
+
+int32_t ReopenSavedNcFile() {
+  if (!sNcFileNoted || !gNcFile || gReadPluginIndex >= 0) return 0;
+  int64_t time = 0;
+  uint64_t size = 0;
+  if (!GetFileWriteTime(gNcFilePath, &time) || !GetFileSize64(gNcFilePath, &size)) return 0;
+  if (time == sNcFileTime && size == sNcFileSize) return 0;
+  // A file that does not open now (the editor still writing it) leaves the
+  // run on its old stream.
+  FILE *f = OpenStream(gNcFilePath, "rb");
+  if (!f) return 0;
+  fclose(gNcFile);
+  gNcFile = f;
+  sNcFileTime = time;
+  sNcFileSize = size;
+  // Past the lines already read, counted as the reader counts them; before
+  // the first one the reader steps over a mark itself.
+  if (gNcLineCounter > 0) {
+    SkipByteOrderMark(f);
+    char piece[BLOCK_TEXT_SIZE];
+    int32_t lines = 0, n;
+    while (lines < gNcLineCounter && (n = ReadLinePiece(f, piece, kPieceMax)) > 0)
+      if (piece[n - 1] == '\n') lines++;
+  }
+  gLinePieces[0] = LinePieces{};
+  return 1;
+}
+
 void SetNcDirFromPath(const char *path) {
   const char *slash = FindLastCharDbcs(path, '\\');
   const char *colon = strchr(path, ':');

@@ -124,6 +124,14 @@ void LeaveSubProgramLevel();
 // repeat count asks for another pass. 1 started again; 0 nothing to repeat.
 int32_t RepeatSubProgramLevel();
 
+// The main file's write time and size as the run opened it. An editor may
+// save the file while the run is paused: a resumed run then reads the saved
+// text from the line after gNcLineCounter, not the old text's buffered
+// bytes followed by the new file's from that offset. ReopenSavedNcFile: 1
+// when the file had changed and is open again there.
+void NoteNcFileOpened();
+int32_t ReopenSavedNcFile();
+
 // gNcDir := the drive and folder part of the path, with its last separator.
 void SetNcDirFromPath(const char *path);
 

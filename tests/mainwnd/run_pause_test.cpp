@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -161,6 +162,42 @@ TEST_F(RunPauseTest, StopOptionPausesARunByHandButNotOneTheCommandLineStarted) {
       CloseLogFile();
     }
   }
+}
+
+// The program saved by an editor while the run stands at its M00: the run
+// goes on with the saved text from the line after the held one. The file
+// is longer than a read buffer, whose old bytes must not be followed by the
+// new file's bytes from that offset on (lines cut and counted wrong).
+TEST_F(RunPauseTest, AProgramSavedDuringThePauseGoesOnFromTheHeldLine) {
+  std::string before = "G01X1.\nM00\n", after = before;
+  for (int i = 0; i < 1000; i++) {
+    before += "G01X1.\n";
+    after += "G01X1.5\n";
+  }
+  before += "M00\nG01X2.\n";
+  after += "M00\nG01X3.\n";
+  BuildBlock();
+  ASSERT_TRUE(WriteWholeFile("p.nc", before));
+  strcpy(gNcFilePath, "p.nc");
+  gStopOption = 1;  // NORMAL
+  EXPECT_EQ(HandleRunCommand(IDM_RUN_REAL), 0);
+  ASSERT_EQ(gBlockHeld, 1);
+  EXPECT_EQ(gNcLineCounter, 2);
+  ASSERT_TRUE(WriteWholeFile("p.nc", after));
+  EXPECT_EQ(ResumePausedRun(), 1);
+  ASSERT_EQ(gPosted.size(), 1u);
+  EXPECT_EQ(HandleRunCommand(gPosted[0]), 0);
+  ASSERT_EQ(gBlockHeld, 1);
+  EXPECT_STREQ(gPanelBlockText, "M00");
+  EXPECT_EQ(gNcLineCounter, 1003);
+  EXPECT_EQ(gControlPoint[0], 1.5);
+  EXPECT_EQ(ResumePausedRun(), 1);
+  ASSERT_EQ(gPosted.size(), 2u);
+  EXPECT_EQ(HandleRunCommand(gPosted[1]), 0);
+  EXPECT_EQ(gBlockHeld, 0);
+  EXPECT_EQ(gNcLineCounter, 1004);
+  EXPECT_EQ(gControlPoint[0], 3.0);
+  gStopOption = 0;
 }
 
 TEST_F(RunPauseTest, AnotherModeChosenWhilePausedContinuesInThatMode) {
