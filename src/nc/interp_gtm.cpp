@@ -107,12 +107,17 @@ void EndDrillCycle() {
   if (gNcModalState.returnLevel == 0) gLastProgrammed[gPlaneNormalAxis] = gCurrentMove.end[gPlaneNormalAxis];
 }
 
+// A cycle started by the block being read: its G90 or G91 holds for the
+// cycle wherever it stands among the block's G words.
+bool sCycleStartedInBlock = false;
+
 void StartCycle(int32_t code) {
   NcModalState &m = gNcModalState;
   m.cycleInitialLevel = gCurrentMove.start[gPlaneNormalAxis];
   m.cycleCode = code;
   m.cycleIncremental = m.incremental;
   m.cycleRepeat = 1;
+  sCycleStartedInBlock = true;
 }
 
 // G04: the first P or X (OSP and HEIDENHAIN: P or F) behind it is the
@@ -403,6 +408,7 @@ void ReadGWord(int32_t *pos, const char *block, int32_t *stop) {
       } else if (code == 71) {
         m.cycleCode = code;
         m.cycleIncremental = m.incremental;
+        sCycleStartedInBlock = true;
       } else {
         CancelCycle();
       }
@@ -836,7 +842,9 @@ void InterpretBlock(const char *block) {
   GWordSpan spans[G_WORD_SPAN_MAX];
   int32_t spanCount = 0;
   gNurbsStart = -1;
+  sCycleStartedInBlock = false;
   const int32_t end = ReadGWords(block, last, spans, &spanCount);
+  if (sCycleStartedInBlock) gNcModalState.cycleIncremental = gNcModalState.incremental;
   int32_t pos = 0, span = 0;
   while (pos < end) {
     int32_t stop = 0;

@@ -79,6 +79,13 @@ TEST_F(DrillCycleTest, FanucCycles) {
       {"G91: R from the initial level, the bottom from R", "",
        "G00 Z50.\nG91 G99 G81 X10. R-48. Z-7. F100.\n",
        {{R, 0, 0, 50}, {R, 10, 0, 50}, {R, 10, 0, 2}, {F, 10, 0, -5}, {R, 10, 0, 2}}},
+      // The G words of a block act together, in whatever order they stand.
+      {"G90 after the cycle code of its block: R and the bottom are absolute", "",
+       "G91 G00 Z50.\nG98 G81 G90 X10. Y10. Z-5. R2. F100.\n",
+       {{R, 0, 0, 50}, {R, 10, 10, 50}, {R, 10, 10, 2}, {F, 10, 10, -5}, {R, 10, 10, 50}}},
+      {"G91 after the cycle code of its block: R and the bottom are incremental", "",
+       "G00 Z50.\nG99 G81 G91 X10. R-48. Z-7. F100.\n",
+       {{R, 0, 0, 50}, {R, 10, 0, 50}, {R, 10, 0, 2}, {F, 10, 0, -5}, {R, 10, 0, 2}}},
       {"G91 K3 drills three holes one increment apart, back at the initial level", "",
        "G00 Z50.\nG91 G99 G81 X10. R-48. Z-7. K3 F100.\n",
        {{R, 0, 0, 50}, {R, 10, 0, 50}, {R, 10, 0, 2}, {F, 10, 0, -5}, {R, 10, 0, 50},
