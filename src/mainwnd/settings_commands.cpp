@@ -323,14 +323,21 @@ int HandleDiscoloration(WindowHandle window, int, intptr_t) {
   return 0;
 }
 
+// The palette and the browser toggle from what is on the screen: the
+// start-up dialog sets their flags for the next start and leaves the
+// windows as they are, so a flipped flag could show what is shown already.
 int HandleShowCommandMenu(WindowHandle, int, intptr_t) {
-  Flip(&gShowCommandMenu);
+  const int shown =
+      gSettingsCommandHooks.isCommandMenuShown ? gSettingsCommandHooks.isCommandMenuShown() : gShowCommandMenu;
+  gShowCommandMenu = shown ? 0 : 1;
   if (gSettingsCommandHooks.showCommandMenu) gSettingsCommandHooks.showCommandMenu(gShowCommandMenu);
   return MenuRefreshed();
 }
 
 int HandleShowToolDialog(WindowHandle, int, intptr_t) {
-  Flip(&gShowToolDialog);
+  const int shown =
+      gSettingsCommandHooks.isToolBrowserShown ? gSettingsCommandHooks.isToolBrowserShown() : gShowToolDialog;
+  gShowToolDialog = shown ? 0 : 1;
   if (gSettingsCommandHooks.showToolBrowser) gSettingsCommandHooks.showToolBrowser(gShowToolDialog);
   return MenuRefreshed();
 }

@@ -99,6 +99,8 @@ struct SettingsCommandHooks {
   void (*rebuildPenBrushes)();    // the shade brushes of ramps 100 to 249
   void (*showCommandMenu)(int show);  // placed at the lower right, hidden or shown
   void (*showToolBrowser)(int show);  // created and shown, or destroyed
+  int (*isCommandMenuShown)();        // the palette is on the screen
+  int (*isToolBrowserShown)();        // the tool browser is open
 };
 extern SettingsCommandHooks gSettingsCommandHooks;
 void InstallSettingsCommandHooks();  // settings_commands_win.cpp

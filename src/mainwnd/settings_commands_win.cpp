@@ -93,6 +93,8 @@ void ShowToolBrowser(int show) {
   SetWindowPos(browser, nullptr, p.browserLeft, p.browserTop, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_HIDEWINDOW);
   ShowWindow(browser, SW_SHOW);
 }
+int IsCommandMenuShown() { return gCommandMenuDlg && IsWindowVisible((HWND)gCommandMenuDlg); }
+int IsToolBrowserShown() { return gToolBrowserDlg && IsWindowVisible((HWND)gToolBrowserDlg); }
 }  // namespace
 
 void InstallSettingsCommandHooks() {
@@ -104,4 +106,6 @@ void InstallSettingsCommandHooks() {
   gSettingsCommandHooks.rebuildPenBrushes = RebuildPenBrushes;
   gSettingsCommandHooks.showCommandMenu = ShowCommandMenu;
   gSettingsCommandHooks.showToolBrowser = ShowToolBrowser;
+  gSettingsCommandHooks.isCommandMenuShown = IsCommandMenuShown;
+  gSettingsCommandHooks.isToolBrowserShown = IsToolBrowserShown;
 }

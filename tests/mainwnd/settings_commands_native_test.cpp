@@ -65,7 +65,8 @@ const int kMenuIds[] = {
     IDM_STOP_DEFINED,       IDM_SAVE_LEVEL_1,        IDM_SAVE_LEVEL_2,       IDM_SAVE_LEVEL_3,
     IDM_DATA_LEVEL_1,       IDM_DATA_LEVEL_2,        IDM_DATA_LEVEL_3,       IDM_DATA_LEVEL_4,
     IDM_COLOR_BY_PEN,       IDM_COLOR_BY_DIRECTION,  IDM_REMOVED_VOLUME,     IDM_SOUND,
-    IDM_DIFFERENCE_TEMPORARY, IDM_DIFFERENCE_ALWAYS, IDM_WORK_STRIP_PEN,
+    IDM_DIFFERENCE_TEMPORARY, IDM_DIFFERENCE_ALWAYS, IDM_WORK_STRIP_PEN,     IDM_SHOW_COMMAND_MENU,
+    IDM_SHOW_TOOL_DIALOG,
 };
 
 class SettingsCommandsTest : public ScratchFolderTest {
@@ -439,6 +440,33 @@ TEST_F(SettingsCommandsTest, TogglesFlipTheirFlagBothWays) {
   EXPECT_EQ(gCalls.axes, 1);
   // No work: the mesh and the drawing step leave the view alone.
   EXPECT_EQ(gCalls.repaintView, 0);
+}
+
+// The start-up dialog sets the two window flags for the next start and
+// leaves the windows as they are: the menu then acts on what is on the
+// screen, not on the flag.
+TEST_F(SettingsCommandsTest, PaletteAndBrowserToggleFromWhatIsShown) {
+  static int paletteShown, browserShown;
+  gSettingsCommandHooks.isCommandMenuShown = [] { return paletteShown; };
+  gSettingsCommandHooks.isToolBrowserShown = [] { return browserShown; };
+  struct Case {
+    int id;
+    int32_t *flag;
+    int *shown;
+    int *call;
+  } cases[] = {{IDM_SHOW_COMMAND_MENU, &gShowCommandMenu, &paletteShown, &gCalls.palette},
+               {IDM_SHOW_TOOL_DIALOG, &gShowToolDialog, &browserShown, &gCalls.browser}};
+  for (const Case &c : cases) {
+    for (int shown = 0; shown <= 1; shown++) {
+      *c.shown = shown;
+      *c.flag = shown ? 0 : 1;  // as the start-up dialog left it
+      *c.call = -1;
+      Command(c.id);
+      EXPECT_EQ(*c.call, shown ? 0 : 1) << c.id << " shown " << shown;
+      EXPECT_EQ(*c.flag, shown ? 0 : 1) << c.id << " shown " << shown;
+      EXPECT_EQ(Checked(c.id), shown ? 0 : 1) << c.id << " shown " << shown;
+    }
+  }
 }
 
 TEST_F(SettingsCommandsTest, DifferenceModeChangesOnlyFromTheOther) {

@@ -131,6 +131,40 @@ TEST_F(SettingsMenusTest, ChecksBrowserAndToolTableFromTheMenu) {
   EXPECT_EQ(Setting("Save", "VIEW_P"), "1");
 }
 
+// The start-up state asks for the tool browser and the palette no longer
+// at the next start: the menu items open the browser and hide the palette
+// at the first pick, and the settings keep what was picked last.
+TEST_F(SettingsMenusTest, StartupStateLeavesTheMenuTogglesWorking) {
+  Start();
+  ASSERT_NE(WaitForTitleWith("(w,w,w)").find("(w,w,w)"), std::string::npos) << Title();
+  Menu(IDM_SHOW_COMMAND_MENU);
+  HWND palette = nullptr;
+  for (int waited = 0; waited < 20000 && !palette; waited += 50) {
+    palette = FindDialog(224);  // the palette's " XY (&0)" button
+    if (!palette) Sleep(50);
+  }
+  ASSERT_NE(palette, nullptr) << "no palette";
+
+  Menu(IDM_STARTUP_STATE);
+  HWND startup = WaitForDialog(213);
+  ASSERT_NE(startup, nullptr);
+  SendMessageA(GetDlgItem(startup, 213), BM_CLICK, 0, 0);  // tool dialog on
+  SendMessageA(GetDlgItem(startup, 210), BM_CLICK, 0, 0);  // command menu off
+  PostMessageA(startup, WM_COMMAND, IDOK, 0);
+  ASSERT_NE(WaitForDialog(213, false), nullptr) << "the start-up dialog stayed";
+
+  Menu(IDM_SHOW_TOOL_DIALOG);
+  EXPECT_NE(WaitForDialog(1016), nullptr) << "the browser did not open";
+  Menu(IDM_SHOW_COMMAND_MENU);
+  for (int waited = 0; waited < 5000 && IsWindowVisible(palette); waited += 50) Sleep(50);
+  EXPECT_FALSE(IsWindowVisible(palette)) << "the palette stayed";
+
+  PostMessageA(main_, WM_CLOSE, 0, 0);
+  ASSERT_EQ(WaitForSingleObject(pi_.hProcess, 60000), WAIT_OBJECT_0);
+  EXPECT_EQ(Setting("Save", "VIEW_T"), "1");
+  EXPECT_EQ(Setting("Save", "VIEW_P"), "0");
+}
+
 // An image saved under a name without a suffix is a ".png" file.
 TEST_F(SettingsMenusTest, AnImageNamedWithoutSuffixIsSavedAsPng) {
   Start("-D (40,30,0,0,0,-10)");
