@@ -24,6 +24,14 @@ INT_PTR CALLBACK CommandMenuDlgProc(HWND dialog, UINT message, WPARAM wParam, LP
     case WM_NCMOUSEMOVE:
       FocusOwner(dialog);
       return FALSE;
+    case WM_ACTIVATE:
+      // Activated by the system, not by a click on a button (which must
+      // reach the button): a window manager activates the palette when it
+      // appears or when a dialog above it closes, and the keys typed next
+      // would press its buttons instead of reaching the main window. Posted:
+      // the focus cannot move while the activation is under way.
+      if (LOWORD(wParam) == WA_ACTIVE) PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+      return FALSE;
     case WM_COMMAND: {
       const int control = LOWORD(wParam);
       if (control == IDOK) {

@@ -1,7 +1,8 @@
 // The command palette from paxlom.exe's own template: its labels from the
 // label table, each button sending its key to the owner with the pick flag
 // set for all but backup and undo, the keyboard focus handed back to the
-// owner when the palette moves or the mouse crosses its frame; the palette
+// owner when the palette moves, the mouse crosses its frame or the palette
+// is activated other than by a click; the palette
 // of a real main window, placed at the window's lower right, whose buttons
 // turn the view; and in paxlom.exe the palette shown by "VIEW_P=1" beside
 // the view popup with its pictures. With
@@ -136,6 +137,9 @@ TEST_F(CommandPaletteWin, FocusGoesBackToTheOwner) {
        }},
       {"mouse over the frame", [](HWND p, int) { SendMessageA(p, WM_NCMOUSEMOVE, HTCAPTION, 0); }},
       {"Enter", [](HWND p, int) { SendMessageA(p, WM_COMMAND, IDOK, 0); }},
+      // Activated without a click (by the focus taken above, as a window
+      // manager does when the palette is shown or a dialog closes).
+      {"activation", [](HWND, int) {}},
   };
   for (const Step &s : steps) {
     HWND focus = nullptr;
