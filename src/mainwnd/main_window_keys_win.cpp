@@ -137,7 +137,7 @@ int HandleCommandKey(HWND hwnd, WPARAM vk, int ch) {
                        MSGBOX_OK | MSGBOX_TOPMOST);
         OpenFileInEditor(hwnd, gIniEditor, gSettingsFilePath);
       } else {
-        ShellExecuteA(hwnd, nullptr, gHelpPath, nullptr, nullptr, SW_SHOW);
+        Post(hwnd, IDM_HELP);  // the menu's help, which tells when the file will not open
       }
       return 1;
     case VK_F2:

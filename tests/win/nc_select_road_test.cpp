@@ -30,6 +30,15 @@ HWND WaitForTitle(DWORD processId, const std::string &title, bool tail = false) 
   return nullptr;
 }
 
+bool WaitForTitleGone(DWORD processId, const std::string &title) {
+  for (int waited = 0; waited < kWaitMs; waited += 50) {
+    HWND found = FindProcessWindowTitled(processId, title.c_str(), true);
+    if (!found || !IsWindowVisible(found)) return true;
+    Sleep(50);
+  }
+  return false;
+}
+
 bool WaitForText(const std::string &path, const std::string &text) {
   for (int waited = 0; waited < kWaitMs; waited += 100) {
     if (ReadWholeFile(path).find(text) != std::string::npos) return true;
@@ -121,6 +130,12 @@ TEST_F(NcSelectRoadTest, UserSelectsTheNcFileAndTheEditorFollowsIt) {
   PostMessageA(main, WM_COMMAND, IDM_HELP, 0);
   HWND help = WaitForTitle(pi.dwProcessId, "index.htm", true);
   ASSERT_NE(help, nullptr) << "no word about the missing help file";
+  PostMessageA(help, WM_COMMAND, IDOK, 0);
+  ASSERT_TRUE(WaitForTitleGone(pi.dwProcessId, "index.htm"));
+  // F1 is the same help.
+  PostMessageA(main, WM_KEYDOWN, VK_F1, 0);
+  help = WaitForTitle(pi.dwProcessId, "index.htm", true);
+  ASSERT_NE(help, nullptr) << "F1 said nothing about the missing help file";
   PostMessageA(help, WM_COMMAND, IDOK, 0);
 
   // A run: the linked editor follows it line by line.
