@@ -4,7 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/startup.h"  // gInstance
+#include "app/startup.h"       // gInstance
+#include "defs/line_reader.h"  // TruncateToInt
 
 namespace {
 char gFieldText[DIALOG_FIELD_TEXT_SIZE];
@@ -22,6 +23,8 @@ void SetDlgItemDouble(HWND dialog, int control, const char *format, double value
 }
 
 double GetDlgItemDouble(HWND dialog, int control) { return atof(ReadField(dialog, control)); }
+
+int GetDlgItemWhole(HWND dialog, int control) { return TruncateToInt(GetDlgItemDouble(dialog, control)); }
 
 double GetDlgItemExpression(HWND dialog, int control) {
   double value = 0.0;

@@ -471,7 +471,7 @@ INT_PTR CALLBACK DifferencePaintDlgProc(HWND dialog, UINT message, WPARAM wParam
         case IDC_DIF_PEN: sDifference.penColor = 1; break;
         case IDC_DIF_KEEP: sDifference.recolor = Checked(dialog, IDC_DIF_KEEP) ? 0 : 1; break;
         case IDOK: {
-          const int32_t pen = (int32_t)GetDlgItemDouble(dialog, IDC_DIF_PEN_NO);
+          const int32_t pen = GetDlgItemWhole(dialog, IDC_DIF_PEN_NO);
           if (!IsDifferencePenValid(sDifference.penColor, pen)) {
             ShowMessageBox("Warning", "Pen No = 1-7", MSGBOX_OK | MSGBOX_TOPMOST);
             return TRUE;
@@ -499,7 +499,7 @@ INT_PTR CALLBACK DifferencePaintDlgProc(HWND dialog, UINT message, WPARAM wParam
 int32_t sThinCount;
 
 void ShowThinEstimate(HWND dialog) {
-  const int read = (int)GetDlgItemDouble(dialog, IDC_THIN_COUNT);
+  const int read = GetDlgItemWhole(dialog, IDC_THIN_COUNT);
   sThinCount = read < 2 ? 1 : read;
   const ThinEstimate e = EstimateThinning(sThinCount);
   char text[32];
@@ -538,14 +538,14 @@ INT_PTR CALLBACK ThinWorkDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARA
       ShowThinEstimate(dialog);
       return TRUE;
     case WM_VSCROLL:
-      sThinCount = (int32_t)GetDlgItemDouble(dialog, IDC_THIN_COUNT);
-      if (LOWORD(wParam) == SB_LINEUP) sThinCount++;
+      sThinCount = GetDlgItemWhole(dialog, IDC_THIN_COUNT);
+      if (LOWORD(wParam) == SB_LINEUP && sThinCount < INT32_MAX) sThinCount++;
       if (LOWORD(wParam) == SB_LINEDOWN && sThinCount > 2) sThinCount--;
       SetDlgItemDouble(dialog, IDC_THIN_COUNT, "%.0f", sThinCount);
       return TRUE;
     case WM_COMMAND:
       if (LOWORD(wParam) == IDOK) {
-        const int32_t count = (int32_t)GetDlgItemDouble(dialog, IDC_THIN_COUNT);
+        const int32_t count = GetDlgItemWhole(dialog, IDC_THIN_COUNT);
         if (count < 2) {
           ShowMessageBox("間引き数エラー", "2以上の値を設定して下さい。", MSGBOX_OK | MSGBOX_TOPMOST);
           SetDlgItemTextA(dialog, IDC_THIN_COUNT, "2");

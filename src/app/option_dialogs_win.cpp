@@ -140,7 +140,7 @@ INT_PTR CALLBACK PitchSettingDlgProc(HWND dialog, UINT message, WPARAM wParam, L
         case IDOK: {
           PitchFields f;
           f.workPitch = GetDlgItemDouble(dialog, IDC_PITCH_WORK);
-          f.autoCells = (int32_t)GetDlgItemDouble(dialog, IDC_PITCH_AUTO_CELLS);
+          f.autoCells = GetDlgItemWhole(dialog, IDC_PITCH_AUTO_CELLS);
           f.minWorkPitch = GetDlgItemDouble(dialog, IDC_PITCH_MIN);
           f.movePitch = GetDlgItemDouble(dialog, IDC_PITCH_MOVE);
           f.movePitchFactor = GetDlgItemDouble(dialog, IDC_PITCH_MOVE_FACTOR);

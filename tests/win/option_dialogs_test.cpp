@@ -293,6 +293,26 @@ TEST_F(OptionDialogWin, PitchOkStoresTheFiveFields) {
   EXPECT_EQ(gMovePitchFactor, 1.5);
 }
 
+// A cell budget past what the count holds is the largest it holds, not a
+// number of the other sign.
+TEST_F(OptionDialogWin, PitchCellBudgetPastItsRangeIsTheLargest) {
+  gWorkPitchAuto = 1;
+  struct Case {
+    const char *typed;
+    int32_t stored;
+  } cases[] = {{"99999999999", 2147483647}, {"-99999999999", -2147483647 - 1}, {"30000.9", 30000}};
+  for (const Case &c : cases) {
+    const char *typed = c.typed;
+    gAutoPitchCells = 20000;
+    const int result = Run(DLG_PITCH, {{0, [typed](HWND dlg) {
+                                          Type(dlg, IDC_PITCH_AUTO_CELLS, typed);
+                                          Press(dlg, IDOK);
+                                        }}});
+    EXPECT_EQ(result, 1) << typed;
+    EXPECT_EQ(gAutoPitchCells, c.stored) << typed;
+  }
+}
+
 // A careless 1e30 stored by OK once comes back with the next opening: the
 // field shows a number that reads as 1e30, not its first 24 digits (1e23),
 // so OK without a change keeps it.
