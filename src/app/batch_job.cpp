@@ -195,6 +195,13 @@ const char *NameOfStep(uintptr_t id) {
 // steps after it; 0 when none waits.
 int sRunModeAwaited = 0;
 
+// Where the job's run started: a report that follows the run describes the
+// program from there, not from where the run left the tool.
+struct RunStart {
+  bool kept = false;
+  double point[3], offset[3];
+} sRunStart;
+
 class JobDriver {
  public:
   explicit JobDriver(const CommandSink *sink)
@@ -356,6 +363,9 @@ bool JobDriver::SendBatchEdit() {
 }
 
 bool JobDriver::SendRun(int mode) {
+  sRunStart.kept = true;
+  memcpy(sRunStart.point, gControlPoint, sizeof sRunStart.point);
+  memcpy(sRunStart.offset, gActiveWorkOffset, sizeof sRunStart.offset);
   if (mode == CMDLINE_RUN_REAL) return Step(IDM_RUN_REAL);
   if (mode == CMDLINE_RUN_SKIP) {
     int fast = gCommandLineFast;
@@ -408,7 +418,23 @@ bool JobDriver::RanCleanly() {
 
 bool JobDriver::RequestReport(int mode) {
   bool done = true;
-  if (gNcErrorCode == 0) done = Step(IDM_NC_REPORT, mode > 4 || gNoOpenResults ? 1 : 0);
+  if (gNcErrorCode == 0) {
+    // The scan starts from the control point; the tool stays where the run
+    // ended once the report is written.
+    double endPoint[3], endOffset[3];
+    memcpy(endPoint, gControlPoint, sizeof endPoint);
+    memcpy(endOffset, gActiveWorkOffset, sizeof endOffset);
+    if (sRunStart.kept) {
+      memcpy(gControlPoint, sRunStart.point, sizeof gControlPoint);
+      memcpy(gActiveWorkOffset, sRunStart.offset, sizeof gActiveWorkOffset);
+    }
+    done = Step(IDM_NC_REPORT, mode > 4 || gNoOpenResults ? 1 : 0);
+    if (sRunStart.kept) {
+      memcpy(gControlPoint, endPoint, sizeof gControlPoint);
+      memcpy(gActiveWorkOffset, endOffset, sizeof gActiveWorkOffset);
+    }
+  }
+  sRunStart.kept = false;
   gReportAfterRun = 0;
   gReportRequest = 0;
   return done;
@@ -516,6 +542,7 @@ void FinishJobAfterRun(const CommandSink *sink) {
 
 int RunCommandLineJob(const CommandSink *sink) {
   sRunModeAwaited = 0;
+  sRunStart.kept = false;
   JobDriver driver(sink ? sink : GetMainWindowSink());
   return driver.Run();
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <string>
 #include <thread>
@@ -21,6 +22,7 @@
 #include "defs/settings.h"
 #include "mainwnd/run_driver.h"
 #include "nc/alarms.h"
+#include "nc/interpreter.h"  // gControlPoint
 #include "nc/nc_source.h"  // gBlockHeld
 #include "test_support.h"
 
@@ -324,6 +326,49 @@ TEST_F(BatchJobTable, StepsAfterARunThatPausedWaitForItsEnd) {
   gCloseRequested = 1;
   FinishJobAfterRun(&sink);
   EXPECT_TRUE(recorder.sent.empty());
+}
+
+// A report that follows the run scans the program from where the run
+// started: the run ends elsewhere (its last block), and a scan from there
+// measures the program's first rapid from the wrong place.
+struct PositionsSeen {
+  double atReport[3], atReportOffset[3];
+};
+void RunEndsElsewhere(void *context, uint32_t message, uintptr_t wParam, intptr_t) {
+  PositionsSeen *seen = static_cast<PositionsSeen *>(context);
+  if (message != JOB_WM_COMMAND) return;
+  if (IsRun(wParam)) {
+    const double end[3] = {-1, 80, -200.75}, offset[3] = {100, 0, -200};
+    memcpy(gControlPoint, end, sizeof gControlPoint);
+    memcpy(gActiveWorkOffset, offset, sizeof gActiveWorkOffset);
+    gCommandLineRunMode = -1;
+  }
+  if (wParam == IDM_NC_REPORT) {
+    memcpy(seen->atReport, gControlPoint, sizeof seen->atReport);
+    memcpy(seen->atReportOffset, gActiveWorkOffset, sizeof seen->atReportOffset);
+  }
+  ReportCommandDone();
+}
+
+TEST_F(BatchJobTable, ReportAfterTheRunScansFromTheRunsStart) {
+  for (const char *line : {"-X6 p.nc -VA", "-X4n p.nc -VA"}) {
+    SCOPED_TRACE(line);
+    ResetCommandLineWorld();
+    ParseFake(line);
+    const double start[3] = {0, 0, -200}, startOffset[3] = {0, 0, -200};
+    memcpy(gControlPoint, start, sizeof gControlPoint);
+    memcpy(gActiveWorkOffset, startOffset, sizeof gActiveWorkOffset);
+    PositionsSeen seen = {};
+    CommandSink sink = {RunEndsElsewhere, &seen};
+    RunCommandLineJob(&sink);
+    for (int a = 0; a < 3; a++) {
+      EXPECT_EQ(seen.atReport[a], start[a]) << a;
+      EXPECT_EQ(seen.atReportOffset[a], startOffset[a]) << a;
+    }
+    // Afterwards the tool is where the run left it.
+    EXPECT_EQ(gControlPoint[1], 80.0);
+    EXPECT_EQ(gActiveWorkOffset[0], 100.0);
+  }
 }
 
 // What a reader could not ask at start (a refused setting, a definition
