@@ -76,7 +76,13 @@ void PumpWaiting() {
   MSG msg;
   while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
     if (msg.message == WM_QUIT) continue;
-    if (msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST && !(msg.wParam & kPostedMouse)) continue;
+    const bool mouse = msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST;
+    if (mouse && !(msg.wParam & kPostedMouse)) continue;
+    // The handlers read the desktop's cursor, which other test programs on
+    // the same display move too: it is put where the gesture is once more
+    // just before the gesture is handled.
+    if (mouse && msg.message != WM_MOUSEWHEEL)
+      SetCursorPos((short)LOWORD(msg.lParam), (short)HIWORD(msg.lParam));
     DispatchMessageA(&msg);
   }
 }
