@@ -41,8 +41,14 @@ TEST(SystemInfoOnWindows, MemoryStatusIsPlausible) {
 TEST(SystemInfoOnWindows, OtherWindowsLeaveOutTheOwnWindow) {
   HWND own = CreateWindowExA(0, "STATIC", "own", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
   ASSERT_NE(own, nullptr);
-  int all = ListOtherWindows(nullptr);
-  int others = ListOtherWindows(own);
+  // Other programs on the desktop open and close windows too: the counts
+  // are taken again until the whole count stands still around them.
+  int all = 0, others = 0, again = -1;
+  for (int tries = 0; tries < 50 && all != again; tries++) {
+    all = ListOtherWindows(nullptr);
+    others = ListOtherWindows(own);
+    again = ListOtherWindows(nullptr);
+  }
   EXPECT_EQ(others, all - 1);
   DestroyWindow(own);
   EXPECT_GE(GetProcessorCount(), 1);
