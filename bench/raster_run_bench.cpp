@@ -15,10 +15,11 @@
 // Prints wall and processor time per configuration and their ratios, for
 // every round (with how many steps the threads cut in batches, and in
 // batches they shared, and what a node cost in the batches the caller cut
-// alone and in the workers' row slots), then the best and the worst ratio
-// over the rounds:
-// other jobs share this machine, so only figures taken side by side mean
-// much.
+// alone and in the workers' row slots, and the processor time the host
+// stole from the machine during each run), then the best and the worst ratio
+// over the rounds, and again over the rounds that lost under 1 % of the
+// processors' time to steal: other jobs share this machine and its host, so
+// only figures taken side by side mean much.
 // With --load the rounds are repeated beside one busy process per processor.
 // With --beside=N each round instead runs the one-thread run alone and as N
 // copies at once, in processes that share nothing: how much slower a row
@@ -167,6 +168,7 @@ void SetUpShop(double pitch, int threads) {
 
 struct Times {
   double wall, cpu;
+  double steal;  // processor time the host gave away meanwhile, all processors
 };
 
 double ProcessCpuSeconds() {
@@ -179,11 +181,24 @@ double WallSeconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
+// This machine is a virtual one on a shared host: time the host hands to
+// other guests while ours wants it shows in /proc/stat as steal, and a round
+// that lost much of it says nothing of the threads.
+double StealSeconds() {
+  FILE *f = fopen("/proc/stat", "r");
+  if (!f) return 0;
+  unsigned long long v[8] = {};
+  int got =
+      fscanf(f, "cpu %llu %llu %llu %llu %llu %llu %llu %llu", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7]);
+  fclose(f);
+  return got == 8 ? (double)v[7] / (double)sysconf(_SC_CLK_TCK) : 0;
+}
+
 template <class F>
 Times Measure(F f) {
-  double w = WallSeconds(), c = ProcessCpuSeconds();
+  double w = WallSeconds(), c = ProcessCpuSeconds(), s = StealSeconds();
   f();
-  return Times{WallSeconds() - w, ProcessCpuSeconds() - c};
+  return Times{WallSeconds() - w, ProcessCpuSeconds() - c, StealSeconds() - s};
 }
 
 std::vector<float> gRunHeights;
@@ -454,10 +469,11 @@ void RunPitch(double pitch, int rounds, int threads, const std::vector<double> &
     printf(
         "  round %d: stamp %6.2f s | 1 thread wall %6.2f cpu %6.2f | %d threads wall %6.2f cpu %6.2f"
         " | stamp vs run %.1e mm | grid %08x | batched %lldk steps, shared %lldk, following %lldk"
-        " | ns per node alone %.2f shared %.2f | batches cpu %.2f s, at the alone cost %.2f s\n",
+        " | ns per node alone %.2f shared %.2f | batches cpu %.2f s, at the alone cost %.2f s"
+        " | stolen 1 thread %.2f s, %d threads %.2f s\n",
         r + 1, round.stamp.wall, round.one.wall, round.one.cpu, threads, round.many.wall, round.many.cpu, round.maxDiff,
         hash, (long long)(batched / 1000), (long long)(shared / 1000), (long long)(following / 1000), round.aloneNodeNs,
-        round.sharedNodeNs, round.batchCpu, round.batchCpuAtAlone);
+        round.sharedNodeNs, round.batchCpu, round.batchCpuAtAlone, round.one.steal, threads, round.many.steal);
     fflush(stdout);
     all.push_back(round);
   }
@@ -481,6 +497,21 @@ void RunPitch(double pitch, int rounds, int threads, const std::vector<double> &
     snprintf(what, sizeof what, "wall 1 thread / %d threads", threads);
   }
   PrintRatios(what, speed);
+  // The same over the rounds in which the host took (almost) nothing from
+  // either run: what the threads do on processors that hold their speed.
+  std::vector<double> quietCpu, quietSpeed;
+  int processors = (int)sysconf(_SC_NPROCESSORS_ONLN);
+  for (size_t i = 0; i < all.size(); i++) {
+    const Round &r = all[i];
+    if (r.one.steal > 0.01 * r.one.wall * processors || r.many.steal > 0.01 * r.many.wall * processors) continue;
+    quietCpu.push_back(cpuMany[i]);
+    quietSpeed.push_back(speed[i]);
+  }
+  printf("  rounds with under 1 %% of the processors' time stolen: %zu of %zu\n", quietSpeed.size(), all.size());
+  snprintf(what, sizeof what, " of them cpu %d / 1", threads);
+  PrintRatios(what, quietCpu);
+  snprintf(what, sizeof what, load ? " of them wall %d / 1" : " of them wall 1 / %d", threads);
+  PrintRatios(what, quietSpeed);
   // A node costs the workers more than the caller alone: what is left of
   // the gain once the hand-over is paid.
   PrintRatios("node ns shared / alone", nodeCost);
