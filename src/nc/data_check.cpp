@@ -224,15 +224,23 @@ void CountDataCheckMove() {
       CountFeedExtremes(feed);
       int a1, a2, n;
       PlaneAxes(&a1, &a2, &n);
-      L = std::sqrt(d[n] * d[n] + mv.length * mv.length);
+      // Under a rotation the arc is cut in its rotated plane (it may tilt
+      // out of the machine plane): measured and boxed there.
+      const int tilted = gRotationState == 2;
+      const double travel = tilted ? ArcNormalTravel(mv) : d[n];
+      L = std::sqrt(travel * travel + mv.length * mv.length);
       if (L > 0.0001)
         MergeFeedMove(L, zero, zero);
       else if (L > 0)
         MergeMoveIntoSegment(L, gLastStartDir, gLastEndDir);
       if (!(L > 0)) return;
       double lo[3], hi[3];
-      ComputeSpiralArcExtent(a1, a2, n, mv.motion, mv.machineStart, mv.machineEnd, mv.machineCentre, mv.startRadius,
-                             mv.endRadius, mv.sweep, lo, hi);
+      if (tilted)
+        ComputeTiltedArcExtent(mv.motion, mv.machineStart, mv.machineEnd, mv.machineCentre, mv.startDir, mv.arcPerpDir,
+                               mv.arcNormal, mv.startRadius, mv.endRadius, mv.sweep, travel, lo, hi);
+      else
+        ComputeSpiralArcExtent(a1, a2, n, mv.motion, mv.machineStart, mv.machineEnd, mv.machineCentre, mv.startRadius,
+                               mv.endRadius, mv.sweep, lo, hi);
       AddExtentPoint(lo, cutting);
       AddExtentPoint(hi, cutting);
       return;

@@ -146,6 +146,42 @@ void ComputeSpiralArcExtent(int axis1, int axis2, int normalAxis, int direction,
     min[axis2] = Grow(min[axis2], centre[axis2] - RadiusAtAngle(direction, lo, hi, 3 * kPi / 2, r0, r1), false);
 }
 
+void ComputeTiltedArcExtent(int direction, const double start[3], const double end[3], const double centre[3],
+                            const double u[3], const double v[3], const double w[3], double startRadius,
+                            double endRadius, double sweep, double travel, double min[3], double max[3]) {
+  for (int k = 0; k < 3; k++) {
+    min[k] = std::min(start[k], end[k]);
+    max[k] = std::max(start[k], end[k]);
+  }
+  if (!(sweep > 0)) return;
+  const double sense = direction == 2 ? -1.0 : 1.0;
+  const auto Include = [&](double a) {  // a: the angle swept, 0 .. sweep
+    if (a < 0 || a > sweep) return;
+    const double f = a / sweep, r = startRadius + (endRadius - startRadius) * f;
+    const double cs = std::cos(sense * a), sn = std::sin(sense * a);
+    for (int k = 0; k < 3; k++) {
+      double p = centre[k] + r * (cs * u[k] + sn * v[k]) + f * travel * w[k];
+      min[k] = std::min(min[k], p);
+      max[k] = std::max(max[k], p);
+    }
+  };
+  // Coordinate k is c + r A cos(sense a - phi) + a travel w / sweep: its
+  // derivative is 0 where sin(sense a - phi) = sense travel w / (sweep r A).
+  for (int k = 0; k < 3; k++) {
+    const double amplitude = std::hypot(u[k], v[k]) * startRadius;
+    if (!(amplitude > 0)) continue;
+    const double q = sense * travel * w[k] / (sweep * amplitude);
+    if (std::fabs(q) > 1) continue;
+    const double phi = std::atan2(v[k], u[k]), s = std::asin(q);
+    for (double t : {phi + s, phi + kPi - s}) {
+      // t is sense a, up to whole turns.
+      double a = sense * t;
+      a -= kTwoPi * std::floor(a / kTwoPi);
+      for (; a <= sweep; a += kTwoPi) Include(a);
+    }
+  }
+}
+
 void ComputeToolArcExtent(int direction, const double start[2], const double end[2],
                           const double centre[2], double radius, double sweep, double toolRadius,
                           double min[2], double max[2]) {

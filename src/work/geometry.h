@@ -28,6 +28,14 @@ void ComputeArcExtent(int axis1, int axis2, int normalAxis, int direction, const
 void ComputeSpiralArcExtent(int axis1, int axis2, int normalAxis, int direction, const double start[3],
                             const double end[3], const double centre[3], double startRadius, double endRadius,
                             double sweep, double min[3], double max[3]);
+// The box of an arc stepped in a rotated plane: the points
+// centre + r (cos a u + sin a v) + f travel w, f = |a| / sweep, a from 0 to
+// the sweep (negative for a clockwise arc, direction 2), r from startRadius
+// to endRadius with f. u, v and w are unit vectors; start and end are the
+// move's ends.
+void ComputeTiltedArcExtent(int direction, const double start[3], const double end[3], const double centre[3],
+                            const double u[3], const double v[3], const double w[3], double startRadius,
+                            double endRadius, double sweep, double travel, double min[3], double max[3]);
 void ComputeToolArcExtent(int direction, const double start[2], const double end[2],
                           const double centre[2], double radius, double sweep, double toolRadius,
                           double min[2], double max[2]);

@@ -532,6 +532,74 @@ TEST_F(DataCheck, ScanOfHelicesAndArcsInVerticalPlanes) {
   }
 }
 
+// Under G68 about X (I1) by 20 degrees, centre words (0, 40, 0), the plane of
+// the G17 arcs tilts: a programmed point (x, y, z) is cut at
+// (x, 40 + y cos 20 - z sin 20, y sin 20 + z cos 20). The half circle G03
+// from (20, 0, -2) through (30, -10, -2) to (40, 0, -2) thus dips to
+// Z -2 cos 20 - 10 sin 20 and comes to Y 40 + 2 sin 20 - 10 cos 20; its ends
+// lie at Z -2 cos 20. The G02 full turn from (40, 0, -2) down to Z-4 about
+// (30, 0) rises 2 along the tilted normal; its box is where the derivative of
+// each coordinate is 0 (the turn's own slope counts): x = 30 + 10 cos t,
+// y = 40 - 10 cos 20 sin t + sin 20 (2 + t / pi),
+// z = -10 sin 20 sin t - cos 20 (2 + t / pi), t from 0 to 2 pi.
+TEST_F(DataCheck, ScanOfArcsInATiltedPlane) {
+  DefineTools(1);
+  gCurrentToolNo = gInitialToolNo = 1;
+  SetSameRatesOnAllAxes();
+  ScanFromOrigin(
+      "G00X20.Y0.Z10.\n"
+      "G68X0.Y40.Z0.I1.J0.K0.R20.\n"
+      "G00X20.Y0.Z10.\n"
+      "G01Z-2.F600\n"
+      "G03X40.Y0.I10.J0.\n"
+      "M30\n",
+      0);
+  ASSERT_EQ(gNcErrorCode, 0);
+  const double s = std::sin(20 * kPi / 180), c = std::cos(20 * kPi / 180);
+  const RunStatistics &r = gRunStatistics;
+  const double halfMax[3] = {40, 40 + 2 * s, -2 * c}, halfMin[3] = {20, 40 + 2 * s - 10 * c, -2 * c - 10 * s};
+  for (int i = 0; i < 3; i++) {
+    EXPECT_NEAR(r.cutExtentMax[i], halfMax[i], 1e-6) << i;
+    EXPECT_NEAR(r.cutExtentMin[i], halfMin[i], 1e-6) << i;
+  }
+
+  ScanFromOrigin(
+      "G68X0.Y40.Z0.I1.J0.K0.R20.\n"
+      "G00X40.Y0.Z-2.\n"
+      "G02X40.Y0.Z-4.I-10.J0.F600\n"
+      "M30\n",
+      0);
+  ASSERT_EQ(gNcErrorCode, 0);
+  const auto y = [&](double t) { return 40 - 10 * c * std::sin(t) + s * (2 + t / kPi); };
+  const auto z = [&](double t) { return -10 * s * std::sin(t) - c * (2 + t / kPi); };
+  // y' = 0 where cos t = s / (10 pi c), z' = 0 where cos t = -c / (10 pi s).
+  const double ty = std::acos(s / (10 * kPi * c)), tz = std::acos(-c / (10 * kPi * s));
+  const double turnMax[3] = {40, y(2 * kPi - ty), z(2 * kPi - tz)}, turnMin[3] = {20, y(ty), z(tz)};
+  for (int i = 0; i < 3; i++) {
+    EXPECT_NEAR(r.cutExtentMax[i], turnMax[i], 1e-6) << i;
+    EXPECT_NEAR(r.cutExtentMin[i], turnMin[i], 1e-6) << i;
+  }
+  // The turn rises 2 along its own normal, as it is cut.
+  EXPECT_NEAR(r.length2, std::sqrt(400 * kPi * kPi + 4), 1e-9);
+
+  // Turned in its plane by 90 degrees about the origin, the G02 half circle
+  // from (10, 0) over (20, 10) to (30, 0) runs from (0, 10) over (-10, 20)
+  // to (0, 30).
+  ScanFromOrigin(
+      "G68X0.Y0.R90.\n"
+      "G00X10.Y0.Z-1.\n"
+      "G02X30.Y0.I10.J0.F600\n"
+      "M30\n",
+      0);
+  ASSERT_EQ(gNcErrorCode, 0);
+  const double inPlaneMax[3] = {0, 30, -1}, inPlaneMin[3] = {-10, 10, -1};
+  for (int i = 0; i < 3; i++) {
+    EXPECT_NEAR(r.cutExtentMax[i], inPlaneMax[i], 1e-9) << i;
+    EXPECT_NEAR(r.cutExtentMin[i], inPlaneMin[i], 1e-9) << i;
+  }
+  EXPECT_NEAR(r.length2, 10 * kPi, 1e-9);
+}
+
 // The scan follows the compensated path, without PRE READ and with it: the
 // CCW square of side 100 with G41 D1 (5) from (20, 20) runs the start-up to
 // (0, 5), the sides to the corners (95, 5), (95, 95), (5, 95), (5, 5), on to
