@@ -36,6 +36,12 @@ const double kNothingUnder = -9999999.0;
 
 int IsArcMotion(int32_t motion) { return motion == MOTION_CW || motion == MOTION_CCW; }
 
+// An arc that a rotation tilted out of its plane (G68 about an axis): no
+// G02/G03 of the plane describes it.
+int IsTiltedArc(const CurrentMove &m) {
+  return IsArcMotion(m.motion) && gRotationState == 2 && std::fabs(m.arcNormal[gPlaneNormalAxis]) < 1.0 - 1e-9;
+}
+
 void Put(const char *text) {
   if (gOptNcFile) fputs(text, gOptNcFile);
 }
@@ -521,12 +527,14 @@ void EmitNcMove(int32_t stepKind, int32_t stepNo) {
   if (gCutDataMode > 0) WriteCutDataRecord(stepKind, stepNo, feed);
   if (!IsOptimisedNcOpen()) return;
   FollowWorkOffset();
-  const int32_t motion = gCurrentMove.motion == MOTION_NURBS ? MOTION_LINE : gCurrentMove.motion;
+  // A tilted arc goes out as the lines its steps cut, one block each.
+  const int tilted = IsTiltedArc(gCurrentMove);
+  const int32_t motion = gCurrentMove.motion == MOTION_NURBS || tilted ? MOTION_LINE : gCurrentMove.motion;
   if (w.pendingKind < 0) {
     StartBlock(kind, stepKind, motion, feed);
   } else if (kind != w.pendingKind ||
              (kind == OUTPUT_FEED &&
-              (stepNo == 1 || (IsArcMotion(motion) && gPlane != w.pendingPlane) || feed != w.pendingFeed))) {
+              (stepNo == 1 || tilted || (IsArcMotion(motion) && gPlane != w.pendingPlane) || feed != w.pendingFeed))) {
     FlushOptimisedBlock(0);
     StartBlock(kind, stepKind, motion, feed);
   }

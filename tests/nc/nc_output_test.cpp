@@ -5,6 +5,7 @@
 // worked out by hand from the output rules.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -313,6 +314,34 @@ TEST_F(OptNcTest, ArcsCarryTheirCentreAndEveryPlaneChange) {
   gPlane = 18;
   Step(4, MOTION_CCW, 300, -10, 10, -1, STEP_CUTTING, 1);
   EXPECT_EQ(Finish(), "G92X10.0Y0.0Z-1.0\nG03X0.0Y10.0I-10.0F300\nG18X-10.0I-5.0\n");
+}
+
+// Under G68 about X the G17 arcs lie in a tilted plane, which no G02/G03 of
+// the plane can describe: a half circle about (30, 40.684, -1.879) tilted by
+// 20 degrees, cut in three steps, dips to Z-5.299 at Y31.287. Written as a
+// G17 arc from its start to its end it would run level through Y30.684; so
+// each step is written as the line the run cut, at its own point.
+TEST_F(OptNcTest, ArcsInATiltedPlaneAreWrittenAsTheirSteps) {
+  gDecimalPointMode = 1;
+  OpenNcOutputs();
+  for (double &v : gCurrentMove.start) v = 0.0;
+  WriteNcStartBlock();
+  Step(2, MOTION_LINE, 300, 20, 40.684, -1.879, STEP_CUTTING, 1);
+  const double s = std::sin(20 * 3.14159265358979323846 / 180), c = std::cos(20 * 3.14159265358979323846 / 180);
+  gCurrentMove.machineCentre[0] = 30.0;
+  gCurrentMove.machineCentre[1] = 40.684;
+  gCurrentMove.machineCentre[2] = -1.879;
+  gCurrentMove.arcNormal[0] = 0.0;
+  gCurrentMove.arcNormal[1] = -s;
+  gCurrentMove.arcNormal[2] = c;
+  gPlane = 17;
+  gRotationState = 2;
+  Step(3, MOTION_CCW, 600, 25, 40.684 - 8.660 * c, -1.879 - 8.660 * s, STEP_CUTTING, 1);
+  Step(3, MOTION_CCW, 600, 35, 40.684 - 8.660 * c, -1.879 - 8.660 * s, STEP_CUTTING, 2);
+  Step(3, MOTION_CCW, 600, 40, 40.684, -1.879, STEP_CUTTING, 3);
+  gRotationState = 0;
+  EXPECT_EQ(Finish(),
+            "G92X0.0Y0.0Z0.0\nG01X20.0Y40.684Z-1.879F300\nX25.0Y32.546Z-4.841F600\nX35.0\nX40.0Y40.684Z-1.879\n");
 }
 
 TEST_F(OptNcTest, CodeLinesKeepEveryMCodeButSubProgramCalls) {
