@@ -334,8 +334,10 @@ void CompleteBlock() {
   }
   if (gCode == 92) ApplyG92();
   if (gLocalShiftBlock) ApplyLocalShift();
+  // A full circle ends where it starts, yet it moves.
+  const int fullCircle = (mv.motion == MOTION_CW || mv.motion == MOTION_CCW) && mv.length > 0;
   if (gCheckF0 && mv.motion != MOTION_RAPID && mv.feed == 0 && !gNcErrorCode &&
-      (mv.start[0] != mv.end[0] || mv.start[1] != mv.end[1] || mv.start[2] != mv.end[2]))
+      (mv.start[0] != mv.end[0] || mv.start[1] != mv.end[1] || mv.start[2] != mv.end[2] || fullCircle))
     gNcErrorCode = NC_ERROR_ZERO_FEED;
 }
 

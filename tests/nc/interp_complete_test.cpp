@@ -130,7 +130,17 @@ TEST_F(InterpTest, ZeroFeedCheck) {
   struct Case {
     const char *block;
     int error;
-  } cases[] = {{"G01 X1.", NC_ERROR_ZERO_FEED}, {"G00 X1.", 0}, {"G01 X0", 0}, {"G01 X1. F10.", 0}};
+  } cases[] = {{"G01 X1.", NC_ERROR_ZERO_FEED},
+               {"G00 X1.", 0},
+               {"G01 X0", 0},
+               {"G01 X1. F10.", 0},
+               {"G02 X20. Y0 I10. J0", NC_ERROR_ZERO_FEED},
+               // A full circle ends where it starts, but it moves.
+               {"G02 I10. J0", NC_ERROR_ZERO_FEED},
+               {"G03 X0 Y0 I0 J-5.", NC_ERROR_ZERO_FEED},
+               {"G02 I10. J0 F10.", 0},
+               // An R arc to its own start moves nothing.
+               {"G02 X0 Y0 R10.", 0}};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.block);
     ResetInterp();
