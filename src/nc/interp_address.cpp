@@ -319,8 +319,7 @@ double ArcRadiusScale() {
   if (!m.scalingOn || gCode == 51 || gCode == 92) return 1.0;
   const int32_t a = gPlaneAxis1, b = gPlaneAxis2;
   if (a < 0 || a > 2 || b < 0 || b > 2 || !gScaleEffect[a] || !gScaleEffect[b]) return 1.0;
-  const double fa = gScaleUniform ? m.scaleFactor : m.scaleAxisFactors[a];
-  const double fb = gScaleUniform ? m.scaleFactor : m.scaleAxisFactors[b];
+  const double fa = AxisScaleFactor(a), fb = AxisScaleFactor(b);
   return fa == fb ? std::fabs(fa) : 1.0;
 }
 

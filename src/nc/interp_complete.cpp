@@ -217,6 +217,12 @@ void ScaleCoordinate(int32_t axis, double *value) {
   *value = m.scaleCentre[axis] + (*value - m.scaleCentre[axis]) * factor;
 }
 
+double AxisScaleFactor(int32_t axis) {
+  const NcModalState &m = gNcModalState;
+  if (!m.scalingOn || axis < 0 || axis > 2 || !gScaleEffect[axis]) return 1.0;
+  return gScaleUniform ? m.scaleFactor : m.scaleAxisFactors[axis];
+}
+
 void ScalePlanePoint(const int32_t axes[3], const double point[3], double out[3]) {
   for (int i = 0; i < 3; i++) out[i] = point[i];
   if (!gNcModalState.scalingOn || gCode == 92) return;

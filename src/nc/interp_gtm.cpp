@@ -193,6 +193,9 @@ void ReadGWord(int32_t *pos, const char *block, int32_t *stop) {
       mv.motion = code;
       if (code >= 2) {
         if (gPlane < 0) mv.motion = 5 - code;
+        // A negative factor on one axis of the plane mirrors the arc's ends
+        // and centre: the mirrored arc runs the other way round.
+        if (AxisScaleFactor(gPlaneAxis1) * AxisScaleFactor(gPlaneAxis2) < 0) mv.motion = 5 - mv.motion;
         gArcSwapPending = 1;
       }
       // A HEIDENHAIN cycle stays defined until the next definition: the

@@ -181,6 +181,9 @@ void SelectPlaneAxes();
 void ResetWorkOffset();
 void ScaleCoordinate(int32_t axis, double *value);
 void ScalePlanePoint(const int32_t axes[3], const double point[3], double out[3]);
+// The factor the scaling gives the axis' coordinates: 1 with scaling off or
+// without effect on the axis.
+double AxisScaleFactor(int32_t axis);
 // 1 when exactly one of the two in-plane axes is mirrored.
 int32_t GetPlaneMirrorParity();
 

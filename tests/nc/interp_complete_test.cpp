@@ -34,6 +34,12 @@ TEST_F(InterpTest, ArcGeometry) {
       {"R arc under equal axis factors", {"G51 X0 Y0 I2. J2.", "G02 X10. Y-10. R10."}, 0, -20, kPi / 2, 10 * kPi},
       {"R arc under a mirroring factor", {"G51 X0 Y0 P-2.", "G03 X-10. Y10. R10."}, 20, 0, kPi / 2, 10 * kPi},
       {"R arc under unequal factors", {"G51 X0 Y0 I2. J1.", "G02 X0 Y10. R5."}, 0, 5, kPi, 5 * kPi},
+      // A factor of -1 on X alone mirrors the clockwise quarter from (0, 0) about (10, 0) to (10, 10)
+      // into the quarter from (0, 0) about (-10, 0) to (-10, 10): it now runs counter-clockwise, not
+      // the long way round. Y alone mirrors the counter-clockwise one the same way.
+      {"I/J arc mirrored by a factor", {"G51 X0 Y0 I-1. J1.", "G02 X10. Y10. I10. J0"}, -10, 0, kPi / 2, 5 * kPi},
+      {"R arc mirrored by a factor", {"G51 X0 Y0 I-1. J1.", "G02 X10. Y10. R10."}, -10, 0, kPi / 2, 5 * kPi},
+      {"arc mirrored in Y by a factor", {"G51 X0 Y0 I1. J-1.", "G03 X-10. Y10. I-10. J0"}, -10, 0, kPi / 2, 5 * kPi},
   };
   for (const ArcCase &c : cases) {
     SCOPED_TRACE(c.name);
