@@ -24,7 +24,8 @@ void DrawPanelTitle(const ScreenRect &box, const char *text, int length, const i
   COLORREF oldText = SetTextColor(dc, RGB(textRgb[0], textRgb[1], textRgb[2]));
   COLORREF oldBack = SetBkColor(dc, RGB(backRgb[0], backRgb[1], backRgb[2]));
   int oldMode = SetBkMode(dc, OPAQUE);
-  DrawTextA(dc, text, length, &rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  // The shop's own name: an "&" in it is a character, not a mnemonic.
+  DrawTextA(dc, text, length, &rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
   SetBkMode(dc, oldMode);
   SetBkColor(dc, oldBack);
   SetTextColor(dc, oldText);

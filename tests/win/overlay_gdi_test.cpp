@@ -1,9 +1,10 @@
 // The drawing of a cutting run with GDI on DIB sections: the dirty-region
 // redraw against a full render, the tool figure over the work and its move,
-// and the panel's status boxes.
+// the panel's status boxes and the controller's name.
 #include <windows.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "../defs/tool_test_support.h"
@@ -154,4 +155,28 @@ TEST_F(OverlayGdi, PanelBoxesDrawn) {
   for (int y = 0; y < kH; y++)
     for (int x = 0; x < 140; x++) changed += window_[y * kW + x] != 0x123456;
   EXPECT_GT(changed, 140 * kH / 2);
+}
+
+// The controller's name in the title box: "&" is one of its characters, as
+// a name drawn without prefix processing shows it.
+TEST_F(OverlayGdi, ControllerNameKeepsItsAmpersand) {
+  const char *name = "VMC M&C-5";
+  const int32_t text[3] = {0, 0, 255}, back[3] = {255, 255, 0};
+  const ScreenRect box{5, 5, 135, 20};
+  for (int i = 0; i < kW * kH; i++) window_[i] = bits_[i] = 0xFFFFFF;
+  DrawPanelTitle(box, name, (int)strlen(name), text, back);
+  RECT rect = {box.left, box.top, box.right, box.bottom};
+  SetTextColor(gMemDc, RGB(0, 0, 255));
+  SetBkColor(gMemDc, RGB(255, 255, 0));
+  SetBkMode(gMemDc, OPAQUE);
+  DrawTextA(gMemDc, name, (int)strlen(name), &rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  GdiFlush();
+  int differ = 0, inked = 0;
+  for (int y = 0; y < 30; y++)
+    for (int x = 0; x < 140; x++) {
+      differ += (window_[y * kW + x] & 0xFFFFFF) != (bits_[y * kW + x] & 0xFFFFFF);
+      inked += (window_[y * kW + x] & 0xFFFFFF) == 0x0000FF;
+    }
+  EXPECT_GT(inked, 20);
+  EXPECT_EQ(differ, 0);
 }
