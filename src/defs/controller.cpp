@@ -721,7 +721,8 @@ void ResetReadDefaults() {
 int IsSafeWaitFileName(const char *name) {
   size_t n = strlen(name);
   if (n == 0 || n > WAIT_NAME_LENGTH) return 0;
-  if (strpbrk(name, "\\/:") || strstr(name, "..")) return 0;
+  // "表" ends in the byte 0x5C, which is part of the character, no folder mark.
+  if (HasFolderPart(name) || strpbrk(name, "/:") || strstr(name, "..")) return 0;
   return 1;
 }
 

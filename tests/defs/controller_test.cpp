@@ -11,6 +11,7 @@
 #include "defs/settings.h"
 #include "nc/nc_source.h"
 #include "nc/interpreter.h"
+#include "port/port.h"
 #include "test_support.h"
 
 class ControllerFile : public ScratchFolderTest {
@@ -213,6 +214,18 @@ TEST_F(ControllerFile, WaitCodesAndTheirFiles) {
     EXPECT_EQ(CountRecordedMessageBoxes(), 1) << name;
   }
   EXPECT_TRUE(FileExists("sub\\keep"));
+
+  // A Japanese name whose second byte is 0x5C ("表示.txt") is a bare name,
+  // not a folder and a file.
+  if (!IsLeadByte(0x95)) GTEST_SKIP() << "the system code page has no double-byte characters";
+  const std::string japanese = "\x95\x5C\x8E\xA6.txt";
+  ASSERT_TRUE(WriteWholeFile(japanese.c_str(), "x"));
+  ClearRecordedMessageBoxes();
+  Read("WAIT M-CODE 300," + japanese + "\n");
+  ASSERT_EQ(gWaitMCodeCount, 1);
+  EXPECT_EQ(std::string(gWaitFileNames[0]), japanese);
+  EXPECT_EQ(CountRecordedMessageBoxes(), 0);
+  EXPECT_FALSE(FileExists(japanese.c_str()));
 }
 
 TEST_F(ControllerFile, DialectAndWorkOffset) {
