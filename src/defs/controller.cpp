@@ -291,7 +291,8 @@ void ReadWaitCodes(const char *line, int keyLength, int lineNumber) {
   int refused = 0;
   for (;;) {
     const char *segment = p + strspn(p, " \t=");
-    while (*p && !isdigit((unsigned char)*p) && !isalpha((unsigned char)*p)) p++;
+    // A double-byte character begins a name as a letter does ("待機1.txt").
+    while (*p && !isdigit((unsigned char)*p) && !isalpha((unsigned char)*p) && !IsLeadByte((unsigned char)*p)) p++;
     if (!*p) break;
     if (isdigit((unsigned char)*p)) {
       if (gWaitMCodeCount < WAIT_CODE_MAX) {

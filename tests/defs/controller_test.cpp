@@ -226,6 +226,15 @@ TEST_F(ControllerFile, WaitCodesAndTheirFiles) {
   EXPECT_EQ(std::string(gWaitFileNames[0]), japanese);
   EXPECT_EQ(CountRecordedMessageBoxes(), 0);
   EXPECT_FALSE(FileExists(japanese.c_str()));
+  // A name of kanji with a digit ("待機1.txt") is a name: its digit is no
+  // M code of its own.
+  const std::string numbered = "\x91\xD2\x8B\x40" "1.txt";
+  Read("WAIT M-CODE 300," + numbered + ",301\n");
+  ASSERT_EQ(gWaitMCodeCount, 2);
+  EXPECT_EQ(gWaitMCodes[0], 300);
+  EXPECT_EQ(std::string(gWaitFileNames[0]), numbered);
+  EXPECT_EQ(gWaitMCodes[1], 301);
+  EXPECT_STREQ(gWaitFileNames[1], "waitfile");
 }
 
 TEST_F(ControllerFile, DialectAndWorkOffset) {
