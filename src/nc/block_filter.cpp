@@ -23,9 +23,18 @@ char gNcErrorChar = 0;
 char gNcErrorTrail = 0;
 
 namespace {
+// Letters compare without case; the two bytes of a double-byte character
+// compare exactly (its second byte may look like a letter: "Ｘ" is 82 77, "８"
+// 82 57).
 int MatchesIgnoringCase(const char *text, const char *word, int32_t length) {
-  for (int32_t i = 0; i < length; i++)
-    if (toupper((unsigned char)text[i]) != toupper((unsigned char)word[i])) return 0;
+  for (int32_t i = 0; i < length; i++) {
+    if (IsLeadByte((unsigned char)text[i]) && i + 1 < length) {
+      if (text[i] != word[i] || text[i + 1] != word[i + 1]) return 0;
+      i++;
+    } else if (toupper((unsigned char)text[i]) != toupper((unsigned char)word[i])) {
+      return 0;
+    }
+  }
   return 1;
 }
 
@@ -83,9 +92,11 @@ void ApplyReplaceRules(int32_t *length, char *text) {
       hitRule[hits] = rule;
       hits++;
       i += gReplaceFromLength[rule];
+      if (i >= n) break;
     }
-    // The character right after a hit never starts another one.
-    i++;
+    // The character right after a hit never starts another one; no rule
+    // starts on the second byte of a double-byte character.
+    i = NextCharPosition(text, i);
   }
   int32_t shift = 0;
   for (int h = 0; h < hits; h++) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "nc_test_support.h"
+#include "port/port.h"
 
 class BlockFilter : public NcReadingTest {
  protected:
@@ -27,6 +28,25 @@ TEST_F(BlockFilter, ReplaceRules) {
       {"G10 P1\n", "G11Q P1\n"},
       {"X#1Y#2\n", "X1Y2\n"},
       {"ABCAB\n", "XCX\n"},
+  };
+  for (const Case &c : cases) EXPECT_EQ(Replace(c.in), c.out) << c.in;
+}
+
+// Shift-JIS text: a double-byte character compares whole and exactly, and no
+// rule starts on its second byte. "Ｘ" is 82 77, "８" 82 57 (77 and 57 are w
+// and W), "（" 81 69, "！" 81 49, "ア" 83 41 (41 is A).
+TEST_F(BlockFilter, ReplaceKeepsDoubleByteCharactersWhole) {
+  if (!IsLeadByte(0x82)) GTEST_SKIP() << "the system code page has no double-byte characters";
+  ReadController("REPLACE \"\x82\x77\" \"X\"\nREPLACE \"\x81\x69\" \"(\"\nREPLACE \"A\" \"B\"\n");
+  struct Case {
+    const char *in, *out;
+  } cases[] = {
+      {"\x82\x77\x31\x30.\n", "X10.\n"},
+      {"G01 \x82\x57.\n", "G01 \x82\x57.\n"},
+      {"\x81\x69\x92\x8D\x88\xD3\x81\x49)\n", "(\x92\x8D\x88\xD3\x81\x49)\n"},
+      {"(\x83\x41) A\n", "(\x83\x41) B\n"},
+      // The character that follows a hit is a whole double-byte character.
+      {"A\x83\x41\x41\n", "B\x83\x41\x42\n"},
   };
   for (const Case &c : cases) EXPECT_EQ(Replace(c.in), c.out) << c.in;
 }
