@@ -44,6 +44,11 @@ enum : int32_t {
   OFFSET_LABEL_SIZE = 16,
 };
 
+// How the fields show the values ("%9.3f" tool offsets, "%10.3f" work
+// coordinates); a field read back as it was shown leaves its entry exact.
+extern const char kToolOffsetFieldFormat[];
+extern const char kWorkCoordinateFieldFormat[];
+
 // ---- tool offsets (D or H) ----
 struct ToolOffsetEdit {
   int32_t kind;  // 0 D, 1 H
@@ -65,8 +70,8 @@ void FormatToolOffsetLabel(int32_t kind, int32_t tab, int32_t row, char *text, s
 // The wear column is kept only by memory types 2 and 3.
 int ToolOffsetHasWear();
 // A row of the shown tab read back into the copy (the wear only where it is
-// kept). Rows without an entry, and values that are no finite number (in
-// single precision), are ignored.
+// kept). Rows without an entry, values that are no finite number (in single
+// precision) and values as the field showed the entry are ignored.
 void StoreToolOffsetRow(ToolOffsetEdit *edit, int32_t row, double geom, double wear);
 // OK, after the shown rows were stored: the copy goes back into the table;
 // with gModifyCtlFile on and an entry changed the controller file is
@@ -88,7 +93,7 @@ int32_t WorkCoordinateEntry(int32_t tab, int32_t row);
 // entry number alone.
 void FormatWorkCoordinateLabel(int32_t tab, int32_t row, char *text, size_t capacity);
 // One axis (0-2) of a row of the shown tab; a value that is no finite
-// number is ignored.
+// number, or the one the field showed, is ignored.
 void StoreWorkCoordinate(WorkCoordinateEdit *edit, int32_t row, int32_t axis, double value);
 // As FinishToolOffsetEdit, for entries 1-200.
 int FinishWorkCoordinateEdit(WorkCoordinateEdit *edit);

@@ -58,11 +58,11 @@ void ShowToolRows(HWND dialog, const ToolOffsetEdit *edit) {
     EnableWindow(GetDlgItem(dialog, IDC_TOOL_ROW_GEOM + r), n != 0);
     EnableWindow(GetDlgItem(dialog, IDC_TOOL_ROW_WEAR + r), n != 0 && hasWear);
     if (n)
-      SetDlgItemDouble(dialog, IDC_TOOL_ROW_GEOM + r, "%9.3f", edit->geom[n]);
+      SetDlgItemDouble(dialog, IDC_TOOL_ROW_GEOM + r, kToolOffsetFieldFormat, edit->geom[n]);
     else
       SetDlgItemTextA(dialog, IDC_TOOL_ROW_GEOM + r, "");
     if (n && hasWear)
-      SetDlgItemDouble(dialog, IDC_TOOL_ROW_WEAR + r, "%9.3f", edit->wear[n]);
+      SetDlgItemDouble(dialog, IDC_TOOL_ROW_WEAR + r, kToolOffsetFieldFormat, edit->wear[n]);
     else
       SetDlgItemTextA(dialog, IDC_TOOL_ROW_WEAR + r, "");
   }
@@ -138,7 +138,8 @@ INT_PTR CALLBACK ToolOffsetTableDlgProc(HWND dialog, UINT message, WPARAM wParam
 int WorkField(int row, int axis) { return IDC_WORK_FIELD + 3 * (row - 1) + axis; }
 
 void ShowWorkField(HWND dialog, const WorkCoordinateEdit *edit, int row, int axis) {
-  SetDlgItemDouble(dialog, WorkField(row, axis), "%10.3f", edit->offsets[WorkCoordinateEntry(edit->tab, row)][axis]);
+  SetDlgItemDouble(dialog, WorkField(row, axis), kWorkCoordinateFieldFormat,
+                   edit->offsets[WorkCoordinateEntry(edit->tab, row)][axis]);
 }
 
 void ShowWorkRows(HWND dialog, const WorkCoordinateEdit *edit) {

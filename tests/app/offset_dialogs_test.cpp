@@ -220,6 +220,44 @@ TEST_F(OffsetTables, ValuesThatAreNoFiniteNumbersKeepTheEntry) {
   }
 }
 
+// The fields show three decimals; a value with more (a 1/10000 machine's
+// offsets, a probed work offset) is shown rounded. OK on fields that still
+// show what the dialog wrote is no change: the entries keep their values
+// and the file is not rewritten.
+TEST_F(OffsetTables, FieldsShownRoundedAndLeftAloneKeepTheirValues) {
+  const char *before = "MEMORY D05= 4.9875,0.0012\nMEMORY G56= (-312.4567,0.0004,-450.0012)\n";
+  ASSERT_TRUE(WriteWholeFile("test.ctl", before));
+  ReadControllerFile();
+  gOffsetMemoryType = 3;
+  ToolOffsetEdit tool;
+  ASSERT_EQ(BeginToolOffsetEdit(&tool, 0), 1);
+  // What the window reads back from "    4.988" and "    0.001".
+  StoreToolOffsetRow(&tool, 5, 4.988, 0.001);
+  StoreToolOffsetRow(&tool, 6, 0, 0);
+  EXPECT_EQ(FinishToolOffsetEdit(&tool), 0);
+  EXPECT_EQ(gDOffsetGeom[5], 4.9875f);
+  EXPECT_EQ(gDOffsetWear[5], 0.0012f);
+
+  WorkCoordinateEdit work;
+  ASSERT_EQ(BeginWorkCoordinateEdit(&work), 1);
+  // "  -312.457", "     0.000", "  -450.001".
+  StoreWorkCoordinate(&work, 3, 0, -312.457);
+  StoreWorkCoordinate(&work, 3, 1, 0.0);
+  StoreWorkCoordinate(&work, 3, 2, -450.001);
+  EXPECT_EQ(FinishWorkCoordinateEdit(&work), 0);
+  EXPECT_EQ(gWorkOffsets[3][0], -312.4567);
+  EXPECT_EQ(gWorkOffsets[3][1], 0.0004);
+  EXPECT_EQ(gWorkOffsets[3][2], -450.0012);
+  EXPECT_EQ(ReadWholeFile("test.ctl"), before);
+
+  // A value typed over the shown one is taken as typed.
+  ASSERT_EQ(BeginToolOffsetEdit(&tool, 0), 1);
+  StoreToolOffsetRow(&tool, 5, 4.99, 0.001);
+  EXPECT_EQ(FinishToolOffsetEdit(&tool), 1);
+  EXPECT_EQ(gDOffsetGeom[5], 4.99f);
+  EXPECT_EQ(gDOffsetWear[5], 0.0012f);
+}
+
 TEST_F(OffsetTables, AChangeWithoutAControllerFileIsKeptInMemoryAndReported) {
   gDOffsetGeom[5] = 1.0f;
   ToolOffsetEdit edit;
