@@ -17,8 +17,10 @@
 #include "app/progress.h"  // gCloseRequested
 #include "app/sysinfo.h"
 #include "app/title_paths.h"
+#include "defs/current_tool.h"
 #include "defs/settings.h"
 #include "defs/text_fields.h"
+#include "defs/tool_table.h"
 #include "mainwnd/run_driver.h"
 #include "nc/alarms.h"
 #include "nc/interpreter.h"
@@ -200,7 +202,16 @@ int sRunModeAwaited = 0;
 struct RunStart {
   bool kept = false;
   double point[3], offset[3];
+  int32_t tool, waiting;  // in the spindle and in the changer
 } sRunStart;
+
+// The tool of the report's scan: its first tool entry is the tool the
+// program starts with, not the one it ends with.
+void PutToolInPlace(int32_t tool, int32_t waiting) {
+  gCurrentToolNo = tool;
+  gInitialToolNo = waiting;
+  SelectTool(tool, 0, gWorkPitch);
+}
 
 class JobDriver {
  public:
@@ -366,6 +377,8 @@ bool JobDriver::SendRun(int mode) {
   sRunStart.kept = true;
   memcpy(sRunStart.point, gControlPoint, sizeof sRunStart.point);
   memcpy(sRunStart.offset, gActiveWorkOffset, sizeof sRunStart.offset);
+  sRunStart.tool = gCurrentToolNo;
+  sRunStart.waiting = gInitialToolNo;
   if (mode == CMDLINE_RUN_REAL) return Step(IDM_RUN_REAL);
   if (mode == CMDLINE_RUN_SKIP) {
     int fast = gCommandLineFast;
@@ -424,14 +437,17 @@ bool JobDriver::RequestReport(int mode) {
     double endPoint[3], endOffset[3];
     memcpy(endPoint, gControlPoint, sizeof endPoint);
     memcpy(endOffset, gActiveWorkOffset, sizeof endOffset);
+    const int32_t endTool = gCurrentToolNo, endWaiting = gInitialToolNo;
     if (sRunStart.kept) {
       memcpy(gControlPoint, sRunStart.point, sizeof gControlPoint);
       memcpy(gActiveWorkOffset, sRunStart.offset, sizeof gActiveWorkOffset);
+      PutToolInPlace(sRunStart.tool, sRunStart.waiting);
     }
     done = Step(IDM_NC_REPORT, mode > 4 || gNoOpenResults ? 1 : 0);
     if (sRunStart.kept) {
       memcpy(gControlPoint, endPoint, sizeof gControlPoint);
       memcpy(gActiveWorkOffset, endOffset, sizeof gActiveWorkOffset);
+      PutToolInPlace(endTool, endWaiting);
     }
   }
   sRunStart.kept = false;

@@ -22,6 +22,7 @@
 #include "defs/settings.h"
 #include "mainwnd/run_driver.h"
 #include "nc/alarms.h"
+#include "defs/tool_table.h"  // gCurrentToolNo
 #include "nc/interpreter.h"  // gControlPoint
 #include "nc/nc_source.h"  // gBlockHeld
 #include "test_support.h"
@@ -333,6 +334,7 @@ TEST_F(BatchJobTable, StepsAfterARunThatPausedWaitForItsEnd) {
 // measures the program's first rapid from the wrong place.
 struct PositionsSeen {
   double atReport[3], atReportOffset[3];
+  int32_t toolAtReport, waitingAtReport;
 };
 void RunEndsElsewhere(void *context, uint32_t message, uintptr_t wParam, intptr_t) {
   PositionsSeen *seen = static_cast<PositionsSeen *>(context);
@@ -341,11 +343,16 @@ void RunEndsElsewhere(void *context, uint32_t message, uintptr_t wParam, intptr_
     const double end[3] = {-1, 80, -200.75}, offset[3] = {100, 0, -200};
     memcpy(gControlPoint, end, sizeof gControlPoint);
     memcpy(gActiveWorkOffset, offset, sizeof gActiveWorkOffset);
+    // The program changed to T02 and left T04 waiting in the changer.
+    gCurrentToolNo = 2;
+    gInitialToolNo = 4;
     gCommandLineRunMode = -1;
   }
   if (wParam == IDM_NC_REPORT) {
     memcpy(seen->atReport, gControlPoint, sizeof seen->atReport);
     memcpy(seen->atReportOffset, gActiveWorkOffset, sizeof seen->atReportOffset);
+    seen->toolAtReport = gCurrentToolNo;
+    seen->waitingAtReport = gInitialToolNo;
   }
   ReportCommandDone();
 }
@@ -358,6 +365,10 @@ TEST_F(BatchJobTable, ReportAfterTheRunScansFromTheRunsStart) {
     const double start[3] = {0, 0, -200}, startOffset[3] = {0, 0, -200};
     memcpy(gControlPoint, start, sizeof gControlPoint);
     memcpy(gActiveWorkOffset, startOffset, sizeof gActiveWorkOffset);
+    // T01 in the spindle, nothing waiting: the report's first tool entry
+    // is T01's, whose cut comes before the program's first change.
+    gCurrentToolNo = 1;
+    gInitialToolNo = 0;
     PositionsSeen seen = {};
     CommandSink sink = {RunEndsElsewhere, &seen};
     RunCommandLineJob(&sink);
@@ -365,9 +376,13 @@ TEST_F(BatchJobTable, ReportAfterTheRunScansFromTheRunsStart) {
       EXPECT_EQ(seen.atReport[a], start[a]) << a;
       EXPECT_EQ(seen.atReportOffset[a], startOffset[a]) << a;
     }
+    EXPECT_EQ(seen.toolAtReport, 1);
+    EXPECT_EQ(seen.waitingAtReport, 0);
     // Afterwards the tool is where the run left it.
     EXPECT_EQ(gControlPoint[1], 80.0);
     EXPECT_EQ(gActiveWorkOffset[0], 100.0);
+    EXPECT_EQ(gCurrentToolNo, 2);
+    EXPECT_EQ(gInitialToolNo, 4);
   }
 }
 
