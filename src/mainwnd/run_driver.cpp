@@ -189,6 +189,16 @@ static void TakePanelBlock(int32_t line, const char *text) {
   gPanelBlockText[len] = 0;
 }
 
+// The line of the NC file the linked editor shows for the block the run
+// stands at. A sub-program file is no part of that file: inside one the
+// editor stays on the call that entered it.
+static int32_t EditorLineOfHeldBlock() {
+  if (gSubLevel < 1 || gLevelInMemory[gSubLevel]) return gEditorLine;
+  for (int32_t level = gSubLevel - 1; level > 0; level--)
+    if (gLevelInMemory[level]) return gLevelLine[level];
+  return gNcLineCounter;
+}
+
 void TakePanelBlockText() { TakePanelBlock(gSubLevel > 0 ? gLevelLine[gSubLevel] : gNcLineCounter, gBlockText); }
 
 // The panel's NC line from the current block (modes below 3).
@@ -858,7 +868,7 @@ int HandleRunCommand(int commandId) {
     }
   } else {
     ReopenSavedNcFile();
-    if (gEditorLinked) JumpEditorToLine(gEditorKind, gEditorLine, (int32_t)GetProgress());
+    if (gEditorLinked) JumpEditorToLine(gEditorKind, EditorLineOfHeldBlock(), (int32_t)GetProgress());
   }
   if (!gBatchMode && gRunHooks.beginRunDrawing) gRunHooks.beginRunDrawing();
   gRunBusy = 1;

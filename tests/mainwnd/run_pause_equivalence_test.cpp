@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../../resources/resource.h"
+#include "app/editor_link.h"
 #include "defs/machine.h"
 #include "run_test_support.h"
 
@@ -163,6 +164,51 @@ TEST_F(RunPauseEquivalenceTest, RunEndedInAPauseStartsAgainFromItsStart) {
   HandleRunCommand(IDM_RUN_REAL);
   EXPECT_EQ(gBlockHeld, 0);
   EXPECT_TRUE(std::vector<float>(gHeights, gHeights + gGridCellCount) == plain);
+}
+
+// The lines a linked TeraPad is sent (its jump message carries the line).
+std::vector<uintptr_t> gEditorLines;
+int RecordEditorLine(WindowHandle, uint32_t message, uintptr_t wParam, intptr_t) {
+  if (message == 0x0400 + 100) gEditorLines.push_back(wParam);
+  return 1;
+}
+int EditorWindowExists(WindowHandle) { return 1; }
+
+// The editor shows the NC file. A run paused in a sub-program file (its
+// line 9) and resumed puts the editor on the call, line 6 of the NC file:
+// line 9 of the sub-program is no line of the file the editor holds.
+TEST_F(RunPauseEquivalenceTest, ResumedInASubProgramFileTheEditorShowsTheCall) {
+  Controller("DECIMAL POINT=NORMAL\n");
+  ASSERT_TRUE(WriteWholeFile("O11", "(SUB)\nG90G00X20.Y12.\nG01Z-2.F200\nX22.\nX24.\nX26.\nX28.\nX30.\nM00\nX32.\n"
+                                    "G00Z5.\nM99\n"));
+  ASSERT_TRUE(WriteWholeFile("p.nc", "%\nO1\nG17G40G80G90\nT1M06\nG00X5.Y5.Z5.\nM198P11\nG00Z50.\nM30\n"));
+  snprintf(gNcFilePath, sizeof gNcFilePath, "%s", Path("p.nc").c_str());
+  gEditorPlatform = kSystemEditorPlatform;
+  gEditorPlatform.send = RecordEditorLine;
+  gEditorPlatform.isWindow = EditorWindowExists;
+  gEditorKind = EDITOR_KIND_TERAPAD;
+  gEditorWindow = (WindowHandle)0x70;
+  gEditorLinked = 1;
+  gEditorCanJump = 1;
+  gEditorLines.clear();
+  gStopOption = 1;
+  HandleRunCommand(IDM_RUN_REAL);
+  ASSERT_EQ(gBlockHeld, 1);
+  EXPECT_STREQ(gPanelBlockText, "M00");
+  // Up to the call the editor followed the NC file line by line.
+  EXPECT_EQ(gEditorLines, (std::vector<uintptr_t>{1, 2, 3, 4, 5, 6}));
+  gEditorLines.clear();
+  gPostedIds.clear();
+  ASSERT_EQ(ResumePausedRun(), 1);
+  ASSERT_FALSE(gPostedIds.empty());
+  HandleRunCommand(gPostedIds.back());
+  EXPECT_EQ(gBlockHeld, 0);
+  EXPECT_EQ(gNcErrorCode, 0);
+  // The resume, the return by M99, then the rest of the NC file.
+  EXPECT_EQ(gEditorLines, (std::vector<uintptr_t>{6, 6, 7, 8}));
+  gStopOption = 0;
+  ResetEditorLinkState();
+  gEditorPlatform = kSystemEditorPlatform;
 }
 
 }  // namespace
