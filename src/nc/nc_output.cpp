@@ -131,6 +131,7 @@ void WriteFeedBlock() {
     w.lastMotion = motion;
   }
   w.lastLine = w.pendingLine;
+  w.lastSubLine = w.pendingSubLine;
   WriteChangedXyz(1, 1, 1);
   if (arc) WriteArcCentreWords();
   if (w.pendingFeed != w.lastFeed) {
@@ -179,18 +180,23 @@ void LiftAndCross() {
   if (WriteChangedXyz(1, 1, 0)) Put("\n");
 }
 
+// Every block of a sub-program leaves gNcLineCounter at the call: the line
+// inside it (with its level), 0 in the main program.
+int64_t SubProgramLine() { return gSubLevel > 0 ? ((int64_t)gSubLevel << 32) | (uint32_t)gLevelLine[gSubLevel] : 0; }
+
 void WriteEscapeBlock() {
   OptNcWriterState &w = gOptNcWriter;
   // A short gap within one NC line is not escaped: the next feed block runs
   // straight through it.
-  if (w.pendingLine == gNcLineCounter && w.lastLine == w.pendingLine &&
-      std::fabs(w.prevEnd[0] - w.pendingEnd[0]) <= w.escapeThreshold &&
+  if (w.pendingLine == gNcLineCounter && w.lastLine == w.pendingLine && w.pendingSubLine == SubProgramLine() &&
+      w.lastSubLine == w.pendingSubLine && std::fabs(w.prevEnd[0] - w.pendingEnd[0]) <= w.escapeThreshold &&
       std::fabs(w.prevEnd[1] - w.pendingEnd[1]) <= w.escapeThreshold)
     return;
   if (w.lastMotion != MOTION_RAPID) Put("G00");
   w.lastStepKind = w.pendingStepKind;
   w.lastKind = w.pendingKind;
   w.lastLine = w.pendingLine;
+  w.lastSubLine = w.pendingSubLine;
   LiftAndCross();
   if (!(gVApproach > 0.0)) {
     if (WriteChangedXyz(0, 0, 1)) Put("\n");
@@ -225,6 +231,7 @@ void WriteFinalEscape() {
   w.lastStepKind = w.pendingStepKind;
   w.lastMotion = w.pendingMotion;
   w.lastLine = w.pendingLine;
+  w.lastSubLine = w.pendingSubLine;
   w.lastKind = w.pendingKind;
   ToWrittenFrame(gControlPoint, w.pendingEnd);
   const int across = ToNcUnits(w.pendingEnd[0]) != w.lastX || ToNcUnits(w.pendingEnd[1]) != w.lastY;
@@ -245,6 +252,7 @@ void StartBlock(int32_t kind, int32_t stepKind, int32_t motion, int32_t feed) {
   w.pendingStepKind = stepKind;
   w.pendingMotion = motion;
   w.pendingLine = gNcLineCounter;
+  w.pendingSubLine = SubProgramLine();
   w.pendingPlane = gPlane;
   w.pendingFeed = feed;
   // The machine centre, in the frame of the control points it is set against.
@@ -437,6 +445,7 @@ void OpenNcOutputs() {
   OptNcWriterState &w = gOptNcWriter;
   w = OptNcWriterState{};
   w.lastLine = -1;
+  w.lastSubLine = -1;
   memcpy(w.prevEnd, gRunStartPoint, sizeof w.prevEnd);
   memcpy(w.pendingEnd, gRunStartPoint, sizeof w.pendingEnd);
   ResetNcOutputState();
@@ -605,6 +614,7 @@ void ResetNcOutputGlobals() {
   CloseNcOutputFiles();
   gOptNcWriter = OptNcWriterState{};
   gOptNcWriter.lastLine = -1;
+  gOptNcWriter.lastSubLine = -1;
   gOptNcPath[0] = 0;
   gOptNcWritten = 0;
   gVApproach = 0.0;

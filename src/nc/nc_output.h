@@ -26,6 +26,7 @@ struct OptNcWriterState {
   int32_t pendingStepKind;  // step kind of its first step
   int32_t pendingMotion;    // 0-3 (a NURBS move counts as 1)
   int32_t pendingLine;      // gNcLineCounter when the block began
+  int64_t pendingSubLine;   // and its line inside a sub-program (SubProgramLine)
   int32_t pendingPlane;     // gPlane when the block began
   int32_t pendingFeed;      // output feed of the block
   double pendingCentre[3];  // arc centre of the move that began the block
@@ -36,6 +37,7 @@ struct OptNcWriterState {
   int32_t lastMotion;           // -1: none
   int32_t lastKind, lastStepKind;  // -1: none
   int32_t lastLine;
+  int64_t lastSubLine;
   int32_t lastPlane;  // 17 at first
   double escapeThreshold;  // "ESCAPE-WIDTH", or 3 x "PITCH(WORK)" when that is 0
   // The work offset the held positions are taken in, and the entry of it

@@ -174,6 +174,47 @@ TEST_F(OptNcTest, ShortGapInOneLineIsNotEscapedAWideOneIsLifted) {
   }
 }
 
+// Inside a sub-program every block leaves gNcLineCounter at the call: a
+// short gap between two of its lines is escaped as between two lines of the
+// main program, and only a gap within one of its lines is run through (a
+// feed straight through it would cut what the program lifts over).
+TEST_F(OptNcTest, ShortGapBetweenTwoLinesOfASubProgramIsEscaped) {
+  gOptCutMode = 0;
+  gEscapeWidth = 1.5f;
+  gHeights[2 * 41 + 3] = 2.0f;
+  gWorkState = WORK_STATE_MODIFIED;
+  // Cut to X2, air to X2.5, cut on at X3; the lift as in the gap of 2 above.
+  const char *escaped = "G01X2000Z-1000F300\nG00Z5500\nX2500\nZ-1000\nG01X3000\n";
+  const char *runThrough = "G01X2000Z-1000F300\nX3000\n";
+  struct Case {
+    const char *name;
+    int32_t level;
+    int lines[3];  // of the cut, the air and the next cut: the main program's or the sub-program's
+    const char *text;
+  } cases[] = {
+      {"main program, three lines", 0, {12, 13, 14}, escaped},
+      {"sub-program, three lines", 1, {12, 13, 14}, escaped},
+      {"sub-program, one line", 1, {12, 12, 12}, runThrough},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    OpenNcOutputs();
+    gCurToolShift = 0.5f;
+    gSubLevel = c.level;
+    auto at = [&](int i) {
+      if (c.level) gLevelLine[1] = c.lines[i];
+      return c.level ? 7 : c.lines[i];
+    };
+    Step(at(0), 1, 300, 1, 0, -1, STEP_CUTTING, 1);
+    Step(at(0), 1, 300, 2, 0, -1, STEP_CUTTING, 2);
+    Step(at(1), 0, 0, 2.5, 0, -1, STEP_AIR, 1);
+    Step(at(2), 1, 300, 3, 0, -1, STEP_CUTTING, 1);
+    EXPECT_EQ(Finish(), c.text);
+    gSubLevel = 0;
+    gLevelLine[1] = 0;
+  }
+}
+
 TEST_F(OptNcTest, EscapeOverNothingOfTheWorkIsNotLifted) {
   // The air stretch lies far outside the grid (it ends at 0..40 x 0..40):
   // nothing to clear, so no lift to a height below the work.
