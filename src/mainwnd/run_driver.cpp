@@ -696,7 +696,7 @@ void CloseRunProgress() {
   if (!gProgressBar) return;
   if (gSubLevel > 0) {
     UpdateSubProgramProgress(0);
-    gSubLevel = 0;
+    LeaveSubProgramLevels();
   }
   CloseProgressForRun();
 }

@@ -322,7 +322,7 @@ void RunDataCheckScan(WindowHandle) {
 
   SettleMissingStartCode();
   int32_t endLevel = gSubLevel;
-  while (gSubLevel > 0) LeaveSubProgramLevel();
+  LeaveSubProgramLevels();
   if (!CloseReadPluginInput() && gNcFile) fclose(gNcFile);
   gNcFile = nullptr;
   if (!gTempTool) {

@@ -350,6 +350,9 @@ void CompleteBlock() {
 void ResetNcState() {
   NcModalState &m = gNcModalState;
   CurrentMove &mv = gCurrentMove;
+  // A run or a data check reads the main program from its start, also after
+  // one that ended inside a sub-program.
+  LeaveSubProgramLevels();
   memset(&m, 0, sizeof m);
   gPlane = gInitialPlane;
   SelectPlaneAxes();

@@ -696,6 +696,10 @@ void LeaveSubProgramLevel() {
   gSubLevel--;
 }
 
+void LeaveSubProgramLevels() {
+  while (gSubLevel > 0) LeaveSubProgramLevel();
+}
+
 int32_t RepeatSubProgramLevel() {
   const int32_t level = gSubLevel;
   if (level < 1 || gLevelRepeat[level] <= 0) return 0;

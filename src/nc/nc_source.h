@@ -120,6 +120,9 @@ int32_t EnterSubProgramFile(const char *name, int32_t nameLength);
 int32_t EnterInMemorySubProgram(int32_t index);
 // Leaves the current sub-program level (M99); nothing at level 0.
 void LeaveSubProgramLevel();
+// Leaves every level back to the main program, closing their files: the
+// end of a run or a data check, wherever in a sub-program it stopped.
+void LeaveSubProgramLevels();
 // At M99: starts the current level again from its first line while its
 // repeat count asks for another pass. 1 started again; 0 nothing to repeat.
 int32_t RepeatSubProgramLevel();

@@ -185,6 +185,35 @@ TEST_F(SubProgramRunTest, WindowShowsTheAlarmBox) {
   EXPECT_FALSE(FileExists("paxlom.log"));
 }
 
+// After a run that ended inside a sub-program (here M30 in a sub-program
+// file, with the programs in memory, and no progress display) the next run
+// reads the main program from its first line: it went on in the sub-program
+// file after its M30 and cut that file's last line from the run's start
+// point, X0 Y0 at Z-1.
+TEST_F(SubProgramRunTest, RunEndedInASubProgramStartsTheNextOneInTheMainProgram) {
+  PrepareBlockRun(51, 1);
+  DefineRunTool(1, TOOL_KIND_FLAT, 10.0f, 0.0f);
+  gSubProgramsInFile = 1;
+  gProgressBar = 0;
+  WriteWholeFile("main.nc", "G90G17\nT1M06\nM98<END.NC>\nG00X45.Y45.\nM30\n");
+  WriteWholeFile("END.NC", "G00X10.Y10.Z5.\nG01Z-2.F500.\nG01X40.\nG00Z5.\nM30\nG01X0.Y0.Z-1.\n");
+  strcpy(gNcFilePath, "main.nc");
+  gNcDir[0] = 0;
+  for (int run = 0; run < 2; run++) {
+    SCOPED_TRACE(run);
+    ResetHeightMap();
+    gControlPoint[0] = gControlPoint[1] = 0.0;
+    gControlPoint[2] = 50.0;
+    HandleRunCommand(IDM_RUN_RESULT);
+    EXPECT_EQ(gNcErrorCode, 0);
+    EXPECT_FLOAT_EQ(gHeights[10 * 51 + 25], -2.0f) << "END.NC's line at Y10";
+    EXPECT_FLOAT_EQ(gHeights[2 * 51 + 2], 0.0f) << "nothing after its M30";
+    // The tool stays where the M30 left it.
+    EXPECT_EQ(gControlPoint[0], 40.0);
+    EXPECT_EQ(gControlPoint[1], 10.0);
+  }
+}
+
 // An unattended run hands its plain steps to the workers in batches that
 // span moves, and cuts the next batch while it finishes the last. Tool
 // changes, air moves and the end of the run each settle what is under way,
