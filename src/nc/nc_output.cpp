@@ -95,11 +95,14 @@ int WriteChangedXyz(int x, int y, int z) {
 }
 
 // The centre of the pending arc relative to the block's start, the words
-// of its plane in their order, each only when not 0.
+// of its plane in their order, each only when not 0. HEIDENHAIN reads the
+// words as the centre itself and keeps one left out from the last centre:
+// both are written, as positions.
 void WriteArcCentreWords() {
   OptNcWriterState &w = gOptNcWriter;
+  const int absolute = gControllerDialect == DIALECT_HEIDENHAIN;
   int32_t d[3];
-  for (int a = 0; a < 3; a++) d[a] = ToNcUnits(w.pendingCentre[a] - w.prevEnd[a]);
+  for (int a = 0; a < 3; a++) d[a] = ToNcUnits(w.pendingCentre[a] - (absolute ? 0.0 : w.prevEnd[a]));
   int plane = w.pendingPlane < 0 ? -w.pendingPlane : w.pendingPlane;
   struct Word {
     const char *letter;
@@ -108,7 +111,8 @@ void WriteArcCentreWords() {
   static const Word kXy[2] = {{"I", 0}, {"J", 1}}, kZx[2] = {{"K", 2}, {"I", 0}}, kYz[2] = {{"J", 1}, {"K", 2}};
   const Word *words = plane == 17 ? kXy : plane == 18 ? kZx : kYz;
   for (int i = 0; i < 2; i++)
-    if (d[words[i].axis] != 0) WriteNcWord(words[i].letter, d[words[i].axis]);
+    if (absolute || d[words[i].axis] != 0)
+      WriteNcWord(words[i].letter, absolute && words[i].axis == 0 ? MachineX(d[0]) : d[words[i].axis]);
 }
 
 void WriteFeedBlock() {

@@ -339,22 +339,37 @@ TEST_F(OptNcTest, ChangeOfTheCoordinateSystemIsWrittenOrTakenIntoThePositions) {
 
 TEST_F(OptNcTest, ArcsCarryTheirCentreAndEveryPlaneChange) {
   gDecimalPointMode = 1;
-  OpenNcOutputs();
-  for (int a = 0; a < 3; a++) gCurrentMove.start[a] = a == 0 ? 10.0 : a == 2 ? -1.0 : 0.0;
-  WriteNcStartBlock();
-  // Quarter circle about (0, 0) from (10, 0) to (0, 10) in two steps.
-  for (double &v : gCurrentMove.machineCentre) v = 0.0;
-  gCurrentMove.machineCentre[2] = -1.0;
-  gPlane = 17;
-  Step(3, MOTION_CCW, 300, 7.0710678, 7.0710678, -1, STEP_CUTTING, 1);
-  Step(3, MOTION_CCW, 300, 0, 10, -1, STEP_CUTTING, 2);
-  // Half circle in ZX about (-5, 10, -1), same code and feed: the plane
-  // still has to be written.
-  gCurrentMove.machineCentre[0] = -5.0;
-  gCurrentMove.machineCentre[1] = 10.0;
-  gPlane = 18;
-  Step(4, MOTION_CCW, 300, -10, 10, -1, STEP_CUTTING, 1);
-  EXPECT_EQ(Finish(), "G92X10.0Y0.0Z-1.0\nG03X0.0Y10.0I-10.0F300\nG18X-10.0I-5.0\n");
+  // HEIDENHAIN reads I, J and K as the centre itself and keeps a word left
+  // out from the last centre: both words of the plane, as positions.
+  struct Case {
+    int32_t dialect;
+    const char *text;
+  } cases[] = {
+      {DIALECT_FANUC, "G92X10.0Y0.0Z-1.0\nG03X0.0Y10.0I-10.0F300\nG18X-10.0I-5.0\n"},
+      {DIALECT_OSP, "G92X10.0Y0.0Z-1.0\nG03X0.0Y10.0I-10.0F300\nG18X-10.0I-5.0\n"},
+      {DIALECT_HEIDENHAIN, "G92X10.0Y0.0Z-1.0\nG03X0.0Y10.0I0.0J0.0F300\nG18X-10.0K-1.0I-5.0\n"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.dialect);
+    gControllerDialect = c.dialect;
+    OpenNcOutputs();
+    for (int a = 0; a < 3; a++) gCurrentMove.start[a] = a == 0 ? 10.0 : a == 2 ? -1.0 : 0.0;
+    WriteNcStartBlock();
+    // Quarter circle about (0, 0) from (10, 0) to (0, 10) in two steps.
+    for (double &v : gCurrentMove.machineCentre) v = 0.0;
+    gCurrentMove.machineCentre[2] = -1.0;
+    gPlane = 17;
+    Step(3, MOTION_CCW, 300, 7.0710678, 7.0710678, -1, STEP_CUTTING, 1);
+    Step(3, MOTION_CCW, 300, 0, 10, -1, STEP_CUTTING, 2);
+    // Half circle in ZX about (-5, 10, -1), same code and feed: the plane
+    // still has to be written.
+    gCurrentMove.machineCentre[0] = -5.0;
+    gCurrentMove.machineCentre[1] = 10.0;
+    gPlane = 18;
+    Step(4, MOTION_CCW, 300, -10, 10, -1, STEP_CUTTING, 1);
+    EXPECT_EQ(Finish(), c.text);
+  }
+  gControllerDialect = DIALECT_FANUC;
 }
 
 // Under G68 about X the G17 arcs lie in a tilted plane, which no G02/G03 of
