@@ -217,7 +217,15 @@ void ReadGWord(int32_t *pos, const char *block, int32_t *stop) {
       return;
     case 15:
     case 16:
-      if (gDialectOsp) gOspOffsetSelect = code;
+      if (gDialectOsp) {
+        gOspOffsetSelect = code;
+        // G15 H n holds for the whole block, as G54 P n does: read here, the
+        // axis words before it are targets in the new system too.
+        if (code == 15 && block[next] == 'H') {
+          *pos = next;
+          ReadAddressWord(pos, block, stop);
+        }
+      }
       // FANUC G16 reads X and Y as radius and angle: taken as positions they
       // would cut elsewhere, so the block is refused.
       if (code == 16 && fanuc && !gDialectSiemens && !gNcErrorCode) {

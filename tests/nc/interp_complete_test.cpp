@@ -285,6 +285,23 @@ TEST_F(InterpTest, OspWorkOffsetSelection) {
   EXPECT_EQ(gNcErrorCode, NC_ERROR_OUT_OF_RANGE);
 }
 
+// G15 H n selects the system for the whole block, as G54 does: the target
+// of every axis word is in the new system wherever H stands.
+TEST_F(InterpTest, OspWorkOffsetHoldsForTheWholeBlock) {
+  const char *blocks[] = {"G15 H2 G00 X10. Y30.", "G00 X10. Y30. G15 H2", "X10. G15 H2 Y30."};
+  for (const char *b : blocks) {
+    SCOPED_TRACE(b);
+    ResetInterp();
+    Controller(std::string(kNormal) + "PRODUCT OSP\nMEMORY G54=(0,0,-200)\nMEMORY G55=(50,0,-200)\n");
+    Run({"G15 H1", "G00 X20. Y10. Z2."});
+    Run({b});
+    ExpectEnd(10, 30, 2);
+    EXPECT_DOUBLE_EQ(gActiveWorkOffset[0], 50);
+    EXPECT_EQ(gActiveWorkOffsetIndex, 2);
+    EXPECT_EQ(gNcErrorCode, 0);
+  }
+}
+
 TEST_F(InterpTest, RotationLevels) {
   Controller(kNormal);
   Run({"G68 X1. Y2. R30."});
