@@ -297,7 +297,7 @@ static void MakeToolCurrent(int tool) {
 void ChangeToolForBlock() {
   NcModalState &s = gNcModalState;
   if (s.selectedTool == 0) return;
-  int m06 = s.mCode == 6;
+  int m06 = BlockHasMCode(6);
   int tWord = s.toolWord > 0;
   if (gAtcType == ATC_TYPE_WAIT2 && m06 && tWord && gReadPluginIndex < 0) {
     if (IsToolDefined(s.toolWord)) {

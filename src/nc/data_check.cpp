@@ -164,13 +164,14 @@ void CountDataCheckToolChange() {
   NcModalState &m = gNcModalState;
   if (m.selectedTool == 0) return;
   int changed = 0;
-  if (gAtcType == ATC_TYPE_WAIT2 && m.mCode == 6 && m.toolWord != 0) {
+  const int m06 = BlockHasMCode(6);
+  if (gAtcType == ATC_TYPE_WAIT2 && m06 && m.toolWord != 0) {
     if (IsToolDefined(m.toolWord)) {
       ChangeTool(gInitialToolNo);
       gInitialToolNo = m.toolWord;
       changed = 1;
     }
-  } else if (gAtcType == ATC_TYPE_DIRECT || m.mCode == 6 || gReadPluginIndex >= 0) {
+  } else if (gAtcType == ATC_TYPE_DIRECT || m06 || gReadPluginIndex >= 0) {
     if (IsToolDefined(m.selectedTool)) {
       ChangeTool(m.selectedTool);
       changed = 1;

@@ -388,6 +388,7 @@ void ResetNcState() {
   gOspOffsetIndex = -1;
   gLengthOffsetPending = gCornerArcRequested = gArcSwapPending = 0;
   gBlockMCode = -1;
+  gBlockMCodeCount = 0;
   gProgrammedMotion = 0;
   ResetCompensationState();
   gSegmentList.count = gSegmentList.served = 0;

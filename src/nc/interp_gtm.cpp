@@ -693,6 +693,13 @@ void RaiseMemoryProgramError(int32_t n) {
   if (gSubProgramTable.cutShort) gNcErrorCode = NC_ERROR_SUB_MEMORY;
 }
 
+int32_t BlockHasMCode(int32_t code) {
+  if (gNcModalState.mCode == code) return 1;
+  for (int32_t i = 0; i < gBlockMCodeCount; i++)
+    if (gBlockMCodes[i] == code) return 1;
+  return 0;
+}
+
 void ApplyLengthOffset(int32_t h, int32_t dir) {
   NcModalState &m = gNcModalState;
   m.lengthDir = dir;

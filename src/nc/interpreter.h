@@ -148,6 +148,8 @@ extern int32_t gBlockMCode;  // last M of this block, -1 none
 enum { BLOCK_M_CODES_MAX = 8 };
 extern int32_t gBlockMCodes[BLOCK_M_CODES_MAX];
 extern int32_t gBlockMCodeCount;
+// 1 when the block's M codes hold code (M06 among M03 and M08 too).
+int32_t BlockHasMCode(int32_t code);
 // A sub-program call of this block: its L (how often it runs, 0 not given)
 // and the level it opened (0 none yet).
 extern int32_t gSubCallRepeat, gSubCallLevel;

@@ -533,6 +533,23 @@ TEST_F(RunToolChangeTest, WaitMakesTheToolWaitUntilM06) {
   EXPECT_EQ(gNcModalState.selectedTool, 0);
 }
 
+// M06 changes the tool wherever it stands among the M codes of its block.
+TEST_F(RunToolChangeTest, M06AmongOtherMCodesOfTheBlockChangesTheTool) {
+  gAtcType = ATC_TYPE_WAIT;
+  for (const char *block : {"M06 M03\n", "M03 M06 M08\n", "M6M8\n"}) {
+    SCOPED_TRACE(block);
+    gCurrentToolNo = gInitialToolNo = 1;
+    ResetNcState();
+    InterpretBlock("T5\n");
+    ChangeToolForBlock();
+    EXPECT_EQ(gCurrentToolNo, 1);
+    InterpretBlock(block);
+    ChangeToolForBlock();
+    EXPECT_EQ(gCurrentToolNo, 5);
+  }
+  gBlockMCodeCount = 0;
+}
+
 TEST_F(RunToolChangeTest, Wait2ChangesToTheWaitingToolAndMakesTheNewOneWait) {
   gAtcType = ATC_TYPE_WAIT2;
   gInitialToolNo = 5;

@@ -264,6 +264,24 @@ TEST_F(DataCheck, WaitingToolChangesAtM06) {
   }
 }
 
+TEST_F(DataCheck, M06AmongOtherMCodesOfTheBlockChangesTheTool) {
+  DefineTools(7);
+  gAtcType = ATC_TYPE_WAIT;
+  for (const char *block : {"M06 M03\n", "M03 M06 M08\n"}) {
+    SCOPED_TRACE(block);
+    gCurrentToolNo = gInitialToolNo = 1;
+    ResetRunStatistics();
+    ResetNcState();
+    InterpretBlock("T5\n");
+    CountDataCheckToolChange();
+    InterpretBlock(block);
+    CountDataCheckToolChange();
+    EXPECT_EQ(gCurrentToolNo, 5);
+    EXPECT_EQ(gRunStatistics.toolNumber[1], 5);
+  }
+  gBlockMCodeCount = 0;
+}
+
 TEST_F(DataCheck, ProgramWithoutStartCode) {
   ASSERT_TRUE(WriteWholeFile("part.nc", "G01X10.F100\n"));
   gEorChar = '%';
