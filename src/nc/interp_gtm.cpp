@@ -226,9 +226,10 @@ void ReadGWord(int32_t *pos, const char *block, int32_t *stop) {
           ReadAddressWord(pos, block, stop);
         }
       }
-      // FANUC G16 reads X and Y as radius and angle: taken as positions they
-      // would cut elsewhere, so the block is refused.
-      if (code == 16 && fanuc && !gDialectSiemens && !gNcErrorCode) {
+      // FANUC G16 (and Sinumerik's in ISO mode) reads X and Y as radius and
+      // angle: taken as positions they would cut elsewhere, so the block is
+      // refused.
+      if (code == 16 && fanuc && !gNcErrorCode) {
         gNcErrorCode = NC_ERROR_POLAR;
         gNcErrorColumn = letter + 1;
         gNcErrorChar = 'G';

@@ -710,6 +710,10 @@ TEST_F(InterpTest, RefusedWordsNameThemselvesInTheAlarm) {
       {"", "G17 G90.1 X1.", NC_ERROR_ABSOLUTE_CENTRE, "5\"G90.1\" - Absolute arc centres are not supported!"},
       {"", "G90 G16 X50. Y45.", NC_ERROR_POLAR, "5\"G16\" - Polar coordinates are not supported!"},
       {"", "G15 G90 X1.", 0, ""},
+      // Sinumerik's ISO mode and Mazak read G16 as FANUC does; OSP's G16 H selects a system.
+      {"PRODUCT SIEMENS\n", "G90 G16 X50. Y45.", NC_ERROR_POLAR, "5\"G16\" - Polar coordinates are not supported!"},
+      {"PRODUCT MAZAK\n", "G16 X50. Y45.", NC_ERROR_POLAR, "1\"G16\" - Polar coordinates are not supported!"},
+      {"PRODUCT OSP\n", "G16 H0 G00 Z50.", 0, ""},
       {"PRODUCT SIEMENS\n", "G02 X40. Y0 CR=30.", NC_ERROR_RADIUS_WORD, "13\"CR=\" - Arc radius CR= is not supported!"},
       {"PRODUCT SIEMENS\n", "G03 X40. CR=-30.", NC_ERROR_RADIUS_WORD, "10\"CR=\" - Arc radius CR= is not supported!"},
       {"PRODUCT SIEMENS\n", "G01 X40. CR=0", 0, ""},  // a tool comment's words
