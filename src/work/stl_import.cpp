@@ -136,6 +136,18 @@ int RasteriseFacet(const StlFacet &facet, float *grid) {
   return perRow;
 }
 
+// 1 when every (tilted) vertex lies within the reach the work's box must
+// keep: a model beyond it would put heights no DMF can hold into the grid.
+int IsFacetInReach(const StlFacet &facet) {
+  for (const auto &vertex : facet.vertex) {
+    double p[3] = {vertex[0], vertex[1], vertex[2]};
+    if (gLoadTilt) RotatePointAboutCentre(p);
+    for (double v : p)
+      if (!IsWorkCoordinateSound(v)) return 0;
+  }
+  return 1;
+}
+
 // RasterizeStlToGrid with the progress display of the given captions.
 int Rasterise(void *owner, int32_t kind, const char *path, float *grid, float startZ, const char *japanese,
               const char *english) {
@@ -143,16 +155,18 @@ int Rasterise(void *owner, int32_t kind, const char *path, float *grid, float st
   std::fill(grid, grid + gGridCellCount, startZ);
   StlReader reader;
   if (!gCellCoord || !OpenStlReader(&reader, kind, path)) return 0;
+  int inReach = 1;
   {
     ByteProgress progress(owner, reader, japanese, english);
     StlFacet facet;
-    while (ReadStlFacet(&reader, &facet)) {
-      if (!RasteriseFacet(facet, grid)) PumpWorkMessages();
+    while (inReach && ReadStlFacet(&reader, &facet)) {
+      inReach = IsFacetInReach(facet);
+      if (inReach && !RasteriseFacet(facet, grid)) PumpWorkMessages();
       progress.Advance(reader);
     }
   }
   CloseStlReader(&reader);
-  return !reader.cutShort;
+  return !reader.cutShort && inReach;
 }
 
 // The node count along one axis, at least 2; beyond any grid as it is.

@@ -79,7 +79,8 @@ enum { STL_GRID_TOO_WIDE = -2, STL_GRID_TOO_LARGE = -1 };
 int ScanStlBounds(void *owner, int32_t kind, const char *path, int64_t refusedCounts[2] = nullptr);
 // Every value of grid (the work grid's node counts) becomes startZ, then
 // every facet raises the nodes below it to its plane. 1, or 0 when the file
-// cannot be opened (grid filled with startZ) or ends inside a facet.
+// cannot be opened (grid filled with startZ), ends inside a facet or holds
+// a vertex beyond the reach of a work's box (the scan refuses such a work).
 int RasterizeStlToGrid(void *owner, int32_t kind, const char *path, float *grid, float startZ);
 // Into the current heights from the base Z; the model is then modified and
 // its bottom the base.

@@ -133,6 +133,13 @@ TEST_F(ModelLoad, FailedLoadsKeepTheBasicModelHeld) {
   ASSERT_TRUE(WriteWholeFile(Path("odd.stl"), "nothing like a solid"));
   ASSERT_TRUE(WriteWholeFile(Path("cut.stl"), "solid\nfacet normal 0 0 1\nouter loop\nvertex 0 0 1\nvertex 3 0 1\n"));
   ASSERT_TRUE(WriteWholeFile(Path("cut.dmf"), ReadWholeFile(good).substr(0, DMF_HEADER_BYTES + 8)));
+  // A sound block with one facet reaching far beyond any machine, up or aside.
+  const float a[3] = {1, 1, 1}, b[3] = {2, 1, 5}, up[3] = {1, 2, 1e30f}, aside[3] = {1e30f, 2, 5};
+  std::vector<TestFacet> far = BoxFacets(0, 0, 0, 3, 2, 4), wide = far;
+  far.push_back(Facet(0, 0, 1, a, b, up));
+  wide.push_back(Facet(0, 0, 1, a, b, aside));
+  ASSERT_TRUE(WriteWholeFile(Path("far.stl"), BinaryStl(far)));
+  ASSERT_TRUE(WriteWholeFile(Path("wide.stl"), TextStl(wide)));
   struct Case {
     const char *name;
     const char *caption;  // null: no message
@@ -144,6 +151,8 @@ TEST_F(ModelLoad, FailedLoadsKeepTheBasicModelHeld) {
       {"packed.dmf", "Compressed DMF?", "Please run on Windows 8 or later."},
       {"odd.stl", "Data error", "Data Destroyed!"},
       {"cut.stl", "Data error", "Data Destroyed!"},
+      {"far.stl", "Data error", "Data Destroyed!"},
+      {"wide.stl", "Data error", "Data Destroyed!"},
       {"model.xyz", "Data error", "Data Destroyed!"},
       {"cut.dmf", "Warning", "Broken Data?"},
   };
