@@ -183,7 +183,11 @@ void ResampleGridPiecewiseLinear(int32_t srcNx, int32_t srcNy, const double srcO
   // A source without a whole cell covers nothing.
   if (srcNx < 2 || srcNy < 2 || !(srcPitch > 0.0)) return;
   const double p = srcPitch;
-  const double lastX = srcOrigin[0] + (srcNx - 1) * p, lastY = srcOrigin[1] + (srcNy - 1) * p;
+  // A node on the source's edge may lie a rounding beyond it (36 x 0.1
+  // exceeds 12 x 0.3 in doubles; a float origin is not the double one).
+  const double slack = p * 1e-4;
+  const double firstX = srcOrigin[0] - slack, firstY = srcOrigin[1] - slack;
+  const double lastX = srcOrigin[0] + (srcNx - 1) * p + slack, lastY = srcOrigin[1] + (srcNy - 1) * p + slack;
   // The cell of a position inside the source: the last node's position
   // belongs to the cell before it.
   auto cellOf = [p](double offset, int32_t count) {
@@ -192,14 +196,14 @@ void ResampleGridPiecewiseLinear(int32_t srcNx, int32_t srcNy, const double srcO
   };
   for (int32_t i = 0; i < ny; i++) {
     double y = origin[1] + i * pitch;
-    if (!(y >= srcOrigin[1] && y <= lastY)) continue;
+    if (!(y >= firstY && y <= lastY)) continue;
     int32_t m = cellOf(y - srcOrigin[1], srcNy);
     double by = y - (srcOrigin[1] + m * p);
     const float *row0 = src + (size_t)m * srcNx, *row1 = row0 + srcNx;
     float *out = dst + (size_t)i * nx;
     for (int32_t j = 0; j < nx; j++) {
       double x = origin[0] + j * pitch;
-      if (!(x >= srcOrigin[0] && x <= lastX)) continue;
+      if (!(x >= firstX && x <= lastX)) continue;
       int32_t a = cellOf(x - srcOrigin[0], srcNx);
       double bx = x - (srcOrigin[0] + a * p);
       double l00 = row0[a], l10 = row0[a + 1], l01 = row1[a], l11 = row1[a + 1];

@@ -82,6 +82,40 @@ TEST(Resample, PlanesOfTheTwoTrianglesOfACell) {
   }
 }
 
+// A work grid whose edges lie on the model's edges: X = j x pitch does not
+// round as the model's (n - 1) x pitch does (36 x 0.1 lies above 12 x 0.3 in
+// doubles), nor does a float origin as a double one. Every node is covered;
+// the model is the plane 2 x + 3 y, which the interpolation keeps.
+TEST(Resample, GridsThatShareTheirEdgesUpToRoundingCoverEveryNode) {
+  const struct {
+    double srcOrigin, srcPitch;
+    int srcCount;
+    double origin, pitch;
+    int count;
+  } cases[] = {
+      {0.0, 0.3, 13, 0.0, 0.1, 37},          // 0 ... 3.6 both
+      {0.0, 0.3, 9, 0.0, 0.2, 13},           // 0 ... 2.4 both
+      {(double)0.1f, 0.5, 5, 0.1, 0.25, 9},  // from an STL's float vertex
+      {10.0, 0.7, 8, 10.0, 0.1, 50},         // 10 ... 14.9 both
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.pitch);
+    std::vector<float> source((size_t)c.srcCount * c.srcCount);
+    for (int r = 0; r < c.srcCount; r++)
+      for (int k = 0; k < c.srcCount; k++)
+        source[(size_t)r * c.srcCount + k] =
+            (float)(2 * (c.srcOrigin + k * c.srcPitch) + 3 * (c.srcOrigin + r * c.srcPitch));
+    const double srcOrigin[2] = {c.srcOrigin, c.srcOrigin}, origin[2] = {c.origin, c.origin};
+    std::vector<float> out((size_t)c.count * c.count);
+    ResampleGridPiecewiseLinear(c.srcCount, c.srcCount, srcOrigin, c.srcPitch, source.data(), c.count, c.count, origin,
+                                c.pitch, out.data());
+    for (int i = 0; i < c.count; i++)
+      for (int j = 0; j < c.count; j++)
+        ASSERT_NEAR(out[(size_t)i * c.count + j], 2 * (c.origin + j * c.pitch) + 3 * (c.origin + i * c.pitch), 1e-4)
+            << j << "," << i;
+  }
+}
+
 TEST(Resample, CountsTheNodesOfRowsInsideTheSource) {
   gWorkShellHooks = WorkShellHooks{nullptr, CountProgress, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
   gProgressCounter = 0;
