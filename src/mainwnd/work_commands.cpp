@@ -516,10 +516,11 @@ int LoadWork(WindowHandle window, int *tried, int *loaded) {
   if (!gBatchMode) {
     UpdateViewRotation();
     FitViewToWindow();
+    if (gCommandHooks.redrawWork) gCommandHooks.redrawWork();
+    // Over the finished picture: the redraw paints the whole client.
     if (gStlCheck && !gLoadTilt && !gLoadReverse && HasSuffixNoCase(gWorkFilePath, ".STL") &&
         gWorkDefineHooks.drawStlWireframe)
       gWorkDefineHooks.drawStlWireframe(gLoadKind, gWorkFilePath);
-    if (gCommandHooks.redrawWork) gCommandHooks.redrawWork();
     if (gSoundOn && !gLoadReverse) PlaySoundBlock(gSoundWorkset, SOUND_ASYNC);
     UpdateMenuChecks(gMainMenu);
   }

@@ -12,6 +12,7 @@
 #include "../../resources/resource.h"
 #include "../app/command_line_support.h"
 #include "../work/grid_test_support.h"
+#include "../work/stl_test_support.h"
 #include "app/batch_job.h"
 #include "app/command_line.h"
 #include "app/command_report.h"
@@ -25,6 +26,7 @@
 #include "mainwnd/nc_commands.h"
 #include "mainwnd/run_driver.h"
 #include "mainwnd/work_commands.h"
+#include "mainwnd/work_define.h"
 #include "nc/interpreter.h"
 #include "nc/nc_source.h"
 #include "test_support.h"
@@ -251,6 +253,35 @@ TEST_F(WorkCommandTest, ControlPointOfALoadIsHeldInTheOffsetInForce) {
   memset(gWorkOffsets, 0, sizeof gWorkOffsets);
   memset(gActiveWorkOffset, 0, sizeof gActiveWorkOffset);
   gLoadControlPointMode = 0;
+}
+
+// "STL CHECK": the facets are drawn over the view of the loaded model. The
+// view's redraw paints the whole client, so the outlines come after it;
+// drawn before, they were gone the moment the model was shown.
+std::vector<std::string> gViewSteps;
+void RecordRedraw() { gViewSteps.push_back("redraw"); }
+void RecordWireframe(int32_t kind, const char *path) {
+  const char *name = strrchr(path, '/') ? strrchr(path, '/') + 1 : strrchr(path, '\\') ? strrchr(path, '\\') + 1 : path;
+  gViewSteps.push_back(std::string("wireframe ") + std::to_string(kind) + " " + name);
+}
+
+TEST_F(WorkCommandTest, StlCheckDrawsTheFacetsOverTheRedrawnView) {
+  ASSERT_TRUE(WriteWholeFile("part.stl", TextStl(BoxFacets(0, 0, 0, 4, 3, 2))));
+  const CommandHooks commandHooks = gCommandHooks;
+  const WorkDefineHooks defineHooks = gWorkDefineHooks;
+  gCommandHooks.redrawWork = RecordRedraw;
+  gWorkDefineHooks.drawStlWireframe = RecordWireframe;
+  gStlCheck = 1;
+  gViewSteps.clear();
+  snprintf(gWorkFilePath, sizeof gWorkFilePath, "part.stl");
+  gWorkFileGiven = 1;
+  EXPECT_EQ(Command(IDM_WORK_LOAD), 0);
+  gStlCheck = 0;
+  gCommandHooks = commandHooks;
+  gWorkDefineHooks = defineHooks;
+  EXPECT_EQ(gWorkState, WORK_STATE_MODIFIED);
+  const std::vector<std::string> want = {"redraw", "wireframe 2 part.stl"};
+  EXPECT_EQ(gViewSteps, want);
 }
 
 TEST_F(WorkCommandTest, BatchSaveLandsInTheStartFolderAndLoadsBack) {
