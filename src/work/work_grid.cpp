@@ -158,6 +158,9 @@ static int AllocateLayer(void **buffer, uint64_t bytes, SharedMemory **shared) {
 }
 
 int AllocateWorkGridLayers(int fillCoords) {
+  // The basic heights lie on the old grid's nodes; the model is read again
+  // onto the new grid when it is wanted.
+  FreeBasicModelGrid();
   // Buffers left over without the allocated mark have unknown sizes.
   if (gGridAllocated)
     FreeOutgrownGridLayers();

@@ -32,6 +32,7 @@
 #include "test_support.h"
 #include "view/input_state.h"
 #include "work/dmf.h"
+#include "work/model_load.h"
 #include "work/work_grid.h"
 #include "work_command_support.h"
 
@@ -253,6 +254,32 @@ TEST_F(WorkCommandTest, ControlPointOfALoadIsHeldInTheOffsetInForce) {
   memset(gWorkOffsets, 0, sizeof gWorkOffsets);
   memset(gActiveWorkOffset, 0, sizeof gActiveWorkOffset);
   gLoadControlPointMode = 0;
+}
+
+// A basic model read onto one work's grid, then a larger work given: the
+// basic heights held belong to the old nodes. The difference paint must read
+// the model again onto the new grid (a 5 x 5 model at 2 over 0 ... 4 of a
+// 9 x 9 block at 3: PLUS on those 25 nodes, no data elsewhere); with the
+// old 25 heights it read past them and marked by index.
+TEST_F(WorkCommandTest, ABasicModelHeldForAnotherGridIsReadAgainOntoTheNewOne) {
+  gWorkPitchSetting = 1.0;
+  GiveBox(0, 0, 0, 4, 4, 2);
+  ASSERT_EQ(Command(IDM_WORK_LOAD), 0);
+  ASSERT_EQ(SaveDmfFile("basic.dmf"), 1);
+  snprintf(gBasicModelPath, sizeof gBasicModelPath, "basic.dmf");
+  ASSERT_EQ(LoadBasicOrMergeModel(nullptr, gBasicModelPath, &gBasicHeights), 1);
+  GiveBox(0, 0, 0, 8, 8, 3);
+  ASSERT_EQ(Command(IDM_WORK_LOAD), 0);
+  ASSERT_EQ(gGridCellCount, 81);
+  gDifferenceArea = 1, gDifferenceMargin = 0.05, gDifferenceDirection = 0;
+  gDifferencePenColor = 0, gDifferenceOffset = 0.0, gDifferenceRecolor = 1;
+  gBatchDiffPaint = 1;
+  EXPECT_EQ(Command(IDM_WORK_DIFFERENCE_PAINT), 0);
+  gBatchDiffPaint = 0;
+  for (int row = 0; row < 9; row++)
+    for (int col = 0; col < 9; col++)
+      EXPECT_EQ(gCellAttrs[row * 9 + col] & 1, col <= 4 && row <= 4 ? 1 : 0) << col << "," << row;
+  gBasicModelPath[0] = 0;
 }
 
 // "STL CHECK": the facets are drawn over the view of the loaded model. The

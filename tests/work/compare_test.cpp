@@ -165,6 +165,9 @@ TEST_F(Compare, AlongTheNormalTheBasicModelIsOffsetByTheMargin) {
 TEST_F(Compare, NormalCheckEndedByTheEscapeKeyMarksNothing) {
   Row({5.0f, 5.0f, 5.0f, 5.0f}, 0.0f);
   ASSERT_EQ(BuildGrid(2, 2, 1.0), 1);  // two rows, so that the escape ends the offset
+  // A new grid lets the basic heights of the old one go.
+  ASSERT_EQ(EnsureBasicModelGrid(), 1);
+  for (int i = 0; i < 4; i++) gBasicHeights[i] = 0.0f;
   gDifferenceDirection = 1;
   gWorkShellHooks.isEscapeDown = [] { return 1; };
   Check();
