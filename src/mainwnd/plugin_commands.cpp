@@ -124,6 +124,10 @@ int AdoptPluginGrid(int32_t nx, int32_t ny, double pitch, double originX, double
   }
   if (!AcceptPluginHeights(nx * ny)) return 0;
   int grown = nx > gGridAllocX || ny > gGridAllocY;
+  // Basic heights lie on the old nodes; the model is read again when wanted.
+  if (nx != gGridCountX || ny != gGridCountY || pitch != gWorkPitch || originX != gWorkOriginX ||
+      originY != gWorkOriginY)
+    FreeBasicModelGrid();
   gWorkPitch = pitch;
   gGridCountX = nx;
   gGridCountY = ny;

@@ -110,7 +110,9 @@ TEST_F(PluginCommandTest, ModPluginMayChangeTheCountsAndThePitchWithinTheBuffers
   gMovePitchAuto = 1;
   gMovePitchFactor = 0.5;
   SetPluginMode(gModPlugins[0].module, 1);
+  ASSERT_EQ(EnsureBasicModelGrid(), 1);  // basic heights on the 5 x 3 nodes
   EXPECT_EQ(Step(IDM_MOD_PLUGIN_1), COMMAND_DONE) << reason_;
+  EXPECT_EQ(gBasicHeights, nullptr);  // read again onto the new grid when wanted
   EXPECT_EQ(gGridCountX, 3);
   EXPECT_EQ(gGridCountY, 2);
   EXPECT_EQ(gGridLastX, 2);
