@@ -360,17 +360,31 @@ void FillQuad(DrawSurface hdc, const QuadCorners &q, const int32_t brush[2], flo
   }
 }
 
+// The slot of a quad in gQuadColours, and whether it holds the quad as its
+// corners are now (CheckQuadColourState first).
+QuadColour &KeptColourSlot(const QuadCorners &q, int32_t w, int32_t h, float heights[4], uint8_t attrs[4],
+                           int *current) {
+  const int32_t k00 = q.k[0];
+  for (int c = 0; c < 4; c++) {
+    heights[c] = gHeights[q.k[c]];
+    attrs[c] = gCellAttrs[q.k[c]];
+  }
+  QuadColour &e = gQuadColours.slots[((uint32_t)k00 * 2654435761u) >> 22];
+  static_assert(QUAD_COLOUR_SLOTS == 1 << 10, "slot index from the top 10 bits");
+  *current = e.epoch == gQuadColours.epoch && e.k00 == k00 && e.w == w && e.h == h &&
+             memcmp(e.heights, heights, 4 * sizeof(float)) == 0 && memcmp(e.attrs, attrs, 4) == 0;
+  return e;
+}
+
 // RedrawCellBlock with the colours kept in gQuadColours (CheckQuadColourState
 // first).
 void RedrawKeptColourQuad(DrawSurface hdc, const QuadCorners &q, int32_t col, int32_t w, int32_t row, int32_t h) {
   const int32_t k00 = q.k[0];
-  const float heights[4] = {gHeights[k00], gHeights[q.k[1]], gHeights[q.k[2]], gHeights[q.k[3]]};
-  const uint8_t attrs[4] = {gCellAttrs[k00], gCellAttrs[q.k[1]], gCellAttrs[q.k[2]], gCellAttrs[q.k[3]]};
-  QuadColour &e = gQuadColours.slots[((uint32_t)k00 * 2654435761u) >> 22];
-  static_assert(QUAD_COLOUR_SLOTS == 1 << 10, "slot index from the top 10 bits");
-  if (e.epoch != gQuadColours.epoch || e.k00 != k00 || e.w != w || e.h != h ||
-      memcmp(e.heights, heights, sizeof heights) != 0 ||
-      memcmp(e.attrs, attrs, sizeof attrs) != 0) {
+  float heights[4];
+  uint8_t attrs[4];
+  int current;
+  QuadColour &e = KeptColourSlot(q, w, h, heights, attrs, &current);
+  if (!current) {
     int brush[2] = {0, 0};
     float facing1 = 0, facing2 = 0;
     ComputeCellColour(col, col + w, w, row, row + h, h, brush, &facing1, &facing2);
@@ -409,9 +423,6 @@ void RedrawDirtyRegion(DrawSurface hdc, int mergeIntoToolBox) {
   int32_t m = std::max<int32_t>(1, (int32_t)std::trunc(pitchPixels));
   const ScreenRect view = gViewRect;
   ScreenRect grown{gDirtyMinX - m, gDirtyMinY - m, gDirtyMaxX + m, gDirtyMaxY + m};
-  ScreenRect r{std::max(view.left, grown.left), std::max(view.top, grown.top), std::min(view.right, grown.right),
-               std::min(view.bottom, grown.bottom)};
-  BeginDirtyClip(hdc, r);
 
   const int32_t nx = gGridCountX, step = gDrawBlockCells, octant = gViewOctant;
   const int16_t *sx = gScreenXY, *sy = gScreenXY + gGridCellCount;
@@ -490,51 +501,91 @@ void RedrawDirtyRegion(DrawSurface hdc, int mergeIntoToolBox) {
     ScreenPoint p0, p1;
     int32_t minX, maxX, minY, maxY;
   };
-  for (const NearStrip &t : wb.nearStrips) {
-    if (t.outer < outerLo || t.outer > outerHi) continue;
-    BlockBox b = wb.lines[t.box];
-    Join(b, wb.lines[t.box + WALK_SEGMENTS]);
-    if (!Overlaps(b, r)) continue;
-    const int32_t a = std::max(innerLo, t.first), e = std::min(innerHi, t.first + WALK_SEGMENT_QUADS - 1);
-    if (a > e) continue;
-    const int32_t outerCell = t.outer * step, outerSize = t.outer == lastOuter ? lastOuterCells : step;
-    const int32_t outerBase = outerCell * outerStride, outerOffset = outerSize * outerStride;
-    // Edge n is the near side of quad n; the far side of the last quad
-    // lies at the grid's last cell.
-    auto edgeAt = [&](int32_t n) {
-      const int32_t cell = n <= lastInner ? n * step : lastInner * step + lastInnerCells;
-      Edge g;
-      g.k0 = outerBase + cell * innerStride;
-      g.k1 = g.k0 + outerOffset;
-      g.p0 = ScreenPoint{sx[g.k0], sy[g.k0]};
-      g.p1 = ScreenPoint{sx[g.k1], sy[g.k1]};
-      g.minX = std::min(g.p0.x, g.p1.x);
-      g.maxX = std::max(g.p0.x, g.p1.x);
-      g.minY = std::min(g.p0.y, g.p1.y);
-      g.maxY = std::max(g.p0.y, g.p1.y);
-      return g;
-    };
-    Edge last = edgeAt(innerUp ? a : e + 1);
-    for (int32_t n = 0; n <= e - a; n++) {
-      const int32_t inner = innerUp ? a + n : e - n;
-      const Edge next = edgeAt(innerUp ? inner + 1 : inner);
-      const Edge &near = innerUp ? last : next, &far = innerUp ? next : last;
-      const int hit = std::max(near.maxX, far.maxX) >= r.left && std::min(near.minX, far.minX) <= r.right &&
-                      std::max(near.maxY, far.maxY) >= r.top && std::min(near.minY, far.minY) <= r.bottom;
-      if (hit) {
-        const int32_t innerCell = inner * step, innerSize = inner == lastInner ? lastInnerCells : step;
-        // Corners 00, 10, 01, 11: along the rows first.
-        const QuadCorners q = colsOuter
-                                  ? QuadCorners{{near.k0, near.k1, far.k0, far.k1}, {near.p0, near.p1, far.p0, far.p1}}
-                                  : QuadCorners{{near.k0, far.k0, near.k1, far.k1}, {near.p0, far.p0, near.p1, far.p1}};
-        if (colsOuter)
-          RedrawKeptColourQuad(hdc, q, outerCell, outerSize, innerCell, innerSize);
-        else
-          RedrawKeptColourQuad(hdc, q, innerCell, innerSize, outerCell, outerSize);
+  // Calls f(q, col, w, row, h) for every quad of the drawing range whose
+  // corners reach into the rectangle, in the walk's order.
+  auto walkQuads = [&](const ScreenRect &rect, auto &&f) {
+    for (const NearStrip &t : wb.nearStrips) {
+      if (t.outer < outerLo || t.outer > outerHi) continue;
+      BlockBox b = wb.lines[t.box];
+      Join(b, wb.lines[t.box + WALK_SEGMENTS]);
+      if (!Overlaps(b, rect)) continue;
+      const int32_t a = std::max(innerLo, t.first), e = std::min(innerHi, t.first + WALK_SEGMENT_QUADS - 1);
+      if (a > e) continue;
+      const int32_t outerCell = t.outer * step, outerSize = t.outer == lastOuter ? lastOuterCells : step;
+      const int32_t outerBase = outerCell * outerStride, outerOffset = outerSize * outerStride;
+      // Edge n is the near side of quad n; the far side of the last quad
+      // lies at the grid's last cell.
+      auto edgeAt = [&](int32_t n) {
+        const int32_t cell = n <= lastInner ? n * step : lastInner * step + lastInnerCells;
+        Edge g;
+        g.k0 = outerBase + cell * innerStride;
+        g.k1 = g.k0 + outerOffset;
+        g.p0 = ScreenPoint{sx[g.k0], sy[g.k0]};
+        g.p1 = ScreenPoint{sx[g.k1], sy[g.k1]};
+        g.minX = std::min(g.p0.x, g.p1.x);
+        g.maxX = std::max(g.p0.x, g.p1.x);
+        g.minY = std::min(g.p0.y, g.p1.y);
+        g.maxY = std::max(g.p0.y, g.p1.y);
+        return g;
+      };
+      Edge last = edgeAt(innerUp ? a : e + 1);
+      for (int32_t n = 0; n <= e - a; n++) {
+        const int32_t inner = innerUp ? a + n : e - n;
+        const Edge next = edgeAt(innerUp ? inner + 1 : inner);
+        const Edge &near = innerUp ? last : next, &far = innerUp ? next : last;
+        const int hit = std::max(near.maxX, far.maxX) >= rect.left && std::min(near.minX, far.minX) <= rect.right &&
+                        std::max(near.maxY, far.maxY) >= rect.top && std::min(near.minY, far.minY) <= rect.bottom;
+        if (hit) {
+          const int32_t innerCell = inner * step, innerSize = inner == lastInner ? lastInnerCells : step;
+          // Corners 00, 10, 01, 11: along the rows first.
+          const QuadCorners q =
+              colsOuter ? QuadCorners{{near.k0, near.k1, far.k0, far.k1}, {near.p0, near.p1, far.p0, far.p1}}
+                        : QuadCorners{{near.k0, far.k0, near.k1, far.k1}, {near.p0, far.p0, near.p1, far.p1}};
+          if (colsOuter)
+            f(q, outerCell, outerSize, innerCell, innerSize);
+          else
+            f(q, innerCell, innerSize, outerCell, outerSize);
+        }
+        last = next;
       }
-      last = next;
     }
-  }
+  };
+
+  // A quad with a moved corner takes a new colour as a whole, and a tall
+  // one (a wall being cut deeper) reaches far past the corner that moved:
+  // the region takes in every quad with a corner in the DirtyRect, or the
+  // rest of such a quad would keep the colour of its old slope.
+  ScreenRect whole = grown;
+  // A quad kept in gQuadColours as it is now has not changed since it was
+  // last drawn (a slot shared with another quad only widens the region).
+  walkQuads(grown, [&](const QuadCorners &q, int32_t, int32_t w, int32_t, int32_t h) {
+    int moved = 0;
+    for (const ScreenPoint &p : q.p)
+      moved |= p.x >= gDirtyMinX && p.x <= gDirtyMaxX && p.y >= gDirtyMinY && p.y <= gDirtyMaxY;
+    if (!moved) return;
+    float heights[4];
+    uint8_t attrs[4];
+    int current;
+    KeptColourSlot(q, w, h, heights, attrs, &current);
+    if (current) return;
+    for (const ScreenPoint &p : q.p) {
+      whole.left = std::min(whole.left, p.x);
+      whole.right = std::max(whole.right, p.x);
+      whole.top = std::min(whole.top, p.y);
+      whole.bottom = std::max(whole.bottom, p.y);
+    }
+  });
+  if (!Inside(whole, wb.near))
+    ListNeighbourhood(wb,
+                      ScreenRect{whole.left - NEAR_MARGIN, whole.top - NEAR_MARGIN, whole.right + NEAR_MARGIN,
+                                 whole.bottom + NEAR_MARGIN},
+                      outerUp, innerUp);
+  ScreenRect r{std::max(view.left, whole.left), std::max(view.top, whole.top), std::min(view.right, whole.right),
+               std::min(view.bottom, whole.bottom)};
+  BeginDirtyClip(hdc, r);
+  walkQuads(r, [&](const QuadCorners &q, int32_t col, int32_t w, int32_t row, int32_t h) {
+    RedrawKeptColourQuad(hdc, q, col, w, row, h);
+  });
 
   // The walk ends at the visible side: the last index it reaches picks the
   // wall's outward normal.
@@ -548,7 +599,8 @@ void RedrawDirtyRegion(DrawSurface hdc, int mergeIntoToolBox) {
   if (!(gDirtyMaxX > view.left && gDirtyMinX < view.right)) return;
   if (!(gDirtyMaxY > gPanelRect.top && gDirtyMinY < gPanelRect.bottom)) return;
   int32_t m2 = (int32_t)std::trunc(pitchPixels + 0.5);
-  ScreenRect copy{gDirtyMinX - m2, gDirtyMinY - m2, gDirtyMaxX + m2, gDirtyMaxY + m2};
+  ScreenRect copy{std::min(gDirtyMinX - m2, whole.left), std::min(gDirtyMinY - m2, whole.top),
+                  std::max(gDirtyMaxX + m2, whole.right), std::max(gDirtyMaxY + m2, whole.bottom)};
   if (mergeIntoToolBox) {
     gToolBoxMinX = std::min(gToolBoxMinX, copy.left);
     gToolBoxMinY = std::min(gToolBoxMinY, copy.top);
@@ -564,6 +616,15 @@ void RedrawDirtyRegion(DrawSurface hdc, int mergeIntoToolBox) {
 }
 
 void InvalidateDirtyWalkBoxes() { gWalkBoxes.valid = 0; }
+
+void ForgetKeptQuadColours() {
+  QuadColours &c = gQuadColours;
+  if (c.slots.empty()) return;
+  if (++c.epoch == 0) {
+    c.slots.assign(QUAD_COLOUR_SLOTS, QuadColour());
+    c.epoch = 1;
+  }
+}
 
 void ResetDirtyRedrawState() {
   gDirtyMinX = gDirtyMinY = 9999;

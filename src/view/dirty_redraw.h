@@ -1,8 +1,9 @@
 // Dirty-region redraw: while a run or a hand stroke changes the work, only
-// the quads that touch the changed screen rectangle (DirtyRect) are drawn
-// again, under a clip region, into the off-screen picture, and the rectangle
-// is copied to the window or merged into the tool's box for the next tool
-// redraw. The kernels and strokes fill the rectangle; nothing here resets it.
+// the quads that touch the changed screen rectangle (DirtyRect), widened to
+// the whole of every quad that changed, are drawn again, under a clip
+// region, into the off-screen picture, and the region is copied to the
+// window or merged into the tool's box for the next tool redraw. The kernels
+// and strokes fill the rectangle; nothing here resets it.
 // The walk, the region and the copy are worked out here; the drawing
 // primitives below are the only device calls: dirty_redraw_gdi.cpp draws with
 // GDI, dirty_redraw_posix.cpp records for the native tests.
@@ -29,6 +30,12 @@ void RedrawCellBlock(DrawSurface hdc, int col, int nextCol, int colCells, int ro
 // walk's block boxes are rebuilt at the next redraw. ProjectGridToScreen
 // calls it.
 void InvalidateDirtyWalkBoxes();
+
+// The whole picture is rendered anew: the quads kept as drawn by the last
+// redraws no longer tell which quads changed since they were drawn (an
+// undo brings back heights they were drawn with). BeginShadedRender calls
+// it.
+void ForgetKeptQuadColours();
 
 void ResetDirtyRedrawState();
 

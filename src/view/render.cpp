@@ -12,6 +12,7 @@
 #include "defs/define_settings.h"
 #include "mainwnd/run_driver.h"  // run state
 #include "nc/nc_source.h"
+#include "view/dirty_redraw.h"
 #include "view/input_state.h"
 #include "view/quad_color.h"
 #include "view/shade.h"
@@ -251,6 +252,7 @@ void BeginShadedRender() {
   gFlatShade = shade;
   gRenderedBlockCells = gDrawBlockCells;
   gRenderedMeshMode = gMeshMode;
+  ForgetKeptQuadColours();
 }
 
 void ResetRenderState() {

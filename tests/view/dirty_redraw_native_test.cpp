@@ -295,6 +295,58 @@ TEST_F(DirtyRedraw, RedrawnQuadsTakeNewColoursWithoutAMove) {
   }
 }
 
+// A node cut deeper under tall quads (a pocket wall cut a second time): the
+// quads around it take the colour of the steeper slope as a whole, so the
+// region and the copy reach every corner of them, far above the moved node.
+// Also when the same cut comes again after an undo and a full render.
+TEST_F(DirtyRedraw, QuadsOfAMovedNodeAreRedrawnWhole) {
+  struct Case {
+    float turn, tilt;
+    int undo;
+  } cases[] = {{315, 45, 0}, {100, 30, 0}, {200, 60, 0}, {315, 45, 1}};
+  for (const Case &c : cases) {
+    ASSERT_EQ(BuildBlockScene({41, 41, 10.0, 200.0, 0.0, c.turn, c.tilt, {140, 15, 940, 815}}), 1);
+    gWorkState = WORK_STATE_MODIFIED;
+    const int col = 20, row = 20;
+    ResetDirtyRect();
+    LowerNodeAsKernel(col, row, 150.0f);
+    RedrawDirtyRegion(RecordedOffscreenSurface(), 0);
+    if (c.undo) {
+      ResetDirtyRect();
+      LowerNodeAsKernel(col, row, 0.0f);
+      RedrawDirtyRegion(RecordedOffscreenSurface(), 0);
+      // Undo to the first cut: the grid projected and rendered whole.
+      gHeights[row * gGridCountX + col] = 150.0f;
+      ProjectGridToScreen();
+      BeginShadedRender();
+    }
+    ResetDirtyRect();
+    LowerNodeAsKernel(col, row, 0.0f);
+    ClearRecordedDraws();
+    RedrawDirtyRegion(RecordedOffscreenSurface(), 0);
+    const std::vector<RecordedDraw> &d = GetRecordedDraws();
+    ASSERT_GE(d.size(), 2u);
+    ASSERT_EQ(d.front().kind, RECORDED_DIRTY_CLIP);
+    ASSERT_EQ(d.back().kind, RECORDED_WINDOW_COPY);
+    const ScreenPoint *clip = d.front().points.data(), *copy = d.back().points.data();
+    // The eight neighbours are the other corners of the four quads.
+    for (int r = row - 1; r <= row + 1; r++)
+      for (int q = col - 1; q <= col + 1; q++) {
+        const int k = r * gGridCountX + q, x = gScreenXY[k], y = gScreenXY[gGridCellCount + k];
+        ASSERT_TRUE(x > 140 && x < 940 && y > 15 && y < 815) << c.turn << ": the scene keeps the quads in view";
+        EXPECT_TRUE(x >= clip[0].x && x <= clip[1].x && y >= clip[0].y && y <= clip[1].y)
+            << c.turn << " node " << q << "," << r << " at " << x << "," << y << " outside the region";
+        EXPECT_TRUE(x >= copy[0].x && x <= copy[1].x && y >= copy[0].y && y <= copy[1].y)
+            << c.turn << " node " << q << "," << r << " outside the copy";
+      }
+    // Every quad reaching into the larger region is drawn again, in order.
+    ResetDirtyRect();
+    LowerNodeAsKernel(col + 1, row, 100.0f);
+    ExpectPlainWalk(c.turn);
+    if (HasFailure()) return;
+  }
+}
+
 // Region and copy by hand: pitch 10 at scale s gives m = trunc(10 s); the
 // copy grows by trunc(10 s + 0.5) and is clamped to the view (x >= 140).
 TEST_F(DirtyRedraw, RegionAndCopyClampedToTheView) {
