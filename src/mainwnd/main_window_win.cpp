@@ -64,6 +64,12 @@ LRESULT CALLBACK MainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
       return gMainDefaultProc(hwnd, message, wParam, lParam);
     case WM_KEYDOWN:
     case WM_KEYUP: HandleKey(hwnd, message, wParam, lParam); return 0;
+    case WM_KILLFOCUS:
+      // Ctrl comes up in the window that took the keyboard (the viewer that
+      // Ctrl+P opens, a message box): it is let go here, or every later key
+      // would act as a Ctrl key.
+      if (gCtrlHeld) HandleKey(hwnd, WM_KEYUP, VK_CONTROL, 0);
+      return gMainDefaultProc(hwnd, message, wParam, lParam);
     case WM_COMMAND: {
       LRESULT result = 0;
       if (HandleCommand(hwnd, wParam, lParam, &result)) return result;

@@ -973,6 +973,30 @@ TEST_F(MouseKeysWin, BackupAndUndoKeys) {
   EXPECT_LT(faceAround(), 31 * 31 - 50);
 }
 
+// Ctrl+P opens the picture in the viewer, which takes the keyboard before
+// Ctrl comes up: the release goes to the viewer. The window lets Ctrl go
+// when it loses the keyboard, so the next C undoes (it copied the view).
+TEST_F(MouseKeysWin, CtrlLetGoWhenTheKeyboardGoesToAnotherWindow) {
+  Key('B');
+  for (int row = 30; row <= 50; row++)
+    for (int col = 50; col <= 70; col++) gHeights[row * gGridCountX + col] = -10.0f;
+  gWorkState = WORK_STATE_MODIFIED;
+  ProjectGridToScreen();
+  PaintNow();
+  Key(VK_CONTROL);
+  ASSERT_EQ(gCtrlHeld, 1);
+  SendMessageA(window_, WM_KILLFOCUS, 0, 0);
+  EXPECT_EQ(gCtrlHeld, 0);
+  SetFocus(window_);
+  Key('C');
+  EXPECT_EQ(gHeights[40 * gGridCountX + 60], 0.0f) << "C undoes";
+  // A zoom mode chosen from the menu stays when the keyboard goes without
+  // Ctrl held.
+  gMouseMode = MOUSE_MODE_ZOOM;
+  SendMessageA(window_, WM_KILLFOCUS, 0, 0);
+  EXPECT_EQ(gMouseMode, MOUSE_MODE_ZOOM);
+}
+
 // Wine's clipboard link to X (and a clipboard manager on Windows) opens the
 // clipboard for a moment after each change: wait for it as a user would.
 bool OpenClipboardPatiently(HWND window) {
