@@ -575,6 +575,21 @@ void RedrawDirtyRegion(DrawSurface hdc, int mergeIntoToolBox) {
       whole.bottom = std::max(whole.bottom, p.y);
     }
   });
+  // The end points of a wall's top edge carry its upright edges down to the
+  // bottom corners: one that may have moved redraws the edge whole.
+  auto reachBottom = [&](const ScreenPoint *wall, int32_t count) {
+    auto reach = [&](const ScreenPoint &top, const ScreenPoint &bottom) {
+      if (top.x < gDirtyMinX || top.x > gDirtyMaxX || top.y < gDirtyMinY || top.y > gDirtyMaxY) return;
+      whole.left = std::min(whole.left, bottom.x);
+      whole.right = std::max(whole.right, bottom.x);
+      whole.top = std::min(whole.top, bottom.y);
+      whole.bottom = std::max(whole.bottom, bottom.y);
+    };
+    reach(wall[0], wall[count - 1]);
+    reach(wall[count - 3], wall[count - 2]);
+  };
+  if (sideWall) reachBottom(gSideWallPoints, gSideWallPointCount);
+  if (frontWall) reachBottom(gFrontWallPoints, gFrontWallPointCount);
   if (!Inside(whole, wb.near))
     ListNeighbourhood(wb,
                       ScreenRect{whole.left - NEAR_MARGIN, whole.top - NEAR_MARGIN, whole.right + NEAR_MARGIN,

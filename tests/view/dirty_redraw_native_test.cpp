@@ -91,6 +91,20 @@ class DirtyRedraw : public GridTest {
     gDirtyMinX = gDirtyMinY = 9999;
     gDirtyMaxX = gDirtyMaxY = -9999;
   }
+  // Whether the region (the clip, the first draw) and the window copy (the
+  // last) of the redraw just recorded both hold the point.
+  ::testing::AssertionResult RedrawReaches(int x, int y) {
+    const std::vector<RecordedDraw> &d = GetRecordedDraws();
+    if (d.size() < 2 || d.front().kind != RECORDED_DIRTY_CLIP || d.back().kind != RECORDED_WINDOW_COPY)
+      return ::testing::AssertionFailure() << "no region and copy";
+    for (const RecordedDraw *r : {&d.front(), &d.back()}) {
+      const ScreenPoint &a = r->points[0], &b = r->points[1];
+      if (!(x >= a.x && x <= b.x && y >= a.y && y <= b.y))
+        return ::testing::AssertionFailure() << x << "," << y << " outside " << (r == &d.front() ? "region " : "copy ")
+                                             << a.x << "," << a.y << "-" << b.x << "," << b.y;
+    }
+    return ::testing::AssertionSuccess();
+  }
   // Redraws the dirty rectangle and compares the quads drawn, the walls
   // left out, with the plain walk over its region.
   void ExpectPlainWalk(float turn) {
@@ -324,20 +338,12 @@ TEST_F(DirtyRedraw, QuadsOfAMovedNodeAreRedrawnWhole) {
     LowerNodeAsKernel(col, row, 0.0f);
     ClearRecordedDraws();
     RedrawDirtyRegion(RecordedOffscreenSurface(), 0);
-    const std::vector<RecordedDraw> &d = GetRecordedDraws();
-    ASSERT_GE(d.size(), 2u);
-    ASSERT_EQ(d.front().kind, RECORDED_DIRTY_CLIP);
-    ASSERT_EQ(d.back().kind, RECORDED_WINDOW_COPY);
-    const ScreenPoint *clip = d.front().points.data(), *copy = d.back().points.data();
     // The eight neighbours are the other corners of the four quads.
     for (int r = row - 1; r <= row + 1; r++)
       for (int q = col - 1; q <= col + 1; q++) {
         const int k = r * gGridCountX + q, x = gScreenXY[k], y = gScreenXY[gGridCellCount + k];
         ASSERT_TRUE(x > 140 && x < 940 && y > 15 && y < 815) << c.turn << ": the scene keeps the quads in view";
-        EXPECT_TRUE(x >= clip[0].x && x <= clip[1].x && y >= clip[0].y && y <= clip[1].y)
-            << c.turn << " node " << q << "," << r << " at " << x << "," << y << " outside the region";
-        EXPECT_TRUE(x >= copy[0].x && x <= copy[1].x && y >= copy[0].y && y <= copy[1].y)
-            << c.turn << " node " << q << "," << r << " outside the copy";
+        EXPECT_TRUE(RedrawReaches(x, y)) << c.turn << " node " << q << "," << r;
       }
     // Every quad reaching into the larger region is drawn again, in order.
     ResetDirtyRect();
@@ -345,6 +351,23 @@ TEST_F(DirtyRedraw, QuadsOfAMovedNodeAreRedrawnWhole) {
     ExpectPlainWalk(c.turn);
     if (HasFailure()) return;
   }
+}
+
+// A corner of the top cut lower moves the upright edge of both walls from
+// it down to the block's bottom corner: the region and the copy reach that
+// corner. 315/45: front wall at row 0, side wall at the last column.
+TEST_F(DirtyRedraw, TheUprightEdgeOfTheWallsFollowsTheirMovedCorner) {
+  ASSERT_EQ(BuildBlockScene({41, 41, 10.0, 200.0, 0.0, 315.0f, 45.0f, {140, 15, 940, 815}}), 1);
+  gWorkState = WORK_STATE_MODIFIED;
+  // Bottom corner (last column, row 0), i.e. (400, 0, 0) projected.
+  const int bx = gBoxBottomX[2], by = gBoxBottomY[2];
+  ASSERT_TRUE(bx > 140 && bx < 940 && by > 15 && by < 815);
+  ResetDirtyRect();
+  LowerNodeAsKernel(40, 0, 150.0f);
+  ASSERT_LT(gDirtyMaxY + 10, by) << "the edge reaches far below the moved corner";
+  ClearRecordedDraws();
+  RedrawDirtyRegion(RecordedOffscreenSurface(), 0);
+  EXPECT_TRUE(RedrawReaches(bx, by));
 }
 
 // Region and copy by hand: pitch 10 at scale s gives m = trunc(10 s); the
