@@ -558,23 +558,24 @@ void RedrawDirtyRegion(DrawSurface hdc, int mergeIntoToolBox) {
   ScreenRect whole = grown;
   // A quad kept in gQuadColours as it is now has not changed since it was
   // last drawn (a slot shared with another quad only widens the region).
-  walkQuads(grown, [&](const QuadCorners &q, int32_t, int32_t w, int32_t, int32_t h) {
-    int moved = 0;
-    for (const ScreenPoint &p : q.p)
-      moved |= p.x >= gDirtyMinX && p.x <= gDirtyMaxX && p.y >= gDirtyMinY && p.y <= gDirtyMaxY;
-    if (!moved) return;
-    float heights[4];
-    uint8_t attrs[4];
-    int current;
-    KeptColourSlot(q, w, h, heights, attrs, &current);
-    if (current) return;
-    for (const ScreenPoint &p : q.p) {
-      whole.left = std::min(whole.left, p.x);
-      whole.right = std::max(whole.right, p.x);
-      whole.top = std::min(whole.top, p.y);
-      whole.bottom = std::max(whole.bottom, p.y);
-    }
-  });
+  walkQuads(ScreenRect{gDirtyMinX, gDirtyMinY, gDirtyMaxX, gDirtyMaxY},
+            [&](const QuadCorners &q, int32_t, int32_t w, int32_t, int32_t h) {
+              int moved = 0;
+              for (const ScreenPoint &p : q.p)
+                moved |= p.x >= gDirtyMinX && p.x <= gDirtyMaxX && p.y >= gDirtyMinY && p.y <= gDirtyMaxY;
+              if (!moved) return;
+              float heights[4];
+              uint8_t attrs[4];
+              int current;
+              KeptColourSlot(q, w, h, heights, attrs, &current);
+              if (current) return;
+              for (const ScreenPoint &p : q.p) {
+                whole.left = std::min(whole.left, p.x);
+                whole.right = std::max(whole.right, p.x);
+                whole.top = std::min(whole.top, p.y);
+                whole.bottom = std::max(whole.bottom, p.y);
+              }
+            });
   // The end points of a wall's top edge carry its upright edges down to the
   // bottom corners: one that may have moved redraws the edge whole.
   auto reachBottom = [&](const ScreenPoint *wall, int32_t count) {
