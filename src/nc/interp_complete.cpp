@@ -210,17 +210,16 @@ void SelectOspWorkOffset(int32_t index) {
   MoveActiveWorkOffset(gWorkOffsets[index]);
 }
 
-void ScaleCoordinate(int32_t axis, double *value) {
-  if (axis < 0 || axis > 2 || !gScaleEffect[axis]) return;
-  const NcModalState &m = gNcModalState;
-  const double factor = gScaleUniform ? m.scaleFactor : m.scaleAxisFactors[axis];
-  *value = m.scaleCentre[axis] + (*value - m.scaleCentre[axis]) * factor;
-}
-
 double AxisScaleFactor(int32_t axis) {
   const NcModalState &m = gNcModalState;
   if (!m.scalingOn || axis < 0 || axis > 2 || !gScaleEffect[axis]) return 1.0;
   return gScaleUniform ? m.scaleFactor : m.scaleAxisFactors[axis];
+}
+
+void ScaleCoordinate(int32_t axis, double *value) {
+  if (axis < 0 || axis > 2 || !gScaleEffect[axis]) return;
+  const double centre = gNcModalState.scaleCentre[axis];
+  *value = centre + (*value - centre) * AxisScaleFactor(axis);
 }
 
 void ScalePlanePoint(const int32_t axes[3], const double point[3], double out[3]) {
