@@ -6,14 +6,31 @@
 
 #include <algorithm>
 
+#ifdef _WIN32
+void StartTraceWatcher();
+#else
+static void StartTraceWatcher() {}
+#endif
+
 int main(int argc, char **argv) {
   testing::InitGoogleTest(&argc, argv);
   testing::AddGlobalTestEnvironment(new PaxlomTestEnvironment);
+  StartTraceWatcher();
   return RUN_ALL_TESTS();
 }
 
 #ifdef _WIN32
 #include <windows.h>
+
+// The first SCOPED_TRACE of a thread makes the test library start a thread
+// that watches it. Under Wine, a process that ends while such a thread is
+// still starting dies on its way out (SIGSEGV after every case has passed,
+// about one run in a hundred when programs start side by side). Start the
+// main thread's watcher here and give it time to settle.
+void StartTraceWatcher() {
+  { testing::ScopedTrace start(__FILE__, __LINE__, "start"); }
+  Sleep(50);
+}
 
 void ScratchFolderTest::MakeFolder(const std::string &path) { CreateDirectoryA(path.c_str(), nullptr); }
 
