@@ -271,6 +271,25 @@ void TakeFrame() {
   w.frameIndex = gActiveWorkOffsetIndex;
 }
 
+// The work offsets as the run found them: the written program is read with
+// the controller's table, not with what the program's G10 blocks wrote.
+double sTableAtOpen[WORK_OFFSET_COUNT][3];
+
+// The offset a written selection of entry index gives when the output is run:
+// the table's entry under the written G92's shift. Dialects that write no
+// selection stay in the frame they have.
+void SelectedFrame(int32_t index, double out[3]) {
+  const OptNcWriterState &w = gOptNcWriter;
+  for (int a = 0; a < 3; a++) {
+    if (gControllerDialect == DIALECT_FANUC)
+      out[a] = gG92Shift[a] + sTableAtOpen[0][a] + sTableAtOpen[index][a];
+    else if (gControllerDialect == DIALECT_OSP)
+      out[a] = sTableAtOpen[index][a];
+    else
+      out[a] = w.frameOffset[a];
+  }
+}
+
 // The coordinate system the program selected, as its controller names it.
 void PutWorkOffsetSelection(int32_t index) {
   char code[24] = "";
@@ -295,14 +314,17 @@ void FollowWorkOffset() {
     w.pendingKind = -1;
   }
   PutWorkOffsetSelection(gActiveWorkOffsetIndex);
+  double next[3];
+  SelectedFrame(gActiveWorkOffsetIndex, next);
   int32_t *last[3] = {&w.lastX, &w.lastY, &w.lastZ};
   for (int a = 0; a < 3; a++) {
-    const double d = w.frameOffset[a] - gActiveWorkOffset[a];
+    const double d = w.frameOffset[a] - next[a];
     w.prevEnd[a] += d;
     w.pendingEnd[a] += d;
     *last[a] = ToNcUnits((double)*last[a] / gUnitsPerMm + d);
   }
-  TakeFrame();
+  memcpy(w.frameOffset, next, sizeof w.frameOffset);
+  w.frameIndex = gActiveWorkOffsetIndex;
 }
 
 }  // namespace
@@ -458,6 +480,7 @@ void OpenNcOutputs() {
   w.lastX = ToNcUnits(gRunStartPoint[0]);
   w.lastY = ToNcUnits(gRunStartPoint[1]);
   w.lastZ = ToNcUnits(gRunStartPoint[2]);
+  memcpy(sTableAtOpen, gWorkOffsets, sizeof sTableAtOpen);
   TakeFrame();
 }
 

@@ -299,8 +299,11 @@ TEST_F(OptNcTest, LaterStartBlockWritesThePendingMovesFirst) {
 // X5 to X6. A new selection (G55, G54.1 P2, OSP G15 H3) is written where the
 // program made it, and the escape between the cuts starts from where the
 // tool stands in the new frame (X2 is X-18 there); a shift without one (G52)
-// is written into the positions. The escape's path from machine X2 to X25
-// passes a node 4 mm high at X12, which the lift clears by 3 (Z7).
+// is written into the positions. The written program is read with the
+// controller's table, so an entry that the program's G10 moved from 5 to 20
+// before selecting it writes positions in the frame of 5 (X25 is X20). The
+// escape's path from machine X2 to X25 passes a node 4 mm high at X12, which
+// the lift clears by 3 (Z7).
 TEST_F(OptNcTest, ChangeOfTheCoordinateSystemIsWrittenOrTakenIntoThePositions) {
   gOptCutMode = 0;
   gCurToolShift = 0.0f;
@@ -309,24 +312,31 @@ TEST_F(OptNcTest, ChangeOfTheCoordinateSystemIsWrittenOrTakenIntoThePositions) {
   struct Case {
     const char *name;
     int32_t dialect, startIndex, index;
+    double tableX;  // the entry's X in the controller's table
     const char *text;
   } cases[] = {
-      {"G55", DIALECT_FANUC, 1, 2, "G01X2000Z-1000F300\nG55\nG00Z7000\nX5000\nZ-1000\nG01X6000\n"},
-      {"an extended offset", DIALECT_FANUC, 1, 8, "G01X2000Z-1000F300\nG54.1P2\nG00Z7000\nX5000\nZ-1000\nG01X6000\n"},
-      {"OSP", DIALECT_OSP, 0, 3, "G01X2000Z-1000F300\nG15H3\nG00Z7000\nX5000\nZ-1000\nG01X6000\n"},
-      {"G52", DIALECT_FANUC, 1, 1, "G01X2000Z-1000F300\nG00Z7000\nX25000\nZ-1000\nG01X26000\n"},
+      {"G55", DIALECT_FANUC, 1, 2, 20.0, "G01X2000Z-1000F300\nG55\nG00Z7000\nX5000\nZ-1000\nG01X6000\n"},
+      {"an extended offset", DIALECT_FANUC, 1, 8, 20.0,
+       "G01X2000Z-1000F300\nG54.1P2\nG00Z7000\nX5000\nZ-1000\nG01X6000\n"},
+      {"OSP", DIALECT_OSP, 0, 3, 20.0, "G01X2000Z-1000F300\nG15H3\nG00Z7000\nX5000\nZ-1000\nG01X6000\n"},
+      {"G52", DIALECT_FANUC, 1, 1, 0.0, "G01X2000Z-1000F300\nG00Z7000\nX25000\nZ-1000\nG01X26000\n"},
+      {"G10 L2 P2 X20. then G55", DIALECT_FANUC, 1, 2, 5.0,
+       "G01X2000Z-1000F300\nG55\nG00Z7000\nX20000\nZ-1000\nG01X21000\n"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     gControllerDialect = c.dialect;
     gActiveWorkOffsetIndex = c.startIndex;
     for (double &v : gActiveWorkOffset) v = 0.0;
+    for (auto &entry : gWorkOffsets)
+      for (double &v : entry) v = 0.0;
+    gWorkOffsets[c.index][0] = c.tableX;
     OpenNcOutputs();
     Step(2, 1, 300, 1, 0, -1, STEP_CUTTING, 1);
     Step(2, 1, 300, 2, 0, -1, STEP_CUTTING, 2);
     Step(3, 0, 300, 2, 0, 50, STEP_AIR, 1);
     gActiveWorkOffsetIndex = c.index;
-    gActiveWorkOffset[0] = 20.0;
+    gWorkOffsets[c.index][0] = gActiveWorkOffset[0] = 20.0;
     Step(4, 0, 300, 5, 0, 50, STEP_AIR, 1);
     Step(5, 0, 300, 5, 0, -1, STEP_AIR, 1);
     Step(6, 1, 300, 6, 0, -1, STEP_CUTTING, 1);
@@ -335,6 +345,8 @@ TEST_F(OptNcTest, ChangeOfTheCoordinateSystemIsWrittenOrTakenIntoThePositions) {
   gControllerDialect = DIALECT_FANUC;
   gActiveWorkOffsetIndex = 1;
   for (double &v : gActiveWorkOffset) v = 0.0;
+  for (auto &entry : gWorkOffsets)
+    for (double &v : entry) v = 0.0;
 }
 
 TEST_F(OptNcTest, ArcsCarryTheirCentreAndEveryPlaneChange) {
