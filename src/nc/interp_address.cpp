@@ -105,6 +105,10 @@ void ReadAxisWord(int32_t letter, int32_t axis, int32_t *pos, const char *block)
     shift = inc ? shift + v : v;
     return;
   }
+  if (gCode == G_CODE_G92_PRESET) {
+    gG92PresetAxes |= 1 << axis;
+    return;
+  }
   if (gCode == 53) {
     // A machine position: neither the work offset nor the length offset.
     mv.end[axis] = v - gActiveWorkOffset[axis];

@@ -146,6 +146,17 @@ void ApplyG92() {
   }
 }
 
+// G92.1: the named axes leave their G92 shift; the tool stays where it is.
+void ApplyG92Preset() {
+  double delta[3];
+  for (int i = 0; i < 3; i++) {
+    delta[i] = gG92PresetAxes & (1 << i) ? gG92Shift[i] : 0.0;
+    gG92Shift[i] -= delta[i];
+    gActiveWorkOffset[i] -= delta[i];
+  }
+  ShiftCurrentPosition(delta);
+}
+
 void ApplyLocalShift() {
   const int32_t idx = gActiveWorkOffsetIndex;
   double delta[3];
@@ -338,6 +349,7 @@ void CompleteBlock() {
     gOspOffsetIndex = -1;
   }
   if (gCode == 92) ApplyG92();
+  if (gG92PresetAxes) ApplyG92Preset();
   if (gLocalShiftBlock) ApplyLocalShift();
   // A full circle ends where it starts, yet it moves.
   const int fullCircle = (mv.motion == MOTION_CW || mv.motion == MOTION_CCW) && mv.length > 0;
@@ -376,7 +388,7 @@ void ResetNcState() {
   memset(gArcOffset, 0, sizeof gArcOffset);
   gIjkGiven = gArcCentreMode = 0;
   gArcRadius = gHelicalRise = 0;
-  gDwellBlock = gAxisWordInBlock = gG53Block = gLocalShiftBlock = gTargetGiven = 0;
+  gDwellBlock = gAxisWordInBlock = gG53Block = gLocalShiftBlock = gTargetGiven = gG92PresetAxes = 0;
   gSequenceNumber = gProgramNumberWord = gSpindleWord = 0;
   gG10Mode = gG10Kind = gG10Number = 0;
   gCycleBottom = gCycleRLevel = gCyclePeck = 0;

@@ -52,6 +52,7 @@ int32_t gArcCentreMode;
 double gArcRadius;
 double gHelicalRise;
 int32_t gDwellBlock, gAxisWordInBlock, gG53Block, gLocalShiftBlock;
+int32_t gG92PresetAxes;
 int32_t gG49Block;
 double gBlockStartLengthOffset;
 int32_t gTargetGiven;
@@ -164,6 +165,7 @@ int TakesTheBlockWords(int32_t code) {
     case 53:
     case 68:
     case 92:
+    case G_CODE_G92_PRESET:
     case G_CODE_MIRROR_CANCEL:
     case G_CODE_MIRROR:
       return 1;
@@ -399,6 +401,11 @@ void ReadGWord(int32_t *pos, const char *block, int32_t *stop) {
       }
       m.incremental = code - 90;
       return;
+    case 92:
+      // G92.1 takes the G92 shift back; read as G92 its words would make
+      // the tool's place the new zero.
+      if (fanuc && HasPointSuffix(block, letter + 1, next, ".1")) gCode = G_CODE_G92_PRESET;
+      return;
     case 98:
     case 99:
       m.returnLevel = code == 98 ? 1 : 0;
@@ -618,7 +625,7 @@ void BeginBlock() {
     gNcModalState.cycleCode = CYCLE_NONE;
   }
   gCode = 0;
-  gDwellBlock = gAxisWordInBlock = gG53Block = gLocalShiftBlock = gG49Block = 0;
+  gDwellBlock = gAxisWordInBlock = gG53Block = gLocalShiftBlock = gG49Block = gG92PresetAxes = 0;
   gBlockStartLengthOffset = gNcModalState.lengthDir != 0 ? gNcModalState.lengthOffset : 0.0;
   gCycleSuppressed = 0;
   gBlockMCode = -1;

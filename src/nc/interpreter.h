@@ -47,6 +47,7 @@ enum {
   ROTATION_LEVEL_MAX = 2,
   G_CODE_MIRROR_CANCEL = 501,  // G50.1
   G_CODE_MIRROR = 511,         // G51.1
+  G_CODE_G92_PRESET = 921,     // G92.1
   DIALECT_FANUC = 0,
   DIALECT_OSP = 1,
   DIALECT_HEIDENHAIN = 11,
@@ -119,6 +120,8 @@ extern int32_t gArcCentreMode;  // 1 I/J/K, 2 R (never cleared)
 extern double gArcRadius;       // R of an arc block
 extern double gHelicalRise;     // end - start on the normal axis of the last arc
 extern int32_t gDwellBlock, gAxisWordInBlock, gG53Block, gLocalShiftBlock;
+// G92.1: one bit per axis it named (bit 0 X), cleared with the block flags.
+extern int32_t gG92PresetAxes;
 extern int32_t gG49Block;  // the block holds G49
 extern double gBlockStartLengthOffset;  // the length offset in force when the block began
 extern int32_t gTargetGiven;

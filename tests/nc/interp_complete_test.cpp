@@ -244,6 +244,29 @@ TEST_F(InterpTest, G92ShiftsTheFrame) {
   EXPECT_EQ(gG92Done, 1);
 }
 
+// G92.1 takes the named axes back to the frame of the work offset: the G92
+// shifts go, the tool stays where it is. It is no G92 of its own, which would
+// make the tool's place the new zero. G54 X100; the tool at machine
+// (105, 5, 50); two G92 leave the shift (4, 4, 50).
+TEST_F(InterpTest, G92PresetTakesTheNamedAxesBackToTheWorkOffset) {
+  Controller(std::string(kNormal) + "MEMORY G54=(100,0,0)\n");
+  gControlPoint[0] = 5, gControlPoint[1] = 5, gControlPoint[2] = 50;
+  ResetNcState();
+  Run({"G92 X0 Y0 Z0", "G92 X1. Y1."});
+  EXPECT_DOUBLE_EQ(gG92Shift[0], 4);
+  Run({"G92.1 X0 Y0"});
+  const double shift[3] = {0, 0, 50}, active[3] = {100, 0, 50};
+  for (int i = 0; i < 3; i++) {
+    SCOPED_TRACE(i);
+    EXPECT_DOUBLE_EQ(gG92Shift[i], shift[i]);
+    EXPECT_DOUBLE_EQ(gActiveWorkOffset[i], active[i]);
+  }
+  ExpectEnd(5, 5, 0);
+  EXPECT_DOUBLE_EQ(gWorkOffsets[1][0], 100);
+  Run({"G00 X20."});
+  ExpectEnd(20, 5, 0);
+}
+
 TEST_F(InterpTest, FirstG92InMoveModeLeavesTheOffset) {
   Controller(std::string(kNormal) + "G92MODE=MOVE\n");
   gControlPoint[0] = 5;
