@@ -533,10 +533,10 @@ void ReadHWord(int32_t letter, int32_t *pos, const char *block) {
   if (gOspOffsetSelect) {
     if (h < 0 || h >= WORK_OFFSET_COUNT) {
       RaiseIndexError(block, letter);
-    } else if (gOspOffsetSelect == 15) {
-      SelectOspWorkOffset(h);
     } else {
-      gOspOffsetIndex = h;
+      // G16 selects the system for its block alone.
+      if (gOspOffsetSelect == 16 && gOspOffsetIndex < 0) gOspOffsetIndex = gActiveWorkOffsetIndex;
+      SelectOspWorkOffset(h);
     }
     return;
   }

@@ -336,18 +336,15 @@ void CompleteBlock() {
       mv.centre[a[k]] = m.incremental ? mv.start[a[k]] + gArcOffset[a[k]] : gArcOffset[a[k]];
     gIjkGiven = 2;
   }
+  // OSP G16 H: the block's targets were in its system; the system in force
+  // comes back with the tool where the block put it.
+  if (gOspOffsetIndex >= 0) {
+    SelectOspWorkOffset(gOspOffsetIndex);
+    gOspOffsetIndex = -1;
+  }
   if (mv.motion == MOTION_CW || mv.motion == MOTION_CCW) ComputeArcGeometry();
   if (heid && gIjkGiven && (mv.motion == MOTION_RAPID || mv.motion == MOTION_LINE)) mv.length = 0;
   gG10Mode = gG10Kind = gG10Number = 0;
-  if (gOspOffsetIndex >= 0) {
-    for (int i = 0; i < 3; i++) {
-      double d = gActiveWorkOffset[i] - gWorkOffsets[gOspOffsetIndex][i];
-      mv.end[i] += d;
-      mv.machineEnd[i] += d;
-      gControlPoint[i] += d;
-    }
-    gOspOffsetIndex = -1;
-  }
   if (gCode == 92) ApplyG92();
   if (gG92PresetAxes) ApplyG92Preset();
   if (gLocalShiftBlock) ApplyLocalShift();

@@ -221,9 +221,10 @@ void ReadGWord(int32_t *pos, const char *block, int32_t *stop) {
     case 16:
       if (gDialectOsp) {
         gOspOffsetSelect = code;
-        // G15 H n holds for the whole block, as G54 P n does: read here, the
-        // axis words before it are targets in the new system too.
-        if (code == 15 && block[next] == 'H') {
+        // G15 H n (and G16 H n for its one block) holds for the whole block,
+        // as G54 P n does: read here, the axis words before it are targets
+        // in the new system too.
+        if (block[next] == 'H') {
           *pos = next;
           ReadAddressWord(pos, block, stop);
         }

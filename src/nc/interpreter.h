@@ -134,7 +134,7 @@ extern int32_t gCycleSuppressed;                       // OSP N..CYL
 extern double gOspReturnLevel;
 extern int32_t gOspG71Pending;  // the next tool-axis word is the OSP return level
 extern int32_t gOspOffsetSelect;  // 15 or 16 after G15/G16 until H
-extern int32_t gOspOffsetIndex;   // H of G16, applied after the block (-1 none)
+extern int32_t gOspOffsetIndex;   // the system G16 H returns to after its block (-1 none)
 extern double gRefIntermediate[3];
 extern int32_t gRefIntermediateGiven[3];
 extern double gRefReturnTarget[3];

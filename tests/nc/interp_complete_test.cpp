@@ -301,9 +301,17 @@ TEST_F(InterpTest, OspWorkOffsetSelection) {
   Run({"G15 H2"});
   ExpectEnd(-190, 10, 0);
   EXPECT_DOUBLE_EQ(gActiveWorkOffset[0], 200);
-  Run({"G16 H0"});  // moves the position only, after the block
-  ExpectEnd(10, 10, 0);
+  // G16 H n: the block's targets are in system n, then G55 holds again with
+  // the tool where the block put it. Alone it leaves the tool at machine X10.
+  Run({"G16 H0"});
+  ExpectEnd(-190, 10, 0);
   EXPECT_DOUBLE_EQ(gActiveWorkOffset[0], 200);
+  Run({"G16 H0 G00 X5."});  // machine X5
+  ExpectEnd(-195, 10, 0);
+  EXPECT_DOUBLE_EQ(gActiveWorkOffset[0], 200);
+  EXPECT_EQ(gActiveWorkOffsetIndex, 2);
+  Run({"G00 X20."});
+  ExpectEnd(20, 10, 0);
   Run({"G15 H201"});
   EXPECT_EQ(gNcErrorCode, NC_ERROR_OUT_OF_RANGE);
 }
