@@ -53,22 +53,29 @@ double PeckReturnAmount(double q, double setting) {
   return a > 30.0 ? fmin(a * 0.02, 7.0) : 0.6;
 }
 
-void DrillPecks(CycleList &l, int32_t code, double rLevel, double bottom, double q) {
+// Returns 0 when the list ran out of room before the pecks reached the bottom.
+int DrillPecks(CycleList &l, int32_t code, double rLevel, double bottom, double q) {
   // The fast and result runs drill in one stroke; so does a peck too small
   // to move the tool, which would only fill the list with pecks in place.
   const int oneStroke = gRunMode == RUN_MODE_SKIP || gRunMode == RUN_MODE_RESULT || !(q >= gUnitHalfStep);
   const double back = PeckReturnAmount(q, code == 73 ? gCycleDepthG73 : gCycleDepthG83);
   int32_t lastFeed = -1;
+  int whole = 1;
   for (int32_t i = 1;; i++) {
     const double depth = rLevel - i * q;
     MoveAlongAxis(l, 1, depth);
     lastFeed = *l.count - 1;
-    if (oneStroke || depth <= bottom + kBottomTolerance || *l.count > CYCLE_PECK_POINTS_MAX) break;
+    if (oneStroke || depth <= bottom + kBottomTolerance) break;
+    if (*l.count > CYCLE_PECK_POINTS_MAX) {
+      whole = 0;
+      break;
+    }
     if (code == 83) MoveAlongAxis(l, 0, rLevel);
     MoveAlongAxis(l, 0, depth + back);
   }
   l.points[lastFeed][l.axis] = bottom;
   l.pos[l.axis] = bottom;
+  return whole;
 }
 
 int IsValidPlane(int32_t a1, int32_t a2) { return a1 >= 0 && a1 < 3 && a2 >= 0 && a2 < 3 && a1 != a2; }
@@ -111,6 +118,7 @@ void ExpandDrillCycle(int32_t code, const double start[3], double end[3], const 
 
   double from[3] = {start[0], start[1], start[2]};
   for (int32_t holes = 1;; holes++) {
+    const int32_t holeStart = *count;
     if (l.pos[a1] != end[a1] || l.pos[a2] != end[a2]) {
       l.pos[a1] = end[a1];
       l.pos[a2] = end[a2];
@@ -121,7 +129,16 @@ void ExpandDrillCycle(int32_t code, const double start[3], double end[3], const 
     if (l.pos[n] != rLevel) MoveAlongAxis(l, 0, rLevel);
     if (clearance > 0.0) MoveAlongAxis(l, 0, rLevel - clearance);
     if (code == 73 || code == 83) {
-      DrillPecks(l, code, rLevel, bottomLevel, *q);
+      // A later hole whose pecks do not fit waits for the next fill of the
+      // list; only a hole that alone overflows it is cut short.
+      if (!DrillPecks(l, code, rLevel, bottomLevel, *q) && holes > 1) {
+        *count = holeStart;
+        sHolesDone = holes - 1;
+        end[a1] = from[a1];
+        end[a2] = from[a2];
+        *status = CYCLE_STATUS_LIST_FULL;
+        return;
+      }
     } else if (code == 74 || code == 76 || (code >= 81 && code <= 89)) {
       MoveAlongAxis(l, 1, bottomLevel);
     }

@@ -269,6 +269,34 @@ TEST_F(DrillCycleTest, RepeatsBeyondTheListAreDrilledAfterIt) {
   }
 }
 
+TEST_F(DrillCycleTest, PeckedRepeatsBeyondTheListKeepEveryPeck) {
+  // G91 G98 G83 X1. R-48. Z-7. Q1. K60 from (0, 0, 50): hole i at X i, R 2,
+  // pecks to 1, 0, ... -5, each but the last followed by a rapid to R and
+  // one back to G83_D 0.5 above it; 22 moves a hole, 1320 in all. A hole that
+  // does not fit whole waits for the next fill of the list instead of
+  // losing its pecks.
+  for (int preRead = 0; preRead < 2; preRead++) {
+    SCOPED_TRACE(preRead);
+    ResetInterp();
+    StartRun(std::string(kNormal) + "G83_D=0.5\n" + (preRead ? "PRE READ=NEW\n" : ""));
+    std::vector<Move> want = {{R, 0, 0, 50}};
+    for (int i = 1; i <= 60; i++) {
+      const double x = i;
+      want.push_back({R, x, 0, 50});
+      want.push_back({R, x, 0, 2});
+      for (int peck = 1; peck <= 7; peck++) {
+        want.push_back({F, x, 0, 2.0 - peck});
+        if (peck == 7) break;
+        want.push_back({R, x, 0, 2});
+        want.push_back({R, x, 0, 2.5 - peck});
+      }
+      want.push_back({R, x, 0, 50});
+    }
+    want.push_back({R, 65, 0, 50});
+    ExpectMoves(RunProgram("G00 Z50.\nG91 G98 G83 X1. R-48. Z-7. Q1. K60 F100.\nG80\nG00 X5.\n"), want);
+  }
+}
+
 TEST_F(DrillCycleTest, EndlessPeckingEndsAtTheBottom) {
   StartRun(kNormal);
   // Q0.001 over 7 mm: one rapid to R, then feed, rapid, rapid per peck until
