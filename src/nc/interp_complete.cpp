@@ -350,7 +350,11 @@ void CompleteBlock() {
   if (gLocalShiftBlock) ApplyLocalShift();
   // A full circle ends where it starts, yet it moves.
   const int fullCircle = (mv.motion == MOTION_CW || mv.motion == MOTION_CCW) && mv.length > 0;
-  if (gCheckF0 && mv.motion != MOTION_RAPID && mv.feed == 0 && !gNcErrorCode &&
+  // A cycle block's move is the cycle, whose feeds are checked as it is
+  // expanded; the motion left by the last hole's feed back to R says nothing
+  // of this block, and a rigid tap has its feed elsewhere.
+  const int cycleBlock = IsCycleActive() && gAxisWordInBlock;
+  if (gCheckF0 && !cycleBlock && mv.motion != MOTION_RAPID && mv.feed == 0 && !gNcErrorCode &&
       (mv.start[0] != mv.end[0] || mv.start[1] != mv.end[1] || mv.start[2] != mv.end[2] || fullCircle))
     gNcErrorCode = NC_ERROR_ZERO_FEED;
 }

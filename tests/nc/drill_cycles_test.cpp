@@ -200,6 +200,7 @@ TEST_F(DrillCycleTest, CheckF0SeesTheCycleFeed) {
       {"the feed of an earlier block", "G01 X0 F200.\nG00 Z50.\nG98 G81 X10. Y10. Z-5. R2.\n", 0},
       {"K0 only positions", "G00 Z50.\nG98 G81 X10. Y10. Z-5. R2. K0\n", 0},
       {"a rigid tap feeds by its own F", "G00 Z50.\nM29 S500\nG98 G84 X10. Y10. Z-5. R2. F1.\n", 0},
+      {"every hole of a rigid tap", "G00 Z50.\nM29 S500\nG99 G84 X10. Y10. Z-5. R2. F1.\nX20.\nY20.\n", 0},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
