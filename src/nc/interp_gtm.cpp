@@ -383,6 +383,9 @@ void ReadGWord(int32_t *pos, const char *block, int32_t *stop) {
     case 80:
       if (drilling) {
         EndDrillCycle();
+        // The cycle's points left the motion of its last one; the blocks
+        // after it move by the G00 or G01 the cycle began under.
+        mv.motion = gProgrammedMotion;
       } else if (gControllerDialect == DIALECT_HEIDENHAIN) {
         m.heidCycle = code;
       }

@@ -102,6 +102,14 @@ TEST_F(DrillCycleTest, FanucCycles) {
       {"G80 after G99: G91 Z goes on from R", "",
        "G00 Z50.\nG99 G81 X10. Z-5. R2. F100.\nG80\nG91 G01 Z-3.\n",
        {{R, 0, 0, 50}, {R, 10, 0, 50}, {R, 10, 0, 2}, {F, 10, 0, -5}, {R, 10, 0, 2}, {F, 10, 0, -1}}},
+      // The cycle's own feeds leave no motion behind: after G80 a block
+      // moves by the G00 or G01 the cycle began under.
+      {"G80 after a cycle that feeds back to R: the next block is a rapid again", "",
+       "G00 Z50.\nG99 G85 X10. Z-5. R2. F100.\nG80\nX30.\n",
+       {{R, 0, 0, 50}, {R, 10, 0, 50}, {R, 10, 0, 2}, {F, 10, 0, -5}, {F, 10, 0, 2}, {R, 30, 0, 2}}},
+      {"G80 after a cycle begun under G01: the next block feeds", "",
+       "G01 Z50. F500.\nG98 G81 X10. Z-5. R2. F100.\nG80\nX30.\n",
+       {{F, 0, 0, 50}, {R, 10, 0, 50}, {R, 10, 0, 2}, {F, 10, 0, -5}, {R, 10, 0, 50}, {F, 30, 0, 50}}},
       {"G00 ending a G99 cycle: G91 Z goes on from R", "",
        "G00 Z50.\nG99 G81 X10. Z-5. R2. F100.\nG00 X30.\nG91 G01 Z-3.\n",
        {{R, 0, 0, 50}, {R, 10, 0, 50}, {R, 10, 0, 2}, {F, 10, 0, -5}, {R, 10, 0, 2},
@@ -200,6 +208,7 @@ TEST_F(DrillCycleTest, CheckF0SeesTheCycleFeed) {
       {"the feed of an earlier block", "G01 X0 F200.\nG00 Z50.\nG98 G81 X10. Y10. Z-5. R2.\n", 0},
       {"K0 only positions", "G00 Z50.\nG98 G81 X10. Y10. Z-5. R2. K0\n", 0},
       {"a rigid tap feeds by its own F", "G00 Z50.\nM29 S500\nG98 G84 X10. Y10. Z-5. R2. F1.\n", 0},
+      {"a rigid tap ended by G80 Z50.", "G00 Z50.\nM29 S500\nG99 G84 X10. Y10. Z-5. R2. F1.\nG80 Z50.\n", 0},
       {"every hole of a rigid tap", "G00 Z50.\nM29 S500\nG99 G84 X10. Y10. Z-5. R2. F1.\nX20.\nY20.\n", 0},
   };
   for (const Case &c : cases) {
