@@ -38,9 +38,16 @@ static int CanReadFile(const char *path) {
   return 1;
 }
 
+// The path made whole: "/" as "\\" and "." folded away, since the outputs
+// named after the file find its folder and name by the last "\\".
+static int JoinedFullPath(const char *folder, const char *name, char *path, size_t capacity) {
+  char joined[260];
+  return JoinPath(folder, name, joined, sizeof joined) && MakeFullPath(joined, path, capacity);
+}
+
 int FindGivenDataFile(const char *folder, const char *name, char *path, size_t capacity) {
   if (HasFolderPart(name)) return MakeFullPath(name, path, capacity) && CanReadFile(path);
-  if (JoinPath(folder, name, path, capacity) && CanReadFile(path)) return 1;
+  if (JoinedFullPath(folder, name, path, capacity) && CanReadFile(path)) return 1;
   if (MakeFullPath(name, path, capacity) && CanReadFile(path)) return 1;
   path[0] = 0;
   return 0;

@@ -18,6 +18,7 @@
 #include "mainwnd/commands.h"
 #include "mainwnd/nc_commands.h"
 #include "nc/nc_source.h"
+#include "nc/verify_report.h"
 #include "test_support.h"
 #include "view/picking.h"
 #include "work_command_support.h"
@@ -171,6 +172,31 @@ TEST_F(NcCommandTest, SelectionOpensTheEditorWhenAskedOutsideBatchMode) {
   Run(IDM_NC_SELECT);
   EXPECT_TRUE(gSentCommands.empty());
   gBatchMode = 0;
+}
+
+// A name given with forward slashes, as scripts write them, is a path like
+// any other: the outputs named after it go beside it, not into the folder
+// above under the name of its folder.
+TEST_F(NcCommandTest, GivenNameWithForwardSlashesIsTheFilesPath) {
+  MakeFolder(Path("sub.v2"));
+  ASSERT_TRUE(WriteWholeFile(Path("sub.v2\\part"), "%\nG00X0\n%\n"));
+  gWorkFileGiven = 1;
+  gBatchMode = 1;
+  gVerifyNaming = 2;
+  snprintf(gVerifySuffix, sizeof gVerifySuffix, "txt");
+  for (const char *given : {"sub.v2/part", "./sub.v2/part", "sub.v2\\part"}) {
+    snprintf(gNcDir, sizeof gNcDir, "%s", folder_.c_str());
+    gNcFileGiven = 1;
+    snprintf(gNcFilePath, sizeof gNcFilePath, "%s", given);
+    CommandReport r = Run(IDM_NC_SELECT);
+    EXPECT_EQ(r.outcome, COMMAND_DONE) << given << ": " << r.reason;
+    EXPECT_EQ(std::string(gNcFilePath), Path("sub.v2\\part")) << given;
+    char report[260];
+    ASSERT_TRUE(BuildVerifyReportPath(report, sizeof report)) << given;
+    EXPECT_EQ(std::string(report), Path("sub.v2\\part_verify.txt")) << given;
+  }
+  gBatchMode = 0;
+  gVerifyNaming = 1;
 }
 
 TEST_F(NcCommandTest, NcEditOpensOnlyAFileOfTheBuiltInReader) {
