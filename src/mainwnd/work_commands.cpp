@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "../../resources/resource.h"
 #include "app/batch_job.h"
@@ -696,7 +697,11 @@ void TellWriteError(const char *what, const char *where) {
 // the message says which. The probe file is made only on this failure road.
 void ReportWriteFailure(const char *path) {
   char folder[260], probe[300];
-  TrimPathToFolder(path, folder, sizeof folder);
+  // A "/" never ends a Shift-JIS character: any is a separator.
+  std::string separated = path;
+  for (char &c : separated)
+    if (c == '/') c = '\\';
+  TrimPathToFolder(separated.c_str(), folder, sizeof folder);
   if (folder[0] && !FileExists(folder)) {
     TellWriteError(Text("The folder does not exist", "フォルダがありません"), folder);
     return;

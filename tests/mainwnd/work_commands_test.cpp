@@ -473,18 +473,26 @@ TEST_F(WorkCommandTest, ReadOnlyTargetIsToldAsSuch) {
   EXPECT_EQ(std::string(GetRecordedMessageBox(0)->text), "The file is read-only: " + Path("w.dmf"));
 }
 
+// A folder named with forward slashes (as scripts write -O) is missing all
+// the same: not a full disk.
 TEST_F(WorkCommandTest, BatchModeSaveFailureGoesToTheLogNotAMessageBox) {
   gWorkPitchSetting = 1.0;
   GiveBox(0, 0, 0, 3, 2, 10);
   ASSERT_EQ(Command(IDM_WORK_LOAD), 0);
   gBatchMode = 1;
-  snprintf(gWorkOutputPath, sizeof gWorkOutputPath, "%s", "no\\such\\folder\\w.dmf");
-  Command(IDM_WORK_SAVE, 1);
-  EXPECT_EQ(gSaveResult, 0);
-  EXPECT_EQ(CountRecordedMessageBoxes(), 0);
-  CloseLogFile();
-  EXPECT_NE(ReadLog().find("Write Error: The folder does not exist: no\\such\\folder\n"), std::string::npos)
-      << ReadLog();
+  for (const char *output : {"no\\such\\folder\\w.dmf", "no/such/folder/w.dmf"}) {
+    SCOPED_TRACE(output);
+    RemoveFile(Path("paxlom.log").c_str());
+    snprintf(gWorkOutputPath, sizeof gWorkOutputPath, "%s", output);
+    Command(IDM_WORK_SAVE, 1);
+    EXPECT_EQ(gSaveResult, 0);
+    EXPECT_EQ(CountRecordedMessageBoxes(), 0);
+    CloseLogFile();
+    // A bare name is joined to the work folder first.
+    std::string log = ReadLog();
+    EXPECT_NE(log.find("Write Error: The folder does not exist: "), std::string::npos) << log;
+    EXPECT_NE(log.find("no\\such\\folder\n"), std::string::npos) << log;
+  }
 }
 
 TEST_F(WorkCommandTest, MissingGivenWorkFileFailsTheLoadAndSaysWhy) {
