@@ -38,16 +38,14 @@ static int CanReadFile(const char *path) {
   return 1;
 }
 
-// The path made whole: "/" as "\\" and "." folded away, since the outputs
-// named after the file find its folder and name by the last "\\".
-static int JoinedFullPath(const char *folder, const char *name, char *path, size_t capacity) {
-  char joined[260];
-  return JoinPath(folder, name, joined, sizeof joined) && MakeFullPath(joined, path, capacity);
-}
+// A name with a folder, which "/" gives as well as a backslash ("/" is never
+// a Shift-JIS trail byte): made whole, so that the outputs named after the
+// file, which find its folder by the last backslash, go beside it.
+static int NamesAFolder(const char *name) { return HasFolderPart(name) || strchr(name, '/'); }
 
 int FindGivenDataFile(const char *folder, const char *name, char *path, size_t capacity) {
-  if (HasFolderPart(name)) return MakeFullPath(name, path, capacity) && CanReadFile(path);
-  if (JoinedFullPath(folder, name, path, capacity) && CanReadFile(path)) return 1;
+  if (NamesAFolder(name)) return MakeFullPath(name, path, capacity) && CanReadFile(path);
+  if (JoinPath(folder, name, path, capacity) && CanReadFile(path)) return 1;
   if (MakeFullPath(name, path, capacity) && CanReadFile(path)) return 1;
   path[0] = 0;
   return 0;
@@ -55,7 +53,7 @@ int FindGivenDataFile(const char *folder, const char *name, char *path, size_t c
 
 int IsGivenDataFileThere(const char *folder, const char *name) {
   char path[260];
-  if (HasFolderPart(name)) return MakeFullPath(name, path, sizeof path) && FileExists(path);
+  if (NamesAFolder(name)) return MakeFullPath(name, path, sizeof path) && FileExists(path);
   if (JoinPath(folder, name, path, sizeof path) && FileExists(path)) return 1;
   return MakeFullPath(name, path, sizeof path) && FileExists(path);
 }
