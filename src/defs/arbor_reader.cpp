@@ -77,7 +77,7 @@ void ReadArborProfile(const char *line, int position, int kind, ArborRecord *rec
   if (kind == ARBOR_KIND_ARBOR2 || i > 0) record->stepCount = i;
 }
 
-void ReadArborFile(char *name, size_t capacity, ArborRecord *record) {
+int ReadArborFile(char *name, size_t capacity, ArborRecord *record) {
   record->stepCount = 0;
   record->present = 0;
   for (int i = 0; i < ARBOR_MAX_STEPS; i++) record->diameters[i] = record->lengths[i] = 0;
@@ -99,7 +99,7 @@ void ReadArborFile(char *name, size_t capacity, ArborRecord *record) {
   FILE *file = nameFits ? OpenDefinitionFile(name) : nullptr;
   if (!file) {
     if (isDefault) gArborFileStatus = -1;
-    return;
+    return 0;
   }
   if (isDefault) gArborFileStatus = 1;
   std::string line;
@@ -113,4 +113,5 @@ void ReadArborFile(char *name, size_t capacity, ArborRecord *record) {
     break;
   }
   fclose(file);
+  return 1;
 }

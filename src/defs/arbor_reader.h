@@ -22,7 +22,8 @@ int MatchArborKey(const char *line, int position, int *keyEnd);
 // Reads the arbor file into the record (cleared first; present 0 when the
 // file is missing or holds no profile line). A name without "\" is completed
 // in place with the tool table's directory. For gDefaultArbor it also sets
-// gArborFileTime and gArborFileStatus (1 read, -1 missing).
-void ReadArborFile(char *name, size_t capacity, ArborRecord *record);
+// gArborFileTime and gArborFileStatus (1 read, -1 missing). Returns 0 when
+// the file could not be opened, else 1.
+int ReadArborFile(char *name, size_t capacity, ArborRecord *record);
 
 #endif

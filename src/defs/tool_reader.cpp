@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 
 #include "app/command_line.h"
@@ -31,6 +32,9 @@
 
 namespace {
 const double kRadPerDeg = 0.0174532925199433;
+
+// Tool number -> the holder file named for it and found nowhere.
+std::map<int, std::string> sMissingArborFiles;
 
 // Field reader over one line: the position stays inside the text.
 struct LineCursor {
@@ -387,11 +391,15 @@ void ReadToolItems(int n, const char *line, int start) {
       int kind = MatchArborKey(line, keyStart, &keyEnd);
       ReadArborProfile(line, keyEnd + 1, kind, &gToolArbors[n]);
       if (t.kind != TOOL_KIND_KEGAKI) gToolArbors[n].present = 1;
+      sMissingArborFiles.erase(n);
       c.MoveTo(keyEnd);
     } else if (StartsWithKey(at, "ATL")) {
       char name[260];
       if (CopyFileName(line, keyStart + 3, name, sizeof name)) {
-        ReadArborFile(name, sizeof name, &gToolArbors[n]);
+        if (ReadArborFile(name, sizeof name, &gToolArbors[n]))
+          sMissingArborFiles.erase(n);
+        else
+          sMissingArborFiles[n] = name;
       } else {
         // A name too long for a path cannot name a file.
         ArborRecord &a = gToolArbors[n];
@@ -454,6 +462,10 @@ void StartToolBlock(int n) {
     gToolArbors[n] = gDefaultArbor;
   else
     gToolArbors[n].present = 0;
+  if (!gDefaultArbor.present && gArborFileStatus == -1)
+    sMissingArborFiles[n] = gArborFileName;
+  else
+    sMissingArborFiles.erase(n);
   gToolShifts[n] = 0;
   gToolPens[n] = 0;
   for (int32_t &e : gToolOptFeeds[n].enabled) e = 0;
@@ -536,6 +548,7 @@ void ReadToolTable() {
     AllocateToolTables();
   if (gToolRecords) ClearToolTable();
   gArborFileStatus = 0;
+  sMissingArborFiles.clear();
   gContactExtent.toolNumber = -1;
   gMaxToolUsed = 11;
   gInitialToolNo = gCurrentToolNo = 1;
@@ -583,4 +596,10 @@ void ReadToolTable() {
   SelectTool(gCurrentToolNo, 0, gWorkPitch);
   gSilhouetteMode = 0;
   gTempToolIsFileTool = 0;
+}
+
+const char *MissingArborFileOfTool(int n) {
+  if (!gToolLengths || !IsToolNumberInTable(n) || gToolLengths[n].kind == LENGTH_KIND_NONE) return nullptr;
+  auto found = sMissingArborFiles.find(n);
+  return found == sMissingArborFiles.end() ? nullptr : found->second.c_str();
 }

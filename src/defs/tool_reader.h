@@ -10,6 +10,12 @@
 // A missing file leaves a cleared table, no current tool and status -1.
 void ReadToolTable();
 
+// The holder file that the last read named for tool n (the header's default
+// or the tool's own ATL item) and found nowhere, so that the tool has no
+// holder; null when the tool has its holder, none was named, or the tool has
+// no length (and so no holder anyway).
+const char *MissingArborFileOfTool(int n);
+
 // Clamps a tapered cutter's upper diameter between the diameter where the
 // side line leaves the corner arc and the side line's diameter at height h.
 void ClampTaperUpperDiameter(float d, float r, float alpha, float beta, float h, float *upper);

@@ -25,6 +25,7 @@
 #include "defs/machine.h"
 #include "defs/settings.h"
 #include "defs/text_fields.h"
+#include "defs/tool_reader.h"
 #include "defs/tool_table.h"
 #include "mainwnd/data_check_commands.h"
 #include "mainwnd/fast_run.h"
@@ -260,6 +261,30 @@ static void TellToolNotInTable(int tool) {
   sToldAtRunEnd += text;
 }
 
+// The last tool whose holder file was asked about in this run.
+static int sHolderFileAskedTool = -1;
+
+// A tool whose holder file was found nowhere cuts without a holder, so a
+// run that checks or cuts with the holders passes where the holder meets
+// the work. An unattended job logs it and fails; the window shows the tool
+// without its holder and says nothing, as the change watch does. Asked at
+// each move that reaches the work: a tool that never cuts needs no holder.
+static void TellToolWithoutHolderFile(int tool) {
+  if (tool == sHolderFileAskedTool) return;
+  sHolderFileAskedTool = tool;
+  if (gArborCheck < ARBOR_CHECK_CUT || !IsUnattendedJob()) return;
+  const char *file = MissingArborFileOfTool(tool);
+  if (!file) return;
+  char text[400];
+  if (gEnglishUi)
+    snprintf(text, sizeof text, "The ATL-file of tool T%02d is not found; the run has no holder for it: %s", tool,
+             file);
+  else
+    snprintf(text, sizeof text, "工具T%02dのアーバー定義ファイルが見つかりません。保持具なしで加工します: %s", tool,
+             file);
+  KeepReaderMessageForJob(text);
+}
+
 static void TellAtRunEnd() {
   if (sToldAtRunEnd.empty()) return;
   std::string text;
@@ -420,6 +445,7 @@ static int StartRun(int commandId) {
   gOptimizeOutput = 0;
   gLimitOverload = 0;
   DeriveClearanceRadii();
+  sHolderFileAskedTool = -1;
   gCutSoundState = CUT_STATUS_CUTTING;
   int mode = RunModeOfCommand(commandId);
   if (commandId == IDM_RUN_OPTIMIZE && !gBatchMode) {
@@ -565,6 +591,7 @@ static int ProcessMove() {
   int result;
   if (m.motion == MOTION_NURBS) {
     ForgetToolColumn();
+    TellToolWithoutHolderFile(gCurrentToolNo);
     result = CutNurbsMove();
   } else {
     if (gIgnoreRapidMoves && m.motion == MOTION_RAPID) {
@@ -589,6 +616,7 @@ static int ProcessMove() {
       RedrawToolAt(m.machineEnd);
       return -1;
     }
+    TellToolWithoutHolderFile(gCurrentToolNo);
     result = gFastRun ? CutFastMove(delta, pureZ) : CutMoveInSteps(delta, pureZ);
   }
   if (result < 0) return RUN_OUTCOME_ABORTED;

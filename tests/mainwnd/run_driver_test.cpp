@@ -11,8 +11,12 @@
 #include "../../resources/resource.h"
 #include "../nc/reports_test_support.h"  // ReadReportFile
 #include "app/batch_job.h"
+#include "app/command_line.h"
 #include "app/command_report.h"
 #include "defs/controller.h"
+#include "defs/define_settings.h"
+#include "defs/settings.h"
+#include "defs/tool_reader.h"
 #include "nc/compensation.h"
 #include "nc/interpreter.h"
 #include "nc/nurbs.h"
@@ -624,6 +628,72 @@ TEST_F(RunToolChangeTest, AToolNotInTheTableIsToldInTheWindowAtTheRunsEnd) {
   EXPECT_FLOAT_EQ(gHeights[5 * 6 + 5], -1.0f) << "within 5 of the path's end (4, 1)";
   EXPECT_EQ(gUnshownReaderMessages[0], 0);
   SetMessageBoxRecording(0);
+  gEnglishUi = 0;
+}
+
+// A tool whose holder file is found nowhere has no holder: a job's run that
+// checks the holders would pass where the holder meets the work, so the job
+// logs it and fails. Only tools that cut are told, the one in the spindle
+// at the start too; the window says nothing (the view shows the tool
+// without its holder).
+TEST_F(RunToolChangeTest, AToolWhoseHolderFileIsMissingIsToldInAnUnattendedRun) {
+  ASSERT_TRUE(WriteWholeFile("holder.atl", "ARBOR3 40,30,1,50\n"));
+  ASSERT_TRUE(WriteWholeFile("atc.ttl",
+                             "ATL gone.atl\n"
+                             "MAGAZINE 1\n FLAT 10,30\n LENGTH 60\n"
+                             "MAGAZINE 2\n FLAT 10,30\n LENGTH 60\n ATL gone2.atl\n"
+                             "MAGAZINE 5\n FLAT 10,30\n LENGTH 60\n ATL holder.atl\n"
+                             "MAGAZINE 7\n FLAT 10,30\n LENGTH 60\n ATL gone7.atl\n"
+                             "MAGAZINE 8\n FLAT 10,30\n"
+                             "MAGAZINE 9\n FLAT 10,30\n LENGTH 60\n ARBOR 40,30\n"));
+  strcpy(gToolTablePath, "atc.ttl");
+  ReadToolTable();
+  ASSERT_EQ(gToolTableStatus, 1);
+  // Tool 2 only moves above the work.
+  const char *cut = "G00X1.Y1.Z5.\nG01Z-1.F100.\nX4.\nG00Z5.\n";
+  std::string program = "G90G17\nG00Z5.\nT2M06\nX1.Y1.\nX4.\n";
+  for (const char *tool : {"T5", "T7", "T8", "T9", "T1", "T7"}) program += std::string(tool) + "M06\n" + cut;
+  WriteWholeFile("holders.nc", program + "M30\n");
+  const std::string both = "The ATL-file of tool T07 is not found; the run has no holder for it: gone7.atl\n"
+                           "The ATL-file of tool T01 is not found; the run has no holder for it: gone.atl\n";
+  struct Case {
+    const char *what;
+    const char *program;
+    int batch, runMode, arborCheck;
+    std::string told;
+  } cases[] = {
+      {"-X6, holders checked", "holders.nc", 1, 6, 3, both},
+      {"-X6, holders cut", "holders.nc", 1, 6, 2, both},
+      {"-X6, holder lengths only listed", "holders.nc", 1, 6, 1, ""},
+      {"-X6, no holder check", "holders.nc", 1, 6, 0, ""},
+      {"in the window", "holders.nc", 0, 2, 3, ""},
+      {"-X6, the tool at the start cuts", "start.nc", 1, 6, 3,
+       "The ATL-file of tool T01 is not found; the run has no holder for it: gone.atl\n"},
+  };
+  WriteWholeFile("start.nc", std::string("G90G17\nG00Z5.\n") + cut + "M30\n");
+  gEnglishUi = 1;
+  gAtcType = ATC_TYPE_DIRECT;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    BuildBlock();
+    strcpy(gNcFilePath, c.program);
+    gCurrentToolNo = gInitialToolNo = 1;
+    SelectTool(1, 0, 0.0);
+    ClearRecordedMessageBoxes();
+    gUnshownReaderMessages[0] = 0;
+    gBatchMode = c.batch;
+    gCommandLineRunMode = c.runMode;
+    gArborCheck = c.arborCheck;
+    HandleRunCommand(IDM_RUN_RESULT);
+    EXPECT_FLOAT_EQ(gHeights[1 * 6 + 2], -1.0f) << "the run cut";
+   
+    EXPECT_EQ(std::string(gUnshownReaderMessages), c.told);
+    EXPECT_EQ(CountRecordedMessageBoxes(), 0);
+  }
+  gUnshownReaderMessages[0] = 0;
+  gBatchMode = 0;
+  gCommandLineRunMode = -1;
+  gArborCheck = 0;
   gEnglishUi = 0;
 }
 
