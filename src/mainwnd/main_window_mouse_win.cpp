@@ -375,6 +375,9 @@ void ContinueStroke(HWND hwnd) {
 
 void ReleaseViewDrag(HWND hwnd);
 void ReleaseLightDrag(HWND hwnd);
+void EndStroke();
+
+int IsStrokeGoing() { return gDragMeasure || gDragWelding || gDragGrinder || gDragPaper || gBrushPaints || gDragHera; }
 
 void OnMouseMove(HWND hwnd, WPARAM keys) {
   if (gZoomBoxMode) {
@@ -409,8 +412,12 @@ void OnMouseMove(HWND hwnd, WPARAM keys) {
     DrawOverCopiedPicture(hwnd, OVER_LIGHT);
     return;
   }
-  if (gDragMeasure || gDragWelding || gDragGrinder || gDragPaper || gBrushPaints || gDragHera) {
-    ContinueStroke(hwnd);
+  if (IsStrokeGoing()) {
+    // The same for a stroke: the box of a full point list takes its release.
+    if (keys & MK_LBUTTON)
+      ContinueStroke(hwnd);
+    else
+      EndStroke();
     return;
   }
   if (gWheelZooming) return;

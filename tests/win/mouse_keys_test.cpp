@@ -437,6 +437,49 @@ TEST_F(MouseKeysWin, ADragWhoseReleaseWentElsewhereEndsAtTheNextMove) {
   EXPECT_EQ(gViewAngleB, 90.0f);
 }
 
+// The same for the strokes: the box of a full point list takes the drag's
+// release (the user lets go and clicks OK), and a stroke left going told
+// the user again at every move over the view after it.
+TEST_F(MouseKeysWin, AStrokeWhoseReleaseWentElsewhereEndsAtTheNextMove) {
+  gWeldingHeight = 0.5f;
+  gWeldingWidth = 1.0f;
+  const ScreenPoint a = NodeOnScreen(20, 20), b = NodeOnScreen(40, 20), c = NodeOnScreen(60, 20);
+  struct Case {
+    const char *name;
+    int mode;
+    int32_t pointsBefore;
+  };
+  const Case cases[] = {
+      {"measure with a full list", MOUSE_MODE_MEASURE, POINT_LIST_CAPACITY - 1},
+      {"measure", MOUSE_MODE_MEASURE, 0},
+      {"welding", MOUSE_MODE_WELDING, 0},
+  };
+  for (const Case &k : cases) {
+    SCOPED_TRACE(k.name);
+    ClearRecordedMessageBoxes();
+    gMouseMode = k.mode;
+    gPointCount = k.pointsBefore;
+    Press(a.x, a.y);
+    MoveTo(b.x, b.y);
+    const int32_t points = gPointCount;
+    const int boxes = CountRecordedMessageBoxes();
+    EXPECT_EQ(boxes, k.pointsBefore ? 1 : 0);
+    const float heightAtC = gHeights[20 * gGridCountX + 60];
+    MoveTo(c.x, c.y, 0);  // the button came up elsewhere
+    EXPECT_EQ(gDragMeasure, 0);
+    EXPECT_EQ(gDragWelding, 0);
+    EXPECT_NE(GetCapture(), window_);
+    EXPECT_EQ(gPointCount, points);
+    EXPECT_EQ(CountRecordedMessageBoxes(), boxes);
+    EXPECT_EQ(gHeights[20 * gGridCountX + 60], heightAtC);
+    if (gPointCount > 0) {
+      EXPECT_EQ(gPointPenDown[gPointCount - 1], 0);
+    }
+    MoveTo(a.x, a.y, 0);
+    EXPECT_EQ(CountRecordedMessageBoxes(), boxes);
+  }
+}
+
 TEST_F(MouseKeysWin, CtrlTurnsARotateDragIntoZoomingWhileHeld) {
   const double scale = gViewScale;
   Press(540, 315);
