@@ -194,8 +194,8 @@ INT_PTR CALLBACK DiscolorationRegionDlgProc(HWND dialog, UINT message, WPARAM wP
         case IDC_DSC_LOWER_FROM_POINT: SetDlgItemDouble(dialog, IDC_DSC_LOWER, "%9.3f", gLastPoint[2]); return TRUE;
         case IDOK:
           gDiscolorationMode = sDiscolorationMode;
-          gDiscolorationUpper = (float)GetDlgItemDouble(dialog, IDC_DSC_UPPER);
-          gDiscolorationLower = (float)GetDlgItemDouble(dialog, IDC_DSC_LOWER);
+          gDiscolorationUpper = (float)GetDlgItemDoubleKeeping(dialog, IDC_DSC_UPPER, "%9.3f", gDiscolorationUpper);
+          gDiscolorationLower = (float)GetDlgItemDoubleKeeping(dialog, IDC_DSC_LOWER, "%9.3f", gDiscolorationLower);
           EndDialog(dialog, 1);
           return TRUE;
         case IDCANCEL: EndDialog(dialog, 0); return TRUE;

@@ -29,6 +29,14 @@ void FormatFieldNumber(char *out, const char *format, double value) {
     if (snprintf(out, DIALOG_FIELD_TEXT_SIZE, "%.*g", digits, value) < DIALOG_FIELD_TEXT_SIZE) return;
 }
 
+int FieldShowsValue(double read, double value, const char *format) {
+  char text[DIALOG_FIELD_TEXT_SIZE];
+  FormatFieldNumber(text, format, value);
+  double shown = 0.0;
+  EvaluateSimpleExpression(text, &shown);
+  return read == shown;
+}
+
 int InsertThousandsSeparators(char *digits) {
   size_t n = strlen(digits);
   if (n > 15) return (int)n;

@@ -20,6 +20,13 @@ int EvaluateSimpleExpression(const char *text, double *value);
 // so that the field reads back as the value and not as its first digits.
 void FormatFieldNumber(char *out, const char *format, double value);
 
+// 1 when a field that reads as read still shows value as format wrote it.
+// Such a field keeps its value: the fields show fewer decimals than values
+// may have (0.0625 shows as 0.062 in "%5.3f"), and an OK that changed
+// nothing would round them. Typing the shown digits themselves keeps the
+// value too.
+int FieldShowsValue(double read, double value, const char *format);
+
 // "1234567" -> "1,234,567" in place (at most 15 digits, else left as it
 // is; the buffer holds at least 20 bytes). Returns the new length.
 int InsertThousandsSeparators(char *digits);

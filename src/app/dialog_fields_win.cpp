@@ -24,6 +24,11 @@ void SetDlgItemDouble(HWND dialog, int control, const char *format, double value
 
 double GetDlgItemDouble(HWND dialog, int control) { return atof(ReadField(dialog, control)); }
 
+double GetDlgItemDoubleKeeping(HWND dialog, int control, const char *format, double value) {
+  const double read = GetDlgItemDouble(dialog, control);
+  return FieldShowsValue(read, value, format) ? value : read;
+}
+
 int GetDlgItemWhole(HWND dialog, int control) { return TruncateToInt(GetDlgItemDouble(dialog, control)); }
 
 double GetDlgItemExpression(HWND dialog, int control) {

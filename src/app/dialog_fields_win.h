@@ -10,6 +10,9 @@
 void SetDlgItemDouble(HWND dialog, int control, const char *format, double value);
 // The field's first 24 characters as a number; 0 for text that is not one.
 double GetDlgItemDouble(HWND dialog, int control);
+// GetDlgItemDouble of a field filled with value by SetDlgItemDouble(format):
+// value itself while the field still shows it (FieldShowsValue).
+double GetDlgItemDoubleKeeping(HWND dialog, int control, const char *format, double value);
 // The number of GetDlgItemDouble without its fraction, as far as an int
 // holds it (a larger one is the largest, not a number of the other sign).
 int GetDlgItemWhole(HWND dialog, int control);

@@ -94,7 +94,7 @@ INT_PTR CALLBACK OffsetWorkDlgProc(HWND dialog, UINT message, WPARAM wParam, LPA
         case IDC_OFS_OBSCURE: gOffsetObscureBoundary = Checked(dialog, IDC_OFS_OBSCURE); break;
         case IDOK:
           gOffsetDirection = sOffsetDirection;
-          gOffsetAmount = (float)GetDlgItemDouble(dialog, IDC_OFS_AMOUNT);
+          gOffsetAmount = (float)GetDlgItemDoubleKeeping(dialog, IDC_OFS_AMOUNT, "%8.3f", gOffsetAmount);
           EndDialog(dialog, 1);
           return TRUE;
         case IDCANCEL: EndDialog(dialog, 0); return TRUE;
@@ -301,7 +301,7 @@ INT_PTR CALLBACK EmphasisColorDlgProc(HWND dialog, UINT message, WPARAM wParam, 
       if (id == IDOK || id == IDCANCEL) {
         if (id == IDOK) {
           gEmphasisPen = sEmphasisPen;
-          gEmphasisRadius = GetDlgItemDouble(dialog, IDC_WIDTH);
+          gEmphasisRadius = GetDlgItemDoubleKeeping(dialog, IDC_WIDTH, "%8.3f", gEmphasisRadius);
         }
         DeleteSwatchBrushes();
         EndDialog(dialog, id == IDOK ? 1 : 0);
@@ -478,10 +478,10 @@ INT_PTR CALLBACK DifferencePaintDlgProc(HWND dialog, UINT message, WPARAM wParam
           }
           gDifferencePen = pen;
           gDifferenceArea = sDifference.area;
-          gDifferenceMargin = GetDlgItemDouble(dialog, IDC_DIF_MARGIN);
+          gDifferenceMargin = GetDlgItemDoubleKeeping(dialog, IDC_DIF_MARGIN, "%8.3f", gDifferenceMargin);
           gDifferencePenColor = sDifference.penColor;
           gDifferenceDirection = sDifference.direction;
-          gDifferenceOffset = GetDlgItemDouble(dialog, IDC_WIDTH);
+          gDifferenceOffset = GetDlgItemDoubleKeeping(dialog, IDC_WIDTH, "%8.3f", gDifferenceOffset);
           gDifferenceRecolor = sDifference.recolor;
           EndDialog(dialog, 1);
           return TRUE;

@@ -23,18 +23,6 @@ int RunOffsetDialog(WindowHandle owner, int32_t dialogId) {
 }
 
 namespace {
-// A field that still reads as it was shown for the entry's value: the value
-// is kept, as the fields show three decimals (4.9875 reads back as 4.988, and
-// an OK that changed nothing would round the entry and rewrite the file).
-// Typing the rounded value itself therefore keeps the exact one.
-int ShowsValue(double read, double value, const char *format) {
-  char text[DIALOG_FIELD_TEXT_SIZE];
-  FormatFieldNumber(text, format, value);
-  double shown = 0.0;
-  EvaluateSimpleExpression(text, &shown);
-  return read == shown;
-}
-
 float *ToolTable(int32_t kind, int wear) {
   if (kind == 1) return wear ? gHOffsetWear : gHOffsetGeom;
   return wear ? gDOffsetWear : gDOffsetGeom;
@@ -87,9 +75,10 @@ void StoreToolOffsetRow(ToolOffsetEdit *edit, int32_t row, double geom, double w
   if (!n || !edit->geom) return;
   // A text that reads as no finite number keeps the entry: written back it
   // would put "inf" or "nan" into the controller file.
-  if (std::isfinite((float)geom) && !ShowsValue(geom, edit->geom[n], kToolOffsetFieldFormat))
+  if (std::isfinite((float)geom) && !FieldShowsValue(geom, edit->geom[n], kToolOffsetFieldFormat))
     edit->geom[n] = (float)geom;
-  if (ToolOffsetHasWear() && std::isfinite((float)wear) && !ShowsValue(wear, edit->wear[n], kToolOffsetFieldFormat))
+  if (ToolOffsetHasWear() && std::isfinite((float)wear) &&
+      !FieldShowsValue(wear, edit->wear[n], kToolOffsetFieldFormat))
     edit->wear[n] = (float)wear;
 }
 
@@ -146,7 +135,7 @@ void FormatWorkCoordinateLabel(int32_t tab, int32_t row, char *text, size_t capa
 void StoreWorkCoordinate(WorkCoordinateEdit *edit, int32_t row, int32_t axis, double value) {
   int32_t n = WorkCoordinateEntry(edit->tab, row);
   if (!n || axis < 0 || axis > 2 || !edit->offsets || !std::isfinite(value)) return;
-  if (ShowsValue(value, edit->offsets[n][axis], kWorkCoordinateFieldFormat)) return;
+  if (FieldShowsValue(value, edit->offsets[n][axis], kWorkCoordinateFieldFormat)) return;
   edit->offsets[n][axis] = value;
 }
 

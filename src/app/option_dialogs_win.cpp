@@ -139,11 +139,11 @@ INT_PTR CALLBACK PitchSettingDlgProc(HWND dialog, UINT message, WPARAM wParam, L
           return TRUE;
         case IDOK: {
           PitchFields f;
-          f.workPitch = GetDlgItemDouble(dialog, IDC_PITCH_WORK);
+          f.workPitch = GetDlgItemDoubleKeeping(dialog, IDC_PITCH_WORK, "%5.3f", gWorkPitchSetting);
           f.autoCells = GetDlgItemWhole(dialog, IDC_PITCH_AUTO_CELLS);
-          f.minWorkPitch = GetDlgItemDouble(dialog, IDC_PITCH_MIN);
-          f.movePitch = GetDlgItemDouble(dialog, IDC_PITCH_MOVE);
-          f.movePitchFactor = GetDlgItemDouble(dialog, IDC_PITCH_MOVE_FACTOR);
+          f.minWorkPitch = GetDlgItemDoubleKeeping(dialog, IDC_PITCH_MIN, "%5.3f", gMinWorkPitch);
+          f.movePitch = GetDlgItemDoubleKeeping(dialog, IDC_PITCH_MOVE, "%5.3f", gMovePitch);
+          f.movePitchFactor = GetDlgItemDoubleKeeping(dialog, IDC_PITCH_MOVE_FACTOR, "%5.3f", gMovePitchFactor);
           if (StorePitchFields(f)) EndDialog(dialog, 1);
           return TRUE;
         }
@@ -225,7 +225,7 @@ INT_PTR CALLBACK OptimizeNcDlgProc(HWND dialog, UINT message, WPARAM wParam, LPA
         gOptNcMode = sChoices.value[OPT_GROUP_NC];
         gCutDataNameAuto = sCutDataNameAuto;
         gOptNcNameAuto = sOptNcNameAuto;
-        gEscapeHeight = (float)GetDlgItemDouble(dialog, IDC_OPT_ESCAPE_HEIGHT);
+        gEscapeHeight = (float)GetDlgItemDoubleKeeping(dialog, IDC_OPT_ESCAPE_HEIGHT, "%8.3f", gEscapeHeight);
         EndDialog(dialog, 1);
         return TRUE;
       }
@@ -291,7 +291,7 @@ INT_PTR CALLBACK ExpandRateDlgProc(HWND dialog, UINT message, WPARAM wParam, LPA
     case WM_COMMAND:
       switch (LOWORD(wParam)) {
         case IDOK:
-          StoreExpandRate(GetDlgItemDouble(dialog, IDC_EXPAND_RATE));
+          StoreExpandRate(GetDlgItemDoubleKeeping(dialog, IDC_EXPAND_RATE, "%4.2f", gExpandRate));
           EndDialog(dialog, 1);
           return TRUE;
         case IDCANCEL: EndDialog(dialog, 0); return TRUE;

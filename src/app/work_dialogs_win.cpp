@@ -132,8 +132,11 @@ void InitTwoPoints(HWND dialog, void *) {
 }
 
 void StoreTwoPoints(HWND dialog, void *) {
-  for (int i = 0; i < 6; i++) (i < 3 ? gWorkBoxMin[i] : gWorkBoxMax[i - 3]) = GetDlgItemDouble(dialog, kCornerFields[i]);
-  gWorkPitchSetting = GetDlgItemDouble(dialog, IDC_WORK_PITCH);
+  for (int i = 0; i < 6; i++) {
+    double &corner = i < 3 ? gWorkBoxMin[i] : gWorkBoxMax[i - 3];
+    corner = GetDlgItemDoubleKeeping(dialog, kCornerFields[i], "%8.3f", corner);
+  }
+  gWorkPitchSetting = GetDlgItemDoubleKeeping(dialog, IDC_WORK_PITCH, "%5.3f", gWorkPitchSetting);
 }
 
 int ControlPointChoiceCommand(HWND dialog, int id, void *) { return HandleControlPointChoice(dialog, id); }
@@ -173,11 +176,11 @@ void StoreByOrigin(HWND dialog, void *) {
     const OriginAxisIds &ids = kOriginAxes[a];
     for (int p = -1; p <= 1; p++)
       if (IsDlgButtonChecked(dialog, ids.low + 1 + p) == BST_CHECKED) gOriginPlacement[a] = p;
-    gOriginBoxSize[a] = GetDlgItemDouble(dialog, ids.size);
-    gOriginMargins[2 * a] = GetDlgItemDouble(dialog, ids.marginLow);
-    gOriginMargins[2 * a + 1] = GetDlgItemDouble(dialog, ids.marginHigh);
+    gOriginBoxSize[a] = GetDlgItemDoubleKeeping(dialog, ids.size, "%8.3f", gOriginBoxSize[a]);
+    gOriginMargins[2 * a] = GetDlgItemDoubleKeeping(dialog, ids.marginLow, "%8.3f", gOriginMargins[2 * a]);
+    gOriginMargins[2 * a + 1] = GetDlgItemDoubleKeeping(dialog, ids.marginHigh, "%8.3f", gOriginMargins[2 * a + 1]);
   }
-  gWorkPitchSetting = GetDlgItemDouble(dialog, IDC_WORK_PITCH);
+  gWorkPitchSetting = GetDlgItemDoubleKeeping(dialog, IDC_WORK_PITCH, "%5.3f", gWorkPitchSetting);
 }
 
 const int kPointFields[] = {IDC_POINT_X, IDC_POINT_Y, IDC_POINT_Z};
@@ -198,7 +201,7 @@ void InitControlPoint(HWND dialog, void *data) {
 
 void StoreControlPoint(HWND dialog, void *data) {
   double *point = (double *)data;
-  for (int a = 0; a < 3; a++) point[a] = GetDlgItemDouble(dialog, kPointFields[a]);
+  for (int a = 0; a < 3; a++) point[a] = GetDlgItemDoubleKeeping(dialog, kPointFields[a], "%9.3f", point[a]);
 }
 
 const int kTiltCentres[] = {IDC_TILT_CENTER_X, IDC_TILT_CENTER_Y, IDC_TILT_CENTER_Z};

@@ -213,6 +213,21 @@ TEST_F(ColorDialogsWin, DiscolorationRangeFollowsItsModeAndTakesTheMeasuredZ) {
   EXPECT_EQ(gDiscolorationUpper, 7.125f);
 }
 
+// Levels of the settings with more decimals than the fields show stay as
+// they are through an OK that changed nothing.
+TEST_F(ColorDialogsWin, DiscolorationLevelsFinerThanTheirFieldsAreKeptByAnUntouchedOk) {
+  gDiscolorationMode = 1;
+  gDiscolorationUpper = 12.3456f;
+  gDiscolorationLower = -0.0625f;
+  const int result = Run(DLG_DISCOLORATION, [](HWND dlg) {
+    EXPECT_EQ(Text(dlg, IDC_DSC_UPPER), "   12.346");
+    PostMessageA(dlg, WM_COMMAND, IDOK, 0);
+  });
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(gDiscolorationUpper, 12.3456f);
+  EXPECT_EQ(gDiscolorationLower, -0.0625f);
+}
+
 // Shade 25 of a ramp is the colour itself.
 TEST_F(ColorDialogsWin, ApplyRebuildsTheBrushesAndPensOfChangedColours) {
   gColorMode = 1;  // ramps 100-200 by cut direction

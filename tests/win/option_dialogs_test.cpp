@@ -326,6 +326,63 @@ TEST_F(OptionDialogWin, PitchesTooLongForTheirFieldsAreKeptByAnUntouchedOk) {
   EXPECT_EQ(gMovePitch, 1e25);
 }
 
+// Settings with more decimals than their fields show (a pitch of 1/16 mm
+// shows as 0.062, a zoom rate of 1.125 as 1.12) are kept by an OK that
+// changed nothing; a field typed over is taken as typed.
+TEST_F(OptionDialogWin, ValuesFinerThanTheirFieldsAreKeptByAnUntouchedOk) {
+  gWorkPitchAuto = gMovePitchAuto = 0;
+  gWorkPitchSetting = 0.0625;
+  gMinWorkPitch = 0.0005;
+  gMovePitch = 0.03125;
+  gMovePitchFactor = 0.0625;
+  EXPECT_EQ(Run(DLG_PITCH, {{0,
+                             [](HWND dlg) {
+                               EXPECT_EQ(Text(dlg, IDC_PITCH_WORK), "0.062");
+                               EXPECT_EQ(Text(dlg, IDC_PITCH_MIN), "0.001");
+                               Press(dlg, IDOK);
+                             }}}),
+            1);
+  EXPECT_EQ(gWorkPitchSetting, 0.0625);
+  EXPECT_EQ(gMinWorkPitch, 0.0005);
+  EXPECT_EQ(gMovePitch, 0.03125);
+  EXPECT_EQ(gMovePitchFactor, 0.0625);
+
+  gExpandRate = 1.125f;
+  EXPECT_EQ(Run(DLG_EXPAND_RATE, {{0,
+                                   [](HWND dlg) {
+                                     EXPECT_EQ(Text(dlg, IDC_EXPAND_RATE), "1.12");
+                                     Press(dlg, IDOK);
+                                   }}}),
+            1);
+  EXPECT_EQ(gExpandRate, 1.125f);
+
+  gEscapeHeight = 2.0625f;
+  gOptNcMode = 1;  // the escape height is enabled
+  EXPECT_EQ(Run(DLG_OPTIMIZE_NC, {{0, [](HWND dlg) { Press(dlg, IDOK); }}}), 1);
+  EXPECT_EQ(gEscapeHeight, 2.0625f);
+
+  // The work definition's own pitch field, left as shown and typed over.
+  gWorkState = WORK_STATE_EMPTY;
+  for (const char *typed : {"", "0.07"}) {
+    gWorkPitchSetting = 0.0625;
+    for (int a = 0; a < 3; a++) {
+      gWorkBoxMin[a] = 0.0;
+      gWorkBoxMax[a] = 5.0;
+    }
+    const std::string text = typed;
+    EXPECT_EQ(Drive({{IDC_PITCH_DETAIL,
+                      [text](HWND dlg) {
+                        EXPECT_EQ(Text(dlg, IDC_WORK_PITCH), "0.062");
+                        if (!text.empty()) Type(dlg, IDC_WORK_PITCH, text.c_str());
+                        Press(dlg, IDOK);
+                      }}},
+                    [] { return ShowDefineWorkByTwoPointsDialog(nullptr); }),
+              1)
+        << typed;
+    EXPECT_EQ(gWorkPitchSetting, text.empty() ? 0.0625 : 0.07) << typed;
+  }
+}
+
 TEST_F(OptionDialogWin, OptimizeNoChoicesGreyEachOtherAndOkStoresTheWorkingValues) {
   gEnglishUi = 1;
   gOptCutMode = 1;
