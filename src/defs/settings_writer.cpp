@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/batch_job.h"
 #include "app/command_line.h"
 #include "app/menus.h"
 #include "app/sysinfo.h"
@@ -155,8 +156,16 @@ int WriteSessionSettings(const SavedPlacement *placement) {
     saved = saved ? CommitFileSave(copy, gSettingsFilePath) : (DiscardFileSave(copy), 0);
   }
   if (saved) return 1;
-  ShowFileMessageBox(gEnglishUi ? "The settings could not be saved." : "設定を保存できませんでした。",
-                     gSettingsFilePath, MSGBOX_OK | MSGBOX_TOPMOST);
+  const char *text = gEnglishUi ? "The settings could not be saved." : "設定を保存できませんでした。";
+  // A job that closes its window by itself (-X5) has nobody to click a box
+  // away: the exit would wait for ever. The run log tells it instead.
+  if (gExitAfterRun || IsUnattendedJob()) {
+    OpenLogFile();
+    AppendLogProblem(gSettingsFilePath, text);
+    CloseLogFile();
+    return 0;
+  }
+  ShowFileMessageBox(text, gSettingsFilePath, MSGBOX_OK | MSGBOX_TOPMOST);
   return 0;
 }
 

@@ -3,6 +3,7 @@
 // readers to the same values.
 #include "defs/settings_writer.h"
 
+#include <algorithm>
 #include <atomic>
 #include <string>
 #include <thread>
@@ -223,6 +224,25 @@ TEST_F(SettingsWriter, FileThatCannotBeWrittenIsReportedOnce) {
               (english ? "The settings could not be saved.\n" : "設定を保存できませんでした。\n") + path);
   }
   EXPECT_FALSE(FileExists(path.c_str()));
+}
+
+// A job the command line runs to its end (-X5) closes its window by itself:
+// nobody is there to click a box away, so the failure goes to the run log.
+TEST_F(SettingsWriter, AJobRunToItsEndLogsTheSaveItCouldNotMake) {
+  const std::string path = Path("missing\\paxlom.ini");
+  strcpy(gSettingsFilePath, path.c_str());
+  // As the run left it: the run mode taken, the end after the run kept.
+  gExitAfterRun = 1;
+  EXPECT_EQ(WriteSessionSettings(nullptr), 0);
+  gExitAfterRun = 0;
+  EXPECT_EQ(CountRecordedMessageBoxes(), 0);
+  std::string log = ReadWholeFile(Path("paxlom.log"));
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1);  // one line
+  if (!log.empty() && log.back() == '\n') log.pop_back();
+  if (!log.empty() && log.back() == '\r') log.pop_back();
+  const std::string line = path + " - 設定を保存できませんでした。";
+  ASSERT_GE(log.size(), line.size());
+  EXPECT_EQ(log.substr(log.size() - line.size()), line);
 }
 
 TEST_F(SettingsWriter, AFailedSaveKeepsTheOldFileWhole) {
