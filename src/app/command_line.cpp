@@ -762,7 +762,11 @@ void Scanner::FileArgument() {
     RejectCommandLine("file name too long: %.*s", (int)(end - begin), text_ + begin);
     return;
   }
-  if (!name[0]) return;
+  if (!name[0]) {
+    // "" is a name a script left empty, not no argument: its job must fail.
+    if (quoted) RejectCommandLine("missing file name: \"\"");
+    return;
+  }
   size_t firstEnd = i_;
   char first[260];
   strcpy(first, name);

@@ -357,6 +357,13 @@ const LineCase kLines[] = {
        EXPECT_EQ(gToolTableGiven, 0);
        EXPECT_TRUE(Problem("missing file name"));
      }},
+    // An empty quoted name (a script's variable that came out empty) is no
+    // file left out: the job it belongs to must fail, not turn into a
+    // conversion of the uncut work.
+    {"-D w.dmf -X6 \"\" -O o.dmf", [] {
+       EXPECT_EQ(gCommandLineRejected, 1);
+       EXPECT_TRUE(Problem("missing file name: \"\""));
+     }},
     // Numbers no int32 holds, and numbers that are no finite value, are
     // refused rather than converted.
     {"-F 88888888888 -G -3e9 part.nc", [] {
