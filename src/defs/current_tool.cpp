@@ -394,6 +394,7 @@ int SelectTool(int n, int outline, double pitch) {
 }
 
 int FindToolShapeFault(const ToolRecord &t) {
+  if (t.diameter < 0) return TOOL_SHAPE_DIAMETER;
   if (t.kind == TOOL_KIND_OVAL)
     return t.cornerRadius > 0 && t.cornerCentreRadius < t.diameter / 2 ? TOOL_SHAPE_OVAL_CORNER : TOOL_SHAPE_OK;
   if (!(t.bottomAngle >= 0 && t.bottomAngle < 90)) return TOOL_SHAPE_BOTTOM_ANGLE;

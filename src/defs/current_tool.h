@@ -75,14 +75,16 @@ double SolveOvalProfileRoot(double a, double b, double r, double d);
 
 // Why a tool record has no profile the kernels can cut: a bottom angle
 // outside [0, 90) degrees (the cone turns vertical at 90 and upside down
-// beyond), or an oval whose ellipse is narrower than the tool's radius with a
-// corner radius (the corner arc then meets nothing). The tool table refuses
+// beyond), an oval whose ellipse is narrower than the tool's radius with a
+// corner radius (the corner arc then meets nothing), or a diameter below 0
+// (the tool reaches no node: its moves would cut nothing). The tool table refuses
 // such lines; SelectTool refuses such tools from anywhere else.
 enum ToolShapeFault {
   TOOL_SHAPE_OK = 0,
   TOOL_SHAPE_BOTTOM_ANGLE = 1,
   TOOL_SHAPE_OVAL_CORNER = 2,
-  TOOL_SHAPE_SIDE_ANGLE = 3
+  TOOL_SHAPE_SIDE_ANGLE = 3,
+  TOOL_SHAPE_DIAMETER = 4
 };
 int FindToolShapeFault(const ToolRecord &t);
 

@@ -251,6 +251,12 @@ void RefuseToolShape(int n, const char *key, ToolRecord &t, int fault) {
              "工具テーブルの工具%d%sは使用しません。%sの側角%gは90度未満にしてください。"
              "側角は刃の側面と鉛直線のなす角です。",
              n, label, key, t.sideAngle);
+  } else if (fault == TOOL_SHAPE_DIAMETER) {
+    snprintf(english, sizeof english,
+             "Tool %d%s of the tool table is not used: the diameter %g of its %s item must be at least 0.", n, label,
+             t.diameter, key);
+    snprintf(japanese, sizeof japanese, "工具テーブルの工具%d%sは使用しません。%sの直径%gは0以上にしてください。", n,
+             label, key, t.diameter);
   } else {
     snprintf(english, sizeof english,
              "Tool %d%s of the tool table is not used: an %s item with a corner radius needs an ellipse half width "

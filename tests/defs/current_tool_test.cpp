@@ -170,6 +170,9 @@ TEST_F(CurrentTool, ShapesOutsideTheirRangeAreRefused) {
       {"oval a 2 below R 5 with r 1", TOOL_KIND_OVAL, 10, 1, 2, 2, 0, -1},
       {"oval a = R with r 1", TOOL_KIND_OVAL, 10, 1, 5, 2, 0, 1},
       {"oval a 2 below R without r", TOOL_KIND_OVAL, 10, 0, 2, 2, 0, 1},
+      {"diameter -10", TOOL_KIND_FLAT, -10, 0, 0, 0, 0, -1},
+      {"oval diameter -10", TOOL_KIND_OVAL, -10, 0, 2, 2, 0, -1},
+      {"diameter 0", TOOL_KIND_FLAT, 0, 0, 0, 0, 0, 1},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);

@@ -159,6 +159,11 @@ TEST_F(ToolReader, ShapesWithoutACuttableProfileAreRefused) {
       // An ellipse narrower than the tool with a corner radius: the arc meets nothing.
       {"OVALR 10,2,2,1,30",
        "工具テーブルの工具4は使用しません。コーナー半径のあるOVALRの楕円の半幅(2)は工具半径(5)以上にしてください。"},
+      // A minus sign typed into a diameter: such a tool reaches no node and
+      // the job cut nothing without a word.
+      {"FLAT -10,20 \"neg\"", "工具テーブルの工具4 (\"neg\")は使用しません。FLATの直径-10は0以上にしてください。"},
+      {"BALL -6,20", "工具テーブルの工具4は使用しません。BALLの直径-6は0以上にしてください。"},
+      {"TAPERBALL -1,0,20", "工具テーブルの工具4は使用しません。TAPERBALLの直径-2は0以上にしてください。"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.line);
@@ -183,6 +188,8 @@ TEST_F(ToolReader, ShapesWithoutACuttableProfileAreRefused) {
       {"TAPERBALL 1,90,20",
        "Tool 4 of the tool table is not used: the side angle 90 of its TAPERBALL item must be below 90 "
        "degrees. The side angle is the angle between the side of the cutter and the vertical."},
+      {"BULL -16,2,40 \"Bull\"", "Tool 4 (\"Bull\") of the tool table is not used: the diameter -16 of its BULL item "
+                                "must be at least 0."},
   };
   for (const Case &c : english) {
     SCOPED_TRACE(c.line);
