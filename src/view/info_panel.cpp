@@ -109,6 +109,8 @@ void DrawRunningLine() {
   } else {
     const char *block = preRead ? pre.texts[pos] : gPanelBlockText;
     int n = (int)strnlen(block, BLOCK_TEXT_SIZE);
+    // A buffered block keeps its line end, which the panel would draw as a box.
+    while (n > 0 && (block[n - 1] == '\n' || block[n - 1] == '\r')) n--;
     if (level == 0)
       snprintf(second, sizeof second, "%.*s", n, block);
     else

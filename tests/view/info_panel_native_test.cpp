@@ -201,6 +201,24 @@ TEST_F(InfoPanel, NcLineStates) {
   EXPECT_EQ(gPanelRectNcText.left, 23 * 6 + 150);
   EXPECT_EQ(TextIn(gPanelRectNcText), "      42:G01X10.Y20.");
   gSubLevel = 0;
+  // With PRE READ the block being executed comes from the look-ahead buffer,
+  // which keeps each block with its line end: the panel shows the text alone.
+  gPreReadBlocks = 3;
+  gPreReadBuffer.count = 2;
+  gPreReadBuffer.pos = 1;
+  strcpy(gPreReadBuffer.texts[0], "G41 D01 X95. Y18. F300.\n");
+  strcpy(gPreReadBuffer.texts[1], "X32.\n");
+  gPreReadBuffer.lines[0] = 9;
+  gPreReadBuffer.lines[1] = 10;
+  DrawNcInfoPanel();
+  EXPECT_EQ(TextIn(gPanelRectNcName), "\t\t10:");
+  EXPECT_EQ(TextIn(gPanelRectNcText), "X32.");
+  gSubLevel = 1;
+  DrawNcInfoPanel();
+  EXPECT_EQ(TextIn(gPanelRectNcText), "      42:X32.");
+  gSubLevel = 0;
+  gPreReadBlocks = 0;
+  gPreReadBuffer.count = 0;
 
   gJumpLine = -15;
   gNcPanelState = NC_PANEL_CUT_BY;
