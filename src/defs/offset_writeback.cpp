@@ -5,6 +5,7 @@
 // it (FindMemoryEntry).
 #include "defs/offset_writeback.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdarg>
 #include <cstdio>
@@ -144,10 +145,14 @@ std::string RewriteMemoryLines(const std::string &text, int saved) {
   // "MEMORY" lines go.
   // A UTF-8 mark stays in front; the reader judges the line behind it.
   const size_t begin = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+  // The reader's text stream ends at a DOS end mark (1A) that some editors
+  // put last: the new lines go before it, where the reader sees them, and
+  // the mark and anything behind it stay as they were.
+  const size_t stop = std::min(text.find('\x1A', begin), text.size());
   std::string shortForm((size_t)count, '\0');
-  for (size_t start = begin; start < text.size();) {
+  for (size_t start = begin; start < stop;) {
     size_t end = text.find('\n', start);
-    end = end == std::string::npos ? text.size() : end + 1;
+    end = end >= stop ? stop : end + 1;
     int n;
     if (FindShortFormEntry(text.substr(start, end - start), saved, &n)) shortForm[(size_t)n] = 1;
     start = end;
@@ -156,9 +161,9 @@ std::string RewriteMemoryLines(const std::string &text, int saved) {
   std::string out(text, 0, begin);
   out.reserve(text.size() + 256);
   std::string written((size_t)count, '\0');
-  for (size_t start = begin; start < text.size();) {
+  for (size_t start = begin; start < stop;) {
     size_t end = text.find('\n', start);
-    end = end == std::string::npos ? text.size() : end + 1;
+    end = end >= stop ? stop : end + 1;
     const std::string line = text.substr(start, end - start);
     start = end;
     int n, asG5;
@@ -191,6 +196,7 @@ std::string RewriteMemoryLines(const std::string &text, int saved) {
       FormatToolEntry(&out, letter, geom, wear, n);
     out += fileEnd;
   }
+  out.append(text, stop, std::string::npos);
   return out;
 }
 

@@ -80,6 +80,12 @@ TEST_F(OffsetWriteBack, ToolOffsetLines) {
        "\xEF\xBB\xBFX\n"},
       {"every line of an entry takes the value", 1, 0, "MEMORY D5=1\nX\nMEMORY D05=2\n", {{5, 3.0f, 0}}, {},
        "MEMORY D05= 3.000000\nX\nMEMORY D05= 3.000000\n"},
+      // A DOS end mark (1A) ends the file for the reader's text stream: new
+      // lines go before it, and what stands behind it is kept.
+      {"new entries go before an end mark", 1, 0, "A\r\nMEMORY D05=1\r\n\x1A", {{5, 3.0f, 0}, {7, 2.0f, 0}}, {},
+       "A\r\nMEMORY D05= 3.000000\r\nMEMORY D07= 2.000000\r\n\x1A"},
+      {"a line cut short by the end mark is ended", 1, 0, "A\r\nB\x1A\r\nMEMORY D05=1\r\n", {{3, 1.0f, 0}}, {},
+       "A\r\nB\r\nMEMORY D03= 1.000000\r\n\x1A\r\nMEMORY D05=1\r\n"},
   };
   for (const ToolCase &c : cases) {
     ResetControllerState();
@@ -95,6 +101,23 @@ TEST_F(OffsetWriteBack, ToolOffsetLines) {
   }
   EXPECT_EQ(CountRecordedMessageBoxes(), 0);
   EXPECT_EQ(ListFolder(folder_), (std::vector<std::string>{"test.ctl", "test.ctl.bak"}));
+}
+
+// The reader under Windows stops at the end mark; the entries the save
+// appends must come back there.
+TEST_F(OffsetWriteBack, EntriesSavedIntoAFileWithAnEndMarkReadBack) {
+  ASSERT_TRUE(WriteWholeFile("test.ctl", "TOOL OFFSET MEMORY C\r\nMEMORY H01= 120.0,0\r\n\x1A"));
+  ReadControllerFile();
+  gHOffsetGeom[2] = 135.5f;
+  gWorkOffsets[2][2] = -250.0;
+  ASSERT_EQ(SaveToolOffsetMemory(1), 1);
+  ASSERT_EQ(SaveWorkOffsetMemory(), 1);
+  ResetControllerState();
+  strcpy(gControllerFilePath, "test.ctl");
+  ReadControllerFile();
+  EXPECT_FLOAT_EQ(gHOffsetGeom[1], 120.0f);
+  EXPECT_FLOAT_EQ(gHOffsetGeom[2], 135.5f);
+  EXPECT_DOUBLE_EQ(gWorkOffsets[2][2], -250.0);
 }
 
 TEST_F(OffsetWriteBack, WorkOffsetLines) {
