@@ -114,6 +114,9 @@ void ApplyReplaceRules(int32_t *length, char *text) {
 int32_t CheckBlockCharacters(const char *text, int32_t *column) {
   int32_t n = (int32_t)strlen(text);
   for (int k = 0; k < 2 && n > 0 && (text[n - 1] == '\n' || text[n - 1] == '\r'); k++) n--;
+  // A DOS end mark (1A) that an editor put last is the file's end, which no
+  // editor shows, not a character of the program.
+  while (n > 0 && text[n - 1] == '\x1A') n--;
   int points = 0;
   for (int32_t i = 0; i < n; i++) {
     char c = text[i];

@@ -72,6 +72,9 @@ TEST_F(BlockFilter, CodeCheck) {
   } cases[] = {
       {"X1.2.3\n", 5, 5, '.'},  {"X1.2Y3.4\n", 0, 0, 0}, {"X1.2y3.4\n", 4, 5, 'y'},
       {"G01(any text.1.2)X1\n", 0, 0, 0}, {"G01 X1\r\n", 4, 4, ' '}, {"N10G1F100\n", 4, 6, 'F'},
+      // The DOS end mark an editor leaves last (shown by none) belongs to
+      // the file, not to a block; inside a block it is a character.
+      {"\x1A\n", 0, 0, 0}, {"M30\x1A\n", 0, 0, 0}, {"X1\x1AY2\n", 4, 3, '\x1A'},
   };
   for (const Case &c : cases) {
     gNcErrorCode = 0;
