@@ -40,7 +40,7 @@ int StartsWithUtf16Mark(const char *text, size_t size) {
   return (a == 0xFF && b == 0xFE) || (a == 0xFE && b == 0xFF);
 }
 
-FILE *OpenDefinitionFile(const char *path) {
+FILE *OpenByteTextFile(const char *path) {
   FILE *file = OpenFileStream(path, "r");
   if (!file) return nullptr;
   char start[2];
@@ -50,6 +50,11 @@ FILE *OpenDefinitionFile(const char *path) {
     return nullptr;
   }
   rewind(file);
+  return file;
+}
+
+FILE *OpenDefinitionFile(const char *path) {
+  FILE *file = OpenByteTextFile(path);
   SkipUtf8Mark(file);
   return file;
 }

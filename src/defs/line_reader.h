@@ -25,6 +25,10 @@ void SkipUtf8Mark(FILE *file);
 // "Unicode").
 int StartsWithUtf16Mark(const char *text, size_t size);
 
+// Opens a text file for reading by its bytes; null when it does not open or
+// is UTF-16, whose lines read as bytes are cut at every NUL.
+FILE *OpenByteTextFile(const char *path);
+
 // Opens a definition file for its reader, past a UTF-8 mark; null when it
 // does not open or is UTF-16: the readers take byte text only, and UTF-16
 // read as bytes gives lines cut at every NUL, that is the defaults without

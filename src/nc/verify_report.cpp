@@ -12,6 +12,7 @@
 #include "app/title_paths.h"
 #include "defs/controller.h"
 #include "defs/define_settings.h"
+#include "defs/line_reader.h"  // OpenByteTextFile
 #include "defs/machine.h"
 #include "defs/settings.h"
 #include "defs/text_fields.h"
@@ -284,12 +285,14 @@ int ReadTemplateLine(FILE *in, std::string *line) {
   return !line->empty();
 }
 
+// A template saved as UTF-16 (a report of its mark and first letter when
+// read as bytes) is not taken, as a file not there.
 FILE *OpenTemplate() {
-  FILE *f = OpenStream(kVerifyTemplateName, "r");
+  FILE *f = OpenByteTextFile(kVerifyTemplateName);
   if (f) return f;
   char path[260];
   if (!gProgramDir[0] || !JoinPath(gProgramDir, kVerifyTemplateName, path, sizeof path)) return nullptr;
-  return OpenStream(path, "r");
+  return OpenByteTextFile(path);
 }
 
 }  // namespace

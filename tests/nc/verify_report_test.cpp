@@ -236,6 +236,24 @@ TEST_F(VerifyReport, BuiltInReportWithoutTemplate) {
   EXPECT_EQ(japanese.substr(0, japanese.find('\n') + 1), "<<< \"part.nc\" \x82\xcc\x89\xc1\x8d\x48\x8f\xee\x95\xf1\x8f\x6f\x97\xcd >>>\n");
 }
 
+// Notepad's "Unicode" template read as bytes was a report of its mark and
+// first letter: such a template is one the program cannot read, and the
+// program folder's, or the built-in report, stands in for it.
+TEST_F(VerifyReport, AUtf16TemplateIsNotTakenForText) {
+  const std::string utf16("\xFF\xFET\0i\0m\0e\0 \0$\0T\0I\0M\0\r\0\n\0", 24);
+  ASSERT_TRUE(WriteWholeFile("verify_form.def", utf16));
+  ASSERT_EQ(WriteVerificationReport(nullptr, 1), 1);
+  std::string report = ReadReportFile("verify.txt");
+  EXPECT_EQ(report.substr(0, report.find("Length")),
+            "<<< \"part.nc\" Cutting Information >>>\n"
+            "\x81\xa6:\"verify_form.def\" is not found.\n");
+  MakeFolder(Path("prog"));
+  ASSERT_TRUE(WriteWholeFile(Path("prog\\verify_form.def"), "from the program folder\n"));
+  snprintf(gProgramDir, sizeof gProgramDir, "%s\\", Path("prog").c_str());
+  ASSERT_EQ(WriteVerificationReport(nullptr, 1), 1);
+  EXPECT_EQ(ReadReportFile("verify.txt"), "from the program folder\n");
+}
+
 TEST_F(VerifyReport, OpenedUnlessQuietAndAppendedWhenAsked) {
   ASSERT_TRUE(WriteWholeFile("verify_form.def", "one line\n"));
   ASSERT_EQ(WriteVerificationReport(nullptr, 1), 1);
