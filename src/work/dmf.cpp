@@ -29,6 +29,8 @@ int32_t gDmfIsInteger = 0;
 
 namespace {
 
+const double kFinestFilePitch = 1e-4;
+
 struct DmfHeader {
   char magic[16];
   double transform[12];
@@ -102,7 +104,11 @@ int IsSoundHeader(const DmfHeader &h, int64_t fileLength) {
   for (double o : origin)
     if (!IsWorkCoordinateSound(o)) return 0;
   if ((int64_t)h.countX * h.countY > DMF_MAX_CELLS) return 0;
-  if (!std::isfinite(h.pitchY) || h.pitchY <= 0.0) return 0;
+  // A run steps a move at the move pitch, which follows the work pitch: a
+  // pitch far below the finest one the program picks (0.001) makes every
+  // move over the work millions of steps (a 15 mm plunge at 1e-6 took three
+  // minutes, at 1e-12 days).
+  if (!std::isfinite(h.pitchY) || !(h.pitchY >= kFinestFilePitch)) return 0;
   if (!IsWorkCoordinateSound(origin[0] + (h.countX - 1) * h.pitchY) ||
       !IsWorkCoordinateSound(origin[1] + (h.countY - 1) * h.pitchY))
     return 0;

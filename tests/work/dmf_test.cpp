@@ -287,6 +287,10 @@ TEST_F(Dmf, BrokenFilesAreRefusedAndLeaveTheWork) {
       {"NaN origin X", 2, 2, 1.0, 0.0, 0, 0, 0, 0, nan, 50.0},
       {"infinite origin Y", 2, 2, 1.0, 0.0, 0, 0, 0, 0, 40.0, -inf},
       {"origin far beyond what the pitch can part", 2, 2, 1.0, 0.0, 0, 0, 0, 0, 1e20, 50.0},
+      // A run would step every move over it in steps of a billionth of a mm.
+      {"pitch of 1e-6", 2, 2, 1e-6, 0.0, 0, 0, 0, 0},
+      {"pitch of 1e-300 at the origin", 2, 2, 1e-300, 0.0, 0, 0, 0, 0, 0.0, 0.0},
+      {"pitch of 0.0001", 2, 2, 1e-4, 0.0, 0, 0, 0, 1},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
