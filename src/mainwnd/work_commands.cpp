@@ -65,9 +65,10 @@ void SetWait(int on) {
 
 const char *Text(const char *english, const char *japanese) { return gEnglishUi ? english : japanese; }
 
-// A load that failed after the old model was given up leaves no picture.
+// A load that failed after the old model was given up leaves no picture; one
+// refused before anything changed keeps the picture of the model still there.
 void ClearViewAfterFailedLoad() {
-  if (gWorkDefineHooks.clearView) gWorkDefineHooks.clearView();
+  if (gWorkState == WORK_STATE_EMPTY && gWorkDefineHooks.clearView) gWorkDefineHooks.clearView();
 }
 
 int CanRead(const char *path) {
@@ -309,15 +310,15 @@ int FillGridFromDmf(int (*readBody)()) {
   int read = allocated ? readBody() : 0;
   int ok = read == 1;
   CloseDmfFile();
+  if (!ok) gWorkState = WORK_STATE_EMPTY;
   if (!allocated) {
     ShowMemoryOver();
-    ClearViewAfterFailedLoad();
   } else if (read == DMF_BROKEN) {
     ReportCommandFailed("Broken Data?: %s", gDmfReadPath);
   } else if (!ok) {
     ReportCommandFailed("%s: %s", Text("the file is cut short", "ファイルが途中で切れています"), gDmfReadPath);
   }
-  if (!ok) gWorkState = WORK_STATE_EMPTY;
+  if (!ok) ClearViewAfterFailedLoad();
   return ok;
 }
 

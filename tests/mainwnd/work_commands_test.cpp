@@ -604,6 +604,52 @@ TEST_F(WorkCommandTest, TruncatedDmfLeavesNoModel) {
   EXPECT_EQ(gWorkState, WORK_STATE_EMPTY);
 }
 
+int gViewClears = 0;
+void CountViewClear() { gViewClears++; }
+
+// A dropped file refused before anything changed keeps the model and its
+// picture; one whose body gave the model up leaves no picture of it.
+TEST_F(WorkCommandTest, RefusedDropKeepsThePictureOnlyOfAModelStillThere) {
+  LoadSmallBlock();
+  snprintf(gWorkOutputPath, sizeof gWorkOutputPath, "%s", "w.dmf");
+  Command(IDM_WORK_SAVE, 1);
+  ASSERT_EQ(gSaveResult, 1);
+  std::string dmf = ReadWholeFile(Path("w.dmf"));
+  std::string nan = dmf;
+  const float bad = std::nanf("");
+  memcpy(&nan[DMF_HEADER_BYTES], &bad, sizeof bad);
+  ASSERT_TRUE(WriteWholeFile(Path("plain.dmfz"), dmf));
+  ASSERT_TRUE(WriteWholeFile(Path("nan.dmf"), nan));
+  ASSERT_TRUE(WriteWholeFile(Path("junk.stl"), std::string("nothing to read here\n")));
+  struct Case {
+    const char *name, *text;
+    int kept;
+  } cases[] = {
+      {"junk.stl", "Data Destroyed!", 1},
+      {"plain.dmfz", "Broken Data?", 1},
+      {"nan.dmf", "Broken Data?", 0},
+  };
+  const WorkDefineHooks hooks = gWorkDefineHooks;
+  gWorkDefineHooks.clearView = CountViewClear;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    LoadSmallBlock();
+    gWorkFileGiven = 0;
+    gViewClears = 0;
+    snprintf(gWorkFilePath, sizeof gWorkFilePath, "%s", Path(c.name).c_str());
+    gFileCommandBusy = 1;
+    Command(IDM_WORK_LOAD);
+    ASSERT_EQ(CountRecordedMessageBoxes(), 1);
+    EXPECT_STREQ(GetRecordedMessageBox(0)->text, c.text);
+    EXPECT_EQ(gWorkState, c.kept ? WORK_STATE_UNIFORM : WORK_STATE_EMPTY);
+    if (c.kept) {
+      EXPECT_EQ(gGridCountX, 5);
+    }
+    EXPECT_EQ(gViewClears, c.kept ? 0 : 1);
+  }
+  gWorkDefineHooks = hooks;
+}
+
 TEST_F(WorkCommandTest, NcSelectionFindsTheNameWithNcAppended) {
   ASSERT_TRUE(WriteWholeFile(Path("part.NC"), "%\nG00X0\n%\n"));
   snprintf(gNcDir, sizeof gNcDir, "%s", folder_.c_str());
