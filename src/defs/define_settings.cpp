@@ -162,7 +162,8 @@ void ReadPitches() {
     gAutoPitchCells = cells ? cells : 20000;
   } else {
     double pitch = atof(work.text);
-    if (!(pitch > 0) || !std::isfinite(pitch)) {
+    // Wider than any machine, the tools' grid values overflow.
+    if (!(pitch > 0) || !(pitch <= kWorkCoordinateMax)) {
       ReportRefusedSetting("PITCH(WORK)");
       pitch = 1.0;
     }

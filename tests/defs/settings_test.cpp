@@ -300,6 +300,10 @@ TEST_F(Settings, ValuesThatWouldBreakTheProgramAreRefused) {
       {"[Define]\nthreadnc=-3\n", "threadnc", "-3", [] { return gNcThreadCount == 0 && gNcWorkerCount == 0; }},
       {"[Define]\nthreadno=abc\n", "threadno", "abc", [] { return gOffsetThreadCount == 0; }},
       {"[Define]\nPITCH(WORK)=0\n", "PITCH(WORK)", "0", [] { return gWorkPitch == 1.0 && gWorkPitchSetting == 1.0; }},
+      // A pitch wider than any machine: the tools' grid values overflow.
+      {"[Define]\nPITCH(WORK)=1e308\n", "PITCH(WORK)", "1e308",
+       [] { return gWorkPitch == 1.0 && gWorkPitchSetting == 1.0; }},
+      {"[Define]\nPITCH(WORK)=2000000\n", "PITCH(WORK)", "2000000", [] { return gWorkPitch == 1.0; }},
       {"[Define]\nPITCH(MOVE)=-0.5\n", "PITCH(MOVE)", "-0.5", [] { return gMovePitch == 1.0; }},
       // Below a thousandth of the work pitch a move would take steps
       // without end.
