@@ -16,6 +16,7 @@
 #include "defs/settings.h"
 #include "defs/text_fields.h"
 #include "port/port.h"
+#include "work/work_grid.h"  // IsWorkCoordinateSound
 
 char gMachineName[256];
 int32_t gMachineNameLength;
@@ -155,6 +156,18 @@ int ReadAttachment(const char *line) {
     ReadNextFloatField(&position, line, &width);
     if (width == 0) break;
     ReadNextFloatField(&position, line, &length);
+  }
+  // A section that is no number or larger than any work makes every tool's
+  // holder profile infinite; the attachment is told, not each tool.
+  int sound = 1;
+  for (int i = 0; i < a.sectionCount; i++)
+    sound = sound && IsWorkCoordinateSound(a.widths[i]) && IsWorkCoordinateSound(a.lengths[i]);
+  if (!sound) {
+    char key[32];
+    snprintf(key, sizeof key, "ATTACHMENT %ld", number);
+    ReportRefusedMachineValue(key);
+    a.square = 0;
+    a.sectionCount = 0;
   }
   return 1;
 }

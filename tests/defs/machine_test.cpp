@@ -173,6 +173,35 @@ TEST_F(Machine, RatesAccelerationsAndTimesThatCannotBeAreRefused) {
                "The value of \"RAPID(X)\" in the MTL-file is not valid; the default is used.");
 }
 
+// A section no machine has (no number, or wider or longer than any work)
+// makes every tool's holder profile infinite: the attachment's sizes are
+// refused by name, not each tool for them.
+TEST_F(Machine, AttachmentSizesThatCannotBeAreRefused) {
+  struct Case {
+    const char *line;
+    int refused;
+  } cases[] = {
+      {"ATTACHMENT 2 SQUARE 1e308,40", 1},
+      {"ATTACHMENT 2 SQUARE 60,40,50,1e39", 1},
+      {"ATTACHMENT 2 SQUARE 60,2000000", 1},
+      {"ATTACHMENT 2 SQUARE 60,40,50,999999", 0},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.line);
+    ClearRecordedMessageBoxes();
+    Read(std::string(c.line) + "\nINI ATTACHMENT1\n");
+    EXPECT_EQ(gAttachmentCount, 1);
+    EXPECT_EQ(gInitialAttachment, 1);
+    EXPECT_EQ(gAttachments[2].square, !c.refused);
+    EXPECT_EQ(gAttachments[2].sectionCount, c.refused ? 0 : 2);
+    ASSERT_EQ(CountRecordedMessageBoxes(), c.refused);
+    if (c.refused) {
+      EXPECT_STREQ(GetRecordedMessageBox(0)->text,
+                   "機械定義ファイルの「ATTACHMENT 2」の値が正しくないので既定値を使います。");
+    }
+  }
+}
+
 TEST_F(Machine, ShortLinesAndMissingFile) {
   // Keys at the very end of the file, without values or line ends: the
   // fixed offsets into the line stay inside it.
