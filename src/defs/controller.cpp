@@ -22,6 +22,7 @@
 #include "nc/interpreter.h"
 #include "nc/nc_source.h"
 #include "port/port.h"
+#include "work/work_grid.h"  // IsWorkCoordinateSound
 
 float gDOffsetGeom[OFFSET_TABLE_SIZE];
 float gDOffsetWear[OFFSET_TABLE_SIZE];
@@ -405,27 +406,50 @@ void ReadThreeDoubles(const char *line, int p, double out[3]) {
   ReadNextDoubleField(&p, line, &out[2]);
 }
 
+int AreCoordinatesSound(double a, double b, double c) {
+  return IsWorkCoordinateSound(a) && IsWorkCoordinateSound(b) && IsWorkCoordinateSound(c);
+}
+
 void ReadMemoryEntry(const char *line, int at, int lineNumber) {
   int kind, n, p;
   if (!FindMemoryEntry(line, at, &kind, &n, &p)) {
     ReportRefusedLine(lineNumber, line);
     return;
   }
+  // Offsets and points are read aside first: one beyond any machine (or no
+  // number) would send a run there, which would still end as a success.
+  double three[3];
+  float point[3], geom[1], wear[1];
   switch (kind) {
-    case MEMORY_ENTRY_EXOFS: ReadThreeDoubles(line, p, gWorkOffsets[0]); break;
+    case MEMORY_ENTRY_EXOFS:
+    case MEMORY_ENTRY_WK:
+    case MEMORY_ENTRY_G5:
+      ReadThreeDoubles(line, p, three);
+      if (!AreCoordinatesSound(three[0], three[1], three[2])) break;
+      memcpy(gWorkOffsets[kind == MEMORY_ENTRY_EXOFS ? 0 : kind == MEMORY_ENTRY_WK ? n : n - 3], three, sizeof three);
+      return;
     case MEMORY_ENTRY_REF_PT:
-      ReadFloatField(&p, line, &gReferencePoints[n][0]);
-      ReadNextFloatField(&p, line, &gReferencePoints[n][1]);
-      ReadNextFloatField(&p, line, &gReferencePoints[n][2]);
+      ReadFloatField(&p, line, &point[0]);
+      ReadNextFloatField(&p, line, &point[1]);
+      ReadNextFloatField(&p, line, &point[2]);
+      if (!AreCoordinatesSound(point[0], point[1], point[2])) break;
+      memcpy(gReferencePoints[n], point, sizeof point);
       gRefPointDefined[n] = 1;
-      break;
-    case MEMORY_ENTRY_WK: ReadThreeDoubles(line, p, gWorkOffsets[n]); break;
-    case MEMORY_ENTRY_G5: ReadThreeDoubles(line, p, gWorkOffsets[n - 3]); break;
-    case MEMORY_ENTRY_D: ReadToolOffsetEntry(line, p, gDOffsetGeom, gDOffsetWear, n); break;
-    case MEMORY_ENTRY_H: ReadToolOffsetEntry(line, p, gHOffsetGeom, gHOffsetWear, n); break;
-    case MEMORY_ENTRY_F: ReadFloatField(&p, line, &gFCodeFeeds[n]); break;
-    default: break;
+      return;
+    case MEMORY_ENTRY_D:
+    case MEMORY_ENTRY_H:
+      ReadToolOffsetEntry(line, p, geom, wear, 0);
+      if (!AreCoordinatesSound(geom[0], wear[0], 0)) break;
+      (kind == MEMORY_ENTRY_D ? gDOffsetGeom : gHOffsetGeom)[n] = geom[0];
+      (kind == MEMORY_ENTRY_D ? gDOffsetWear : gHOffsetWear)[n] = wear[0];
+      return;
+    case MEMORY_ENTRY_F:
+      ReadFloatField(&p, line, &gFCodeFeeds[n]);
+      return;
+    default:
+      return;
   }
+  ReportRefusedLine(lineNumber, line);
 }
 
 void ReadNumberValue(const char *line, int keyLength, double *value) {

@@ -103,10 +103,13 @@ TEST_F(ControllerFile, WorkOffsetAndReferenceForms) {
 }
 
 TEST_F(ControllerFile, EntriesOutsideTheirTablesAreRefusedWithTheLine) {
-  const char *lines[] = {"MEMORY D-5=1.0\n",       "MEMORY D1000=1.0\n", "MEMORY H1000=1.0\n",
-                         "MEMORY WK201=(1,2,3)\n", "MEMORY WK0=(1,2,3)\n", "MEMORY G53=(1,2,3)\n",
-                         "MEMORY G50=(1,2,3)\n",   "MEMORY F340=100\n",  "OPTIONAL BLOCK SKIP 333333333333331\n",
-                         "OPTIONAL BLOCK SKIP 3,12\n"};
+  const char *lines[] = {"MEMORY D-5=1.0\n", "MEMORY D1000=1.0\n", "MEMORY H1000=1.0\n", "MEMORY WK201=(1,2,3)\n",
+                         "MEMORY WK0=(1,2,3)\n", "MEMORY G53=(1,2,3)\n", "MEMORY G50=(1,2,3)\n", "MEMORY F340=100\n",
+                         // Values beyond any machine: a run would move there and call it a success.
+                         "MEMORY G54=(1e308,0,-200)\n", "MEMORY EXOFS=0,2000000,0\n", "MEMORY D1=1e308\n",
+                         "MEMORY H1=100,1e39\n", "MEMORY REF-PT=(0,0,1e39)\n",
+                         // The last line: its valid switch is looked at below.
+                         "OPTIONAL BLOCK SKIP 333333333333331\n", "OPTIONAL BLOCK SKIP 3,12\n"};
   for (const char *line : lines) {
     ClearRecordedMessageBoxes();
     Read(std::string("UNIT 1/1000\n") + line);
