@@ -315,6 +315,7 @@ static void MakeToolCurrent(int tool) {
   ForgetToolColumn();
   SelectTool(tool, 1, 0.0);
   SelectTool(tool, 0, gWorkPitch);
+  RetakeBlockAutoLengthOffset();
   RepaintToolBrowser();
   FocusMainWindow();
 }

@@ -89,6 +89,7 @@ void ChangeTool(int32_t tool) {
   FlushSegmentTotals();
   gCurrentToolNo = tool;
   SelectTool(tool, 0, gWorkPitch);
+  RetakeBlockAutoLengthOffset();
   r.time1 += gToolChangeTime;
   r.timeR += gToolChangeTime;
   // More changes than entries share the last entry rather than overrun it.

@@ -551,7 +551,10 @@ void ReadHWord(int32_t letter, int32_t *pos, const char *block) {
     CancelLengthOffset();
     return;
   }
-  if (gHCodeAuto) gHOffsetGeom[h] = (float)gArborTopHeight;
+  if (gHCodeAuto) {
+    gHOffsetGeom[h] = (float)gArborTopHeight;
+    gBlockAutoLengthH = h;
+  }
   m.lengthOffset = ((double)gHOffsetGeom[h] + gHOffsetWear[h]) * m.lengthDir;
 }
 

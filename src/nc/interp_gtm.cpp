@@ -55,6 +55,7 @@ int32_t gDwellBlock, gAxisWordInBlock, gG53Block, gLocalShiftBlock;
 int32_t gG92PresetAxes;
 int32_t gG49Block;
 double gBlockStartLengthOffset;
+int32_t gBlockAutoLengthH;
 int32_t gTargetGiven;
 int32_t gSequenceNumber, gProgramNumberWord, gSpindleWord;
 int32_t gG10Mode, gG10Kind, gG10Number;
@@ -645,6 +646,7 @@ void BeginBlock() {
   gCode = 0;
   gDwellBlock = gAxisWordInBlock = gG53Block = gLocalShiftBlock = gG49Block = gG92PresetAxes = 0;
   gBlockStartLengthOffset = gNcModalState.lengthDir != 0 ? gNcModalState.lengthOffset : 0.0;
+  gBlockAutoLengthH = 0;
   gCycleSuppressed = 0;
   gBlockMCode = -1;
   gBlockMCodeCount = 0;
@@ -730,6 +732,13 @@ void ApplyLengthOffset(int32_t h, int32_t dir) {
   NcModalState &m = gNcModalState;
   m.lengthDir = dir;
   m.lengthOffset = ((double)gHOffsetGeom[h] + gHOffsetWear[h]) * dir;
+}
+
+void RetakeBlockAutoLengthOffset() {
+  const int32_t h = gBlockAutoLengthH;
+  if (!gHCodeAuto || h <= 0 || h != gNcModalState.hNumber) return;
+  gHOffsetGeom[h] = (float)gArborTopHeight;
+  ApplyLengthOffset(h, gNcModalState.lengthDir);
 }
 
 void CancelLengthOffset() {

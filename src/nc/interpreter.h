@@ -124,6 +124,7 @@ extern int32_t gDwellBlock, gAxisWordInBlock, gG53Block, gLocalShiftBlock;
 extern int32_t gG92PresetAxes;
 extern int32_t gG49Block;  // the block holds G49
 extern double gBlockStartLengthOffset;  // the length offset in force when the block began
+extern int32_t gBlockAutoLengthH;       // H number this block took as the tool's height (H-CODE VALUE AUTO), else 0
 extern int32_t gTargetGiven;
 extern int32_t gSequenceNumber, gProgramNumberWord, gSpindleWord;
 extern int32_t gG10Mode;    // G10 with the offset memory
@@ -210,6 +211,9 @@ void SelectOspWorkOffset(int32_t index);  // OSP G15 H
 // Length offset of H number h (as G43, +1) or cancelled (as G49).
 void ApplyLengthOffset(int32_t h, int32_t dir);
 void CancelLengthOffset();
+// The tool a block changes to is put in after the block's words were read:
+// an H the block took as the tool's height is retaken from the new tool.
+void RetakeBlockAutoLengthOffset();
 // NC error for a number from the program that its table cannot hold: the
 // word (its letter at letterPosition) is kept for the alarm text.
 void RaiseIndexError(const char *block, int32_t letterPosition);

@@ -656,6 +656,57 @@ TEST_F(RunToolChangeTest, AToolNotInTheTableIsToldInTheWindowAtTheRunsEnd) {
   gEnglishUi = 0;
 }
 
+// With H-CODE VALUE AUTO an H entry is the height of the tool in the
+// spindle. "T5 M06 G43 H5" in one block means the new tool's, though the
+// change comes after the block's words: tool 1 stands 60 high, tool 5 50,
+// so Z-51. under H5 puts tool 5's tip 1 into the top (60 would leave it 9
+// above). In the run and in the data check's cut extent alike.
+TEST_F(RunToolChangeTest, AnAutoHOfTheChangingBlockIsTheNewTools) {
+  ASSERT_TRUE(WriteWholeFile("atc.ttl",
+                             "MAGAZINE 1\n FLAT 10,30\n LENGTH 60\n"
+                             "MAGAZINE 5\n FLAT 10,30\n LENGTH 50\n"
+                             "MAGAZINE 7\n FLAT 10,30\n LENGTH 40\n"));
+  strcpy(gToolTablePath, "atc.ttl");
+  ReadToolTable();
+  ASSERT_EQ(gToolTableStatus, 1);
+  const char *cut = "G00X10.Y10.\nG01Z-51.F100.\nX20.\nG00Z5.\nM30\n";
+  struct Case {
+    const char *what;
+    int atc;
+    const char *change;
+  } cases[] = {
+      {"H in a block of its own", ATC_TYPE_WAIT, "T5M06\nG43H5Z5.\n"},
+      {"M06 with its G43 H", ATC_TYPE_WAIT, "T5M06G43H5Z5.\n"},
+      {"DIRECT T with its G43 H", ATC_TYPE_DIRECT, "T5G43H5Z5.\n"},
+      {"WAIT2: tool 5 waited, T7 waits next", ATC_TYPE_WAIT2, "T5\nT7M06G43Z5.H5\n"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(BuildGrid(31, 21, 1.0), 1);
+    gWorkTopZ = 0.0;
+    gWorkBaseZ = -20.0;
+    gWorkState = WORK_STATE_EMPTY;
+    ResetHeightMap();
+    WriteWholeFile("h.nc", std::string("G90G17\nG00Z5.\n") + c.change + cut);
+    strcpy(gNcFilePath, "h.nc");
+    ResetControllerState();
+    gHCodeAuto = 1;
+    gAtcType = c.atc;
+    gCurrentToolNo = gInitialToolNo = 1;
+    SelectTool(1, 0, 0.0);
+    ResetRunStatistics();
+    RunDataCheckScan(nullptr);
+    EXPECT_EQ(gCurrentToolNo, 1) << "the data check gives the tool back";
+    EXPECT_NEAR(gRunStatistics.cutExtentMin[2], -1.0, 1e-9);
+    gCurrentToolNo = gInitialToolNo = 1;
+    SelectTool(1, 0, 0.0);
+    HandleRunCommand(IDM_RUN_RESULT);
+    EXPECT_EQ(gCurrentToolNo, 5);
+    EXPECT_FLOAT_EQ(gHeights[10 * 31 + 15], -1.0f) << "on the path";
+    EXPECT_FLOAT_EQ(gHeights[10 * 31 + 28], 0.0f) << "8 beside its end";
+  }
+}
+
 // A tool whose holder file is found nowhere has no holder: a job's run that
 // checks the holders would pass where the holder meets the work, so the job
 // logs it and fails. Only tools that cut are told, the one in the spindle
