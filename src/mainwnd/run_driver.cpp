@@ -246,19 +246,38 @@ static std::string sToldAtRunEnd;
 // A tool the program names that the table does not hold: the run goes on
 // with the tool it has, so what it cuts is not the program's. Told once a
 // run and tool; an unattended job logs it and fails.
-static void TellToolNotInTable(int tool) {
-  if (tool <= 0 || tool == gToldMissingTool) return;
-  gToldMissingTool = tool;
-  char text[200];
+static void TellMissingTool(const char *tool) {
+  char text[260];
   if (gEnglishUi)
-    snprintf(text, sizeof text, "Tool T%02d of the program is not in the tool table: the run goes on with T%02d.", tool,
+    snprintf(text, sizeof text, "Tool %s of the program is not in the tool table: the run goes on with T%02d.", tool,
              (int)gCurrentToolNo);
   else
-    snprintf(text, sizeof text, "プログラムの工具T%02dは工具テーブルにありません。T%02dのまま加工を続けます。", tool,
+    snprintf(text, sizeof text, "プログラムの工具%sは工具テーブルにありません。T%02dのまま加工を続けます。", tool,
              (int)gCurrentToolNo);
   if (KeepReaderMessageForJob(text)) return;
   if (!sToldAtRunEnd.empty()) sToldAtRunEnd += "\n";
   sToldAtRunEnd += text;
+}
+
+static void TellToolNotInTable(int tool) {
+  if (tool <= 0 || tool == gToldMissingTool) return;
+  gToldMissingTool = tool;
+  char number[16];
+  snprintf(number, sizeof number, "T%02d", tool);
+  TellMissingTool(number);
+}
+
+// A T="name" that matched no tool selected none; its change (DIRECT at once,
+// otherwise M06) is where the program meant that tool to come in.
+static void TellToolNameNotInTable() {
+  if (!gUnmatchedToolName[0]) return;
+  if (gAtcType != ATC_TYPE_DIRECT && !BlockHasMCode(6)) return;
+  char name[sizeof gToldMissingToolName];
+  snprintf(name, sizeof name, "\"%s\"", gUnmatchedToolName);
+  gUnmatchedToolName[0] = 0;
+  if (strcmp(name, gToldMissingToolName) == 0) return;
+  strcpy(gToldMissingToolName, name);
+  TellMissingTool(name);
 }
 
 // The last tool whose holder file was asked about in this run.
@@ -322,7 +341,10 @@ static void MakeToolCurrent(int tool) {
 
 void ChangeToolForBlock() {
   NcModalState &s = gNcModalState;
-  if (s.selectedTool == 0) return;
+  if (s.selectedTool == 0) {
+    TellToolNameNotInTable();
+    return;
+  }
   int m06 = BlockHasMCode(6);
   int tWord = s.toolWord > 0;
   if (gAtcType == ATC_TYPE_WAIT2 && m06 && tWord && gReadPluginIndex < 0) {
@@ -471,6 +493,7 @@ static int StartRun(int commandId) {
   }
   if (mode <= RUN_MODE_RESULT) TakeRunSnapshot();
   gToldMissingTool = -1;
+  gToldMissingToolName[0] = 0;
   sToldAtRunEnd.clear();
   gRunMode = mode;
   if (commandId == IDM_RUN_OPTIMIZE) {

@@ -55,6 +55,7 @@ extern int32_t gExitCode;       // -1 when an exiting job's run was aborted
 extern int32_t gRunBusy;        // the handler is inside a run
 extern int32_t gSyncDisplayCounter;  // blocks since the last "SYNC DISPLAY" refresh
 extern int32_t gToldMissingTool;     // the tool last told not to be in the table, -1 none
+extern char gToldMissingToolName[80];  // the same for a tool named by T="name", empty none
 
 // A run is under way: inside its handler or paused on a block. What it
 // runs with (tables, work, program) must not change meanwhile.

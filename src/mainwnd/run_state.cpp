@@ -37,6 +37,7 @@ int32_t gLimitOverload = 0;
 
 int32_t gSyncDisplayCounter = 0;
 int32_t gToldMissingTool = -1;
+char gToldMissingToolName[80];
 
 int IsRunInProgress() { return gRunBusy || gBlockHeld; }
 
@@ -59,6 +60,7 @@ void ResetRunState() {
   gRunBusy = 0;
   gVolumeOfSelectedRun = 0;
   gToldMissingTool = -1;
+  gToldMissingToolName[0] = 0;
   DiscardSaveStream(gLengthReportFile);
   gLengthReportFile = nullptr;
   gLengthReportPath[0] = 0;

@@ -366,6 +366,7 @@ void ResetNcState() {
   // one that ended inside a sub-program.
   LeaveSubProgramLevels();
   memset(&m, 0, sizeof m);
+  gUnmatchedToolName[0] = 0;
   gPlane = gInitialPlane;
   SelectPlaneAxes();
   m.scaleFactor = 1.0;

@@ -56,6 +56,7 @@ int32_t gG92PresetAxes;
 int32_t gG49Block;
 double gBlockStartLengthOffset;
 int32_t gBlockAutoLengthH;
+char gUnmatchedToolName[64];
 int32_t gTargetGiven;
 int32_t gSequenceNumber, gProgramNumberWord, gSpindleWord;
 int32_t gG10Mode, gG10Kind, gG10Number;
@@ -450,7 +451,11 @@ int ReadSiemensTool(int32_t *pos, const char *block, int32_t *tool) {
     const char *close = strchr(p + 1, '"');
     const char *nl = strchr(p + 1, '\n');
     if (!close || (nl && nl < close)) close = nl ? nl : p + 1 + strlen(p + 1);
-    *tool = FindToolByName(p + 1, (int32_t)(close - p - 1));
+    const int32_t length = (int32_t)(close - p - 1);
+    *tool = FindToolByName(p + 1, length);
+    if (*tool == 0)
+      snprintf(gUnmatchedToolName, sizeof gUnmatchedToolName, "%.*s",
+               length < (int32_t)sizeof gUnmatchedToolName ? (int)length : (int)sizeof gUnmatchedToolName - 1, p + 1);
     *pos = (int32_t)(close - block) + (*close == '"' ? 1 : 0);
     return 1;
   }
@@ -464,6 +469,7 @@ void ReadTWord(int32_t *pos, const char *block) {
   NcModalState &m = gNcModalState;
   int32_t letter = *pos;
   int32_t tool = -1;
+  gUnmatchedToolName[0] = 0;
   if (gDialectSiemens && ReadSiemensTool(pos, block, &tool)) {
     // tool set
   } else if (gControllerDialect == DIALECT_HEIDENHAIN && strncmp(block + letter, "TOOL CALL", 9) == 0) {

@@ -630,6 +630,51 @@ TEST_F(RunToolChangeTest, AToolNotInTheTableIsToldOnceAndTheOldToolCutsOn) {
   gEnglishUi = 0;
 }
 
+// SIEMENS T="name" with a name the table does not hold selects no tool: told
+// as a number would be when the change comes (DIRECT at once, WAIT at M06),
+// once a run; a name of the table changes and says nothing.
+TEST_F(RunToolChangeTest, AToolNameNotInTheTableIsToldAtTheChange) {
+  gEnglishUi = 1;
+  gBatchMode = 1;
+  gDialectSiemens = 1;
+  gToolRecords[5].name = strdup("Flat D10");
+  const std::string told = "Tool \"FLAT_D10\" of the program is not in the tool table: the run goes on with T01.\n";
+  struct Case {
+    const char *name;
+    int atc;
+    std::vector<const char *> blocks;
+    std::string toldAfterFirst, toldAtEnd;
+    int toolAtEnd;
+  } cases[] = {
+      {"DIRECT", ATC_TYPE_DIRECT, {"T=\"FLAT_D10\"\n", "T=\"FLAT_D10\"\n"}, told, told, 1},
+      {"WAIT: told at M06", ATC_TYPE_WAIT, {"T=\"FLAT_D10\"\n", "M06\n", "T=\"FLAT_D10\"\n", "M06\n"}, "", told, 1},
+      {"WAIT: a T after it wins", ATC_TYPE_WAIT, {"T=\"FLAT_D10\"\n", "T7\n", "M06\n"}, "", "", 7},
+      {"a name of the table", ATC_TYPE_WAIT, {"T = \"flat d10\"\n", "M06\n"}, "", "", 5},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    gUnshownReaderMessages[0] = 0;
+    ResetRunState();
+    ResetNcState();
+    gAtcType = c.atc;
+    gCurrentToolNo = gInitialToolNo = 1;
+    for (size_t i = 0; i < c.blocks.size(); i++) {
+      InterpretBlock(c.blocks[i]);
+      ChangeToolForBlock();
+      if (i == 0) {
+        EXPECT_EQ(std::string(gUnshownReaderMessages), c.toldAfterFirst);
+      }
+    }
+    EXPECT_EQ(std::string(gUnshownReaderMessages), c.toldAtEnd);
+    EXPECT_EQ(gCurrentToolNo, c.toolAtEnd);
+  }
+  gUnshownReaderMessages[0] = 0;
+  gBlockMCodeCount = 0;
+  gDialectSiemens = 0;
+  gBatchMode = 0;
+  gEnglishUi = 0;
+}
+
 // In the window the box comes once, when the run has ended; the tool the
 // run had (a D10 flat, 1 mm deep from X1 to X4 on a 6 x 6 grid) cut on.
 TEST_F(RunToolChangeTest, AToolNotInTheTableIsToldInTheWindowAtTheRunsEnd) {
