@@ -752,8 +752,10 @@ int ComputeCellRange(const double *pos, double radius, double pitch, int nx, int
   if (sweepMode == CUT_SWEEP_POS_Y) ly = y - dy;
   if (sweepMode == CUT_SWEEP_NEG_Y) hy = y - dy;
   if (!(pitch > 0) || nx < 1 || ny < 1) return 0;
-  double fx0 = std::ceil(lx / pitch), fx1 = std::trunc(hx / pitch);
-  double fy0 = std::ceil(ly / pitch), fy1 = std::trunc(hy / pitch);
+  // Floor, not truncation, for the upper bounds: a sweep back to a previous
+  // position just left of (or below) node 0 must not reach node 0.
+  double fx0 = std::ceil(lx / pitch), fx1 = std::floor(hx / pitch);
+  double fy0 = std::ceil(ly / pitch), fy1 = std::floor(hy / pitch);
   // NaN fails every test below, so a bad position cuts nothing.
   if (!(fx0 < nx)) return 0;
   if (!(fx1 >= 0)) return 0;

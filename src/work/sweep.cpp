@@ -34,7 +34,8 @@
 
 int SweepNodeRange(double a, double b, double pitch, int32_t count, int32_t *first, int32_t *last) {
   if (!(pitch > 0) || count < 1) return 0;
-  double lo = std::ceil(a / pitch), hi = std::trunc(b / pitch);
+  // Floor, not truncation: b just below 0 lies before node 0.
+  double lo = std::ceil(a / pitch), hi = std::floor(b / pitch);
   // NaN fails both tests.
   if (!(lo < count) || !(hi >= 0)) return 0;
   *first = (int32_t)std::max(lo, 0.0);

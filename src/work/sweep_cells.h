@@ -55,7 +55,7 @@ inline float FloatBelow(double v) {
 }
 
 // A coordinate interval [a, b] as the node indices ceil(a / p) ..
-// trunc(b / p), clamped to 0 .. count - 1. 0 when it misses the grid (or a
+// floor(b / p), clamped to 0 .. count - 1. 0 when it misses the grid (or a
 // bound is not a number).
 int SweepNodeRange(double a, double b, double pitch, int32_t count, int32_t *first, int32_t *last);
 

@@ -92,6 +92,39 @@ TEST_F(CutStep, TipAtTheTopIsProcessedAboveItNot) {
   for (int i = 0; i < 21 * 21; i++) ASSERT_EQ(gHeights[i], 30.0f);
 }
 
+TEST_F(CutStep, AnAxisStepJustOffTheLowEdgeKeepsTheNodesBehindItsStart) {
+  // Flat D6 (R 3), tip 1 below the top, pitch 1: one step cuts what lies
+  // within R of the path and not behind the previous position (the step
+  // before cut that), also within a pitch of column or row 0.
+  struct Case {
+    const char *name;
+    double px, py, x, y;
+  } cases[] = {
+      {"-X from -0.5 to -4", -0.5, 10, -4, 10},
+      {"-X from -0.9 to -2", -0.9, 10, -2, 10},
+      {"-Y from -0.5 to -4", 10, -0.5, 10, -4},
+      {"+X from -4 to -0.5", -4, 10, -0.5, 10},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    Block(21, 21, 1.0, 0);
+    DefineTool(TOOL_KIND_FLAT, 6);
+    Select();
+    Step(c.x, c.y, -1, c.px, c.py, -1);
+    for (int row = 0; row < 21; row++)
+      for (int col = 0; col < 21; col++) {
+        // Within R of the path and not behind the previous position.
+        const bool alongX = c.py == c.y;
+        const double a0 = alongX ? c.px : c.py, a1 = alongX ? c.x : c.y;
+        const double u = alongX ? col : row, v = alongX ? row - c.y : col - c.x;
+        const double nearest = std::max(std::min(a0, a1), std::min(u, std::max(a0, a1)));
+        const bool ahead = a1 > a0 ? u >= a0 : u <= a0;
+        bool cut = ahead && (u - nearest) * (u - nearest) + v * v <= 9;
+        ASSERT_EQ(H(col, row), cut ? -1.0f : 0.0f) << col << "," << row;
+      }
+  }
+}
+
 TEST_F(CutStep, BadCoordinatesCutNothing) {
   Block(21, 21, 1.0, 30);
   DefineTool(TOOL_KIND_BALL, 10, 5);

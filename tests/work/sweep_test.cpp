@@ -76,6 +76,12 @@ TEST_F(SweepTest, AxisLinesCutBodyAndEndCapButNotTheStartCap) {
       {"-X from 20 to 10", 20, 10, 10, 10},
       {"+Y from 10 to 18", 15, 10, 15, 18},
       {"-Y from 18 to 10", 15, 18, 15, 10},
+      // The start less than a pitch beyond column or row 0: node 0 lies
+      // behind it (start cap) or in the end cap only.
+      {"-X from -0.5 to -4", -0.5, 10, -4, 10},
+      {"-X from -0.9 to -2", -0.9, 10, -2, 10},
+      {"-Y from -0.5 to -4", 15, -0.5, 15, -4},
+      {"+X from -4 to -0.5", -4, 10, -0.5, 10},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -88,6 +94,7 @@ TEST_F(SweepTest, AxisLinesCutBodyAndEndCapButNotTheStartCap) {
     Line(c.x0, c.y0, -1, c.x1, c.y1, -1);
     EXPECT_EQ(Sweep(), 0);
     const double dx = c.x1 - c.x0, dy = c.y1 - c.y0, len = std::hypot(dx, dy);
+    int anyCut = 0;
     for (int row = 0; row < 30; row++)
       for (int col = 0; col < 40; col++) {
         // Along and across the move from its start.
@@ -96,12 +103,13 @@ TEST_F(SweepTest, AxisLinesCutBodyAndEndCapButNotTheStartCap) {
         bool cut = u >= 0 && (u <= len ? std::fabs(v) <= 3 : (u - len) * (u - len) + v * v <= 9);
         ASSERT_EQ(H(col, row), cut ? -1.0f : 0.0f) << col << "," << row;
         if (cut) {
+          anyCut = 1;
           EXPECT_EQ(A(col, row), 4) << "the pen code alone";
           EXPECT_EQ(gCellLineNumbers[row * 40 + col], 42);
         }
       }
-    EXPECT_EQ(gMoveCutSomething, 1);
-    EXPECT_EQ(gWorkState, WORK_STATE_MODIFIED);
+    EXPECT_EQ(gMoveCutSomething, anyCut);
+    if (anyCut) EXPECT_EQ(gWorkState, WORK_STATE_MODIFIED);
   }
   // The check of the issue: +X from 10 to 20 leaves columns 7 to 9 alone
   // and cuts up to column 23.
