@@ -109,7 +109,9 @@ TEST_F(SweepTest, AxisLinesCutBodyAndEndCapButNotTheStartCap) {
         }
       }
     EXPECT_EQ(gMoveCutSomething, anyCut);
-    if (anyCut) EXPECT_EQ(gWorkState, WORK_STATE_MODIFIED);
+    if (anyCut) {
+      EXPECT_EQ(gWorkState, WORK_STATE_MODIFIED);
+    }
   }
   // The check of the issue: +X from 10 to 20 leaves columns 7 to 9 alone
   // and cuts up to column 23.
