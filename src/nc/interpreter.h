@@ -127,7 +127,7 @@ extern double gBlockStartLengthOffset;  // the length offset in force when the b
 // SIEMENS T="name" whose name no tool of the table has (it selects none),
 // until the next T word; empty otherwise.
 extern char gUnmatchedToolName[64];
-extern int32_t gBlockAutoLengthH;       // H number this block took as the tool's height (H-CODE VALUE AUTO), else 0
+extern int32_t gBlockAutoLengthH;  // H number this block took as the tool's height (H-CODE VALUE AUTO), else 0
 extern int32_t gTargetGiven;
 extern int32_t gSequenceNumber, gProgramNumberWord, gSpindleWord;
 extern int32_t gG10Mode;    // G10 with the offset memory
