@@ -479,7 +479,7 @@ void ReadPWord(int32_t letter, int32_t *pos, const char *block, int32_t *stop) {
     CallFileProgram(n);
     return;
   }
-  ReadPlainRealWord(pos, block, &m.dwell);
+  ReadPlainRealWord(pos, block, gBlockOwnGCode ? &v : &m.dwell);
 }
 
 void ReadLWord(int32_t *pos, const char *block) {

@@ -401,6 +401,7 @@ void ResetNcState() {
   gOspOffsetIndex = -1;
   gLengthOffsetPending = gCornerArcRequested = gArcSwapPending = 0;
   gBlockMCode = -1;
+  gBlockOwnGCode = 0;
   gBlockMCodeCount = 0;
   gProgrammedMotion = 0;
   ResetCompensationState();

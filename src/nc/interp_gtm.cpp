@@ -76,6 +76,7 @@ int32_t gLengthOffsetPending;
 int32_t gCornerArcRequested;
 int32_t gArcSwapPending;
 int32_t gBlockMCode = -1;
+int32_t gBlockOwnGCode = 0;
 int32_t gBlockMCodes[BLOCK_M_CODES_MAX];
 int32_t gBlockMCodeCount = 0;
 int32_t gSubCallRepeat = 0, gSubCallLevel = 0;
@@ -420,6 +421,8 @@ void ReadGWord(int32_t *pos, const char *block, int32_t *stop) {
       StartNurbs(next, 'Q', stop);
       return;
     default:
+      // G05 P10000, G187 P1, G154 P20: the block's P is that code's own.
+      if (code < 70 || code > 89) gBlockOwnGCode = 1;
       break;
   }
   if (code >= 70 && code <= 89) {
@@ -655,6 +658,7 @@ void BeginBlock() {
   gBlockAutoLengthH = 0;
   gCycleSuppressed = 0;
   gBlockMCode = -1;
+  gBlockOwnGCode = 0;
   gBlockMCodeCount = 0;
   gSubCallRepeat = gSubCallLevel = 0;
   gOspOffsetSelect = 0;

@@ -149,6 +149,7 @@ extern int32_t gLengthOffsetPending;  // G49MODE KEEP: 1 cancelled, 2 axis word 
 extern int32_t gCornerArcRequested;
 extern int32_t gArcSwapPending;
 extern int32_t gBlockMCode;  // last M of this block, -1 none
+extern int32_t gBlockOwnGCode;  // a G word of this block read as its number alone
 // Every M code of the block in the order written (the first
 // BLOCK_M_CODES_MAX of them); like mCode, cleared again for the block's
 // later moves.

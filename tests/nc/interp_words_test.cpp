@@ -63,6 +63,14 @@ TEST_F(InterpTest, DwellWords) {
       {"PRODUCT OSP\n", "G04 F2.", 2.0},
       {"", "G04 Y1.", 0.0},  // no P or X: nothing more is read
       {"", "P250", 250.0},   // P alone outside a cycle: the dwell as written
+      // The P of a code read as no more than its number (smoothing, look-ahead,
+      // extended offsets) is that code's own: as a dwell it was the dwell of
+      // every later G82 hole written without one.
+      {"", "G05 P10000", 0.0},
+      {"", "G187 P1 E0.01", 0.0},
+      {"", "G103 P1", 0.0},
+      {"", "G154 P20 G00 X10.", 0.0},
+      {"", "G90 P250", 250.0},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.block);
