@@ -479,7 +479,8 @@ void ReadPWord(int32_t letter, int32_t *pos, const char *block, int32_t *stop) {
     CallFileProgram(n);
     return;
   }
-  ReadPlainRealWord(pos, block, gBlockOwnGCode ? &v : &m.dwell);
+  // Behind an M code other than a call (Haas M97 P1000) P is that code's too.
+  ReadPlainRealWord(pos, block, gBlockOwnGCode || gBlockMCode >= 0 ? &v : &m.dwell);
 }
 
 void ReadLWord(int32_t *pos, const char *block) {

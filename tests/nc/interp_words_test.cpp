@@ -70,6 +70,7 @@ TEST_F(InterpTest, DwellWords) {
       {"", "G187 P1 E0.01", 0.0},
       {"", "G103 P1", 0.0},
       {"", "G154 P20 G00 X10.", 0.0},
+      {"", "M97 P1000", 0.0},  // a local sub-program's label
       {"", "G90 P250", 250.0},
   };
   for (const Case &c : cases) {
