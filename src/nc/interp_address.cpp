@@ -734,6 +734,12 @@ int32_t ReadAddressWord(int32_t *position, const char *block, int32_t *stop) {
         SetSubCallRepeat(q);
         return 1;
       }
+      // G05.1 Q1: the Q of a code read as its number alone is no peck.
+      if (gBlockOwnGCode && !IsCycleActive()) {
+        double own;
+        ReadCoordinateWord(position, block, &own);
+        return 1;
+      }
       ReadCoordinateWord(position, block, &gCyclePeck);
       if (gControllerDialect == DIALECT_HEIDENHAIN && IsCycleActive()) gCyclePeck = fabs(gCyclePeck);
       return 1;

@@ -63,15 +63,6 @@ TEST_F(InterpTest, DwellWords) {
       {"PRODUCT OSP\n", "G04 F2.", 2.0},
       {"", "G04 Y1.", 0.0},  // no P or X: nothing more is read
       {"", "P250", 250.0},   // P alone outside a cycle: the dwell as written
-      // The P of a code read as no more than its number (smoothing, look-ahead,
-      // extended offsets) is that code's own: as a dwell it was the dwell of
-      // every later G82 hole written without one.
-      {"", "G05 P10000", 0.0},
-      {"", "G187 P1 E0.01", 0.0},
-      {"", "G103 P1", 0.0},
-      {"", "G154 P20 G00 X10.", 0.0},
-      {"", "M97 P1000", 0.0},  // a local sub-program's label
-      {"", "G90 P250", 250.0},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.block);
@@ -79,6 +70,34 @@ TEST_F(InterpTest, DwellWords) {
     Controller(c.controller);
     Run({c.block});
     EXPECT_DOUBLE_EQ(gNcModalState.dwell, c.dwell);
+  }
+}
+
+// The P and Q of a code read as no more than its number (smoothing, look-ahead,
+// extended offsets, a local sub-program's label) are that code's own: as the
+// dwell and the peck they were those of every later G82 or G83 hole written
+// without its own.
+TEST_F(InterpTest, WordsOfCodesReadAsTheirNumberAloneStayTheirs) {
+  struct Case {
+    const char *block;
+    double dwell, peck;
+  } cases[] = {
+      {"G05 P10000", 0, 0},
+      {"G187 P1 E0.01", 0, 0},
+      {"G103 P1", 0, 0},
+      {"G154 P20 G00 X10.", 0, 0},
+      {"M97 P1000", 0, 0},
+      {"G05.1 Q1", 0, 0},
+      {"G90 P250", 250, 0},  // behind a code the reader knows: the dwell as written
+      {"Q1.5", 0, 1.5},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.block);
+    ResetInterp();
+    Controller(kNormal);
+    Run({c.block});
+    EXPECT_DOUBLE_EQ(gNcModalState.dwell, c.dwell);
+    EXPECT_DOUBLE_EQ(gCyclePeck, c.peck);
   }
 }
 
