@@ -89,6 +89,7 @@ TEST_F(InterpTest, WordsOfCodesReadAsTheirNumberAloneStayTheirs) {
       {"M97 P1000", 0, 0},
       {"G05.1 Q1", 0, 0},
       {"G90 P250", 250, 0},  // behind a code the reader knows: the dwell as written
+      {"G94 G99 G82 X10. Y10. Z-2. R1. P500", 0.5, 0},  // a cycle block keeps its dwell (P in ms)
       {"Q1.5", 0, 1.5},
   };
   for (const Case &c : cases) {
