@@ -751,20 +751,18 @@ int ComputeCellRange(const double *pos, double radius, double pitch, int nx, int
   if (sweepMode == CUT_SWEEP_NEG_X) hx = x - dx;
   if (sweepMode == CUT_SWEEP_POS_Y) ly = y - dy;
   if (sweepMode == CUT_SWEEP_NEG_Y) hy = y - dy;
-  if (!(pitch > 0) || nx < 1 || ny < 1) return 0;
-  // Floor, not truncation, for the upper bounds: a sweep back to a previous
-  // position just left of (or below) node 0 must not reach node 0.
-  double fx0 = std::ceil(lx / pitch), fx1 = std::floor(hx / pitch);
-  double fy0 = std::ceil(ly / pitch), fy1 = std::floor(hy / pitch);
-  // NaN fails every test below, so a bad position cuts nothing.
-  if (!(fx0 < nx)) return 0;
-  if (!(fx1 >= 0)) return 0;
-  if (!(fy0 < ny)) return 0;
-  if (!(fy1 >= 0)) return 0;
-  *x0 = (int)std::max(fx0, 0.0);
-  *x1 = (int)std::min(fx1, (double)(nx - 1));
-  *y0 = (int)std::max(fy0, 0.0);
-  *y1 = (int)std::min(fy1, (double)(ny - 1));
+  // A sweep back to a previous position just left of (or below) node 0 must
+  // not reach node 0; a bad position cuts nothing.
+  return NodeIndexSpan(lx, hx, pitch, nx, x0, x1) && NodeIndexSpan(ly, hy, pitch, ny, y0, y1);
+}
+
+int NodeIndexSpan(double a, double b, double pitch, int32_t count, int32_t *first, int32_t *last) {
+  if (!(pitch > 0) || count < 1) return 0;
+  const double lo = std::ceil(a / pitch), hi = std::floor(b / pitch);
+  // NaN fails both tests.
+  if (!(lo < count) || !(hi >= 0)) return 0;
+  *first = (int32_t)std::max(lo, 0.0);
+  *last = (int32_t)std::min(hi, (double)(count - 1));
   return 1;
 }
 

@@ -185,8 +185,13 @@ void SetCutMoveParams(int drawMode, int scanLeft, int scanRight, int scanStartCo
 // then cut.
 int GetCutReachBox(double box[6]);
 
-// 1 with the node rectangle (not yet clamped to the grid), 0 when it misses
-// the grid or a value is not finite.
+// The nodes of a coordinate interval [a, b] on one axis: ceil(a / p) ..
+// floor(b / p) (floor, not truncation: a bound just below 0 lies before
+// node 0), clamped to 0 .. count - 1. 0 when the interval misses the grid or
+// a bound is not a number; first > last when it lies between two nodes.
+int NodeIndexSpan(double a, double b, double pitch, int32_t count, int32_t *first, int32_t *last);
+// 1 with the node rectangle, clamped to the grid (NodeIndexSpan on each
+// axis); 0 when it misses the grid or a value is not finite.
 int ComputeCellRange(const double *pos, double radius, double pitch, int nx, int ny, int sweepMode, double dx,
                      double dy, int *x0, int *x1, int *y0, int *y1);
 // Rows of band index of count bands over y0..y1.

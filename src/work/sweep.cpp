@@ -33,14 +33,7 @@
 #include "work/work_grid.h"
 
 int SweepNodeRange(double a, double b, double pitch, int32_t count, int32_t *first, int32_t *last) {
-  if (!(pitch > 0) || count < 1) return 0;
-  // Floor, not truncation: b just below 0 lies before node 0.
-  double lo = std::ceil(a / pitch), hi = std::floor(b / pitch);
-  // NaN fails both tests.
-  if (!(lo < count) || !(hi >= 0)) return 0;
-  *first = (int32_t)std::max(lo, 0.0);
-  *last = (int32_t)std::min(hi, (double)(count - 1));
-  return *first <= *last;
+  return NodeIndexSpan(a, b, pitch, count, first, last) && *first <= *last;
 }
 
 void ReprojectCutCell(int32_t col, int32_t row, int32_t index, float z) {

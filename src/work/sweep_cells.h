@@ -54,9 +54,8 @@ inline float FloatBelow(double v) {
   return f;
 }
 
-// A coordinate interval [a, b] as the node indices ceil(a / p) ..
-// floor(b / p), clamped to 0 .. count - 1. 0 when it misses the grid (or a
-// bound is not a number).
+// The nodes of a coordinate interval [a, b] (NodeIndexSpan); 0 also when it
+// holds none.
 int SweepNodeRange(double a, double b, double pitch, int32_t count, int32_t *first, int32_t *last);
 
 // A cell cut beyond the cutting edge: the paint mark, or with the check in
